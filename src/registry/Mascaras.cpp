@@ -134,8 +134,12 @@ MascarasGrupos::MascarasGrupos(Sessao& sessao) : s_(sessao) {}
 
 void MascarasGrupos::Carrega() {
     alterado_ = false;
-    PosicionaFonte(s_);
     db::Tabela& f = *s_.TabFontes;
+    // Looked at first here: PosicionaFonte tells a look another station's save keeps out and
+    // leaves the table where it was, whose masks would be taken for the company's.
+    f.Index("PrimaryKey");
+    f.Seek("=", {s_.FonteAtual});
+    PosicionaFonte(s_);
     for (int n = 1; n <= 9; ++n) mascaras_[static_cast<size_t>(n - 1)] = f.Campo(fnt::Mascara1 + (n - 1)).ComoTexto();
 }
 

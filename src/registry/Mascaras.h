@@ -65,7 +65,8 @@ public:
     explicit MascarasGrupos(Sessao& sessao);
 
     // Positions Fontes on the active company (created with its defaults when missing) and reads
-    // the nine masks; clears the changed flag.
+    // the nine masks; clears the changed flag. A look another station's save keeps out
+    // (db::LeituraRecusada) reaches the caller, the masks held before kept.
     void Carrega();
     const std::array<std::string, 9>& Mascaras() const { return mascaras_; }
 

@@ -1,7 +1,8 @@
-// The register of standard entries opened while another station's save holds the file of its
-// list (two other stations as processes: one reading it,
+// The register of standard entries and the masks of the account groups opened while another
+// station's save holds the file of their list (two other stations as processes: one reading it,
 // the other's save waiting at its commit behind that read). The list kept out is told in the
-// program's words and the window closes, never shown short or empty; the save in, the window shows the list.
+// program's words and the window closes, never shown short or empty (nine empty masks the close
+// would store over the real ones); the save in, the window shows the list.
 #include "data/CamposTabelas.h"
 #include "entries/ui/LanPadrao.h"
 #include "platform/RegistroErros.h"
@@ -9,6 +10,7 @@
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/ui/frmMascara.h"
 #include "support/ArquivosRetidos.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -78,6 +80,15 @@ private slots:
              [](QDialog& d, Sessao&) {
                  planilha::Pasta& g = static_cast<LanPadrao&>(d).Grade()->SS();
                  return !g.RowHidden(5) && g.TextRC(5, 1) == "DOC5";
+             }},
+            {"masks of the groups", teste::ArquivosRetidos::Arquivo::Basico,
+             [](Sessao& s) { return std::make_unique<frmMascara>(s); },
+             [](QDialog& d, Sessao& s) {
+                 db::Tabela& f = *s.TabFontes;
+                 f.Index("PrimaryKey");
+                 f.Seek("=", {db::Valor(static_cast<long>(s.FonteAtual))});
+                 const std::string grupo1 = f.Campo(cp::Fontes::Mascara1).ComoTexto();
+                 return !grupo1.empty() && static_cast<frmMascara&>(d).Grade()->SS().TextRC(1, 2) == grupo1;
              }},
         };
         for (const Caso& c : casos) {

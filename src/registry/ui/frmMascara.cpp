@@ -47,6 +47,11 @@ frmMascara::frmMascara(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     for (int n = 1; n <= 9; ++n) p.SetTextRC(n, 1, "Máscara Grupo " + std::to_string(n));
     try {
         mascaras_.Carrega();
+    } catch (const db::LeituraRecusada& e) {
+        // Kept out by another station's save, the masks are not known: told, and the window
+        // closes as soon as it shows rather than offer nine empty masks to be stored.
+        recusada_ = true;
+        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
     } catch (const std::exception& e) {
         if (s_.Erros) s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
     }
@@ -118,6 +123,10 @@ bool frmMascara::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmMascara::FechaPelaTecla() { close(); }
+
+void frmMascara::PrimeiraAtivacao() {
+    if (recusada_) reject();
+}
 
 // However the window closes ("Fechar", Alt+F, the title bar), the mask being typed is taken as
 // Enter takes it and stored with the others; one its rule refuses keeps the window on the cell.

@@ -1,7 +1,8 @@
 #pragma once
 // The masks of the nine account groups: one grid of the groups with their masks, each typed mask
 // turned into a valid one (or refused when an account of the group would not fit it), stored
-// when the grid loses the focus and when the window closes.
+// when the grid loses the focus and when the window closes. Masks another station's save keeps
+// out are told (5820) and the window closes as it shows.
 #include "registry/Mascaras.h"
 #include "shell/ui/JanelaSeletor.h"
 
@@ -24,6 +25,7 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void Descarrega() override;
+    void PrimeiraAtivacao() override;
 
 private:
     void Preenche();
@@ -33,6 +35,7 @@ private:
     MascarasGrupos mascaras_;
     QPushButton* fechar_ = nullptr;
     bool edicaoRecusada_ = false;  // the mask's rule refused the text as the edit ended
+    bool recusada_ = false;        // the masks were kept out by another station's save
 };
 
 // Shows the window modally over the active company.

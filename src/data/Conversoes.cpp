@@ -13,6 +13,7 @@
 #include "data/Empresa.h"
 #include "platform/Caminhos.h"
 #include "platform/Progresso.h"
+#include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
@@ -186,6 +187,12 @@ bool VerificaEstruturaBanco(Sessao& s) {
             }
         }
         if (desatualizada) apoio::Mostra(s, 1004);
+    } catch (const db::LeituraRecusada& e) {
+        // Kept out by another station's save, the layout cannot be looked at now: the window opens
+        // for reading only, as for a layout it cannot vouch for, and the person is told why.
+        if (s.Erros) s.Erros->RegistraErro(e.numero, e.what());
+        PosicionaFonte(s);
+        return true;
     } catch (const std::exception&) {
         PosicionaFonte(s);
         return true;

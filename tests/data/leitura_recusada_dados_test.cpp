@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/Abertura.h"
+#include "data/Conversoes.h"
 #include "data/Empresa.h"
 #include "data/InicioEscrita.h"
 #include "data/Padroes.h"
@@ -151,6 +152,29 @@ TEST_F(LeituraRecusadaDadosTeste, ThePadlocksKeptOutAreToldNotTakenForAYearWitho
         EXPECT_TRUE(estacoes[k]->Textos().empty()) << anos[k];
         EXPECT_FALSE(estacoes[k]->s.MesesFechados[1]) << anos[k];
     }
+}
+
+// The look at the journal's layout that decides whether the month window, the batch window and the
+// registers may write, kept out by another station's save: told (5820) and the window opens for
+// reading only, never passed over in silence; the save in, the same look has nothing to tell of it.
+TEST_F(LeituraRecusadaDadosTeste, TheLayoutsLookKeptOutIsToldNotPassedOverInSilence) {
+    FechaSessao();
+    ArquivosRetidos retidos(*sessao, ArquivosRetidos::Arquivo::Diario);
+    ASSERT_TRUE(retidos.Prontas());
+    EstacaoDoProcesso estacao(*sessao, Log("Estrutura.Log"));
+    ASSERT_TRUE(estacao.Abre());
+
+    ASSERT_TRUE(retidos.Retem());
+    const bool soLeitura = VerificaEstruturaBanco(estacao.s);
+    estacao.s.Conexao->LiberaLeituras();
+    EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
+    EXPECT_TRUE(soLeitura);
+    EXPECT_EQ(estacao.Textos(), std::vector<std::string>{kTextoLeituraRecusada});
+
+    estacao.mensagens.Limpa();
+    VerificaEstruturaBanco(estacao.s);
+    estacao.s.Conexao->LiberaLeituras();
+    for (const std::string& t : estacao.Textos()) EXPECT_NE(t, kTextoLeituraRecusada);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 #include "data/Localiza.h"
 #include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
-#include "platform/EsperaGravacao.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"

@@ -21,7 +21,6 @@
 #include "data/Arquivos.h"
 #include "platform/Sessao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "registry/ui/CadastroCcu.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectData.h"

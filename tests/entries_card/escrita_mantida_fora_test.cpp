@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/CentrosConta.h"
@@ -22,6 +23,7 @@
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/EsperaGravacao.h"
 #include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "entries/CapasLote.h"
@@ -29,6 +31,7 @@
 #include "entries/EditorRascunho.h"
 #include "entries_card/FichaTeste.h"
 #include "periodic/LotesReservados.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/db/Db.h"
 #include "registry/CadastroLalur.h"
 #include "registry/CadastroParticipantes.h"
@@ -205,6 +208,92 @@ const std::vector<EscritaMantidaForaTeste::Caso>& EscritaMantidaForaTeste::Casos
                          EXPECT_EQ(f.Linhas(*f.sessao->Fonte.TabRascunho), 10);
                      },
                      {88, MsgEmpresaOcupada}};
+         }},
+        {"RascunhosVaziosInseridos",
+         [](T& f) -> Escrita {
+             auto e = std::make_shared<EditorRascunho>(*f.sessao);
+             e->CarregaRascunho(false, 0);
+             return {[e] { e->InsereRegistros(); },
+                     [&f, e] {
+                         EXPECT_EQ(e->Linhas(), 10);
+                         EXPECT_EQ(f.Linhas(*f.sessao->Fonte.TabRascunho), 10);
+                     }};
+         }},
+        {"ContaDigitadaNoRascunho",
+         [](T& f) -> Escrita {
+             auto e = std::make_shared<EditorRascunho>(*f.sessao);
+             e->CarregaRascunho(false, 0);
+             e->SelecaoAlterada(1, rascunho::ColConta(1), {});
+             return {[e] { e->FimEdicao(1, rascunho::ColConta(1), "10020"); },
+                     [&f, e] {
+                         EXPECT_TRUE(e->LinhaAlterada);  // the account typed stays, still to be written
+                         EXPECT_DOUBLE_EQ(e->Grade().NumberRC(1, rascunho::ColCodigo(1)), double(kCaixa));
+                         db::Tabela& t = *f.sessao->Fonte.TabRascunho;
+                         t.Index("PrimaryKey");
+                         for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+                             EXPECT_EQ(t.Campo(campos::Rascunho::Debite).ComoLong(), 0);
+                     }};
+         }},
+        {"LoteAplicadoAosRascunhos",
+         [](T& f) -> Escrita {
+             auto e = std::make_shared<EditorRascunho>(*f.sessao);
+             e->CarregaRascunho(false, 0);
+             auto r = std::make_shared<bool>(true);
+             return {[e, r] { *r = e->AplicaLote({planilha::Faixa{1, 1, 2, 18}}, 5); },
+                     [&f, r] {
+                         EXPECT_FALSE(*r);
+                         db::Tabela& t = *f.sessao->Fonte.TabRascunho;
+                         t.Index("PrimaryKey");
+                         for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+                             EXPECT_EQ(t.Campo(campos::Rascunho::Lote).ComoLong(), 0);
+                     }};
+         }},
+        {"CentrosDoRascunhoDistribuidos",
+         [](T& f) -> Escrita {
+             f.Rascunho(501);
+             auto e = std::make_shared<EditorRascunho>(*f.sessao);
+             e->CarregaRascunho(false, 0);
+             e->SelecaoAlterada(1, rascunho::ColValor, {});
+             auto r = std::make_shared<bool>(true);
+             return {[e, r] { *r = e->DistribuirCentros(100); },
+                     [&f, r] {
+                         EXPECT_FALSE(*r);
+                         EXPECT_EQ(f.Linhas(*f.sessao->Fonte.TabCentroRas), 0);
+                     }};
+         }},
+        {"PadraoLidoNoRascunho",
+         [](T& f) -> Escrita {
+             namespace lp = campos::LancaPad;
+             f.Insere(*f.sessao->Fonte.TabLancaPad, {{lp::Registro, Valor(5)},
+                                                     {lp::Debite, Valor(kCaixa)},
+                                                     {lp::Credite, Valor(kFornecedores)},
+                                                     {lp::CentroDebi, Valor("N")},
+                                                     {lp::CentroCred, Valor("N")},
+                                                     {lp::Valor, Valor(10.0)}});
+             auto e = std::make_shared<EditorRascunho>(*f.sessao);
+             e->CarregaRascunho(false, 0);
+             e->SelecaoAlterada(1, rascunho::ColValor, {});
+             auto r = std::make_shared<bool>(true);
+             return {[e, r] { *r = e->LePadraoRascunho(5); },
+                     [&f, r] {
+                         EXPECT_FALSE(*r);
+                         db::Tabela& t = *f.sessao->Fonte.TabRascunho;
+                         t.Index("PrimaryKey");
+                         for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+                             EXPECT_EQ(t.Campo(campos::Rascunho::Debite).ComoLong(), 0);
+                     }};
+         }},
+        {"RascunhosCopiadosVezes",
+         [](T& f) -> Escrita {
+             auto e = std::make_shared<EditorRascunho>(*f.sessao);
+             e->CarregaRascunho(false, 0);
+             auto r = std::make_shared<long>(-1);
+             return {[e, r] { *r = e->CopiaRascunhoVezes({planilha::Faixa{1, 1, 1, 18}}); },
+                     [&f, r] {
+                         EXPECT_EQ(*r, 0);
+                         EXPECT_EQ(f.Linhas(*f.sessao->Fonte.TabRascunho), 10);
+                     },
+                     {1218, 1362, MsgEmpresaOcupada}};
          }},
         {"DescricaoDeContaDoLalur",
          [](T& f) -> Escrita {
@@ -475,6 +564,47 @@ INSTANTIATE_TEST_SUITE_P(JanelasDoSistema, EscritaMantidaForaTeste,
                          [](const ::testing::TestParamInfo<size_t>& i) {
                              return std::string(EscritaMantidaForaTeste::Casos()[i.param].nome);
                          });
+
+// The waiting window of a save, given up at once (Cancelar).
+class JanelaDesistida : public JanelaEsperaGravacao {
+public:
+    void Abre(std::string_view) override { ++aberta; }
+    bool Cancelada() override { return true; }
+    void Fecha() override {}
+    int aberta = 0;
+};
+
+class EsperaDesistidaTeste : public FichaTeste {};
+
+// A window's write whose wait for the other station the person gave up (Cancelar in the waiting
+// window): nothing is stored, and nothing more is said, neither a box nor a line in the error log
+// (the person chose it where the wait was shown).
+TEST_F(EsperaDesistidaTeste, AWriteWhoseWaitWasGivenUpIsNotReportedAgain) {
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    EscritaEmOutroProcesso outra(*sessao);
+    ASSERT_TRUE(outra.Pronta());
+    ASSERT_TRUE(AbreGeral(*sessao, false) && AbreFonte(*sessao, false));
+    JanelaDesistida janela;
+    sessao->EsperaGravacao = &janela;
+    InstalaEsperaGravacao(*sessao, *sessao->Conexao);
+    ASSERT_TRUE(LocalizaConta(*sessao, Valor(kCaixa), 3, true));
+    sessao->Conexao->LiberaLeituras();
+    mensagens.Limpa();
+    erros.registros.clear();
+    ASSERT_TRUE(outra.Segura());
+    std::string descricao = "Caixa digitado";
+    EXPECT_FALSE(AlteraDescricaoConta(*sessao, descricao));
+    EXPECT_EQ(janela.aberta, 1);
+    EXPECT_TRUE(mensagens.Numeros().empty());
+    for (const auto& e : erros.registros) ADD_FAILURE() << "reported as an error: " << e.numero << " " << e.descricao;
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    ASSERT_TRUE(outra.Solta());
+    sessao->EsperaGravacao = nullptr;
+    ASSERT_TRUE(LocalizaConta(*sessao, Valor(kCaixa), 3, true));
+    EXPECT_EQ(TiraEspacos(Plano().Campo(campos::Plano::Descricao).ComoTexto()), "Caixa");
+}
 
 }  // namespace
 }  // namespace ledra::teste

@@ -467,21 +467,20 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
 
 // ---- in-grid edits
 
-int IniciaEdicao(Sessao& s, const GradeLancamentos& grade, long linha, int coluna, bool modoEdicao) {
-    int msg = 0;
-    if (!modoEdicao) msg = 1395;
-    else if (linha < 1 || linha > grade.LinhasPagina(1)) return -1;
-    else {
-        const LinhaLancamento& l = grade.Linha(1, linha);
-        if (l.Marcada()) msg = 1393;
-        else if (l.Contabilizada()) msg = 1141;
-        else if (l.Dividida() && coluna == 9) msg = 1394;
-    }
-    if (msg) {
-        Mostra(s, msg);
-        return msg;
-    }
+int RecusaInicioEdicao(const GradeLancamentos& grade, long linha, int coluna, bool modoEdicao) {
+    if (!modoEdicao) return 1395;
+    if (linha < 1 || linha > grade.LinhasPagina(1)) return -1;
+    const LinhaLancamento& l = grade.Linha(1, linha);
+    if (l.Marcada()) return 1393;
+    if (l.Contabilizada()) return 1141;
+    if (l.Dividida() && coluna == 9) return 1394;
     return coluna == 3 || coluna == 5 || coluna == 9 ? 0 : -1;
+}
+
+int IniciaEdicao(Sessao& s, const GradeLancamentos& grade, long linha, int coluna, bool modoEdicao) {
+    const int msg = RecusaInicioEdicao(grade, linha, coluna, modoEdicao);
+    if (msg > 0) Mostra(s, msg);
+    return msg;
 }
 
 namespace {

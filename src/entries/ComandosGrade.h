@@ -79,6 +79,8 @@ long ContabilizaLinhas(Sessao& sessao, GradeLancamentos& grade, int pagina, cons
 // shown, in this order: 1395 out of edit mode, 1393 marked row, 1141 posted row, 1394 split row on
 // the value; -1 (nothing shown) for a column that is not edited.
 int IniciaEdicao(Sessao& sessao, const GradeLancamentos& grade, long linha, int coluna, bool modoEdicao);
+// The same judgement, nothing shown.
+int RecusaInicioEdicao(const GradeLancamentos& grade, long linha, int coluna, bool modoEdicao);
 // Stores the typed text into the entry of the row. The entry is judged as stored: not found 1147,
 // marked 1393, posted 1141, split with a value edit 1394, moved to another month or batch or the
 // edited field no longer what the row showed 5720, the active or a later month closed 1460 (batch

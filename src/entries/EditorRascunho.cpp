@@ -469,8 +469,8 @@ void EditorRascunho::CopiaGemeo(long linha, int coluna, const std::string& texto
     MarcaDigitado(linha, gemeo);
 }
 
-void EditorRascunho::FimEdicao(long linha, int coluna, const std::string& texto) {
-    if (linha < 1 || linha > linhas_ || !ColunaEditavel(coluna)) return;
+bool EditorRascunho::FimEdicao(long linha, int coluna, const std::string& texto) {
+    if (linha < 1 || linha > linhas_ || !ColunaEditavel(coluna)) return true;
     try {
         const std::string t = TiraEspacos(texto);
         switch (coluna) {
@@ -493,25 +493,27 @@ void EditorRascunho::FimEdicao(long linha, int coluna, const std::string& texto)
         case ColValor: {
             if (!ValorDigitadoAceito(t)) {
                 if (s_.Mensagens) s_.Mensagens->MostraMensagem(85);
-                return;
+                return false;
             }
             const double v = std::max(0.0, ValorDigitado(t, 2));
             EscreveNumero(linha, coluna, v);
             LinhaAlterada = true;
             DistribuirCentros(v);
-            return;
+            return true;
         }
         case 6:
         case 11:
             VerificaConta(linha, LadoDaColuna(coluna), t);
-            return;
+            return true;
         default:
             if (ColunaHistorico(coluna)) VerificaHistorico(linha, coluna, t);
             break;
         }
         LinhaAlterada = true;
+        return true;
     } catch (const std::exception& e) {
         Falha(e);
+        return false;
     }
 }
 

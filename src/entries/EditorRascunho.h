@@ -120,8 +120,9 @@ public:
     // Whether an edit may open in a column.
     static bool ColunaEditavel(int coluna);
     // The end of an edit of cell (linha, coluna) with the typed text: the cell check writes the
-    // cells itself. Errors are reported through RegistraErro and leave the state as it was.
-    void FimEdicao(long linha, int coluna, const std::string& texto);
+    // cells itself. Errors are reported through RegistraErro and leave the state as it was. False
+    // when the text was not taken (an amount refused, or an error).
+    bool FimEdicao(long linha, int coluna, const std::string& texto);
     // The selection moved to (linha, coluna): a pending standard history is written into the
     // cell it was typed in (`mascara` completes a template with "#" or "@"; empty when
     // abandoned), and a pending row left behind is written. False when that write failed: the

@@ -43,10 +43,11 @@ std::vector<CadastroFormulas::Linha> CadastroFormulas::Carrega() {
 }
 
 std::string CadastroFormulas::GravaTexto(long codigo, int coluna, const std::string& novo,
-                                         const std::string& textoAntes, const std::string& outro) {
+                                         const std::string& textoAntes, const std::string& outro,
+                                         const std::function<bool(const std::string&)>& aceita) {
     const std::string texto = TiraEspacos(novo);
     if (texto == textoAntes) return textoAntes;
-    return Grava(codigo, coluna, texto, textoAntes, outro);
+    return Grava(codigo, coluna, texto, textoAntes, outro, aceita);
 }
 
 std::string CadastroFormulas::GravaConvertido(long codigo, int coluna, const std::string& novo,
@@ -55,8 +56,9 @@ std::string CadastroFormulas::GravaConvertido(long codigo, int coluna, const std
 }
 
 std::string CadastroFormulas::Grava(long codigo, int coluna, std::string novo, const std::string& textoAntes,
-                                    const std::string& outro) {
+                                    const std::string& outro, const std::function<bool(const std::string&)>& aceita) {
     novo = texto::Esquerda(novo, kTamanhoTexto);
+    if (aceita && !aceita(novo)) return novo;
     const int campo = coluna == 2 ? fml::Descricao : fml::Texto2;
     const bool vazios = novo.empty() && TiraEspacos(outro).empty();
     try {

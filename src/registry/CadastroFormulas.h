@@ -2,6 +2,7 @@
 // The rules of the user formulas registry: codes 1 to 999, each with a formula text and an
 // explanation (Fórmulas of the basic database, shared by every company). Each cell edit is
 // written when it ends; a record lives while one of its two texts is not empty.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ public:
     // The end of a cell edit of column `coluna` (2 the formula, 3 the explanation) of `codigo`;
     // `outro` is the row's other text. Trims the text; unchanged → nothing written; cut to 50;
     // a new record takes "" in its other text; both texts empty deletes the record. Answers the
-    // text the cell shows; a database failure is reported and answers `textoAntes`.
+    // text the cell shows; a database failure is reported and answers `textoAntes`. A text
+    // `aceita` turns down (one the cell cannot hold) is answered as it would be shown, unwritten.
     std::string GravaTexto(long codigo, int coluna, const std::string& novo, const std::string& textoAntes,
-                           const std::string& outro);
+                           const std::string& outro, const std::function<bool(const std::string&)>& aceita = {});
     // The same without the unchanged-text check (the case conversion key).
     std::string GravaConvertido(long codigo, int coluna, const std::string& novo, const std::string& textoAntes,
                                 const std::string& outro);
@@ -44,7 +46,7 @@ public:
 
 private:
     std::string Grava(long codigo, int coluna, std::string novo, const std::string& textoAntes,
-                      const std::string& outro);
+                      const std::string& outro, const std::function<bool(const std::string&)>& aceita = {});
     Sessao& s_;
 };
 

@@ -91,10 +91,11 @@ std::vector<CadastroSistema::Linha> CadastroSistema::LinhasIniciais() {
     return linhas;
 }
 
-std::string CadastroSistema::GravaTexto(long codigo, std::string texto, const std::string& textoAnterior) {
+std::string CadastroSistema::GravaTexto(long codigo, std::string texto, const std::string& textoAnterior,
+                                        const std::function<bool(const std::string&)>& aceita) {
     texto = TiraEspacos(texto);
     if (!texto.empty() && texto == textoAnterior) return textoAnterior;
-    return Grava(codigo, std::move(texto), textoAnterior);
+    return Grava(codigo, std::move(texto), textoAnterior, aceita);
 }
 
 std::string CadastroSistema::GravaTextoConvertido(long codigo, const std::string& texto,
@@ -102,9 +103,11 @@ std::string CadastroSistema::GravaTextoConvertido(long codigo, const std::string
     return Grava(codigo, TiraEspacos(texto), textoAnterior);
 }
 
-std::string CadastroSistema::Grava(long codigo, std::string texto, const std::string& textoAnterior) {
+std::string CadastroSistema::Grava(long codigo, std::string texto, const std::string& textoAnterior,
+                                   const std::function<bool(const std::string&)>& aceita) {
     try {
         texto = texto::Esquerda(texto, TamanhoTexto());
+        if (aceita && !aceita(texto)) return texto;
         db::Tabela& t = Tabela();
         t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(codigo)});

@@ -2,6 +2,7 @@
 // The rules of the registry of the three small code tables (user messages, standard histories,
 // standard descriptions): codes 1 to 999 with one text each, every change written at the end of
 // the cell edit, and the pick handed back to the calling window.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,10 @@ public:
     // no question) and answers the text the cell is to show. Nothing is written when the text is
     // unchanged or when an empty text meets no record. A database error is reported through the
     // session's error service and the cell gets `textoAnterior` back; the table keeps what it had.
-    std::string GravaTexto(long codigo, std::string texto, const std::string& textoAnterior);
+    // A text `aceita` turns down (one the cell cannot hold) is answered as it would be shown,
+    // unwritten.
+    std::string GravaTexto(long codigo, std::string texto, const std::string& textoAnterior,
+                           const std::function<bool(const std::string&)>& aceita = {});
     // The same write without the unchanged-text check (the letter-case key).
     std::string GravaTextoConvertido(long codigo, const std::string& texto, const std::string& textoAnterior);
 
@@ -79,7 +83,8 @@ public:
 private:
     db::Tabela& Tabela() const;
     int TamanhoTexto() const;
-    std::string Grava(long codigo, std::string texto, const std::string& textoAnterior);
+    std::string Grava(long codigo, std::string texto, const std::string& textoAnterior,
+                      const std::function<bool(const std::string&)>& aceita = {});
 
     Sessao& s_;
     int papel_ = 0;

@@ -226,7 +226,18 @@ private slots:
     // The demo's group 3, the company's revenue group, titled as equity at its root: each window
     // proposes nothing in it and says in one line above the list where the groups are set and
     // which root disagrees; the other groups get their proposals. The demo as it is shows no line.
+    // With the chart's revenue in group 4 (its root a credit), the company's expense group, both
+    // boxes have to move, and the line names both.
+    void RaizDePatrimonioNoGrupoDeReceitas_data() {
+        QTest::addColumn<bool>("receitasNoGrupo4");
+        QTest::addColumn<QString>("caixas");
+        QTest::newRow("só a caixa de receitas") << false << QStringLiteral("caixa \"RECEITAS: Grupo nº\"");
+        QTest::newRow("as duas caixas")
+            << true << QStringLiteral("caixas \"RECEITAS: Grupo nº\" e \"DESPESAS: Grupo nº\"");
+    }
     void RaizDePatrimonioNoGrupoDeReceitas() {
+        QFETCH(bool, receitasNoGrupo4);
+        QFETCH(QString, caixas);
         Abre(2);
         QVERIFY(!janela_->AvisoGrupos()->isVisible());
         const int largura = janela_->width();
@@ -238,10 +249,17 @@ private slots:
         t.Edit();
         t.Define(campos::Plano::Descricao, db::Valor("PATRIMÔNIO LÍQUIDO"));
         t.Update();
-        const QString aviso = QStringLiteral(
-            "Os grupos da empresa (Configuração > Diretivas e restrições, aba Restrições, caixa \"RECEITAS: Grupo nº\") "
-            "não conferem com a raiz 3 \"PATRIMÔNIO LÍQUIDO\" do plano, que é de patrimônio líquido: nada foi proposto no "
-            "grupo 3.");
+        if (receitasNoGrupo4) {
+            t.Seek("=", {db::Valor("4")});
+            QVERIFY(!t.NoMatch());
+            t.Edit();
+            t.Define(campos::Plano::Natureza, db::Valor("C"));
+            t.Update();
+        }
+        const QString aviso = QStringLiteral("Os grupos da empresa (Configuração > Diretivas e restrições, aba Restrições, ") +
+                              caixas +
+                              QStringLiteral(") não conferem com a raiz 3 \"PATRIMÔNIO LÍQUIDO\" do plano, que é de "
+                                             "patrimônio líquido: nada foi proposto no grupo 3.");
         for (int modo : {1, 2}) {
             Zera(modo == 2 ? campos::Plano::NaturezaSped : campos::Plano::NaturezaSRP);
             Zera(campos::Plano::NaturezaSped);

@@ -415,6 +415,8 @@ void EditarPlano::AoTerminarEdicao(QString& texto, bool& cancela) {
     if (escrito) {
         FormaLinhaPlc(linha);
         AtualizaVisor();  // the viewer shows the value just stored
+    } else {
+        grade_->RecusaEdicao();
     }
 }
 
@@ -486,7 +488,13 @@ EditorPlano::Faixas EditarPlano::Selecao() const {
 // ---- commands
 
 void EditarPlano::Clique(const std::string& id) {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    if (id == "ID_Edicao") {
+        acoes_["ID_Edicao"]->setChecked(editor_.edicao);  // an indicator: a click changes nothing
+        return;
+    }
+    // every tool acts on what was typed, stored as Enter stores it; a value refused keeps the
+    // cell in edit with its text, and the tool does nothing
+    if (!grade_->EncerraParaFerramenta()) return;
     if (id == "ID_Ferramenta") {
         barra1_->setVisible(!barra1_->isVisible());
         return;
@@ -497,10 +505,6 @@ void EditarPlano::Clique(const std::string& id) {
     }
     if (id == "ID_ShiftF10") {
         MostraMenu();
-        return;
-    }
-    if (id == "ID_Edicao") {
-        acoes_["ID_Edicao"]->setChecked(editor_.edicao);
         return;
     }
     switch (NumeroFerramenta(id)) {
@@ -709,7 +713,9 @@ bool EditarPlano::PerguntaAoFechar() { return !(primeiraAtivacao_ && isVisible()
 
 bool EditarPlano::PodeFechar() {
     if (!PerguntaAoFechar()) return false;
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    // the window closes with what was typed, stored as Enter stores it; a value refused keeps it
+    // open on the cell
+    if (!grade_->EncerraParaFerramenta()) return false;
     PerguntaSomatoriaAoFechar(s_, [this] { ExecutaSomaSintetica(); });
 #ifdef LEDRA_COM_VERSALDO
     if (verSaldo* v = verSaldo::Atual()) v->close();

@@ -149,8 +149,11 @@ void frmPLC787::InicioEdicao(QString&, bool& cancela) {
     editando_ = true;
 }
 
-void frmPLC787::FimEdicao(QString& texto, bool&) {
+void frmPLC787::FimEdicao(QString& texto, bool& cancela) {
+    // The relation writes the text into every selected row itself, as typed: the grid stores
+    // nothing of its own, so a text that would be a formula elsewhere ("=...") is no refusal here.
     relacao_->RelacionaDigitado(texto.toStdString(), Selecao(grade1_->SS()));
+    cancela = true;
     ssGravar_->setEnabled(relacao_->Alterado());
     editando_ = false;
 }

@@ -254,22 +254,25 @@ void verSaldo::FimEdicao(QString& texto, bool& cancela) {
             texto = QString::fromStdString(exibido);
         } else {
             cancela = true;  // refused: the cell keeps what it held
+            grade_->RecusaEdicao();
         }
     } catch (const std::exception& e) {
         if (s_.Erros) s_.Erros->RegistraErro(3000, e.what());
         cancela = true;
+        grade_->RecusaEdicao();
     }
 }
 
-void verSaldo::TerminaEdicao() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+bool verSaldo::TerminaEdicao() {
+    const bool terminou = grade_->EncerraParaFerramenta();
     QApplication::processEvents();
+    return terminou;
 }
 
 void verSaldo::AvisaCentros(long codigo, bool possui) { emit CentrosDaContaMudaram(codigo, possui); }
 
 void verSaldo::InsereCentros() {
-    TerminaEdicao();
+    if (!TerminaEdicao()) return;
     const long conta = conta_.Codigo;
     if (conta > 0 && !visor::RecusaPrimeirosCentros(s_, conta)) {
         s_.RetornoSelecao.clear();
@@ -293,7 +296,7 @@ void verSaldo::InsereCentros() {
 }
 
 void verSaldo::ExcluiCentros() {
-    TerminaEdicao();
+    if (!TerminaEdicao()) return;
     const long conta = conta_.Codigo;
     if (conta <= 0) return;
     planilha::Pasta& p = grade_->SS();
@@ -319,7 +322,7 @@ void verSaldo::ExcluiCentros() {
 }
 
 void verSaldo::CopiaCentros() {
-    TerminaEdicao();
+    if (!TerminaEdicao()) return;
     const long alvo = conta_.Codigo;
     if (alvo <= 0 || visor::RecusaPrimeirosCentros(s_, alvo)) return;
     if (!EscolheConta(s_, true, false, true, false, false, true) || s_.IndiceSelecao <= 0) return;

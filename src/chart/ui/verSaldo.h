@@ -95,7 +95,9 @@ private:
     void InsereCentros();
     void ExcluiCentros();
     void CopiaCentros();
-    void TerminaEdicao();
+    // Ends the cell being typed in before a command, as Enter would: false when its value was
+    // refused (the cell stays in edit with the text, and the command does nothing).
+    bool TerminaEdicao();
     void AvisaCentros(long codigo, bool possui);
 
     Sessao& s_;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
@@ -59,6 +61,7 @@ EditarLance::EditarLance(Sessao& sessao, int lote, QWidget* pai)
     modelo_->ColunasEditaveis = {3, 5, 9};
     modelo_->GravaEdicao = [this](long linha, int coluna, const QString& texto) {
         const bool ok = grade::GravaEdicao(s_, grade_, linha, coluna, texto.toStdString(), lote_);
+        itemRecusado_ = !ok;
         AtualizaFicha(lote_);
         return ok;
     };
@@ -277,8 +280,9 @@ void EditarLance::Ferramenta(const QString& id) {
     const auto fim = qScopeGuard([this, comando] {
         if (comando) emComando_ = false;
     });
-    // a tool first ends the edit under way (the editor commits when it loses the focus)
-    if (visao_->Editando()) visao_->setFocus();
+    // a tool first ends the edit under way as Enter would; a value refused keeps the item in edit
+    // with its text, and the tool does nothing
+    if (!TerminaEdicaoDoItem()) return;
     QAction* a = Acao(id);
     if (a && !a->isEnabled()) return;
     try {
@@ -317,6 +321,29 @@ void EditarLance::Ferramenta(const QString& id) {
         if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
     }
     if (id != "ID_20") visao_->setFocus();
+}
+
+bool EditarLance::TerminaEdicaoDoItem() {
+    if (!visao_->Editando()) return true;
+    const QModelIndex item = visao_->currentIndex();
+    auto* editor = qobject_cast<QLineEdit*>(visao_->indexWidget(item));
+    const QString texto = editor ? editor->text() : QString();
+    itemRecusado_ = false;
+    visao_->setFocus();  // the editor commits as it loses the focus
+    if (visao_->Editando()) return false;
+    if (!std::exchange(itemRecusado_, false)) return true;
+    // Refused (its message shown): the item opens again with the text typed, for the person to mend
+    // it or drop it with Esc; not when the entry can no longer be typed in (its message said why).
+    if (!item.isValid() || grade::RecusaInicioEdicao(grade_, item.row() + 1, item.column() + 1, ModoEdicao()) != 0)
+        return false;
+    const bool emComando = std::exchange(emComando_, false);  // the reopening is no second command
+    visao_->edit(item);
+    emComando_ = emComando;
+    if (auto* aberto = qobject_cast<QLineEdit*>(visao_->indexWidget(item))) {
+        aberto->setText(texto);
+        aberto->setFocus();
+    }
+    return false;
 }
 
 void EditarLance::MarcaLinhas() {

@@ -91,6 +91,9 @@ private:
     void DuploClique(const QModelIndex& indice);
     void AjustaColunas();
     void SelecaoMudou();
+    // Ends the item being typed in before a tool, as Enter would: false when the value was refused
+    // (the item in edit again with the text typed), and the tool does nothing.
+    bool TerminaEdicaoDoItem();
 
     Sessao& s_;
     int lote_;
@@ -101,6 +104,7 @@ private:
     bool pAtivo_ = false;
     bool complementoVisivel_ = false;
     bool fechandoSemCapa_ = false;
+    bool itemRecusado_ = false;  // the last item typed in was refused
     grade::GradeLancamentos grade_;
     ModeloGradeLancamentos* modelo_ = nullptr;
     VisaoLancamentos* visao_ = nullptr;

@@ -174,7 +174,9 @@ QAction* EditarLote::Ferramenta(const std::string& id) const {
 }
 
 void EditarLote::Clique(const std::string& id) {
-    grade_->EndEdit();
+    // every tool acts on what was typed, stored as Enter stores it; a value refused keeps the
+    // cell in edit with its text, and the tool does nothing
+    if (!grade_->EncerraParaFerramenta()) return;
     const int n = std::stoi(id.substr(id.size() - 2));
     switch (n) {
         case 1: InsereCapaLote(); break;
@@ -349,6 +351,7 @@ void EditarLote::AoTerminarEdicao(QString& texto, bool& cancela) {
     if (!emEdicao_) return;
     emEdicao_ = false;
     if (auto capa = GravaCelulaCapa(s_, loteAtual_, colunaAtual_, texto.toStdString())) FormaLinhaCapa(linhaAtual_, *capa);
+    else grade_->RecusaEdicao();
 }
 
 void EditarLote::AoTeclar(int& codigo, int& shift) {

@@ -242,7 +242,7 @@ void EditarRascunho::AoTerminarEdicao(QString& texto, bool& cancela) {
     int r = 0, c = 0;
     grade_->GetActiveCell(r, c);
     cancela = true;  // the cell check writes the cells itself
-    ed_.FimEdicao(r, c, texto.toStdString());
+    if (!ed_.FimEdicao(r, c, texto.toStdString())) grade_->RecusaEdicao();
 }
 
 void EditarRascunho::AoMudarSelecao() {
@@ -310,7 +310,9 @@ void EditarRascunho::Ferramenta(const QString& id) {
         return;
     }
     if (a && !a->isEnabled()) return;
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    // every tool acts on what was typed, stored as Enter stores it; a value refused keeps the
+    // cell in edit with its text, and the tool does nothing
+    if (!grade_->EncerraParaFerramenta()) return;
     ProcessaEventos(s_);
     if (id == "ID_Ferramenta") {
         barra_->setVisible(!barra_->isVisible());
@@ -451,7 +453,12 @@ void EditarRascunho::Fecha() {
 bool EditarRascunho::PerguntaAoFechar() { return !primeiraAtivacao_ && !ed_.Carregando; }
 
 void EditarRascunho::closeEvent(QCloseEvent* e) {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    // the window closes with what was typed, stored as Enter stores it; a value refused keeps it
+    // open on the cell
+    if (!grade_->EncerraParaFerramenta()) {
+        e->ignore();
+        return;
+    }
     ed_.GravaPendente();
     if (!ConsenteFechamento()) {
         e->ignore();

@@ -93,13 +93,13 @@ InserirLote::InserirLote(Sessao& sessao, const std::vector<int>& lotesUsados, QW
     connect(grade_, &GradePlanilha::GridEvent20, this, [this](int linha, int coluna) {
         if (linha == kLinhaDescritivo && coluna == 2) EscolheDescritivoLote();
     });
+    // the cover is written with what was typed, stored as Enter stores it; a value refused keeps
+    // the cell in edit with its text, and nothing is written
     connect(ssOk_, &QPushButton::clicked, this, [this] {
-        grade_->EndEdit();
-        if (GravaNovaCapa()) accept();
+        if (grade_->EncerraParaFerramenta() && GravaNovaCapa()) accept();
     });
     connect(ssOkIns_, &QPushButton::clicked, this, [this] {
-        grade_->EndEdit();
-        if (GravaNovaCapa()) ProximaCapa();
+        if (grade_->EncerraParaFerramenta() && GravaNovaCapa()) ProximaCapa();
     });
     connect(ssFechar_, &QPushButton::clicked, this, [this] {
         grade_->CancelEdit();
@@ -163,26 +163,32 @@ void InserirLote::AoTerminarEdicao(QString& texto, bool& cancela) {
     // The grid's own storing is abandoned in every case: an accepted value is put into the cell
     // as the number or text it stands for, a refused one leaves the cell as it was.
     cancela = true;
+    bool aceito = true;
     switch (linha) {
         case kLinhaNumero:
-            if (regras_->ValidaNumeroLote(t)) g.SetNumberRC(kLinhaNumero, 2, regras_->Numero);
+            aceito = regras_->ValidaNumeroLote(t);
+            if (aceito) g.SetNumberRC(kLinhaNumero, 2, regras_->Numero);
             break;
         case kLinhaDia:
-            if (regras_->ValidaDiaLote(t)) g.SetNumberRC(kLinhaDia, 2, regras_->Dia);
+            aceito = regras_->ValidaDiaLote(t);
+            if (aceito) g.SetNumberRC(kLinhaDia, 2, regras_->Dia);
             break;
         case kLinhaValor: {
             double v = 0;
-            if (InsercaoCapa::ValidaValorLote(t, v)) g.SetNumberRC(kLinhaValor, 2, v);
+            aceito = InsercaoCapa::ValidaValorLote(t, v);
+            if (aceito) g.SetNumberRC(kLinhaValor, 2, v);
             else if (!ValorDigitadoAceito(t)) apoio::Mostra(s_, 85);
             break;
         }
         case kLinhaDescritivo: {
             std::string d = t;
-            if (regras_->ValidaDescritivoLote(d)) g.SetTextRC(kLinhaDescritivo, 2, d);
+            aceito = regras_->ValidaDescritivoLote(d);
+            if (aceito) g.SetTextRC(kLinhaDescritivo, 2, d);
             break;
         }
         default: break;
     }
+    if (!aceito) grade_->RecusaEdicao();
 }
 
 void InserirLote::EscolheDescritivoLote() {

@@ -184,12 +184,17 @@ void LanCentro::FimEdicao(QString& texto, bool& cancela) {
         cancela = true;  // the engine writes both cells
         const bool aceito = c == 3 ? lado_->EditaPercentual(r, texto.toStdString())
                                    : lado_->EditaValor(r, texto.toStdString());
-        if (!aceito) apoio::Mostra(s_, 85);
+        if (!aceito) {
+            apoio::Mostra(s_, 85);
+            grade_->RecusaEdicao();
+        }
     }
 }
 
+// Every command acts on what was typed, stored as Enter stores it; a value refused keeps the cell
+// in edit with its text, and the command does nothing.
 void LanCentro::Inserir() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    if (!grade_->EncerraParaFerramenta()) return;
     const long conta = entrada_.Codigo[lado_->Lado()];
     s_.RetornoSelecao = "da Conta";
     s_.IndiceSelecao = conta;
@@ -207,7 +212,7 @@ void LanCentro::Inserir() {
 }
 
 void LanCentro::Excluir() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    if (!grade_->EncerraParaFerramenta()) return;
     if (!Pergunta(88)) return;
     lado_->Excluir(Selecao());
     lado_->Grade.SetActiveCell(5, 3);
@@ -216,19 +221,19 @@ void LanCentro::Excluir() {
 }
 
 void LanCentro::Limpar() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    if (!grade_->EncerraParaFerramenta()) return;
     if (!Pergunta(1137)) return;
     lado_->Limpar(Selecao());
 }
 
 void LanCentro::Distribuir() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    if (!grade_->EncerraParaFerramenta()) return;
     if (!Pergunta(98)) return;
     lado_->Distribuir();
 }
 
 void LanCentro::Transferir() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    if (!grade_->EncerraParaFerramenta()) return;
     if (!Pergunta(1138)) return;
     if (lado_->Transferir(s_, entrada_.Codigo[lado_->Lado()])) {
         lado_->Grade.SetActiveCell(5, 3);
@@ -238,13 +243,14 @@ void LanCentro::Transferir() {
 }
 
 void LanCentro::Recuperar() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    if (!grade_->EncerraParaFerramenta()) return;
     if (lado_->GradeVisivel && !Pergunta(98)) return;
     lado_->Recuperar(s_, entrada_);
     Atualiza();
 }
 
 void LanCentro::Verificar() {
+    if (!grade_->EncerraParaFerramenta()) return;
     if (!(entrada_.Valor > 0)) {
         if (s_.Mensagens) s_.Mensagens->MostraMensagem(1346, "", "", "");
         return;
@@ -261,7 +267,7 @@ void LanCentro::Verificar() {
 }
 
 void LanCentro::Ok() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    if (!grade_->EncerraParaFerramenta()) return;
     if (lado_->Ok()) {
         s_.Confirmado = true;
         confirmou_ = true;

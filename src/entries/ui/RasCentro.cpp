@@ -138,9 +138,7 @@ std::vector<planilha::Faixa> RasCentro::Selecao() const {
     return v;
 }
 
-void RasCentro::EncerraEdicao() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
-}
+bool RasCentro::EncerraEdicao() { return grade_->EncerraParaFerramenta(); }
 
 void RasCentro::InicioEdicao(QString&, bool& cancela) {
     int r = 0, c = 0;
@@ -160,12 +158,15 @@ void RasCentro::FimEdicao(QString& texto, bool& cancela) {
     bool aceito = true;
     if (c == 3) aceito = dist_.Folha.EditaPercentual(r, texto.toStdString());
     if (c == 4) aceito = dist_.Folha.EditaValor(r, texto.toStdString());
-    if (!aceito) apoio::Mostra(s_, 85);
+    if (!aceito) {
+        apoio::Mostra(s_, 85);
+        grade_->RecusaEdicao();
+    }
     dist_.Folha.Grade.Recalc();
 }
 
 void RasCentro::Inserir() {
-    EncerraEdicao();
+    if (!EncerraEdicao()) return;
     s_.RetornoSelecao = "da Conta";
     s_.IndiceSelecao = conta_;
     s_.ItensSelecionados.clear();
@@ -182,7 +183,7 @@ void RasCentro::Inserir() {
 }
 
 void RasCentro::Transferir() {
-    EncerraEdicao();
+    if (!EncerraEdicao()) return;
     if (!Pergunta(1138)) return;
     if (dist_.Folha.Transferir(s_, conta_)) VaiParaInicio();
     Atualiza();
@@ -190,7 +191,7 @@ void RasCentro::Transferir() {
 }
 
 void RasCentro::Excluir() {
-    EncerraEdicao();
+    if (!EncerraEdicao()) return;
     if (!Pergunta(88)) return;
     dist_.Excluir(Selecao());
     VaiParaInicio();
@@ -198,21 +199,21 @@ void RasCentro::Excluir() {
 }
 
 void RasCentro::Limpar() {
-    EncerraEdicao();
+    if (!EncerraEdicao()) return;
     if (!Pergunta(1137)) return;
     dist_.Folha.Limpar(Selecao());
     dist_.Folha.Grade.Recalc();
 }
 
 void RasCentro::Distribuir() {
-    EncerraEdicao();
+    if (!EncerraEdicao()) return;
     if (!Pergunta(98)) return;
     dist_.Folha.Distribuir();
     dist_.Folha.Grade.Recalc();
 }
 
 void RasCentro::Verificar() {
-    EncerraEdicao();
+    if (!EncerraEdicao()) return;
     if (!dist_.Folha.GradeVisivel || !Pergunta(1342)) return;
     dist_.Verifica(s_);
     dist_.Alterado = true;
@@ -221,7 +222,7 @@ void RasCentro::Verificar() {
 }
 
 void RasCentro::Ok() {
-    EncerraEdicao();
+    if (!EncerraEdicao()) return;
     const bool alterado = dist_.Alterado || dist_.Folha.Alterado;
     const int r = dist_.Ok(s_);
     if (r != 0) {

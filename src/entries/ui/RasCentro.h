@@ -62,7 +62,9 @@ private:
     std::vector<planilha::Faixa> Selecao() const;
     bool Pergunta(int numero);
     void VaiParaInicio();
-    void EncerraEdicao();
+    // Ends the cell being typed in before a command, as Enter would: false when its value was
+    // refused (the cell stays in edit with the text, and the command does nothing).
+    bool EncerraEdicao();
 
     Sessao& s_;
     // Shared with the grid, which may outlive the dialog's members while it is torn down.

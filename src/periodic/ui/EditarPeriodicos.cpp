@@ -187,7 +187,9 @@ QAction* EditarPeriodicos::Ferramenta(const std::string& id) const {
 }
 
 void EditarPeriodicos::Clique(const std::string& id) {
-    if (emEdicao_) grade_->EndEdit();
+    // every tool acts on what was typed, stored as Enter stores it; a value refused keeps the
+    // cell in edit with its text, and the tool does nothing
+    if (!grade_->EncerraParaFerramenta()) return;
     const int n = std::stoi(id.substr(id.size() - 2));
     switch (n) {
         case 1: ExecutaModulo(1); break;
@@ -460,6 +462,8 @@ void EditarPeriodicos::AoTerminarEdicao(QString& texto, bool& cancela) {
     emEdicao_ = false;
     if (auto capa = GravaCelulaCapa(s_, loteSelecionado_, colunaAtual_, texto.toStdString(), true))
         MontaLinhaCapa(linhaAtual_, *capa);
+    else
+        grade_->RecusaEdicao();
 }
 
 void EditarPeriodicos::AoTeclar(int& codigo, int& shift) {

@@ -196,7 +196,9 @@ void frmReposicionar::Verifica() {
 void frmReposicionar::Reposiciona() {
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida() || acesso_.Consulta()) return;
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    // the batches are renumbered with the description being typed, stored as Enter stores it; a
+    // text the grid refuses keeps the cell in edit, and nothing is done
+    if (!grade_->EncerraParaFerramenta()) return;
     if (RecusaAoDeixar(s_, ssReposicionar_)) return;
     const int mes = static_cast<int>(NumeroInicial(lblMes_->text().toStdString()));
     const int lote = static_cast<int>(NumeroInicial(lblLote_->text().toStdString()));

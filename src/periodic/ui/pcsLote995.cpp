@@ -130,6 +130,7 @@ void pcsLote995::AoTerminarEdicao(QString& texto, bool& cancela) {
     if (r == 3) {
         if (!regras.ValidaDiaLote(t)) {
             cancela = true;
+            grade_->RecusaEdicao();
             return;
         }
         capa_.Dia = regras.Dia;
@@ -138,13 +139,18 @@ void pcsLote995::AoTerminarEdicao(QString& texto, bool& cancela) {
         double v = 0;
         if (!InsercaoCapa::ValidaValorLote(t, v)) {
             cancela = true;
+            grade_->RecusaEdicao();
             return;
         }
-        texto = QString::number(v, 'f', 2);
+        // the amount itself into the cell, which the save reads (a text with a decimal point would
+        // be no number to the grid, and the cover would be saved with 0)
+        grade_->SS().SetNumberRC(4, 2, v);
+        cancela = true;
     } else if (r == 5) {
         std::string d = t;
         if (!regras.ValidaDescritivoLote(d)) {
             cancela = true;
+            grade_->RecusaEdicao();
             return;
         }
         texto = QString::fromStdString(d);
@@ -165,7 +171,9 @@ void pcsLote995::EscolheDescritivo() {
 
 void pcsLote995::Grava() {
     if (acesso_.Consulta()) return;
-    if (emEdicao_) grade_->EndEdit();
+    // the cover is saved with what was typed, stored as Enter stores it; a value refused keeps the
+    // cell in edit with its text, and nothing is saved
+    if (!grade_->EncerraParaFerramenta()) return;
     const planilha::Pasta& g = grade_->SS();
     capa_.Valor = g.NumberRC(4, 2);
     capa_.Descricao = g.TextRC(5, 2);

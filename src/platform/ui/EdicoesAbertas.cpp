@@ -73,23 +73,20 @@ bool EncerraEdicoesAbertas(QWidget* janela) {
 bool EncerraEdicaoParaComando(GradePlanilha* grade, bool& recusada) {
     if (!grade || !grade->EmEdicao()) return true;
     recusada = false;
-    QPointer<GradePlanilha> g(grade);
-    g->EncerraParaComando();
-    if (!g) return false;
-    if (g->EmEdicao()) return false;  // the grid kept it open (a formula it cannot take)
-    if (!std::exchange(recusada, false)) return true;
-    g->RetomaEdicao();
-    return false;
+    QObject vigia;  // heard after the window's own handler, which set `recusada`
+    QObject::connect(grade, &GradePlanilha::EndEditEvent, &vigia, [grade, &recusada](QString&, bool&) {
+        if (std::exchange(recusada, false)) grade->RecusaEdicao();
+    });
+    return grade->EncerraParaFerramenta();
 }
 
 bool EncerraEdicaoParaComando(GradePlanilha* grade) {
     if (!grade || !grade->EmEdicao()) return true;
-    bool recusada = false;
     QObject vigia;  // heard after the window's own handler, which set the cancel
-    QObject::connect(grade, &GradePlanilha::EndEditEvent, &vigia, [&recusada](QString&, bool& cancela) {
-        if (cancela) recusada = true;
+    QObject::connect(grade, &GradePlanilha::EndEditEvent, &vigia, [grade](QString&, bool& cancela) {
+        if (cancela) grade->RecusaEdicao();
     });
-    return EncerraEdicaoParaComando(grade, recusada);
+    return grade->EncerraParaFerramenta();
 }
 
 QWidget* EncerraEdicoes(const std::vector<QPointer<QWidget>>& janelas) {

@@ -28,6 +28,8 @@ bool EncerraEdicoesAbertas(QWidget* janela);
 bool EncerraEdicaoParaComando(GradePlanilha* grade, bool& recusada);
 // The same for a window whose end-of-edit handler cancels the end of an edit only when its rule
 // refuses the value (the cell keeping what it had): that cancel is the refusal.
+// Both end it through GradePlanilha::EncerraParaFerramenta, which a window whose handler tells the
+// grid of a refusal itself (GradePlanilha::RecusaEdicao) calls straight.
 bool EncerraEdicaoParaComando(GradePlanilha* grade);
 
 // The same for each window in turn. The first that keeps an edit open stops it: that window is

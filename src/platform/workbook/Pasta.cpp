@@ -508,6 +508,16 @@ void Pasta::SetEntrySRC(int folha, int r, int c, std::string_view e) {
     SetTextSRC(folha, r, c, e);
 }
 
+bool Pasta::EntradaAceita(int r, int c, std::string_view e) {
+    if (e.empty() || e[0] != '=') return true;
+    try {
+        Formula::Analisa(e, r, c);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // ------------------------------------------------------------------ repaint and observers
 
 void Pasta::SetRepaint(bool b) {

@@ -206,6 +206,9 @@ public:
     // and a decimal comma a number, "dd/mm/yyyy" a date; anything else is text.
     void SetEntryRC(int r, int c, std::string_view e) { SetEntrySRC(ativa_, r, c, e); }
     void SetEntrySRC(int folha, int r, int c, std::string_view e);
+    // Whether SetEntrySRC would store `e` at (r, c): false for a formula outside the accepted
+    // language, which it refuses.
+    static bool EntradaAceita(int r, int c, std::string_view e);
     // The formula without "=" in the local language; "" when the cell holds none.
     std::string FormulaLocalRC(int r, int c) const { return FormulaLocalSRC(ativa_, r, c); }
     std::string FormulaLocalSRC(int folha, int r, int c) const;

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Codigos.h"
@@ -22,6 +24,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -135,8 +138,11 @@ CadastroCcu::CadastroCcu(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
         MudouSelecao();
         Escolhe();
     });
-    connect(ssTab_, &QTabBar::tabBarClicked, this, [this](int i) {
-        if (i >= 0 && i != ssTab_->currentIndex() && ssTab_->isTabEnabled(i)) TrocaFolha();
+    // A click on a tab and its key (Alt+1, Alt+2) move the tab alike: the sheet follows it.
+    connect(ssTab_, &QTabBar::currentChanged, this, [this](int i) {
+        if (trocandoAba_ || i < 0 || i == grade_->SS().Sheet() - 1) return;
+        if (ssTab_->isTabEnabled(i) && ssTab_->isTabVisible(i)) TrocaFolha();
+        else QTimer::singleShot(0, this, [this] { ssTab_->setCurrentIndex(grade_->SS().Sheet() - 1); });
     });
     connect(ssSelecionar_, &QPushButton::clicked, this, [this] { Escolhe(); });
     connect(ssInserir_, &QPushButton::clicked, this, [this] { InsereCentros(); });
@@ -179,6 +185,7 @@ void CadastroCcu::Carrega() {
     };
     passo([&] {
         if (ssTab_->currentIndex() != 0) {
+            const QSignalBlocker semTroca(ssTab_);  // the sheet is put back below
             ssTab_->setCurrentIndex(0);
             ssLocalizar_->setText(QStringLiteral("&Localizar"));
         }
@@ -335,6 +342,10 @@ bool CadastroCcu::GravaTexto(const QString& texto) {
 void CadastroCcu::FimEdicao(QString& texto, bool& cancela) {
     (void)cancela;
     const bool sheet2 = grade_->SS().Sheet() == 2;
+    // a text the grid then refuses (a formula it cannot take) is not written: the edit stays open
+    // with it, and Esc leaves the register as the cell shows it (the second sheet's cells take
+    // what is written as text)
+    if (!sheet2 && !grade_->AceitaEntrada(texto)) return;
     emEdicao_ = false;
     if (GravaTexto(texto) && sheet2) {
         int r = 0, c = 0;
@@ -368,9 +379,14 @@ void CadastroCcu::MudaCaixa() {
 
 void CadastroCcu::TrocaFolha() {
     if (trocandoAba_) return;
+    // the tab takes no focus: the text being typed is written first; one the grid refuses keeps
+    // the sheet, and the tab the press moved goes back to it
+    if (!EncerraEdicaoParaComando(grade_)) {
+        QTimer::singleShot(0, this, [this] { ssTab_->setCurrentIndex(grade_->SS().Sheet() - 1); });
+        return;
+    }
     trocandoAba_ = true;
     try {
-        if (grade_->EmEdicao()) grade_->EndEdit();
         planilha::Pasta& g = grade_->SS();
         const int nova = g.Sheet() == 1 ? 2 : 1;
         g.SetSheet(nova);
@@ -428,6 +444,8 @@ void CadastroCcu::Escolhe() {
 }
 
 void CadastroCcu::Procura() {
+    // a find moves the cursor: the text being typed goes to its own row first
+    if (!EncerraEdicaoParaComando(grade_)) return;
     planilha::Pasta& g = grade_->SS();
     if (g.Sheet() == 1) {
         s_.IndiceSelecao = id_;
@@ -444,6 +462,8 @@ void CadastroCcu::Procura() {
 }
 
 void CadastroCcu::InsereCentros() {
+    // the insertion loads the register again: the text being typed is written first
+    if (!EncerraEdicaoParaComando(grade_)) return;
     InserirCentro dialogo(s_, this);
     dialogo.AoInserir = [this] { MontaLinhaCcu(0); };
     dialogo.exec();
@@ -451,6 +471,7 @@ void CadastroCcu::InsereCentros() {
 }
 
 void CadastroCcu::DeletaCentros() {
+    if (!EncerraEdicaoParaComando(grade_)) return;
     if (!s_.Mensagens || s_.Mensagens->MostraMensagem(kMensagemConfirma) != kRespostaSim) return;
     planilha::Pasta& g = grade_->SS();
     std::vector<std::string> codigos;
@@ -549,7 +570,8 @@ void CadastroCcu::keyPressEvent(QKeyEvent* e) {
 // However the window closes ("Fechar", Alt+F, the title bar), the text typed in the open cell is
 // written as Enter writes it.
 void CadastroCcu::done(int r) {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    // one the grid refuses (a formula it cannot take) keeps the window on the cell
+    if (!EncerraEdicaoParaComando(grade_)) return;
     if (id_ >= 0 && id_ < static_cast<int>(s_.LinhaPorFormulario.size())) s_.LinhaPorFormulario[id_] = linhaAtual_;
     QDialog::done(r);
 }

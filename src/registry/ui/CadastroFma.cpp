@@ -72,7 +72,8 @@ CadastroFma::CadastroFma(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
 
     connect(codigos_, &QPushButton::clicked, this, &CadastroFma::InsereCodigo);
     connect(localizar_, &QPushButton::clicked, this, [this] {
-        grade_->EndEdit();
+        // the find moves the cursor: the text being typed goes to its own row first
+        if (!EncerraEdicao()) return;
         s_.IndiceSelecao = id_;
         MostraLocalizador(LocalizadorInstalado(), s_);
         grade_->SetFocus();
@@ -192,7 +193,10 @@ void CadastroFma::AoTerminarEdicao(QString& texto, bool& cancela) {
         return;
     }
     const std::string outro = grade_->SS().TextRC(linha, coluna == 2 ? 3 : 2);
-    texto = QString::fromStdString(cadastro_.GravaTexto(codigo, coluna, texto.toStdString(), textoAntes_, outro));
+    // a text the grid then refuses (a formula it cannot take) is not written: the edit stays open
+    // with it, and Esc leaves the register as the cell shows it
+    const auto aceita = [this](const std::string& t) { return grade_->AceitaEntrada(QString::fromStdString(t)); };
+    texto = QString::fromStdString(cadastro_.GravaTexto(codigo, coluna, texto.toStdString(), textoAntes_, outro, aceita));
 }
 
 void CadastroFma::AoTeclar(int& codigo, int& shift) {
@@ -246,18 +250,22 @@ void CadastroFma::InsereCodigo() {
                                                    : MostraSelectCodigo(s_, "---------", this);
     s_.AbertoParaEdicao = edicao;
     if (escolha.empty()) return;
-    grade_->EndEdit();
+    // the code goes after the text typed, once it is written; one the grid refuses stays in edit
+    if (!EncerraEdicao()) return;
     const std::string antes = grade_->SS().TextRC(linhaAtual_, 2);
     grade_->SS().SetTextRC(linhaAtual_, 2, antes + " " + escolha.substr(0, 4));
     grade_->SetFocus();
     grade_->SetActiveCell(linhaAtual_, 2);
     // The person confirms or goes on typing; the write rule stores it against the text before.
+    // The edit is the command's own, not a key's: given by Alt+C, the Alt held must not refuse it.
+    ultimoShift_ = 0;
     grade_->StartEdit(false, false, false);
     textoAntes_ = antes;
 }
 
 void CadastroFma::Ordena() {
-    grade_->EndEdit();
+    // the rows move: the text being typed goes to its own row first
+    if (!EncerraEdicao()) return;
     planilha::Pasta& p = grade_->SS();
     const long lembrado = CodigoDaLinha(linhaAtual_);
     std::vector<CadastroFormulas::Linha> linhas;
@@ -347,9 +355,14 @@ void CadastroFma::FechaPelaTecla() { Fecha(); }
 // However the window closes ("Fechar", Alt+F, the title bar, a pick), the text typed in the open
 // cell is written as Enter writes it.
 void CadastroFma::done(int r) {
-    bool recusada = false;  // the formulas' rule takes any text
-    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
+    if (!EncerraEdicao()) return;
     JanelaSeletor::done(r);
+}
+
+// The formulas' rule takes any text: only the grid refuses one (a formula it cannot take).
+bool CadastroFma::EncerraEdicao() {
+    bool recusada = false;
+    return EncerraEdicaoParaComando(grade_, recusada);
 }
 
 void CadastroFma::Descarrega() {

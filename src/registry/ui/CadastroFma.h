@@ -39,6 +39,8 @@ protected:
 
 private:
     void Fecha();
+    // Ends the cell being typed in for a command, as Enter would; false when it stays in edit.
+    bool EncerraEdicao();
     void Carrega();
     void AoIniciarEdicao(QString& texto, bool& cancela);
     void AoTerminarEdicao(QString& texto, bool& cancela);

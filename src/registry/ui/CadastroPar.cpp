@@ -128,9 +128,10 @@ CadastroPar::CadastroPar(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
     connect(grade_, &GradePlanilha::EndEditEvent, this, &CadastroPar::AoTerminarEdicao);
     connect(grade_, &GradePlanilha::SelChange, this, &CadastroPar::AoMudarSelecao);
     connect(grade_, &GradePlanilha::LostFocus, this, [this] {
-        // the press on "Fechar" is no leave: its click ends the edit as the close ends it, a value
-        // refused keeping the window
-        if (QApplication::focusWidget() == fechar_) return;
+        // the press on a button of the window is no leave: its click ends the edit as its command
+        // ends it, a value refused keeping the cell in edit and the command undone
+        const QWidget* foco = QApplication::focusWidget();
+        if (foco == fechar_ || foco == inserir_ || foco == lances_) return;
         grade_->EndEdit();
     });
     connect(grade_, &GradePlanilha::DblClick, this, [this](int linha, int coluna) {
@@ -279,7 +280,8 @@ void CadastroPar::AoTerminarEdicao(QString& texto, bool& cancela) {
 
 void CadastroPar::Insere() {
     if (nivel_ != 1) return;
-    grade_->EndEdit();
+    // the value being typed is written to its participant first; one the row refuses stays in edit
+    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
     long codigo = 0;
     try {
         codigo = cadastro_.Insere();
@@ -302,7 +304,7 @@ void CadastroPar::Insere() {
 }
 
 void CadastroPar::Lancamentos() {
-    grade_->EndEdit();
+    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
     const long codigo = CodigoAtual();
     if (nivel_ != 1 || codigo == 0) return;
     if (!cadastro_.PreparaLancamentos(codigo)) return;

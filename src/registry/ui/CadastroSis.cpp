@@ -196,7 +196,11 @@ void CadastroSis::AoTerminarEdicao(QString& texto, bool& cancela) {
         return;
     }
     codigoAtual_ = codigo;
-    const std::string final = cadastro_.GravaTexto(codigo, texto.toStdString(), textoAnterior_);
+    // a text the grid then refuses (a formula it cannot take) is not written: the edit stays open
+    // with it, and Esc leaves the register as the cell shows it
+    const std::string final = cadastro_.GravaTexto(codigo, texto.toStdString(), textoAnterior_, [this](const std::string& t) {
+        return grade_->AceitaEntrada(QString::fromStdString(t));
+    });
     texto = QString::fromStdString(final);
 }
 
@@ -296,7 +300,8 @@ void CadastroSis::Imprime() {
 }
 
 void CadastroSis::Seleciona() {
-    grade_->EndEdit();
+    bool recusada = false;  // the texts' rule takes any text: only the grid refuses one
+    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
     // Alt+S leaves the code box as a click does: the code typed there is gone to first.
     if (RecusaAoDeixar(s_, selecionar_)) return;
     QApplication::processEvents();

@@ -112,6 +112,8 @@ frmNaturezas::frmNaturezas(Sessao& sessao, QWidget* pai)
     resize(760, 560);
 
     connect(localizar_, &QPushButton::clicked, this, [this] {
+        // the find moves the cursor: the indicator being typed is taken first
+        if (!EncerraEdicaoParaComando(grade_)) return;
         s_.IndiceSelecao = id_;
         MostraLocalizador(LocalizadorInstalado(), s_);
         grade_->SetFocus();
@@ -249,7 +251,9 @@ void frmNaturezas::AoTeclar(int& codigo, int& shift) {
 }
 
 void frmNaturezas::Grava() {
-    grade_->EndEdit();
+    // the indicator being typed is stored with the others; one its rule refuses stays in edit and
+    // nothing is stored
+    if (!EncerraEdicaoParaComando(grade_)) return;
     std::vector<std::pair<long, std::optional<int>>> valores;
     const planilha::Pasta& p = grade_->SS();
     for (int r = 1; r <= linhas_; ++r) {

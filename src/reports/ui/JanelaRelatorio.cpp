@@ -125,8 +125,13 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
     connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool& cancela) {
         alteradoAntesDaEdicao_ = modelo_->ModeloAlterado;
         std::string t = texto.toStdString();
-        if (shell_->FimEdicao(&t)) cancela = true;
-        else texto = QString::fromStdString(t);
+        if (shell_->FimEdicao(&t)) {
+            // the window's rule refused it: a tool that ends the edit does not act
+            cancela = true;
+            grade_->RecusaEdicao();
+        } else {
+            texto = QString::fromStdString(t);
+        }
     });
     connect(grade_, &GradePlanilha::DblClick, this, [this](int linha, int coluna) { shell_->CliqueDuplo(linha, coluna); });
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { shell_->CancelamentoEdicao(); });
@@ -263,8 +268,8 @@ void JanelaRelatorio::AbrePopUp() {
 
 bool JanelaRelatorio::TerminaEdicao(bool paraFechar) {
     if (!grade_->EmEdicao()) return true;
-    if (paraFechar) grade_->EncerraParaComando();
-    else grade_->EndEdit();
+    if (!paraFechar) return grade_->EncerraParaFerramenta();
+    grade_->EncerraParaComando();
     return !grade_->EmEdicao();
 }
 

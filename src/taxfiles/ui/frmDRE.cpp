@@ -256,6 +256,7 @@ void frmDRE::FimEdicao(QString& texto, bool& cancela) {
     const std::optional<std::string> codigo = NormalizaCodigoDRE(texto.toStdString(), plano);
     if (!codigo) {
         cancela = true;  // the cell keeps what it had
+        grade_->RecusaEdicao();
         return;
     }
     long quantidade = 0;
@@ -307,7 +308,9 @@ void frmDRE::AlternaVisao(bool definicao) {
 }
 
 void frmDRE::Executa() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    // the statement is built with the code being typed, taken as Enter takes it; a code refused
+    // keeps the cell in edit with its text, and nothing is built
+    if (!grade_->EncerraParaFerramenta()) return;
     AlternaVisao(false);
     planilha::Pasta& p = grade_->SS();
     p.SetRepaint(false);
@@ -363,7 +366,7 @@ void frmDRE::SalvaArquivo() {
 }
 
 void frmDRE::Grava() {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    if (!grade_->EncerraParaFerramenta()) return;  // as Executa
     if (nivelAcesso_ != 1 || nulo_) return;
     if (GravaCodigosDRE(s_, contas_) < 0) return;  // not stored: the codes stay to be saved again
     modificado_ = false;

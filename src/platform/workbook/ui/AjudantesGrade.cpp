@@ -78,8 +78,7 @@ double TamanhoFonteTexto(const QWidget* caixa) {
 int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtual) {
     // the rows are sorted with what is being typed, stored as Enter would; a value refused keeps
     // the edit open and nothing is sorted
-    if (grade.EmEdicao()) grade.EndEdit();
-    if (grade.EmEdicao()) return linhaAtual;
+    if (!grade.EncerraParaFerramenta()) return linhaAtual;
     int nova = planilha::OrdenaPlanilha(grade.SS(), idJanela, coluna, linhaAtual);
     grade.Refresh();
     grade.ShowActiveCell();

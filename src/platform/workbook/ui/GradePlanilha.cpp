@@ -146,8 +146,7 @@ GradePlanilha::GradePlanilha(QWidget* pai) : QWidget(pai) {
         if (atualizandoAbas_ || i < 0 || i + 1 == pasta_->Sheet() || i + 1 > pasta_->NumSheets()) return;
         // the tab takes no focus: the open edit is stored first, as Enter would; refused, the
         // sheet stays
-        if (edicao_.aberta) EndEdit();
-        if (edicao_.aberta) {
+        if (!EncerraParaFerramenta()) {
             AtualizaAbas();
             return;
         }
@@ -182,8 +181,7 @@ GradePlanilha::GradePlanilha(QWidget* pai) : QWidget(pai) {
     if (auto* canto = visao_->findChild<QAbstractButton*>()) {
         connect(canto, &QAbstractButton::clicked, this, [this] {
             // a click that takes no focus: what was typed is stored first, as Enter would
-            if (edicao_.aberta) EndEdit();
-            if (edicao_.aberta) return;
+            if (!EncerraParaFerramenta()) return;
             planilha::Folha& f = pasta_->FolhaMut(pasta_->Sheet());
             f.selecao.assign(1, Faixa{0, 0, MaxLinhas, MaxColunas});
             AposSelecaoUsuario();
@@ -966,6 +964,7 @@ void GradePlanilha::EndEdit() {
     if (!edicao_.aberta || encerrando_) return;
     QString texto = EditorAtivo()->text();
     bool cancela = false;
+    recusada_ = false;
     encerrando_ = true;
     emit EndEditEvent(texto, cancela);
     encerrando_ = false;
@@ -980,10 +979,10 @@ void GradePlanilha::CancelEdit() {
     emit CancelEditEvent();
 }
 
-void GradePlanilha::EncerraParaComando() {
-    if (!edicao_.aberta || encerrando_) return;
-    QLineEdit* ed = EditorAtivo();
+GradePlanilha::EdicaoEncerrada GradePlanilha::RetratoEdicao() const {
     EdicaoEncerrada e;
+    QLineEdit* ed = EditorAtivo();
+    if (!ed) return e;
     e.edicao = edicao_;
     e.texto = ed->text();
     e.cursor = ed->cursorPosition();
@@ -992,8 +991,47 @@ void GradePlanilha::EncerraParaComando() {
         e.tamanhoSelecao = static_cast<int>(ed->selectedText().size());
     }
     e.anterior = pasta_->EntrySRC(edicao_.folha, edicao_.linha, edicao_.coluna);
+    return e;
+}
+
+bool GradePlanilha::ReabreEdicao(const EdicaoEncerrada& e) {
+    const Edicao& onde = e.edicao;
+    int r = 0, c = 0;
+    pasta_->GetActiveCell(r, c);
+    if (pasta_->Sheet() != onde.folha || r != onde.linha || c != onde.coluna) return false;
+    if (!StartEdit(false, onde.naBarra, onde.setasEncerram)) return false;
+    QLineEdit* ed = EditorAtivo();
+    ed->setText(e.texto);
+    if (!edicao_.naBarra) barra_->setText(e.texto);
+    if (e.inicioSelecao >= 0) ed->setSelection(e.inicioSelecao, e.tamanhoSelecao);
+    else ed->setCursorPosition(e.cursor);
+    return true;
+}
+
+bool GradePlanilha::EncerraPorRegra(const EdicaoEncerrada& e) {
     EndEdit();
-    if (edicao_.aberta) return;  // refused: the edit stays open
+    if (edicao_.aberta) {
+        // the grid could not store it: the edit stays open, and the keys go back to it from the
+        // command (a button the press gave the focus to)
+        if (QLineEdit* ed = EditorAtivo()) ed->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (!std::exchange(recusada_, false)) return true;
+    // the window refused it, and its handler closed the edit: open again for the person to mend
+    ReabreEdicao(e);
+    return false;
+}
+
+bool GradePlanilha::EncerraParaFerramenta() {
+    if (!edicao_.aberta) return true;
+    if (encerrando_) return false;
+    return EncerraPorRegra(RetratoEdicao());
+}
+
+void GradePlanilha::EncerraParaComando() {
+    if (!edicao_.aberta || encerrando_) return;
+    EdicaoEncerrada e = RetratoEdicao();
+    if (!EncerraPorRegra(e)) return;
     e.gravada = pasta_->EntrySRC(e.edicao.folha, e.edicao.linha, e.edicao.coluna);
     e.valida = true;
     // The command runs from the event loop of this moment (its boxes in loops of their own): back
@@ -1029,15 +1067,10 @@ bool GradePlanilha::RetomaEdicao() {
         }
     };
     poe(e.anterior);
-    if (!StartEdit(false, onde.naBarra, onde.setasEncerram)) {
+    if (!ReabreEdicao(e)) {
         poe(e.gravada);  // the window refused the edit now: what was typed stays stored
         return false;
     }
-    QLineEdit* ed = EditorAtivo();
-    ed->setText(e.texto);
-    if (!edicao_.naBarra) barra_->setText(e.texto);
-    if (e.inicioSelecao >= 0) ed->setSelection(e.inicioSelecao, e.tamanhoSelecao);
-    else ed->setCursorPosition(e.cursor);
     return true;
 }
 
@@ -1129,8 +1162,7 @@ void GradePlanilha::FilePrintPreview() {
 
 bool GradePlanilha::FilePrint(bool mostraDialogo) {
     // what is being typed is printed, stored as Enter would; a value refused prints nothing
-    if (edicao_.aberta) EndEdit();
-    if (edicao_.aberta) return false;
+    if (!EncerraParaFerramenta()) return false;
     return ImprimeComDialogo(*pasta_, pasta_->Sheet(), mostraDialogo, this);
 }
 

@@ -122,8 +122,28 @@ public:
     void CancelEdit();
     // Ends the open edit as EndEdit does, for a command of the program that is about to ask its
     // windows something (the exit, a change of period, a run that closes windows): what was typed
-    // counts. Until that command is over, RetomaEdicao can put the edit back as it was.
+    // counts. Until that command is over, RetomaEdicao can put the edit back as it was. A value
+    // refused (see EncerraParaFerramenta) leaves the edit open.
     void EncerraParaComando();
+    // Ends the open edit as Enter would, for a command of the grid's own window that takes no
+    // focus (a tool, a menu item, a button's access key, the window's own close): true when the
+    // command may act (the edit ended, or none was open). A value refused, by the grid (a formula
+    // it cannot store) or by the window's end-of-edit rule (RecusaEdicao), leaves the edit open on
+    // its cell with the text typed and the cursor where they were, and the command does not act.
+    bool EncerraParaFerramenta();
+    // Whether the grid will store `texto` in the cell being edited (false for a formula it cannot
+    // take: the edit then stays open with the grid's box). An end-of-edit handler that writes
+    // elsewhere asks it first, so that nothing is written that the cell will not show.
+    bool AceitaEntrada(const QString& texto) const {
+        return !edicao_.aberta || planilha::Pasta::EntradaAceita(edicao_.linha, edicao_.coluna, texto.toStdString());
+    }
+    // Told by a window's EndEditEvent handler whose rule refuses what was typed (the handler
+    // cancels, and the cell keeps what it had): Enter closes the edit as ever, but a command that
+    // ends it (EncerraParaFerramenta, EncerraParaComando, EncerraEdicaoParaComando) opens it again
+    // with the text typed. The one way every window tells a refusal.
+    void RecusaEdicao() {
+        if (encerrando_) recusada_ = true;
+    }
     // The command that ended the edit was given up ("Cancelar" to the window's question): the
     // cell gets back the entry it had, and the edit opens again with the text typed and the cursor
     // (or the selection) where they were. False when there is none, or the command is over, or the
@@ -286,6 +306,15 @@ private:
         int nivelLaco = 0;  // the event loop the command runs in
     } encerrada_;
     QTimer* fimComando_ = nullptr;
+    // What is being typed and where (the cell's entry before it, for RetomaEdicao).
+    EdicaoEncerrada RetratoEdicao() const;
+    // Opens the edit of `e` again over its cell, the text typed and the cursor as they were; false
+    // when the cursor moved from the cell or the window refuses the edit now.
+    bool ReabreEdicao(const EdicaoEncerrada& e);
+    // Ends the edit of `e` as Enter would, by the window's rule: true when it was stored; false
+    // when it stays open, or the rule refused it and it is open again (EncerraParaFerramenta).
+    bool EncerraPorRegra(const EdicaoEncerrada& e);
+    bool recusada_ = false;  // the window's end-of-edit rule refused the text of the last EndEdit
     // The classes of the grid's ancestors when the focus came in (see JanelaEmDestruicao).
     std::vector<std::pair<const QWidget*, const QMetaObject*>> classesAncestrais_;
     bool encerrando_ = false;   // inside EndEditEvent

@@ -149,10 +149,14 @@ std::string LinhaPlano::Texto(int coluna, int modo) const {
 LinhaPlano FormaLinhaPlc(Sessao& sessao) {
     LinhaPlano l;
     db::Tabela& t = Plano(sessao);
-    // Each field on its own: one that cannot be read leaves its cell empty.
+    // Each field on its own: one that cannot be read leaves its cell empty. A read another
+    // station's save keeps out is no empty cell nor a zero figure: it reaches the caller, which
+    // tells it.
     auto le = [](auto&& f) {
         try {
             f();
+        } catch (const db::LeituraRecusada&) {
+            throw;
         } catch (const std::exception&) {
         }
     };
@@ -398,6 +402,11 @@ EditorPlano::Inicio EditorPlano::IniciaEdicao(long linha, long coluna) {
         try {
             if (LocalizaConta(sessao, Valor(l->codigo), 3, true))
                 comCentros = Plano(sessao).Campo(plano::FlagCentro).ComoTexto() == "S";
+        } catch (const db::LeituraRecusada& e) {
+            // Another station's save keeps the chart out: told, and the edit does not start (the
+            // balance is never typed into an account whose centres could not be read).
+            apoio::Registra(sessao, e.numero, e.what());
+            return Inicio::Recusa;
         } catch (const std::exception&) {
         }
         if (comCentros) {

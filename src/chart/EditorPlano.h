@@ -67,7 +67,8 @@ struct LinhaPlano {
     std::string Texto(int coluna, int modo) const;
 };
 
-// The row of the current record of the session's chart.
+// The row of the current record of the session's chart. A read another station's save keeps out
+// (db::LeituraRecusada) reaches the caller: the row is never shown with zeros and empty cells.
 LinhaPlano FormaLinhaPlc(Sessao& sessao);
 
 // Texts of a mode: the window's caption and the heading of column 6.

@@ -97,6 +97,8 @@ PropostaConta FormaNovaConta(Sessao& sessao) {
         p.analitica = proposta.size() == m.size();
         p.debito = natureza == "D";
         return p;
+    } catch (const db::LeituraRecusada&) {
+        throw;  // kept out by another station's save: told by the caller, no empty proposal shown
     } catch (const std::exception&) {
         return {};
     }

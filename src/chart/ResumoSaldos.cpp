@@ -42,6 +42,8 @@ ResumoGrupos LeResumoGrupos(Sessao& s) {
             r.grupoAtivo = Digito(grupos, 0);
             r.grupoPassivo = Digito(grupos, 1);
         }
+    } catch (const db::LeituraRecusada&) {
+        throw;  // kept out by another station's save: no summary, never one of empty groups
     } catch (const std::exception&) {
     }
 
@@ -65,6 +67,8 @@ ResumoGrupos LeResumoGrupos(Sessao& s) {
                 if (!n.Nulo() && (n.ComoDouble() == 1 || n.ComoDouble() == 2 || n.ComoDouble() == 3))
                     natureza = static_cast<int>(n.ComoDouble());
             }
+        } catch (const db::LeituraRecusada&) {
+            throw;  // never a group shown missing, with a balance of zero, for a read that failed
         } catch (const std::exception&) {
         }
         if (g == r.grupoAtivo || g == r.grupoPassivo) {

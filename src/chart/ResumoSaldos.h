@@ -45,7 +45,9 @@ struct ResumoGrupos {
 AvisoGrupos AvisoDosGrupos(double comparado1, double comparado2, bool somatoriaPendente);
 
 // Reads the groups of the active company from its Fontes row and its chart. A failing step is
-// passed over (its values stay as they were), as the window's loading does.
+// passed over (its values stay as they were), as the window's loading does; a read another
+// station's save keeps out (db::LeituraRecusada) reaches the caller instead, which tells it and
+// shows no summary.
 ResumoGrupos LeResumoGrupos(Sessao& sessao);
 
 }  // namespace ledra

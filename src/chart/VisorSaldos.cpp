@@ -1,6 +1,7 @@
 #include "chart/VisorSaldos.h"
 
 #include <array>
+#include <exception>
 
 #include "chart/AparenciaConta.h"
 #include "core/Numeros.h"
@@ -224,6 +225,7 @@ EstadoCentros VisorSaldos::MostraCentros(long nReg, int nTipo, bool modoEdicao, 
     if (p.MaxRowS(f) > 2) p.ClearRangeS(f, 3, 1, p.MaxRowS(f), 6, planilha::LimpaValores);
     int linha = 1;
     db::Tabela& sc = *s_.Fonte.TabSaldosCentro;
+    std::exception_ptr recusada;
     try {
         if (achou && LocalizaSaldoCentro(s_, 1, nReg, "", true)) {
             // the rows first, so that the register lookups and the month loads move nothing
@@ -273,6 +275,13 @@ EstadoCentros VisorSaldos::MostraCentros(long nReg, int nTipo, bool modoEdicao, 
                 p.SetTextSRC(f, linha, 6, l.centro);
             }
         }
+    } catch (const db::LeituraRecusada&) {
+        // Kept out by another station's save: no centre is shown, none missing nor with a figure
+        // of zero; the grid is left as an empty view and the caller tells why.
+        recusada = std::current_exception();
+        if (p.MaxRowS(f) > 2) p.ClearRangeS(f, 3, 1, p.MaxRowS(f), 6, planilha::LimpaValores);
+        linha = 1;
+        e.Linha2Visivel = false;
     } catch (const std::exception&) {
         // a failing step is passed over: the rows written so far stay
     }
@@ -290,6 +299,7 @@ EstadoCentros VisorSaldos::MostraCentros(long nReg, int nTipo, bool modoEdicao, 
     p.SetActiveCell(e.CursorLinha, e.CursorColuna);
     p.SetRepaint(repinta);
     p.ShowActiveCell();
+    if (recusada) std::rethrow_exception(recusada);
 
     // the account line
     if (achou && LocalizaConta(s_, db::Valor(nReg), 3, true)) {

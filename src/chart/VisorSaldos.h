@@ -85,7 +85,8 @@ public:
 
     // The centres view of the account in mode `nTipo`. `modoEdicao`: the editor's edit tool is
     // pressed; `painel`: the Inserir/Excluir/Copiar panel is shown (full access), the only case in
-    // which the buttons and the in-cell editing are decided.
+    // which the buttons and the in-cell editing are decided. A read another station's save keeps
+    // out (db::LeituraRecusada) leaves the view without centres and reaches the caller.
     EstadoCentros MostraCentros(long nReg, int nTipo, bool modoEdicao, bool painel);
 
     // The register's description of a centre (cached while the register is unchanged); false

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,6 +72,8 @@ Conexao& ConexaoSessao(Sessao& s) {
     return *s.Conexao;
 }
 
+void (*g_antesDeVerTabelas)(const fs::path&) = nullptr;
+
 // The steps of the wait for a name another station holds (ms).
 constexpr int kPassoEsperaNome = 50;
 
@@ -111,6 +114,7 @@ BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, con
     const bool existia = fs::exists(real, ec);
     BancoPtr banco = AbreBancoSessao(s, caminho, exclusivo, recemFeito);
     if (!existia) return banco;
+    if (g_antesDeVerTabelas) g_antesDeVerTabelas(caminho);
     bool doTipo = false;
     int erroBanco = 0;
     try {
@@ -276,7 +280,7 @@ void SoltaLeituras(Sessao& s) {
 }
 
 template <class F>
-bool SemeiaSeVazia(Sessao& s, const TabelaPtr& tabela, F&& cria) {
+bool SemeiaSeVazia(Sessao& s, const TabelaPtr& tabela, F&& cria, std::exception_ptr* falha = nullptr) {
     // Another station opening the same new company at once may be committing its own seeding: a
     // read of this session kept across the look (or from the steps before) would hold its commit,
     // while this session may be waiting for it.
@@ -299,6 +303,7 @@ bool SemeiaSeVazia(Sessao& s, const TabelaPtr& tabela, F&& cria) {
         }
     } catch (const std::exception&) {
         ok = false;
+        if (falha) *falha = std::current_exception();
     }
     // The reads made inside the transaction (the general and basic databases' among them) would
     // keep the company's files read past its end, and their closing from detaching them: they are
@@ -344,6 +349,12 @@ void FechaGeral(Sessao& s) {
 }
 
 bool AbreFonte(Sessao& s, bool exclusivo) {
+    bool recusada = false;
+    return AbreFonte(s, exclusivo, recusada);
+}
+
+bool AbreFonte(Sessao& s, bool exclusivo, bool& leituraRecusada) {
+    leituraRecusada = false;
     FechaFonte(s);
     // The company's own folder is made here (a new company); a folder that exists already, or
     // one that cannot be made, is not this step's failure: the opening below tells.
@@ -379,17 +390,28 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
         AbreTabelas(f, f.BancoLancamentos, kTabelasLancamentos);
         if (feito) SoltaLeituras(s);
     } catch (const FalhaAbertura& falha) {
+        leituraRecusada = falha.erroBanco == ERRO_LEITURA_RECUSADA;
         return TrataFalha(s, &falha, nullptr);
     } catch (const std::exception& e) {
+        leituraRecusada = EhLeituraRecusada(e);
         return TrataFalha(s, nullptr, &e);
     }
 
     // The default records of a new company, year or currency slot, each table judged empty inside
-    // its write's transaction. The cover's failure is told (21) once that transaction is undone,
-    // so that no box stays open while the company's files are held.
+    // its write's transaction. The cover's failure is told once that transaction is undone, so
+    // that no box stays open while the company's files are held: a write another station kept
+    // out as every write tells it (5295), any other failure as a cover that could not be made (21).
     SemeiaSeVazia(s, f.TabPlano, [&] { CriaPlanoPadrao(s); });
     SemeiaSeVazia(s, f.TabCentros, [&] { CriaCentrosPadrao(s); });
-    if (!SemeiaSeVazia(s, f.TabCapaLote, [&] { GravaCapaLoteZero(s, 0); })) MostraFalhaCapaLote(s);
+    std::exception_ptr falhaCapa;
+    if (!SemeiaSeVazia(s, f.TabCapaLote, [&] { GravaCapaLoteZero(s, 0); }, &falhaCapa)) {
+        try {
+            if (falhaCapa) std::rethrow_exception(falhaCapa);
+            MostraFalhaCapaLote(s);
+        } catch (const std::exception& e) {
+            MostraFalhaCapaLote(s, e);
+        }
+    }
     return true;
 }
 
@@ -494,6 +516,8 @@ void (*g_aposDarNome)(const fs::path&) = nullptr;
 }  // namespace
 
 void DefineAposDarNome(void (*gancho)(const fs::path& arquivo)) { g_aposDarNome = gancho; }
+
+void DefineAntesDeVerTabelas(void (*gancho)(const fs::path& arquivo)) { g_antesDeVerTabelas = gancho; }
 
 bool DaNomeSemSubstituir(const fs::path& de, const fs::path& para) {
     if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;

@@ -39,6 +39,9 @@ void FechaGeral(Sessao& sessao);
 // older layouts, and seeds empty tables with the default records. Yes when all sixteen tables are
 // open. Failures as in AbreGeral; a file another station is making is in use (216).
 bool AbreFonte(Sessao& sessao, bool exclusivo);
+// The same, saying besides whether it failed because another station's save kept its reads out
+// (told 5820): a failure that passes, which the caller may answer by staying where it was.
+bool AbreFonte(Sessao& sessao, bool exclusivo, bool& leituraRecusada);
 // How the plain opening of a company set ended.
 enum class AberturaFonte { Aberta, EmUso, LeiauteAntigo, Falhou };
 // Opens the active company's set as it stands, for a process that reads another company: nothing
@@ -107,6 +110,11 @@ bool CriaBancoSeAusente(Sessao& sessao, const std::filesystem::path& arquivo,
 // gave a file it made its own name and let the name go (CriaBancoSeAusente), before anything opens
 // the file. Null: nothing runs.
 void DefineAposDarNome(void (*gancho)(const std::filesystem::path& arquivo));
+// For the tests of a read another station's save keeps out as a company opens: `gancho` runs once
+// a database file that was there already is open, right before the opening looks at its tables
+// (the look that tells a file of another kind, or a damaged one, from the file it expects). Null:
+// nothing runs.
+void DefineAntesDeVerTabelas(void (*gancho)(const std::filesystem::path& arquivo));
 // Closes the destination set (its reads let go first); nothing open: nothing happens.
 void FechaDestino(Sessao& sessao);
 

@@ -132,20 +132,32 @@ void LeFechamento(Sessao& s, int empresa, int ano) {
             LeSomatoriaPendente(s);
         } catch (const std::exception& e) {
             apoio::Registra(s, apoio::NumeroErro(e));
+            // kept out by another station's save: the padlocks, in the same file, are too (told once)
+            if (EhLeituraRecusada(e)) return;
         }
     }
     if (!s.TabFechamento || !s.TabFechamento->Aberta()) return;
     Tabela& t = *s.TabFechamento;
+    // A look another station's save keeps out is told, and the flags keep their former values: it
+    // is no year without a row, which would be written with every month open.
+    bool recusada = false;
     auto procura = [&] {
         try {
             t.Index("PrimaryKey");
             t.Seek("=", {empresa, ano, s.MoedaAtual});
             return !t.NoMatch();
+        } catch (const LeituraRecusada&) {
+            recusada = true;
+            return false;
         } catch (const std::exception&) {
             return false;
         }
     };
     bool achou = procura();
+    if (recusada) {
+        apoio::Registra(s, ERRO_LEITURA_RECUSADA);
+        return;
+    }
     if (!achou) {
         // A year (or currency slot) seen for the first time: every month open. A row that cannot
         // be stored is not tried again within this call.

@@ -34,7 +34,8 @@ void PosicionaFonte(Sessao& sessao);
 // open when missing) and fills MesesFechados 1 to 12: month i is closed unless character i of
 // Fechamento.Meses is "N". For the session's own company and year it also loads the year's
 // sums-pending mark. Every failing step is passed over; flags that cannot be read keep their
-// former values.
+// former values. A read another station's save keeps out is told (5820, the error reporter), and
+// is never taken for a year without a row.
 void LeFechamento(Sessao& sessao, int empresa, int ano);
 
 // The closed months (1 to 12) of a company, year and currency slot, read as LeFechamento reads

@@ -5,6 +5,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -149,22 +150,18 @@ bool CriaCapasLote(Sessao& s, int mes) {
 
 bool CriaCapaLoteAusente(Sessao& s, int mes) {
     if (mes < 1 || mes > 12) mes = s.MesAtual;
-    bool feita = false;
     try {
         Tabela& t = Aberta(s.Fonte.TabCapaLote);
         if (!s.Conexao) throw ErroBanco(ERRO_FECHADO, "Não há conexão com os bancos de dados");
-        Transacao transacao(*s.Conexao);
+        Transacao transacao(*s.Conexao, IniciaEscrita);
         t.Index("PrimaryKey");
         t.Seek("=", {Valor(mes), Valor(0)});
         if (t.NoMatch()) {
             GravaCapaLoteZero(s, mes);
             transacao.Confirma();
         }
-        feita = true;
-    } catch (const std::exception&) {
-    }
-    if (!feita) {
-        MostraFalhaCapaLote(s);
+    } catch (const std::exception& e) {
+        MostraFalhaCapaLote(s, e);
         return false;
     }
     ProcessaEventos(s);
@@ -174,6 +171,20 @@ bool CriaCapaLoteAusente(Sessao& s, int mes) {
 void MostraFalhaCapaLote(Sessao& s) {
     try {
         apoio::Mostra(s, 21, "'Capa de Lotes'");
+    } catch (const std::exception&) {
+    }
+}
+
+void MostraFalhaCapaLote(Sessao& s, const std::exception& falha) {
+    const auto* b = dynamic_cast<const ErroBanco*>(&falha);
+    const bool retida = b && (b->numero == ERRO_BLOQUEADO || b->numero == ERRO_EXECUCAO_DA_ESTACAO ||
+                              b->numero == ERRO_CANCELADO);
+    if (!retida) {
+        MostraFalhaCapaLote(s);
+        return;
+    }
+    try {
+        RelataFalhaEscrita(s, falha);
     } catch (const std::exception&) {
     }
 }

@@ -2,6 +2,7 @@
 // The rows that the rest of the system takes for granted in a new company, year or currency slot:
 // the root account of the chart, the cost centres "00" and "00.000", the cover of batch 0 of a
 // month, and the catch-all "00.000" rows of an entry side's split and of an account's balances.
+#include <exception>
 #include <string>
 
 namespace ledra {
@@ -29,11 +30,16 @@ void GravaCapaLoteZero(Sessao& sessao, int mes);
 // The cover of batch 0 of month `mes` (outside 1 to 12: MesAtual) made as CriaCapasLote makes it,
 // unless it is there as judged inside the write's transaction once that holds the company's files:
 // another station showing the same month at once may have made it meanwhile, and that one is taken.
-// Yes when the month has its cover afterwards; a failure shows message 21 with "'Capa de Lotes'"
-// once the transaction is undone, and gives no.
+// Yes when the month has its cover afterwards; a failure is shown as MostraFalhaCapaLote(sessao,
+// falha) shows it once the transaction is undone, and gives no. The write begins as a window's
+// write (data/InicioEscrita.h).
 bool CriaCapaLoteAusente(Sessao& sessao, int mes);
 // The failure of CriaCapasLote: message 21 with "'Capa de Lotes'".
 void MostraFalhaCapaLote(Sessao& sessao);
+// The failure of a cover's write caught as `falha`: a write another station kept out, or a run of
+// this station, or a wait the person gave up, is told as every window's write tells it
+// (RelataFalhaEscrita: 5295, 5822, nothing); any other failure as above (21).
+void MostraFalhaCapaLote(Sessao& sessao, const std::exception& falha);
 
 // Adds the split row "00.000" of side `lado` ("D" or "C") of entry `lancamento` with `valor`
 // unless it exists. Yes when the row exists at the end; errors other than a duplicate key go to

@@ -259,6 +259,10 @@ bool PreparaOpcoesRelatorio(Sessao& sessao, JanelaModelo& janela, const std::fun
         const int modo = p.Modo;
         try {
             DefineParametrosPadrao(sessao, janela.Id());
+        } catch (const db::LeituraRecusada&) {
+            // Kept out by another station's save: no dialog on defaults that were not read (a
+            // range of batches of none); the caller tells it.
+            throw;
         } catch (const std::exception&) {
             // the rest of the defaults is passed over, as a failing step of this routine is
         }

@@ -64,7 +64,8 @@ void DefineParametrosPadrao(Sessao& sessao, int comando);
 // The parameter step of a run: fills the session's record from the model or the defaults (the
 // caller's positive Modo is kept), shows the parameters dialog through `dialogo` (which answers
 // through Sessao::Confirmado; not shown for 156) and, when confirmed, stores the record into the
-// model. True when the parameters were confirmed and stored.
+// model. True when the parameters were confirmed and stored. A read of the defaults another
+// station's save keeps out (db::LeituraRecusada) reaches the caller, no dialog shown.
 bool PreparaOpcoesRelatorio(Sessao& sessao, JanelaModelo& janela, const std::function<void()>& dialogo);
 
 // Writes the stamp after a run and shows the sheet: with lines the session key, "Sim", the row

@@ -86,9 +86,18 @@ GruposBalanco GruposDoBalanco(Sessao& s) {
     GruposBalanco r;
     std::array<char, 10>& lados = r.lados;
     std::string grupos;
+    // The company's row sought here, not through PosicionaFonte, which tells a failed read and goes
+    // on: a read another station's save keeps out must stop the caller, never leave the groups of
+    // whatever row the recordset stood on (or none) to decide the sides.
     try {
-        PosicionaFonte(s);
-        grupos = s.TabFontes ? s.TabFontes->Campo(db::campos::Fontes::Grupos).ComoTexto() : "";
+        if (s.TabFontes) {
+            db::Tabela& fontes = *s.TabFontes;
+            fontes.Index("PrimaryKey");
+            fontes.Seek("=", {db::Valor(s.FonteAtual)});
+            if (!fontes.NoMatch()) grupos = fontes.Campo(db::campos::Fontes::Grupos).ComoTexto();
+        }
+    } catch (const db::LeituraRecusada&) {
+        throw;
     } catch (const std::exception&) {
     }
     const int ativo = grupos.size() > 0 ? Grupo(grupos.substr(0, 1)) : 0;

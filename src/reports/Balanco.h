@@ -11,7 +11,8 @@ class Sessao;
 // the company's asset and liability groups (the first two digits of Fontes.Grupos; `ativo` is the
 // first, 0 when it is no digit) and each group whose root account the company declared asset,
 // liability or equity (SPED 01, 02 or 03), as equity kept as a group of its own. Positions Fontes
-// on the active company.
+// on the active company. A read another station's save keeps out (db::LeituraRecusada) reaches the
+// caller: it is no company without groups.
 struct GruposBalanco {
     std::array<char, 10> lados{};
     int ativo = 0;

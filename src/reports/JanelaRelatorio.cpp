@@ -9,6 +9,7 @@
 #include "models/Parametros.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/AjudantesPlanilha.h"
@@ -294,7 +295,14 @@ void ShellRelatorio::ExecutaRelatorio() {
         } catch (const std::exception&) {
         }
     }
-    if (!PreparaOpcoesRelatorio(sessao_, janela_, [this] { acoes_.MostraParametros(); })) return;
+    try {
+        if (!PreparaOpcoesRelatorio(sessao_, janela_, [this] { acoes_.MostraParametros(); })) return;
+    } catch (const db::LeituraRecusada& e) {
+        // the defaults kept out by another station's save: told as the builder's failures are, and
+        // no report run on what was not read
+        if (sessao_.Erros) sessao_.Erros->RegistraErro(e.numero, e.what());
+        return;
+    }
     ModeloEmExecucao& m = sessao_.ModeloExecucao;
     m.RelatorioComLinhas = false;
     m.RelatorioFinalizado = false;

@@ -56,9 +56,13 @@ int Mostra(Sessao& s, int n, const std::string& t1 = "") {
     return s.Mensagens ? s.Mensagens->MostraMensagem(n, t1) : RespostaOk;
 }
 
+// A read another station's save keeps out reaches the dialog's opening (which tells it and closes
+// the dialog): a group is never shown missing, nor its choice taken away, for a read that failed.
 bool ContaGrupoExiste(Sessao& s, int g) {
     try {
         return LocalizaConta(s, db::Valor(std::to_string(g)), 1, true);
+    } catch (const db::LeituraRecusada&) {
+        throw;
     } catch (const std::exception&) {
         return false;
     }
@@ -120,6 +124,8 @@ std::string ContaDigitada(Sessao& sessao, const std::string& texto) {
             achou = LocalizaConta(sessao, db::Valor(Formata(Valor(texto), 5)), 2, true);
         }
         if (achou) return sessao.Fonte.TabPlano->Campo(campos::Plano::Conta).ComoTexto();
+    } catch (const db::LeituraRecusada&) {
+        throw;  // the account typed is not taken away for a read that failed
     } catch (const std::exception&) {
     }
     return {};
@@ -305,6 +311,8 @@ void DialogoOpcionais::Configura() {
             try {
                 const GruposBalanco grupos = GruposDoBalanco(s_);
                 for (size_t g = 1; g <= 9; ++g) GrupoMarcado[g] = grupos.lados[g] != 0;
+            } catch (const db::LeituraRecusada&) {
+                throw;
             } catch (const std::exception&) {
             }
             AbaInformacoes = false;

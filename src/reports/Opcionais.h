@@ -42,7 +42,9 @@ public:
     explicit DialogoOpcionais(Sessao& sessao);
 
     // The set-up of the first activation: resets the state, applies the report's row, builds the
-    // option tree and finishes the month mode.
+    // option tree and finishes the month mode. A read of the chart or of the company another
+    // station's save keeps out (db::LeituraRecusada) reaches the caller, which tells it and does
+    // not show the dialog: no group is shown missing or unticked for a read that failed.
     void Configura();
 
     // ---- what the dialog shows
@@ -125,6 +127,7 @@ private:
 std::string NormalizaCentroDigitado(const std::string& texto);
 // A typed account: with "." the number in its group's mask, sought by number; without, the
 // number as a five-digit reduced code ("11" -> "00011"). The account number found, "" when none.
+// A read another station's save keeps out (db::LeituraRecusada) reaches the caller.
 std::string ContaDigitada(Sessao& sessao, const std::string& texto);
 
 }  // namespace ledra

@@ -133,6 +133,8 @@ void Procurar::SaiCampo(int n) {
             bool achou = false;
             try {
                 achou = sessao_.Fonte.TabPlano && LocalizaConta(sessao_, db::Valor(texto), tipo, false);
+            } catch (const db::LeituraRecusada&) {
+                throw;  // the account typed is not put back for a read that failed: the caller tells it
             } catch (const std::exception&) {
                 achou = false;
             }

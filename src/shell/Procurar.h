@@ -73,7 +73,9 @@ public:
 
     // Ticking or unticking a criterion (ignored while activating, and for a disabled one).
     void Marca(int n, bool marcado);
-    // Leaving a field: the typed value checked and shown the way the criterion keeps it.
+    // Leaving a field: the typed value checked and shown the way the criterion keeps it. An
+    // account's lookup another station's save keeps out (db::LeituraRecusada) reaches the caller,
+    // the field as typed.
     void SaiCampo(int n);
     // The picker buttons: the date picker for the day, the account picker for the accounts.
     void EscolheDia(const SeletorDataProcura& seletor);

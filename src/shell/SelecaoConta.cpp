@@ -171,6 +171,11 @@ void SelecaoConta::Carrega() {
                 t.MoveNext();
             }
         }
+    } catch (const db::LeituraRecusada&) {
+        // Another station's save keeps the chart out: no list, never a short or an empty one; the
+        // caller tells it.
+        carregando_ = false;
+        throw;
     } catch (const std::exception&) {
         // the list keeps what was read
     }

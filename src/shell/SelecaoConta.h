@@ -81,7 +81,9 @@ public:
 
     // Loading: reads the options from RetornoSelecao (then emptied), lists the chart through
     // `TabPlano` in account order and puts the cursor on the remembered row (entry 316 of
-    // LinhaPorFormulario, row 1 when it is outside the list). A failing step is passed over.
+    // LinhaPorFormulario, row 1 when it is outside the list). A failing step is passed over; a read
+    // another station's save keeps out (db::LeituraRecusada) reaches the caller, which tells it and
+    // shows no list.
     void Carrega();
     // The first activation: with an empty list, message 1127 (the window then disables its find
     // and confirm buttons and the grid); otherwise the cursor goes to the current row, column 3.

@@ -47,6 +47,7 @@ std::vector<EmpresaListada> ListaEmpresasUsuario(Sessao& s) {
     if (!s.TabEmpresas || !s.TabEmpresas->Aberta()) return lista;
     db::Tabela& t = *s.TabEmpresas;
     const std::string indiceAnterior = t.Index();
+    std::exception_ptr recusada;
     try {
         t.Index("PrimaryKey");
         if (!t.Vazia()) {
@@ -64,8 +65,19 @@ std::vector<EmpresaListada> ListaEmpresasUsuario(Sessao& s) {
                 t.MoveNext();
             }
         }
+    } catch (const db::LeituraRecusada&) {
+        // Another station's save keeps the register out: no list, never a short or an empty one.
+        recusada = std::current_exception();
     } catch (const std::exception&) {
         // the walk ends where it failed; what was read is listed
+    }
+    if (recusada) {
+        // the register cannot be read now: only its index is put back
+        try {
+            if (t.Index() != indiceAnterior) t.Index(indiceAnterior);
+        } catch (const std::exception&) {
+        }
+        std::rethrow_exception(recusada);
     }
     VoltaParaEmpresaAtiva(s, t, indiceAnterior);
     return lista;

@@ -31,7 +31,8 @@ struct EmpresaListada {
 // LiberaEmpresasUsuario (not deleted, the user's slot in Empresas.Sistemas not "0", released in
 // the rights text). A failing row or field is passed over. The shared recordset TabEmpresas is
 // walked and then put back on the active company (FonteAtual) with the index it had, since other
-// readers expect it there.
+// readers expect it there. A read another station's save keeps out (db::LeituraRecusada) reaches
+// the caller, the recordset's index put back: no list, never a short or an empty one.
 std::vector<EmpresaListada> ListaEmpresasUsuario(Sessao& sessao);
 
 class SelecaoEmpresa {

@@ -35,7 +35,8 @@ void SelecaoUF::Carrega() {
     g.SetColWidth(ColNome, 3000);
     g.SetColHidden(ColCursor, true);
     // A failure while reading the table leaves the states read so far; the window has nothing
-    // of its own to say about it.
+    // of its own to say about it. A read another station's save keeps out is no short or empty
+    // list: it reaches the caller, which tells it.
     try {
         if (sessao_.TabEstados && !sessao_.TabEstados->Vazia()) {
             db::Tabela& t = *sessao_.TabEstados;
@@ -49,6 +50,8 @@ void SelecaoUF::Carrega() {
                 if (!procurada.empty() && uf == procurada) achada = r;
             }
         }
+    } catch (const db::LeituraRecusada&) {
+        throw;
     } catch (const std::exception&) {
     }
     g.SetMaxRow(std::max(1, linhas_));

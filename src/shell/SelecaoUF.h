@@ -22,7 +22,8 @@ public:
 
     // Loading: the wanted state taken from RetornoSelecao (then emptied), the states listed, the
     // cursor on the wanted state's row (the last of equal ones) or else on the remembered row of
-    // window id 0, clipped to the list.
+    // window id 0, clipped to the list. A read another station's save keeps out
+    // (db::LeituraRecusada) reaches the caller.
     void Carrega();
 
     int Linhas() const { return linhas_; }

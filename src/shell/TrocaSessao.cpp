@@ -93,10 +93,23 @@ void SelecionaEmpresa(Sessao& s, int comando) {
     if (!fechou) return;
     Livre([&] { FechaFonte(s); });
     if (chave.size() < 11) chave.resize(11, ' ');
+    const std::string chaveAntes = chave;
+    const int antes = s.FonteAtual;
     chave.replace(8, 3, Tres(n));
     s.FonteAtual = n;
     Livre([&] { LeEmpresa(s); });
-    ReabreOuEncerra(s);
+    bool aberto = false, recusada = false;
+    Livre([&] { aberto = AbreFonte(s, false, recusada); });
+    if (!aberto && recusada) {
+        // The other company's files held by another station's save (told): the program stays on
+        // the company it had, for the person to pick the other again in a moment.
+        chave = chaveAntes;
+        s.FonteAtual = antes;
+        Livre([&] { LeEmpresa(s); });
+        ReabreOuEncerra(s);
+    } else if (!aberto) {
+        FechaTudoEEncerra(s);
+    }
     // PossuiParticipante came with the company's parameters (LeEmpresa).
     Livre([&] { AtualizaMenuParticipantes(s); });
     Livre([&] { AtualizaBarraStatus(s); });

@@ -240,7 +240,7 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
     EXPECT_EQ(Textos(mensagensFicha), esperado) << "the card's account lookup";
     EXPECT_EQ(Textos(mensagensMes), esperado) << "a failure passed on by its description alone";
     EXPECT_EQ(Textos(mensagens), esperado) << "the ledger";
-    EXPECT_EQ(linhas, 0) << "no ledger was built";
+    EXPECT_EQ(linhas, -1) << "the ledger was built on defaults not read";
     EXPECT_EQ(falhaSaldo, db::ERRO_LEITURA_RECUSADA) << "the account's balances";
     EXPECT_EQ(saldo.SaldoAcumuladoMes[0] + saldo.SaldoAcumuladoMes[3] + saldo.DebitoMes[3], 0.0);
 

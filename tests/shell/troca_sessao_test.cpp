@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/db/Db.h"
@@ -10,6 +11,7 @@
 #include "shell/Ferramentas.h"
 #include "shell/InicioTeste.h"
 #include "shell/TrocaSessao.h"
+#include "support/ArquivosRetidos.h"
 
 namespace campos = ledra::db::campos;
 
@@ -150,6 +152,67 @@ TEST_F(TrocaSessaoTest, FailedReopeningEndsWithoutSavingTheNewKey) {
     EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
     EXPECT_FALSE(fs::exists(EmUso()));
     EXPECT_FALSE(sessao->BancoGeral);
+}
+
+// The other company's chart held by another station's save (two other stations as processes: one
+// reading it, the other's save waiting at its commit behind the read): the switch tells it in the
+// program's words and the program stays on the company it had, its files open and its key as it
+// was; picked again once the save is in, the other company opens.
+TEST_F(TrocaSessaoTest, ACompanyKeptOutByAnotherStationsSaveLeavesTheProgramOnItsCompany) {
+    Comeca();
+    Responde("009Empresa Nove Ltda");  // company 9's files made once
+    SelecionaEmpresa(*sessao, 1);
+    Responde("007Empresa Sete Ltda");
+    SelecionaEmpresa(*sessao, 1);
+    ASSERT_EQ(sessao->FonteAtual, 7);
+    Sessao nove;
+    nove.PastaRaiz = sessao->PastaRaiz;
+    nove.PastaDados = sessao->PastaDados;
+    nove.PastaPrograma = sessao->PastaPrograma;
+    nove.FonteAtual = 9;
+    nove.AnoAtual = sessao->AnoAtual;
+    nove.MoedaAtual = sessao->MoedaAtual;
+    nove.MesAtual = sessao->MesAtual;
+    // nothing of this process open across the forks
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    ArquivosRetidos retidos(nove, ArquivosRetidos::Arquivo::Plano);
+    ASSERT_TRUE(retidos.Prontas());
+    ASSERT_TRUE(AbreGeral(*sessao, false) && AbreFonte(*sessao, false));
+    sessao->Conexao->LiberaLeituras();
+    servicos.mensagens.Limpa();
+    janela->chamadas.clear();
+
+    ASSERT_TRUE(retidos.Retem());
+    Responde("009Empresa Nove Ltda");
+    bool encerrou = false;
+    try {
+        SelecionaEmpresa(*sessao, 1);
+    } catch (const SistemaEncerrado&) {
+        encerrou = true;
+    }
+    if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
+    EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
+
+    EXPECT_FALSE(encerrou) << "the program ended";
+    std::vector<std::string> textos;
+    for (const auto& c : servicos.mensagens.chamadas) textos.push_back(std::to_string(c.numero) + " " + c.texto);
+    EXPECT_EQ(textos, std::vector<std::string>{kTextoLeituraRecusada});
+    EXPECT_EQ(sessao->FonteAtual, 7);
+    EXPECT_EQ(sessao->ChaveSessao(), "03/2024-007");
+    EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
+    EXPECT_EQ(janela->paineis[0], "Fonte007");
+    ASSERT_TRUE(sessao->Fonte.TabPlano);
+    EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia()) << "company 7's chart not open";
+    EXPECT_TRUE(fs::exists(EmUso()));
+
+    // Picked again, the other company opens.
+    servicos.mensagens.Limpa();
+    SelecionaEmpresa(*sessao, 1);
+    EXPECT_EQ(sessao->FonteAtual, 9);
+    EXPECT_EQ(ChaveSalva(), "\"03/2024-009\"");
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
 }
 
 TEST_F(TrocaSessaoTest, AnotherMonthOfTheSameYearKeepsTheDatabases) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,8 @@
 #include "periodic/correction/Correcao.h"
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
+#include "platform/RegistroErros.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 
@@ -106,6 +109,12 @@ void pcsMoedaFator::showEvent(QShowEvent* e) {
     bool capa = false;
     try {
         capa = LeCapa(s_, s_.MesAtual, kLoteMoedaFator).has_value();
+    } catch (const db::LeituraRecusada& e) {
+        // The batch's cover kept out by another station's save: told, and the window closes
+        // rather than open on the conversion as if the batch were not there.
+        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
     } catch (const std::exception&) {
     }
     const int aba = capa ? 2 : 1;

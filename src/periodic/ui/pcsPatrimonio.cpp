@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,8 @@
 #include "periodic/correction/Correcao.h"
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
+#include "platform/RegistroErros.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/text/Codificacao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
@@ -167,6 +170,12 @@ void pcsPatrimonio::showEvent(QShowEvent* e) {
     primeiraAtivacao_ = false;
     try {
         tabs_->setTabEnabled(1, LeCapa(s_, s_.MesAtual, kLotePatrimonio).has_value());
+    } catch (const db::LeituraRecusada& e) {
+        // The batch's cover kept out by another station's save: told, and the window closes
+        // rather than offer the correction as if the batch were not there.
+        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
     } catch (const std::exception&) {
     }
     tabs_->setCurrentIndex(0);

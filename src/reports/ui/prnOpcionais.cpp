@@ -15,11 +15,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "data/Arquivos.h"
+#include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "registry/ui/CadastroCcu.h"
 #include "shell/ui/JanelaSeletor.h"
@@ -249,7 +252,17 @@ void prnOpcionais::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (configurado_) return;
     configurado_ = true;
-    estado_->Configura();
+    try {
+        estado_->Configura();
+    } catch (const std::exception& e) {
+        // A read that failed (another station's save holding the company's files among them) is
+        // told, and the dialog closes unconfirmed: never shown with groups missing or unticked.
+        const auto* b = dynamic_cast<const db::ErroBanco*>(&e);
+        if (s_.Erros) s_.Erros->RegistraErro(b ? b->numero : 0, e.what());
+        s_.Confirmado = false;
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     Preenche();
 }
 

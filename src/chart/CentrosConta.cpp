@@ -13,6 +13,7 @@
 #include "data/ApoioRotinas.h"
 #include "core/TextosLancamento.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "platform/Progresso.h"
@@ -150,12 +151,12 @@ void AbreCentroGeral(Sessao& s, long conta) {
 template <class F>
 bool EmTransacao(Sessao& s, F&& corpo) {
     try {
-        db::Transacao transacao(*s.Conexao);
+        db::Transacao transacao(*s.Conexao, IniciaEscrita);
         corpo();
         transacao.Confirma();
         return true;
     } catch (const std::exception& e) {
-        Reporta(s, e);
+        RelataFalhaEscrita(s, e);
         return false;
     }
 }
@@ -267,9 +268,9 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
     }
     db::Tabela& sc = *sessao.Fonte.TabSaldosCentro;
     int recusa = 0;
-    {
+    try {
         // The amount and the year's sums-pending mark are committed together, or neither is.
-        db::Transacao transacao(*sessao.Conexao);
+        db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
         // An opening judged again inside the transaction: another station may have closed a
         // month since the check above, or while the transaction waited for its write.
         if (folha == FolhaCcuInicial) recusa = MesFechadoNaEscrita(sessao, false, 1);
@@ -288,6 +289,10 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
             GravaSomatoriaPendenteNaTransacao(sessao);
             transacao.Confirma();
         }
+    } catch (const std::exception& e) {
+        // Nothing stored (another station kept the write out, or it failed): told as its failure.
+        RelataFalhaEscrita(sessao, e);
+        return false;
     }
     if (recusa == -1) {
         Mensagem(sessao, 1129);

@@ -35,7 +35,8 @@ struct ResultadoCentros {
 // opening balance (sheet 6) or the active month's budget (sheet 5). `exibido` becomes the amount
 // as "#,##0.00", or "0" when the row is missing (message 1129). Opening balances carry into every
 // month: with any month of the year closed the edit is refused with 1460. No when nothing was
-// written. Errors of the database reach the caller.
+// written. The write's own failure (another station keeping it out, its commit failing) is told
+// here (data/InicioEscrita.h, RelataFalhaEscrita); the lookups' errors reach the caller.
 bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int folha, const std::string& texto,
                       std::string& exibido);
 

@@ -18,6 +18,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
 #include "platform/Progresso.h"
@@ -74,7 +75,7 @@ template <class Escreve, class Marca>
 bool ComMarcaSomatoria(Sessao& s, Escreve&& escreve, Marca&& marca) {
     const bool antes = s.SomatoriaPendente;
     try {
-        db::Transacao tr(ConexaoDe(s));
+        db::Transacao tr(ConexaoDe(s), IniciaEscrita);
         if (!escreve()) {
             s.SomatoriaPendente = antes;
             return false;
@@ -517,7 +518,7 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
         return escrito;
     } catch (const std::exception& e) {
         Cancela(sessao);
-        apoio::Registra(sessao, apoio::NumeroErro(e));
+        RelataFalhaEscrita(sessao, e);
         return false;
     }
 }
@@ -566,7 +567,7 @@ bool EditorPlano::MarcaDelecao(const Faixas& faixas) {
     try {
         db::Tabela& t = Plano(sessao);
         // Every selected account or none: the rows follow only once the marks are stored.
-        db::Transacao tr(ConexaoDe(sessao));
+        db::Transacao tr(ConexaoDe(sessao), IniciaEscrita);
         std::vector<long> marcadas;
         for (long n : sel) {
             const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
@@ -585,7 +586,7 @@ bool EditorPlano::MarcaDelecao(const Faixas& faixas) {
         for (long n : marcadas) linhas[static_cast<size_t>(n - 1)].deletado = marca;
     } catch (const std::exception& e) {
         Cancela(sessao);
-        apoio::Registra(sessao, apoio::NumeroErro(e));
+        RelataFalhaEscrita(sessao, e);
         return false;
     }
     try {
@@ -673,7 +674,7 @@ bool EditorPlano::InverteTipo(const Faixas& faixas, bool pergunta) {
         std::vector<long> mudadas;
         std::optional<RecusaInversao> naGravacao;
         {
-            db::Transacao tr(ConexaoDe(sessao));
+            db::Transacao tr(ConexaoDe(sessao), IniciaEscrita);
             // Judged again once the transaction holds the company: another station may have
             // stored an entry on an account, or an account below one, since the check above or
             // while the transaction waited for its write. The refusal is shown once it is undone.
@@ -706,7 +707,7 @@ bool EditorPlano::InverteTipo(const Faixas& faixas, bool pergunta) {
     } catch (const std::exception& e) {
         Cancela(sessao);
         FechaProgresso(sessao);
-        apoio::Registra(sessao, apoio::NumeroErro(e));
+        RelataFalhaEscrita(sessao, e);
         return false;
     }
 }
@@ -721,7 +722,7 @@ bool EditorPlano::InverteNatureza(const Faixas& faixas, bool pergunta) {
         return false;
     try {
         db::Tabela& t = Plano(sessao);
-        db::Transacao tr(ConexaoDe(sessao));
+        db::Transacao tr(ConexaoDe(sessao), IniciaEscrita);
         std::vector<long> mudadas;
         for (long n : sel) {
             const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
@@ -741,7 +742,7 @@ bool EditorPlano::InverteNatureza(const Faixas& faixas, bool pergunta) {
         return true;
     } catch (const std::exception& e) {
         Cancela(sessao);
-        apoio::Registra(sessao, apoio::NumeroErro(e));
+        RelataFalhaEscrita(sessao, e);
         return false;
     }
 }

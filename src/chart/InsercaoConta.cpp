@@ -227,7 +227,7 @@ long InsereConta(Sessao& sessao, PropostaConta& p, long linhasGrade) {
         return codigo;
     } catch (const std::exception& e) {
         if (sessao.Fonte.TabPlano) Cancela(*sessao.Fonte.TabPlano);
-        apoio::Registra(sessao, apoio::NumeroErro(e));
+        RelataFalhaEscrita(sessao, e);
         return 0;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/Direitos.h"
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/Caminhos.h"
 #include "platform/RegistroErros.h"
@@ -272,7 +273,7 @@ bool RelacaoReferencial::Grava() {
     if (!mudancas.empty()) {
         int gravadas = 0;
         try {
-            db::Transacao transacao(*s_.Conexao);
+            db::Transacao transacao(*s_.Conexao, IniciaEscrita);
             db::Tabela& plano = *s_.Fonte.TabPlano;
             for (const auto& m : mudancas) {
                 // an account deleted meanwhile is passed over
@@ -286,10 +287,8 @@ bool RelacaoReferencial::Grava() {
             }
             transacao.Confirma();
         } catch (const std::exception& e) {
-            if (s_.Erros) {
-                if (auto* b = dynamic_cast<const db::ErroBanco*>(&e)) s_.Erros->RegistraErro(b->numero, e.what());
-                else s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
-            }
+            // Nothing stored: the window keeps the relations typed, to be saved again.
+            RelataFalhaEscrita(s_, e);
             return false;
         }
         gravadas_ = gravadas;

@@ -4,6 +4,7 @@
 
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Empresa.h"
 #include "data/SomatoriasAno.h"
 #include "platform/Sessao.h"
@@ -30,7 +31,7 @@ bool Grava(Sessao& sessao, bool pendente) {
         if (t.NoMatch() || t.Eof() || t.Bof()) return false;
         // The year's mark and the company's summary flag together.
         if (sessao.Conexao) {
-            db::Transacao transacao(*sessao.Conexao);
+            db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
             GravaMarcaSomatoria(sessao, pendente);
             transacao.Confirma();
         } else {
@@ -40,7 +41,7 @@ bool Grava(Sessao& sessao, bool pendente) {
     } catch (const std::exception& e) {
         if (sessao.TabFontes && sessao.TabFontes->EditMode() != 0) sessao.TabFontes->CancelUpdate();
         sessao.SomatoriaPendente = pendente;
-        apoio::Registra(sessao, apoio::NumeroErro(e));
+        RelataFalhaEscrita(sessao, e);
         return false;
     }
 }

@@ -637,8 +637,8 @@ bool AtualizaSaldos(Sessao& sessao) { return AtualizaSaldos(sessao, ModoSaldos::
 
 // ---------------------------------------------------------------- runs
 
-ExecucaoSaldos::ExecucaoSaldos(Sessao& sessao, long tamanhoBloco, bool guardaConsultas)
-    : sessao_(sessao), tamanhoBloco_(tamanhoBloco < 1 ? 1 : tamanhoBloco) {
+ExecucaoSaldos::ExecucaoSaldos(Sessao& sessao, long tamanhoBloco, bool guardaConsultas, db::Transacao::Inicio inicio)
+    : sessao_(sessao), tamanhoBloco_(tamanhoBloco < 1 ? 1 : tamanhoBloco), inicio_(inicio) {
     if (guardaConsultas) {
         if (!sessao_.ConsultasContabilizacao) sessao_.ConsultasContabilizacao = std::make_shared<CacheSaldos>();
         cache_ = sessao_.ConsultasContabilizacao;
@@ -663,7 +663,7 @@ ExecucaoSaldos::~ExecucaoSaldos() {
 // connection held no transaction (before the run, between chunks): then the lookups start afresh
 // (nothing is pending at this point).
 void ExecucaoSaldos::AbreBloco() {
-    sessao_.Conexao->BeginTrans();
+    inicio_(*sessao_.Conexao);
     aberta_ = true;
     try {
         if (cache_->MudouFora(sessao_)) cache_->Limpa();

@@ -74,6 +74,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/db/Transacao.h"
+
 namespace ledra {
 
 class Sessao;
@@ -128,9 +130,13 @@ class CacheSaldos;
 // - `guardaConsultas`: the lookups are the session's (Sessao::ConsultasContabilizacao) and stay
 //   there for the next run, under the same checks. The grids' commands post a few thousand
 //   entries each, over the same accounts again and again; a long run keeps its own.
+// - `inicio`: how a chunk's transaction begins. A long run's chunks under the writer lock begin
+//   plainly; a window's command whose run is its write begins it as every window's write does
+//   (IniciaEscrita, data/InicioEscrita.h), so that another station keeping it out is told as such.
 class ExecucaoSaldos {
 public:
-    explicit ExecucaoSaldos(Sessao& sessao, long tamanhoBloco = 10000, bool guardaConsultas = false);
+    explicit ExecucaoSaldos(Sessao& sessao, long tamanhoBloco = 10000, bool guardaConsultas = false,
+                            db::Transacao::Inicio inicio = &db::Transacao::InicioDireto);
     ~ExecucaoSaldos();
     ExecucaoSaldos(const ExecucaoSaldos&) = delete;
     ExecucaoSaldos& operator=(const ExecucaoSaldos&) = delete;
@@ -163,6 +169,7 @@ private:
     void AbreBloco();
     Sessao& sessao_;
     long tamanhoBloco_;
+    db::Transacao::Inicio inicio_;
     long noBloco_ = 0;
     bool aberta_ = false;
     std::shared_ptr<CacheSaldos> cache_;

@@ -352,7 +352,7 @@ bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo) {
         return achou;
     } catch (const std::exception& e) {
         CancelaEdicao(sessao.Fonte.TabPlano);
-        apoio::Registra(sessao, apoio::NumeroErro(e));
+        RelataFalhaEscrita(sessao, e);
         return false;
     }
 }
@@ -389,7 +389,7 @@ bool AlteraDescricaoConta(Sessao& sessao, std::string& descricao) {
         return true;
     } catch (const std::exception& e) {
         CancelaEdicao(sessao.Fonte.TabPlano);
-        apoio::Registra(sessao, apoio::NumeroErro(e));
+        RelataFalhaEscrita(sessao, e);
         return false;
     }
 }

@@ -7,7 +7,7 @@
 // write's transaction waits (up to its limit) for another station's write to end. So the write
 // judges again at its start, inside the transaction:
 //
-//     db::Transacao t(*sessao.Conexao);
+//     db::Transacao t(*sessao.Conexao, IniciaEscrita);   // data/InicioEscrita.h
 //     const int recusa = MesFechadoNaEscrita(sessao, soEsteMes, mes);
 //     if (recusa == 0) { ... the write ...; t.Confirma(); }
 //     // the transaction is over (rolled back when refused): only now is the refusal shown

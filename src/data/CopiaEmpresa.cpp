@@ -31,6 +31,11 @@ std::function<void()>& DuranteCopia() {
     return gancho;
 }
 
+int& FalhaPastaSimulada() {
+    static int erro = 0;
+    return erro;
+}
+
 bool ProcessoVivo(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // The folders of copies whose program is gone (it died in the middle of a run).
@@ -51,11 +56,13 @@ void RemoveCopiasAbandonadas(const fs::path& pasta) {
 // A new folder of this process's own, readable by this user only: the copies are the books.
 fs::path NovaPasta(const fs::path& base) {
     std::string modelo = (base / (std::string(kPrefixoCopiaEmpresa) + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (!::mkdtemp(modelo.data()))
-        throw db::ErroBanco(errno == ENOSPC || errno == EDQUOT ? db::ERRO_DISCO_CHEIO : db::ERRO_CAMINHO,
-                            "Não foi possível criar a pasta da cópia da empresa em " + base.string() + ": " +
-                                std::strerror(errno));
-    return modelo;
+    const int simulada = FalhaPastaSimulada();
+    if (!simulada && ::mkdtemp(modelo.data())) return modelo;
+    const int erro = simulada ? simulada : errno;
+    // A folder that cannot be made for want of room is the copy's not fitting, told as such.
+    throw db::ErroBanco(erro == ENOSPC || erro == EDQUOT ? db::ERRO_DISCO_CHEIO : db::ERRO_CAMINHO,
+                        "Não foi possível criar a pasta da cópia da empresa em " + base.string() + ": " +
+                            std::strerror(erro));
 }
 
 // The files a run reads, in the order the connection attached them (db::CopiaBancos).
@@ -77,6 +84,8 @@ fs::path PastaCopiasEmpresa() {
 }
 
 void DefineDuranteCopiaEmpresa(std::function<void()> gancho) { DuranteCopia() = std::move(gancho); }
+
+void SimulaFalhaPastaCopia(int erro) { FalhaPastaSimulada() = erro; }
 
 CopiaEmpresa::CopiaEmpresa(Sessao& s, TravaEscrita& trava) : s_(s) {
     if (!s.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "A empresa não está aberta");

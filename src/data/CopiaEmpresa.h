@@ -75,4 +75,9 @@ inline constexpr const char* kPrefixoCopiaEmpresa = "Ledra-Copia-";
 // company's files are held read for the copy, before they are copied. Empty: nothing runs.
 void DefineDuranteCopiaEmpresa(std::function<void()> gancho);
 
+// For the tests of a copy's folder that cannot be made (no room, a quota), which no test can bring
+// about on the machine's disk: while not 0, the folder's creation fails with this system error
+// number instead of making it.
+void SimulaFalhaPastaCopia(int erro);
+
 }  // namespace ledra

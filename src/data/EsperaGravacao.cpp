@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/EsperaGravacao.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/ErroBanco.h"

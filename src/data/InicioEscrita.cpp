@@ -49,8 +49,9 @@ void RelataFalhaEscrita(Sessao& s, const std::exception& e) {
         if (s.Mensagens) s.Mensagens->MostraMensagem(numero);
         return;
     }
-    if (!s.Erros) return;
     const auto* b = dynamic_cast<const db::ErroBanco*>(&e);
+    // A wait the person gave up (Cancelar in the waiting window) was said where it was given up.
+    if (!s.Erros || (b && b->numero == db::ERRO_CANCELADO)) return;
     s.Erros->RegistraErro(b ? b->numero : db::ERRO_GERAL, e.what());
 }
 

@@ -50,8 +50,8 @@ int ComecaEscrita(Sessao& s, db::Conexao& con, int mensagemOcupada = MsgEmpresaO
 
 // The failure of a window's write, caught once its transaction is undone: a start refused by
 // another station's write shows MsgEmpresaOcupada, one refused by a run of this station 5822
-// (nothing logged, as ComecaEscrita); any other failure goes to the error reporter (which logs it
-// and tells the person).
+// (nothing logged, as ComecaEscrita); a wait given up (db::ERRO_CANCELADO) nothing more; any other
+// failure goes to the error reporter (which logs it and tells the person).
 void RelataFalhaEscrita(Sessao& s, const std::exception& e);
 
 }  // namespace ledra

@@ -9,12 +9,12 @@
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
-#include "data/InicioEscrita.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
@@ -70,10 +70,11 @@ void GravaTotais(db::Tabela& t, const TotaisLote& totais, const std::string& sit
     t.Update();
 }
 
-// Runs `corpo` in one transaction: a failure is undone and rethrown.
+// Runs `corpo` in one window's write: a failure is undone and rethrown (its handler reports it by
+// RelataFalhaEscrita).
 template <class F>
 void EmTransacao(Sessao& s, F&& corpo) {
-    db::Transacao transacao(*s.Conexao);
+    db::Transacao transacao(*s.Conexao, IniciaEscrita);
     corpo();
     transacao.Confirma();
 }
@@ -179,7 +180,7 @@ std::optional<std::vector<RegistroCapa>> SomatoriaCapas(Sessao& sessao, const st
         MostraMensagemMesFechado(sessao, m.mensagem, mes, m.soEsteMes);
         return std::nullopt;
     } catch (const std::exception& e) {
-        Reporta(sessao, e);
+        RelataFalhaEscrita(sessao, e);
         return std::nullopt;
     }
     return r;
@@ -213,7 +214,7 @@ std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const
         MostraMensagemMesFechado(sessao, m.mensagem, mes, m.soEsteMes);
         return std::nullopt;
     } catch (const std::exception& e) {
-        Reporta(sessao, e);
+        RelataFalhaEscrita(sessao, e);
         return std::nullopt;
     }
     return alteradas;
@@ -330,7 +331,7 @@ SituacaoLoteCalculada CalculaSituacaoLote(Sessao& sessao, int lote, bool gravar)
         if (gravar) EmTransacao(sessao, calcula);
         else calcula();
     } catch (const std::exception& e) {
-        Reporta(sessao, e);
+        RelataFalhaEscrita(sessao, e);
         return SituacaoLoteCalculada{};
     }
     if (!r.CapaEncontrada) Mostra(sessao, 1118);
@@ -419,7 +420,7 @@ bool InsercaoCapa::GravaNovaCapa(const std::string& partida, double valor, const
     db::Tabela& t = *s_.Fonte.TabCapaLote;
     bool existe = false;
     try {
-        db::Transacao transacao(*s_.Conexao);
+        db::Transacao transacao(*s_.Conexao, IniciaEscrita);
         // The editor refused a closed month before the dialog opened; another station may have
         // closed it while the dialog was open, or while this transaction waited for its write.
         JulgaMesFechado(s_, true, mes);
@@ -444,7 +445,7 @@ bool InsercaoCapa::GravaNovaCapa(const std::string& partida, double valor, const
         return false;
     } catch (const std::exception& e) {
         if (t.EditMode() != 0) t.CancelUpdate();
-        Reporta(s_, e);
+        RelataFalhaEscrita(s_, e);
         return false;
     }
     if (existe) {

@@ -7,8 +7,8 @@
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
-#include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
 #include "platform/RegistroErros.h"
@@ -234,7 +234,7 @@ int DistribuicaoRascunho::Ok(Sessao& sessao) {
     Verifica(sessao);
     bool achou = false;
     try {
-        db::Transacao tr(*sessao.Conexao);
+        db::Transacao tr(*sessao.Conexao, IniciaEscrita);
         // The draft found again once the transaction holds the company: another station may have
         // deleted it while the dialog was open, or while the transaction waited for its write; a
         // split is not written for a draft that is gone.
@@ -246,7 +246,8 @@ int DistribuicaoRascunho::Ok(Sessao& sessao) {
             tr.Confirma();
         }
     } catch (const std::exception& e) {
-        apoio::Registra(sessao, apoio::NumeroErro(e), e.what());
+        // Nothing stored: the dialog keeps the split as typed, to be confirmed again.
+        RelataFalhaEscrita(sessao, e);
         return -1;
     }
     if (!achou) {

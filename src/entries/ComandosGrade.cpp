@@ -369,7 +369,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
         const float nivelErro = s.NivelErroSaldos;  // the answer to the last 1391, which a new run clears
         std::unique_ptr<ExecucaoSaldos> execucao;
         try {
-            execucao = std::make_unique<ExecucaoSaldos>(s, std::numeric_limits<long>::max(), true);
+            execucao = std::make_unique<ExecucaoSaldos>(s, std::numeric_limits<long>::max(), true, IniciaEscrita);
             if (!primeira) s.NivelErroSaldos = nivelErro;
         } catch (const std::exception& e) {
             // The run's transaction did not start (another station holding the company's write

@@ -16,6 +16,7 @@
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "data/TravaEscrita.h"
 #include "entries/CentrosRascunho.h"
@@ -222,7 +223,7 @@ void EditorRascunho::GravaRegistro(const RegistroRascunho& r, bool novo) {
 }
 
 int EditorRascunho::InsereRascunhosVazios() {
-    db::Transacao tr(*s_.Conexao);
+    db::Transacao tr(*s_.Conexao, IniciaEscrita);
     long id = ProximoId();
     for (int i = 0; i < 10; ++i) {
         RegistroRascunho r;
@@ -237,7 +238,9 @@ int EditorRascunho::InsereRascunhosVazios() {
 }
 
 bool EditorRascunho::Falha(const std::exception& e) {
-    apoio::Registra(s_, apoio::NumeroErro(e), e.what());
+    // A write another station kept out is told as such, the grid keeping what was typed; any other
+    // failure goes to the error reporter.
+    RelataFalhaEscrita(s_, e);
     return false;
 }
 
@@ -413,7 +416,7 @@ bool EditorRascunho::GravaLinhaRascunho(long linha) {
         // Found again inside the write's transaction: another station may have deleted the draft
         // since it was shown, or while this write waited for the company. Told once it is undone.
         if (id >= 1) {
-            db::Transacao tr(*s_.Conexao);
+            db::Transacao tr(*s_.Conexao, IniciaEscrita);
             if (LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, true)) {
                 GravaRegistro(RegistroDaLinha(linha), false);
                 tr.Confirma();
@@ -540,7 +543,7 @@ void EditorRascunho::VerificaConta(long linha, int lado, const std::string& text
     LinhaAlterada = true;
     bool ausente = false;
     try {
-        db::Transacao tr(*s_.Conexao);
+        db::Transacao tr(*s_.Conexao, IniciaEscrita);
         if (id > 0) ApagaCentrosRascunho(s_, id, LetraLadoRascunho(lado));
         if (id >= 1) {
             if (LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, true)) GravaRegistro(RegistroDaLinha(linha), false);
@@ -638,7 +641,7 @@ bool EditorRascunho::DistribuirCentros(double valor) {
     if (id < 1) return true;
     bool ausente = false;
     try {
-        db::Transacao tr(*s_.Conexao);
+        db::Transacao tr(*s_.Conexao, IniciaEscrita);
         const auto linhas = ReescalaCentrosRascunho(s_, id, valor);
         if (LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, true)) GravaRegistro(RegistroDaLinha(linha), false);
         else ausente = true;
@@ -685,7 +688,7 @@ bool EditorRascunho::DeletaRegistros(const std::vector<planilha::Faixa>& faixas)
     if (!GravaPendente()) return false;
     bool apagou = false;
     try {
-        db::Transacao tr(*s_.Conexao);
+        db::Transacao tr(*s_.Conexao, IniciaEscrita);
         for (long r : LinhasDasFaixas(faixas)) {
             const long id = Id(r);
             if (id < 1 || !LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, true)) continue;
@@ -711,7 +714,7 @@ bool EditorRascunho::AplicaLote(const std::vector<planilha::Faixa>& faixas, long
     if (!GravaPendente()) return false;
     const auto linhas = LinhasDasFaixas(faixas);
     try {
-        db::Transacao tr(*s_.Conexao);
+        db::Transacao tr(*s_.Conexao, IniciaEscrita);
         for (long r : linhas) {
             EscreveNumero(r, ColLote, l);
             const long id = Id(r);
@@ -792,7 +795,7 @@ bool EditorRascunho::LePadraoRascunho(long codigo) {
                 partes.push_back({c.Campo(cp::Lado).ComoTexto() == "D" ? "D" : "C", c.Campo(cp::Centro).ComoTexto(),
                                   R2(v * c.Campo(cp::Valor).ComoDouble() / 100)});
 
-        db::Transacao tr(*s_.Conexao);
+        db::Transacao tr(*s_.Conexao, IniciaEscrita);
         // Found again, quietly: a draft another station deleted meanwhile is told once this
         // transaction is undone.
         if (!LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, true)) throw RascunhoAusente{id};
@@ -874,7 +877,7 @@ long EditorRascunho::CopiaRascunhoVezes(const std::vector<planilha::Faixa>& faix
     long feitas = 0;
     AbreProgresso(s_, 0, "");
     try {
-        db::Transacao tr(*s_.Conexao);
+        db::Transacao tr(*s_.Conexao, IniciaEscrita);
         long k = ProximoId();
         for (long r : linhas) {
             const RegistroRascunho base = RegistroDaLinha(r);

@@ -11,6 +11,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 
 namespace ledra {
@@ -206,22 +207,14 @@ std::vector<long> ApagaLancamentosPadrao(Sessao& s, const std::vector<long>& cod
     for (long codigo : codigos) {
         try {
             if (!LocalizaLancaPad(s, 1, codigo, true)) continue;
-            IniciaEscrita(con);
-            try {
-                // Found again once the transaction holds the company: another station may have
-                // deleted the code, or saved it anew, while the start waited for its write.
-                if (!LocalizaLancaPad(s, 1, codigo, true)) {
-                    con.Rollback();
-                    continue;
-                }
-                s.Fonte.TabLancaPad->Delete();
-                ApagaDivisao(s, codigo);
-                con.CommitTrans();
-                apagados.push_back(codigo);
-            } catch (...) {
-                con.Rollback();
-                throw;
-            }
+            db::Transacao t(con, IniciaEscrita);
+            // Found again once the transaction holds the company: another station may have
+            // deleted the code, or saved it anew, while the start waited for its write.
+            if (!LocalizaLancaPad(s, 1, codigo, true)) continue;
+            s.Fonte.TabLancaPad->Delete();
+            ApagaDivisao(s, codigo);
+            t.Confirma();
+            apagados.push_back(codigo);
         } catch (const EscritaNaoIniciada& e) {
             // The write cannot start (another station writing): the codes not yet deleted stay,
             // told once, not once per code after a wait of its own.

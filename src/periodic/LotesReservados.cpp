@@ -106,7 +106,7 @@ bool GravaCapaLote995(Sessao& s, const CapaLote995& c) {
         return true;
     } catch (const std::exception& e) {
         if (s.Fonte.TabCapaLote && s.Fonte.TabCapaLote->EditMode()) s.Fonte.TabCapaLote->CancelUpdate();
-        apoio::Registra(s, apoio::NumeroErro(e), "");
+        RelataFalhaEscrita(s, e);
         return false;
     }
 }

@@ -91,7 +91,8 @@ public:
     DialogoArquivo* Dialogo = nullptr;        // the open/save file dialog (data/Arquivos.h)
     VisorRelatorioErros* VisorErros = nullptr;  // the error-report viewer (data/RelatorioErros.h)
     Progresso* BarraProgresso = nullptr;      // the progress window and event pump (platform/Progresso.h)
-    JanelaEsperaGravacao* EsperaGravacao = nullptr;  // a save's wait for other stations (platform/EsperaGravacao.h)
+    // the window of a save's wait for other stations (platform/JanelaEsperaGravacao.h)
+    JanelaEsperaGravacao* EsperaGravacao = nullptr;
     // Window hooks the engine calls; empty in tests and headless runs.
     std::function<void()> MostraNotasConversao;  // the conversion notes window, shown modally
     std::function<void()> PonteiroPadrao;        // puts the mouse pointer back to the default

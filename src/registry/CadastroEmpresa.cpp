@@ -292,53 +292,52 @@ ResultadoGravacao GravaEmpresa(Sessao& sessao, const ValoresEmpresa& valores, st
                    ? std::string("outra estação está gravando nestes dados; tente de novo em instantes.")
                    : std::string(e.what());
     };
+    // The register's row missing (112) is told once the write is undone: no box while it holds
+    // the company's files.
+    bool semRegistro = false;
+    std::string participante;
     try {
-        IniciaEscrita(con);
-    } catch (const EscritaNaoIniciada& e) {
-        erro = porque(e);  // nothing begun
-        return ResultadoGravacao::Falhou;
-    }
-    try {
-        if (!SeekEmpresa(sessao, emp)) {
-            con.Rollback();
-            if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(112);
-            return ResultadoGravacao::SemRegistro;
+        db::Transacao t(con, IniciaEscrita);
+        semRegistro = !SeekEmpresa(sessao, emp);
+        if (!semRegistro) {
+            emp.Edit();
+            for (int linha = 2; linha <= kUltimaLinhaEmpresas; ++linha) {
+                std::string v = CortaAoCampo(linha, SemApostrofo(valores[linha]));
+                emp.Define(CampoEmpresa(linha), db::Valor(v.empty() ? std::string(" ") : v));
+            }
+            emp.Update();
+            semRegistro = !SeekEmpresa(sessao, fon);
         }
-        emp.Edit();
-        for (int linha = 2; linha <= kUltimaLinhaEmpresas; ++linha) {
-            std::string t = CortaAoCampo(linha, SemApostrofo(valores[linha]));
-            emp.Define(CampoEmpresa(linha), db::Valor(t.empty() ? std::string(" ") : t));
+        if (!semRegistro) {
+            fon.Edit();
+            for (int linha = kPrimeiraLinhaFontes; linha <= kUltimaLinhaTextoFontes; ++linha) {
+                std::string v = CortaAoCampo(linha, SemApostrofo(valores[linha]));
+                fon.Define(CampoFontes(linha), db::Valor(v.empty() ? std::string(" ") : v));
+            }
+            long serial = DataSerial(SemApostrofo(valores[LINHA_DATA_REGISTRO]));
+            fon.Define("DataRegistro", db::Valor(serial > 0 ? serial : 0L));
+            fon.Define("NumeroLivro", db::Valor(NumeroDaLinha(SemApostrofo(valores[LINHA_LIVRO]))));
+            fon.Define("NumeroFolha", db::Valor(NumeroDaLinha(SemApostrofo(valores[LINHA_FOLHA]))));
+            auto flag = [](const std::string& v) { return std::string(!v.empty() && v[0] == 'S' ? "S" : "N"); };
+            participante = flag(valores[LINHA_PARTICIPANTE]);
+            fon.Define("PossuiParticipante", db::Valor(participante));
+            fon.Define("EscrituracaoAuxiliar", db::Valor(flag(valores[LINHA_AUXILIAR])));
+            fon.Update();
+            t.Confirma();
         }
-        emp.Update();
-        if (!SeekEmpresa(sessao, fon)) {
-            con.Rollback();
-            if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(112);
-            return ResultadoGravacao::SemRegistro;
-        }
-        fon.Edit();
-        for (int linha = kPrimeiraLinhaFontes; linha <= kUltimaLinhaTextoFontes; ++linha) {
-            std::string t = CortaAoCampo(linha, SemApostrofo(valores[linha]));
-            fon.Define(CampoFontes(linha), db::Valor(t.empty() ? std::string(" ") : t));
-        }
-        long serial = DataSerial(SemApostrofo(valores[LINHA_DATA_REGISTRO]));
-        fon.Define("DataRegistro", db::Valor(serial > 0 ? serial : 0L));
-        fon.Define("NumeroLivro", db::Valor(NumeroDaLinha(SemApostrofo(valores[LINHA_LIVRO]))));
-        fon.Define("NumeroFolha", db::Valor(NumeroDaLinha(SemApostrofo(valores[LINHA_FOLHA]))));
-        auto flag = [](const std::string& t) { return std::string(!t.empty() && t[0] == 'S' ? "S" : "N"); };
-        std::string participante = flag(valores[LINHA_PARTICIPANTE]);
-        fon.Define("PossuiParticipante", db::Valor(participante));
-        fon.Define("EscrituracaoAuxiliar", db::Valor(flag(valores[LINHA_AUXILIAR])));
-        fon.Update();
-        con.CommitTrans();
-        sessao.PossuiParticipante = participante == "S";
-        return ResultadoGravacao::Gravado;
     } catch (const std::exception& e) {
+        // Undone (nothing begun when the start failed); the window's question keeps what was typed.
         if (emp.Aberta() && emp.EditMode() != 0) emp.CancelUpdate();
         if (fon.Aberta() && fon.EditMode() != 0) fon.CancelUpdate();
-        con.Rollback();
         erro = porque(e);
         return ResultadoGravacao::Falhou;
     }
+    if (semRegistro) {
+        if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(112);
+        return ResultadoGravacao::SemRegistro;
+    }
+    sessao.PossuiParticipante = participante == "S";
+    return ResultadoGravacao::Gravado;
 }
 
 void RestauraNomeEmpresa(Sessao& sessao) {

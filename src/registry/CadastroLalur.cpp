@@ -76,6 +76,8 @@ void CadastroLalur::Reporta(int numero, const std::string& descricao) {
     if (s_.Erros) s_.Erros->RegistraErro(numero, descricao);
 }
 
+void CadastroLalur::RelataFalha(const db::ErroBanco& e) { RelataFalhaEscrita(s_, e); }
+
 bool CadastroLalur::AchaConta(long registro) {
     if (registro < 1) return false;
     return LocalizaLalur(s_, 1, registro, "", 0, true);
@@ -326,7 +328,7 @@ long CadastroLalur::IncluiMovimento(long registro) {
         }
     } catch (const db::ErroBanco& e) {
         if (t && t->EditMode() != 0) t->CancelUpdate();
-        Reporta(e.numero, e.what());
+        RelataFalha(e);
     }
     if (!achou) LocalizaLalur(s_, 1, registro, "", 0, false);  // its message
     return 0;
@@ -338,7 +340,7 @@ bool CadastroLalur::RemoveContas(const std::vector<long>& registros) {
         return false;
     }
     try {
-        db::Transacao transacao(*s_.Conexao);
+        db::Transacao transacao(*s_.Conexao, IniciaEscrita);
         for (long registro : registros) {
             if (!AchaConta(registro)) continue;
             db::Tabela& p = Periodos();
@@ -348,7 +350,7 @@ bool CadastroLalur::RemoveContas(const std::vector<long>& registros) {
         }
         transacao.Confirma();
     } catch (const db::ErroBanco& e) {
-        Reporta(e.numero, e.what());
+        RelataFalha(e);
         return false;
     }
     return true;
@@ -360,12 +362,12 @@ bool CadastroLalur::RemoveMovimentos(const std::vector<std::pair<long, long>>& m
         return false;
     }
     try {
-        db::Transacao transacao(*s_.Conexao);
+        db::Transacao transacao(*s_.Conexao, IniciaEscrita);
         for (const auto& [registro, data] : movimentos)
             if (AchaMovimento(registro, data)) Periodos().Delete();
         transacao.Confirma();
     } catch (const db::ErroBanco& e) {
-        Reporta(e.numero, e.what());
+        RelataFalha(e);
         return false;
     }
     return true;

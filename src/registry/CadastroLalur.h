@@ -106,13 +106,16 @@ private:
     bool AchaConta(long registro);
     bool AchaMovimento(long registro, long data);
     void Reporta(int numero, const std::string& descricao);
+    // The failure of a write: another station's write that kept it out is told as such, anything
+    // else goes to the error reporter (data/InicioEscrita.h, RelataFalhaEscrita).
+    void RelataFalha(const db::ErroBanco& e);
     // Runs an edit; a database error is reported and the edit counts as cancelled.
     template <typename F>
     Resultado Protegido(F&& passo) {
         try {
             return passo();
         } catch (const db::ErroBanco& e) {
-            Reporta(e.numero, e.what());
+            RelataFalha(e);
             return Resultado::Cancelado;
         }
     }

@@ -193,10 +193,8 @@ std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std:
             return "";
         }
         return EhData(campo) ? DataDeSerial(serial) : valor;
-    } catch (const db::ErroBanco& e) {
-        Reporta(e.numero, e.what());
     } catch (const std::exception& e) {
-        Reporta(db::ERRO_GERAL, e.what());
+        RelataFalhaEscrita(s_, e);
     }
     try {
         if (db::Tabela& t = Participa(s_); t.EditMode() != 0) t.CancelUpdate();

@@ -2,6 +2,7 @@
 
 #include "core/Direitos.h"
 #include "core/Textos.h"
+#include "data/InicioEscrita.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -66,7 +67,7 @@ int ContasDirf::Inclui(const std::vector<std::string>& itens) {
     int incluidas = 0;
     // The whole drop is stored or none of it: a failure part-way takes back the pairs already added.
     try {
-        db::Transacao transacao(*s_.Conexao);
+        db::Transacao transacao(*s_.Conexao, IniciaEscrita);
         for (const std::string& item : itens) {
             const long codigo = item.size() > 4 ? std::atol(item.substr(4, 6).c_str()) : 0;
             if (codigo <= 0 || AchaPar(t, centro_, codigo)) continue;
@@ -84,7 +85,7 @@ int ContasDirf::Inclui(const std::vector<std::string>& itens) {
         if (incluidas > 0) transacao.Confirma();
     } catch (const db::ErroBanco& e) {
         if (t.EditMode() != 0) t.CancelUpdate();
-        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        RelataFalhaEscrita(s_, e);
         return 0;
     }
     if (s_.Mensagens)
@@ -96,7 +97,7 @@ int ContasDirf::Remove(const std::vector<long>& codigos) {
     if (!PodeGravar()) return 0;
     db::Tabela& t = *s_.Fonte.TabCentrosCta;
     try {
-        db::Transacao transacao(*s_.Conexao);
+        db::Transacao transacao(*s_.Conexao, IniciaEscrita);
         int removidas = 0;
         for (long codigo : codigos) {
             if (codigo <= 0 || !AchaPar(t, centro_, codigo)) continue;
@@ -106,7 +107,7 @@ int ContasDirf::Remove(const std::vector<long>& codigos) {
         transacao.Confirma();
         return removidas;
     } catch (const db::ErroBanco& e) {
-        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        RelataFalhaEscrita(s_, e);
         return 0;
     }
 }

@@ -516,23 +516,11 @@ TEST_F(CentrosContaTeste, AMarkThatCannotBeWrittenTakesTheRowsBack) {
     std::string exibido;
     const std::vector<Caso> casos{
         {"saldo inicial digitado",
-         [&] {
-             try {
-                 GravaValorCentro(*sessao, 4, "01.001", FolhaCcuInicial, "1.234,56", exibido);
-             } catch (const std::exception&) {
-                 return true;
-             }
-             return false;
-         }},
+         // told by the write's own failure report; the cell keeps what was typed
+         [&] { return !GravaValorCentro(*sessao, 4, "01.001", FolhaCcuInicial, "1.234,56", exibido); }},
         {"previsto digitado",
-         [&] {
-             try {
-                 GravaValorCentro(*sessao, 4, "01.001", FolhaCcuPrevisao, "7", exibido);
-             } catch (const std::exception&) {
-                 return true;
-             }
-             return false;
-         }},
+         // told by the write's own failure report; the cell keeps what was typed
+         [&] { return !GravaValorCentro(*sessao, 4, "01.001", FolhaCcuPrevisao, "7", exibido); }},
         {"inclusão", [&] { return InsereCentrosConta(*sessao, 3, {"01.001"}).Falhou; }},
         {"cópia", [&] { return CopiaCentrosConta(*sessao, 3, 4).Falhou; }},
         {"exclusão",

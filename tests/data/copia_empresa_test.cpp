@@ -5,11 +5,13 @@
 // books again and the copy's folder is gone. A copy that cannot be taken leaves nothing behind, and
 // the folder a dead program left is removed by the next copy.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +30,9 @@
 #include "data/Localiza.h"
 #include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
-#include "platform/EsperaGravacao.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/Sessao.h"
+#include "platform/db/CopiaLeitura.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
@@ -326,6 +329,60 @@ TEST_F(CopiaEmpresaTeste, ACopyWithoutRoomSaysWhereAndHowMuchAndLeavesNothing) {
                   "espaço, e execute de novo.");
     EXPECT_EQ(Grava(s, 44), 0);
     EXPECT_EQ(Conta(s), antes + 1);
+}
+
+// Every other way the copy does not fit: the copy's files meet no room left (the engine's write
+// failing with the system's ENOSPC), a quota (EDQUOT), or the engine's own "full" (its page limit,
+// no system error), and the copy's folder cannot be made for want of room or over a quota. Each is
+// told by 5771 with the copy's size and the folder, as a person reads it, and leaves nothing: no
+// folder, nothing for the error reporter, the writer lock still held, the session reading and
+// writing the books.
+TEST_F(CopiaEmpresaTeste, EachWayTheCopyDoesNotFitIsToldAsSuchAndLeavesNothing) {
+    struct Caso {
+        const char* qual;
+        db::FalhaCopiaSimulada copia;  // how the copy's backup ends (code 0: as it ends)
+        int pasta;                     // the folder's creation fails with this system error (0: made)
+    };
+    // the engine's result codes (sqlite3.h) as the backup of a copy reports them
+    const Caso casos[] = {
+        {"no room left as the copy is written", {SQLITE_IOERR_WRITE, ENOSPC}, 0},
+        {"the user's quota reached as the copy is written", {SQLITE_IOERR_WRITE, EDQUOT}, 0},
+        {"the engine's own full, no system error", {SQLITE_FULL, 0}, 0},
+        {"no room for the copy's folder", {}, ENOSPC},
+        {"the user's quota reached by the copy's folder", {}, EDQUOT},
+    };
+    Sessao& s = *sessao;
+    TravaEscrita trava = TomaTravaEscrita(s);
+    ASSERT_TRUE(trava);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.qual);
+        double bytes = 0;
+        for (const auto& b :
+             {s.Fonte.BancoFonte, s.Fonte.BancoPlano, s.Fonte.BancoLancamentos, s.BancoBasico, s.BancoGeral})
+            bytes += static_cast<double>(fs::file_size(b->Caminho()));
+        const long antes = Conta(s);
+        mensagens.Limpa();
+        erros.registros.clear();
+        db::SimulaFalhaCopia([&c] { return c.copia; });
+        SimulaFalhaPastaCopia(c.pasta);
+        const std::unique_ptr<CopiaEmpresa> copia = TomaCopiaEmpresa(s, trava);
+        db::SimulaFalhaCopia({});
+        SimulaFalhaPastaCopia(0);
+        EXPECT_FALSE(copia);
+        EXPECT_TRUE(trava);
+        EXPECT_TRUE(Pastas().empty());
+        EXPECT_TRUE(erros.registros.empty());
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{MsgCopiaSemEspaco});
+        EXPECT_EQ(mensagens.chamadas[0].texto,
+                  "A cópia dos livros da empresa (" + Format(bytes / (1024.0 * 1024.0), "#,##0.0") +
+                      " MB), que o processo lê no lugar deles, não coube na pasta temporária do sistema (" +
+                      temporaria_.string() +
+                      "). Nada foi gerado.\n\nLibere espaço nessa pasta, ou indique na variável TMPDIR uma pasta "
+                      "com mais espaço, e execute de novo.");
+        EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+        EXPECT_EQ(Grava(s, 55), 0);
+        EXPECT_EQ(Conta(s), antes + 1);
+    }
 }
 
 // The books' file gone from under the copy (moved away by hand while the run read its copy): when

@@ -15,7 +15,7 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/InicioEscrita.h"
-#include "platform/EsperaGravacao.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/db/Transacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/ProcessoEstacao.h"

@@ -166,8 +166,7 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
              EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Contabilizado).ComoTexto(), "N");
              EXPECT_EQ(DebitoMarco(kCaixa), 0);
          },
-         {},
-         db::ERRO_BLOQUEADO},
+         {MsgEmpresaOcupada}},
         {"grid: a value typed into a cell",
          [&] { registro = IncluiLancamento(3, 2, 7, kCaixa, kFornecedores, 10); },
          [&] {
@@ -213,8 +212,7 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
              ASSERT_TRUE(LocalizaCapaLote(*sessao, 1, 3, 8, true));
              EXPECT_EQ(sessao->Fonte.TabCapaLote->Campo(campos::CapaLote::Deletado).ComoTexto(), "N");
          },
-         {},
-         db::ERRO_BLOQUEADO},
+         {MsgEmpresaOcupada}},
         {"natures of the chart typed into their window",
          [&] { DefineConta(kCaixa, campos::Plano::NaturezaSped, Valor(0)); },
          [&] { r = IndicadoresNatureza(*sessao, 2).Grava({{kCaixa, 1}}) ? 1 : 0; },

@@ -21,7 +21,7 @@
 #include "data/Empresa.h"
 #include "data/InicioEscrita.h"
 #include "entries/Ficha.h"
-#include "platform/EsperaGravacao.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/RegistroErros.h"
 #include "platform/db/Transacao.h"
 #include "reports/Livros.h"

@@ -9,7 +9,7 @@
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/InicioEscrita.h"
-#include "platform/EsperaGravacao.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"

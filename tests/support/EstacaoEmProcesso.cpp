@@ -15,7 +15,7 @@
 #include "data/Empresa.h"
 #include "data/InicioEscrita.h"
 #include "data/Localiza.h"
-#include "platform/EsperaGravacao.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/RegistroErros.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"

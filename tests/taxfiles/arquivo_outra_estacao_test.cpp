@@ -29,7 +29,7 @@
 #include "data/EsperaGravacao.h"
 #include "data/Empresa.h"
 #include "entries/Ficha.h"
-#include "platform/EsperaGravacao.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"

@@ -1,8 +1,11 @@
 // The cost-centre registry on the demo data root: a name edited with the keyboard is in the
 // register when the edit ends; with consultation rights nothing can be written; the keypad "+"
 // with Ctrl cycles the letter case; the picker returns the selected analytic centres; a
-// refused deletion (a centre used by an entry split) deletes nothing.
+// refused deletion (a centre used by an entry split) deletes nothing; a name typed while another
+// station holds the company's write is told as that, nothing stored, the cell keeping it.
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -10,6 +13,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/CentrosCusto.h"
 #include "registry/ui/CadastroCcu.h"
+#include "support/EscritaEmOutroProcesso.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QPushButton>
@@ -170,6 +174,35 @@ private slots:
         QVERIFY(demo_->mensagens.Mostrou(1322));
         QVERIFY(LocalizaCentro(S(), "88.001", true));
         QVERIFY(LinhaDe("88.001") > 0);
+    }
+
+    // Another station (a process of its own) holds the company's write past the engine's wait
+    // while a name is typed: the register tells the person that another station is writing
+    // (5295), nothing goes to the error log, the name is not stored and the cell keeps it.
+    void NomeComOutraEstacaoGravandoDizQueEOutraEstacao() {
+        FechaFonte(S());
+        FechaGeral(S());
+        S().Conexao.reset();
+        teste::EscritaEmOutroProcesso outra(S());
+        QVERIFY(outra.Pronta());
+        demo_->AbreSessao(3);
+        Abre(true);
+        VaiPara("88.001");
+        const std::string antes = Nome("88.001");
+        S().Conexao->LiberaLeituras();
+        demo_->mensagens.Limpa();
+        demo_->erros.registros.clear();
+        QVERIFY(outra.Segura());
+        Digita(QStringLiteral("Nome na espera"));
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgEmpresaOcupada});
+        QCOMPARE(demo_->mensagens.chamadas[0].texto,
+                 std::string("A empresa está em uso por outra estação e não pôde ser gravada agora. Nada foi salvo; "
+                             "tente novamente em instantes."));
+        QVERIFY(demo_->erros.registros.empty());
+        QVERIFY(outra.Solta());
+        QCOMPARE(QString::fromStdString(Nome("88.001")), QString::fromStdString(antes));
+        QCOMPARE(QString::fromStdString(janela_->Grade()->SS().TextRC(LinhaDe("88.001"), 2)),
+                 QStringLiteral("Nome na espera"));
     }
 };
 

@@ -1,12 +1,17 @@
 // The centre insertion dialog on the demo data root, driven by the keyboard and its buttons: the
 // typed code brought to the centre form when the code box loses the focus, "Inserir + 1" writing
-// the centre and proposing the next code, an existing code refused, and `Confirmado` on closing.
+// the centre and proposing the next code, an existing code refused, and `Confirmado` on closing; a
+// centre inserted while another station holds the company's write is told as that, nothing stored,
+// the dialog keeping what was typed.
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "registry/CentrosCusto.h"
 #include "registry/ui/InserirCentro.h"
+#include "support/EscritaEmOutroProcesso.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QCoreApplication>
@@ -110,6 +115,37 @@ private slots:
         QTest::keyClick(janela_->Descricao(), Qt::Key_F, Qt::AltModifier);
         QVERIFY(!janela_->isVisible());
         QVERIFY(!S().Confirmado);
+        QCOMPARE(linhas_, 0);
+    }
+
+    // Another station (a process of its own) holds the company's write past the engine's wait:
+    // "Inserir" tells the person that another station is writing (5295), nothing goes to the error
+    // log, nothing is stored, and the dialog stays open with what was typed.
+    void InserirComOutraEstacaoGravandoDizQueEOutraEstacao() {
+        FechaFonte(S());
+        FechaGeral(S());
+        S().Conexao.reset();
+        teste::EscritaEmOutroProcesso outra(S());
+        QVERIFY(outra.Pronta());
+        demo_->AbreSessao(3);
+        Abre();
+        DigitaCodigo("78.1");
+        QTest::keyClicks(janela_->Descricao(), QStringLiteral("Na espera"));
+        S().Conexao->LiberaLeituras();
+        demo_->mensagens.Limpa();
+        demo_->erros.registros.clear();
+        QVERIFY(outra.Segura());
+        QTest::mouseClick(janela_->Inserir(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgEmpresaOcupada});
+        QCOMPARE(demo_->mensagens.chamadas[0].texto,
+                 std::string("A empresa está em uso por outra estação e não pôde ser gravada agora. Nada foi salvo; "
+                             "tente novamente em instantes."));
+        QVERIFY(demo_->erros.registros.empty());
+        QVERIFY(outra.Solta());
+        QCOMPARE(NomeNoCadastro("78.001"), std::string("<ausente>"));
+        QVERIFY(janela_->isVisible());
+        QCOMPARE(janela_->Codigo()->text(), QStringLiteral("78.001"));
+        QCOMPARE(janela_->Descricao()->text(), QStringLiteral("Na espera"));
         QCOMPARE(linhas_, 0);
     }
 };

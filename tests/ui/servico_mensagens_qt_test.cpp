@@ -1,5 +1,6 @@
 // The message boxes on screen: the button Enter presses in a question.
 #include "platform/messages/CatalogoMensagens.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 
 #include <QApplication>

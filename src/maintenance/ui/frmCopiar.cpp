@@ -26,7 +26,6 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectEmpresa.h"
 
 namespace ledra::ui {

@@ -24,7 +24,6 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 #include "shell/ui/SelectLote.h"

@@ -29,7 +29,6 @@
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "registry/RedefinicaoCentro00.h"
 #include "registry/ui/CadastroCcu.h"
 

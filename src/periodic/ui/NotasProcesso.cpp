@@ -11,8 +11,8 @@
 
 #include "platform/Sessao.h"
 #include "platform/TextosConfiguracao.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {

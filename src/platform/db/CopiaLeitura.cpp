@@ -48,7 +48,14 @@ bool Anexado(sqlite3* db, const std::string& esquema) {
     return false;
 }
 
+std::function<FalhaCopiaSimulada()>& FalhaSimulada() {
+    static std::function<FalhaCopiaSimulada()> falha;
+    return falha;
+}
+
 }  // namespace
+
+void SimulaFalhaCopia(std::function<FalhaCopiaSimulada()> falha) { FalhaSimulada() = std::move(falha); }
 
 // What the copies reach of the connection and of its databases.
 struct AcessoCopia {
@@ -98,9 +105,14 @@ void CopiaBanco(Banco& banco, const fs::path& destino) {
         if (!copia) interno::Lanca(alvo, sqlite3_errcode(alvo), contexto);
         rc = sqlite3_backup_step(copia, -1);
         const int fim = sqlite3_backup_finish(copia);
+        int sistema = sqlite3_system_errno(alvo);
+        if (FalhaSimulada())
+            if (const FalhaCopiaSimulada f = FalhaSimulada()(); f.codigo != 0) {
+                rc = f.codigo;
+                sistema = f.sistema;
+            }
         // A copy that did not fit where it is written (no room left, a quota, a file larger than
         // the folder's file system takes) is told as such, whatever the engine called it.
-        const int sistema = sqlite3_system_errno(alvo);
         const bool semEspaco = sistema == ENOSPC || sistema == EDQUOT || sistema == EFBIG;
         const int falha = rc != SQLITE_DONE ? rc : fim;
         if (falha != SQLITE_OK && ((falha & 0xFF) == SQLITE_FULL || semEspaco))

@@ -33,6 +33,16 @@ class Banco;
 // ErroBanco (ERRO_BLOQUEADO when another station held the file past the engine's wait).
 void CopiaBanco(Banco& banco, const std::filesystem::path& destino);
 
+// For the tests of a copy that does not fit where it is written (no room, a quota, the engine's
+// own "full"), which no test can bring about on the machine's disk: while set, each copy's backup
+// ends as `falha` answers, the engine's result code and the system's error number it then reports
+// (a code of 0: as the backup itself ended). Empty: nothing is simulated.
+struct FalhaCopiaSimulada {
+    int codigo = 0;
+    int sistema = 0;
+};
+void SimulaFalhaCopia(std::function<FalhaCopiaSimulada()> falha);
+
 // Copies each database of `copias` (open on one connection, no transaction open: ERRO_ARGUMENTO)
 // into its file, all of one moment: one read of them, whose read locks are taken first, one file
 // after the other in the order the connection attached them, which is the order in which a commit

@@ -1,11 +1,11 @@
 #pragma once
-// The window of a save waiting for other stations' reads (platform/EsperaGravacao.h) on screen: a
-// small dialog in front of the main window, modal over every window of the program while it is
-// open (the save's transaction is open: no other window may start a write into it), with the text
-// and a "Cancelar" button; Esc and the window's close button cancel too.
+// The window of a save waiting for other stations' reads (platform/JanelaEsperaGravacao.h) on
+// screen: a small dialog in front of the main window, modal over every window of the program while
+// it is open (the save's transaction is open: no other window may start a write into it), with the
+// text and a "Cancelar" button; Esc and the window's close button cancel too.
 #include <QPointer>
 
-#include "platform/EsperaGravacao.h"
+#include "platform/JanelaEsperaGravacao.h"
 
 class QDialog;
 class QLabel;

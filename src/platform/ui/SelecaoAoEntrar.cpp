@@ -2,7 +2,6 @@
 
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
-#include "platform/ui/ServicoMensagensQt.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -449,3 +448,56 @@ bool VoltaDeFora(const QWidget* janela) {
 }
 
 }  // namespace ledra::ui
+
+namespace ledra {
+
+namespace {
+
+// The box whose check on being left runs now (ConferenciaCaixa), and the box a message box's focus
+// step gives the focus back to; the count of message boxes closed whose focus step has not run yet
+// (the last of them returns the focus to the refused box).
+QPointer<QWidget> caixaEmConferencia;
+QPointer<QWidget> caixaRecusada;
+int passosPendentes = 0;
+int recusasDevolvidas = 0;
+
+}  // namespace
+
+ConferenciaCaixa::ConferenciaCaixa(QWidget* caixa) : anterior_(caixaEmConferencia) { caixaEmConferencia = caixa; }
+
+ConferenciaCaixa::~ConferenciaCaixa() { caixaEmConferencia = anterior_; }
+
+int RecusasDevolvidas() { return recusasDevolvidas; }
+
+void VoltaACaixaRecusada(QWidget* caixa) {
+    if (!caixa) return;
+    ++recusasDevolvidas;
+    // A message box that told the refusal has closed and its focus step is still to run: that
+    // step gives the focus to the box.
+    if (passosPendentes > 0) {
+        caixaRecusada = caixa;
+        return;
+    }
+    // No message box (a refusal without a word): once the focus change under way has ended.
+    QTimer::singleShot(0, caixa, [caixa] {
+        if (!caixa->isVisible()) return;
+        caixa->setFocus(Qt::OtherFocusReason);
+        ui::SelecionaTexto(caixa);
+    });
+}
+
+void MensagemAberta() {
+    // shown by the check of a box being left: it tells that the box's text was refused
+    if (caixaEmConferencia) caixaRecusada = caixaEmConferencia;
+}
+
+void PassoDeFocoPendente() { ++passosPendentes; }
+
+QPointer<QWidget> PassoDeFocoFeito() {
+    // The last of the boxes shown one after another gives the focus to a box refused meanwhile.
+    QPointer<QWidget> recusada;
+    if (--passosPendentes == 0) std::swap(recusada, caixaRecusada);
+    return recusada;
+}
+
+}  // namespace ledra

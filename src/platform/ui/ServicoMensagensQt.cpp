@@ -84,14 +84,6 @@ int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem
 // (`GuardaFoco`).
 namespace {
 
-// The box whose check on being left runs now (ConferenciaCaixa), and the box a message box's focus
-// step gives the focus back to; the count of message boxes closed whose focus step has not run yet
-// (the last of them returns the focus to the refused box).
-QPointer<QWidget> caixaEmConferencia;
-QPointer<QWidget> caixaRecusada;
-int passosPendentes = 0;
-int recusasDevolvidas = 0;
-
 // The child window of the main window's area that holds `w`; none for a top-level window.
 QMdiSubWindow* Moldura(QWidget* w) {
     for (; w && !w->isWindow(); w = w->parentWidget())
@@ -287,7 +279,7 @@ public:
         // A new box: the watch of the last one ends (this one starts its own when it closes).
         if (guardaAtual) guardaAtual->Encerra();
         // shown by the check of a box being left: it tells that the box's text was refused
-        if (caixaEmConferencia) caixaRecusada = caixaEmConferencia;
+        MensagemAberta();
         // Between two boxes no window is active: the focus of the first one is the one to return to.
         if (QWidget* atual = QApplication::focusWidget()) ultimo = atual;
         foco_ = ultimo;
@@ -303,14 +295,13 @@ public:
         }
     }
     ~DevolveFoco() {
-        ++passosPendentes;
+        PassoDeFocoPendente();
         QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_, filha = filha_, anteriores = anteriores_,
                                      vigia = vigia_] {
             QPointer<QMdiSubWindow> ativada = vigia ? vigia->Ativada() : nullptr;
             delete vigia.data();
             // The last of the boxes shown one after another gives the focus to a box refused meanwhile.
-            QPointer<QWidget> recusada;
-            if (--passosPendentes == 0) std::swap(recusada, caixaRecusada);
+            const QPointer<QWidget> recusada = PassoDeFocoFeito();
             if (recusada && recusada->isVisible()) {
                 if (guardaAtual) guardaAtual->Encerra();
                 guardaAtual = new GuardaFoco(recusada->window(), recusada, recusada, Moldura(recusada));
@@ -332,29 +323,6 @@ private:
     std::vector<QPointer<QMdiSubWindow>> anteriores_;
     QPointer<VigiaFoco> vigia_;
 };
-
-ConferenciaCaixa::ConferenciaCaixa(QWidget* caixa) : anterior_(caixaEmConferencia) { caixaEmConferencia = caixa; }
-
-ConferenciaCaixa::~ConferenciaCaixa() { caixaEmConferencia = anterior_; }
-
-int RecusasDevolvidas() { return recusasDevolvidas; }
-
-void VoltaACaixaRecusada(QWidget* caixa) {
-    if (!caixa) return;
-    ++recusasDevolvidas;
-    // A message box that told the refusal has closed and its focus step is still to run: that
-    // step gives the focus to the box.
-    if (passosPendentes > 0) {
-        caixaRecusada = caixa;
-        return;
-    }
-    // No message box (a refusal without a word): once the focus change under way has ended.
-    QTimer::singleShot(0, caixa, [caixa] {
-        if (!caixa->isVisible()) return;
-        caixa->setFocus(Qt::OtherFocusReason);
-        ui::SelecionaTexto(caixa);
-    });
-}
 
 int ServicoMensagensQt::MostraMensagem(int numero, const std::string& t1, const std::string& t2,
                                        const std::string& t3) {

@@ -5,7 +5,7 @@
 #include "core/Datas.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
-#include "platform/ui/ServicoMensagensQt.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "shell/ui/SelectData.h"
 
 namespace ledra::ui {

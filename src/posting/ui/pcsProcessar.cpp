@@ -26,7 +26,6 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "posting/Contagem.h"
 #include "posting/Rascunhos.h"
 #include "posting/ui/frmContarLan.h"

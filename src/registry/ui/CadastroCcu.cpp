@@ -16,6 +16,7 @@
 #include "core/Direitos.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
 #include "models/ExecucaoRelatorio.h"
@@ -575,10 +576,9 @@ void CadastroCcu::done(int r) {
     QDialog::done(r);
 }
 
-void CadastroCcu::Reporta(const std::exception& e) {
-    const auto* erro = dynamic_cast<const db::ErroBanco*>(&e);
-    if (s_.Erros) s_.Erros->RegistraErro(erro ? erro->numero : 0, e.what());
-}
+// A write another station kept out is told as such (the register keeps what was typed); any other
+// failure goes to the error reporter.
+void CadastroCcu::Reporta(const std::exception& e) { RelataFalhaEscrita(s_, e); }
 
 void MostraCadastroCcu(Sessao& sessao, QWidget* dono) {
     CadastroCcu janela(sessao, dono);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/Contas.h"
+#include "data/InicioEscrita.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
@@ -23,10 +24,9 @@ namespace ledra::ui {
 
 namespace {
 
-void Reporta(Sessao& s, const std::exception& e) {
-    const auto* erro = dynamic_cast<const db::ErroBanco*>(&e);
-    if (s.Erros) s.Erros->RegistraErro(erro ? erro->numero : 0, e.what());
-}
+// A write another station kept out is told as such (the dialog keeps what was typed); any other
+// failure goes to the error reporter.
+void Reporta(Sessao& s, const std::exception& e) { RelataFalhaEscrita(s, e); }
 
 }  // namespace
 

@@ -20,7 +20,6 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectDiretorio.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "platform/ui/EdicaoDeItens.h"

@@ -24,7 +24,6 @@
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "registry/ui/CadastroCcu.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectData.h"

@@ -20,7 +20,6 @@
 
 #include "platform/Sessao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"

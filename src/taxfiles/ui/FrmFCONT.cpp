@@ -12,7 +12,6 @@
 
 #include "platform/Sessao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "taxfiles/Fcont.h"
 
 namespace ledra::ui {

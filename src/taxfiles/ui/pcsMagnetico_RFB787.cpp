@@ -29,7 +29,6 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
-#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/MDISistema.h"

@@ -657,7 +657,9 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         if (!LocalizaCentro(S(), "88.001", true)) InsereCentro(S(), "88.001", "Centro teste");
         S().AbertoParaEdicao = true;
         S().AbertoParaImpressao = false;
-        auto* j = new CadastroCcu(S());
+        // owned here, as the program's menu owns the window it opens: freed when the row ends
+        auto dono = std::make_unique<CadastroCcu>(S());
+        auto* j = dono.get();
         QPointer<CadastroCcu> janela(j);
         dialogos_->proprias.insert(j);
         teste::FechaAoSair guarda{j};

@@ -11,6 +11,7 @@
 #include "support/SessaoDemoTeste.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -126,6 +127,55 @@ private slots:
         QTest::keyClick(v->Grade()->Visao(), 'x');
         QVERIFY(!v->Grade()->EmEdicao());
         v->close();
+    }
+    // A close with a centre's amount being typed stores it as Enter would, by the title bar and by
+    // "Fechar"; a text the cell refuses keeps the window open on the cell with what was typed.
+    void FecharGuardaOValorDigitado() {
+        const long codigo = ContaComMovimento(true);
+        QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
+        const std::string reduzido = S().Fonte.TabPlano->Campo(campos::Plano::Reduzido).ComoTexto();
+        for (const bool pelaBarra : {true, false}) {
+            const QString caminho = pelaBarra ? QStringLiteral("barra de título") : QStringLiteral("Fechar");
+            auto* v = verSaldo::MostraVisor(S(), nullptr);
+            QVERIFY(QTest::qWaitForWindowExposed(v));
+            v->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(v));
+            v->DefineVisao(2, true);
+            v->MostraConta({codigo, reduzido, "", 3, true});
+            planilha::Pasta& g = v->Grade()->SS();
+            QCOMPARE(g.Sheet(), 6);
+            const std::string centro = g.TextSRC(6, 3, 6);
+            const auto fecha = [&] {
+                if (pelaBarra) v->close();
+                else QTest::mouseClick(v->Fechar(), Qt::LeftButton);
+                QCoreApplication::processEvents();
+            };
+            const auto digita = [&](const QString& texto) {
+                v->Grade()->SetFocus();
+                v->Grade()->SetActiveCell(3, 3);
+                QCoreApplication::processEvents();
+                QTest::keyClick(v->Grade()->Visao(), texto.at(0).toLatin1());
+                QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
+                QVERIFY(v->Grade()->EmEdicao());
+            };
+            // refused: the window stays, the cell in edit with the text
+            digita(QStringLiteral("abc"));
+            fecha();
+            QVERIFY2(demo_->mensagens.Numeros() == std::vector<int>{85}, qPrintable(caminho));
+            demo_->mensagens.Limpa();
+            QVERIFY2(verSaldo::Atual() == v && v->isVisible(), qPrintable(caminho));
+            QVERIFY2(v->Grade()->EmEdicao(), qPrintable(caminho));
+            QCOMPARE(v->Grade()->EditorAtivo()->text(), QStringLiteral("abc"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!v->Grade()->EmEdicao());
+            // an amount: stored as the window closes
+            const double valor = pelaBarra ? 4321.5 : 5432.25;
+            digita(pelaBarra ? QStringLiteral("4321,5") : QStringLiteral("5432,25"));
+            fecha();
+            QTRY_VERIFY2(verSaldo::Atual() == nullptr, qPrintable(caminho));
+            QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
+            QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), valor);
+        }
     }
 };
 

@@ -115,6 +115,8 @@ verSaldo::verSaldo(Sessao& sessao, QWidget* dono) : QWidget(dono, Qt::Tool), s_(
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { emEdicao_ = false; });
     grade_->MantemEdicaoEntreJanelas(true);  // not while the person is only in another window
     connect(grade_, &GradePlanilha::LostFocus, this, [this] {
+        // the press on "Fechar" is no leave: the close ends the edit as Enter would
+        if (QApplication::focusWidget() == ssFechar_) return;
         // leaving the grid abandons an open edit: the typed text is not written
         if (grade_->EmEdicao()) grade_->CancelEdit();
         emEdicao_ = false;
@@ -361,7 +363,12 @@ void verSaldo::keyPressEvent(QKeyEvent* e) {
 }
 
 void verSaldo::closeEvent(QCloseEvent* e) {
-    if (grade_->EmEdicao()) grade_->CancelEdit();
+    // A close (its button, the title bar) stores the cell being typed in as Enter would, as every
+    // window's close does; a value refused keeps the window on the cell with what was typed.
+    if (grade_->EmEdicao() && !TerminaEdicao()) {
+        e->ignore();
+        return;
+    }
     emEdicao_ = false;
     auto& estado = JanelasCompanheiras::Instancia().Estado().JanelasAuxiliares[CompanheiraVisorSaldo];
     estado.Aberta = false;

@@ -33,12 +33,7 @@ namespace {
 // A read of one station while the file is held: `prepara` before the hold, `le` while it is held,
 // as a window's handler runs it (a failure that leaves it reaches the error reporter, as the event
 // dispatch passes it); `confere` what the person sees afterwards.
-struct Caso {
-    const char* nome;
-    std::function<void(Sessao&)> prepara;
-    std::function<void(Sessao&)> le;
-    std::function<void()> confere;
-};
+using Caso = LeituraRetida;
 
 class LeituraRecusadaSeletoresTeste : public EmpresaAbertaTeste {
 protected:
@@ -64,38 +59,7 @@ protected:
 
     // Each case on a station of its own, all at once while `arquivo` is held.
     void Roda(ArquivosRetidos::Arquivo arquivo, const std::vector<Caso>& casos) {
-        FechaFonte(*sessao);
-        FechaGeral(*sessao);
-        sessao->Conexao.reset();  // nothing of this process open across the forks
-        ArquivosRetidos retidos(*sessao, arquivo);
-        ASSERT_TRUE(retidos.Prontas());
-        std::vector<std::unique_ptr<EstacaoDoProcesso>> estacoes;
-        for (const Caso& c : casos) {
-            estacoes.push_back(std::make_unique<EstacaoDoProcesso>(*sessao, raiz.Base() / (std::string(c.nome) + ".Log")));
-            EstacaoDoProcesso& e = *estacoes.back();
-            ASSERT_TRUE(e.Abre());
-            c.prepara(e.s);
-            e.s.Conexao->LiberaLeituras();
-            e.mensagens.Limpa();
-        }
-        ASSERT_TRUE(retidos.Retem());
-        std::vector<std::thread> leituras;
-        for (size_t k = 0; k < casos.size(); ++k)
-            leituras.emplace_back([&, k] {
-                Sessao& s = estacoes[k]->s;
-                try {
-                    casos[k].le(s);
-                } catch (const db::ErroBanco& e) {
-                    s.Erros->RegistraErro(e.numero, e.what());
-                }
-                s.Conexao->LiberaLeituras();
-            });
-        for (std::thread& t : leituras) t.join();
-        EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
-        for (size_t k = 0; k < casos.size(); ++k) {
-            EXPECT_EQ(estacoes[k]->Textos(), std::vector<std::string>{kTextoLeituraRecusada}) << casos[k].nome;
-            casos[k].confere();
-        }
+        LeiturasRetidas(*sessao, raiz.Base(), arquivo, casos);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "support/ArquivosRetidos.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string_view>
@@ -230,6 +232,42 @@ std::vector<std::string> EstacaoDoProcesso::Textos() const {
     std::vector<std::string> r;
     for (const auto& c : mensagens.chamadas) r.push_back(std::to_string(c.numero) + " " + c.texto);
     return r;
+}
+
+void LeiturasRetidas(Sessao& como, const std::filesystem::path& pasta, ArquivosRetidos::Arquivo arquivo,
+                     const std::vector<LeituraRetida>& casos) {
+    FechaFonte(como);
+    FechaGeral(como);
+    como.Conexao.reset();
+    ArquivosRetidos retidos(como, arquivo);
+    ASSERT_TRUE(retidos.Prontas());
+    std::vector<std::unique_ptr<EstacaoDoProcesso>> estacoes;
+    for (const LeituraRetida& c : casos) {
+        estacoes.push_back(std::make_unique<EstacaoDoProcesso>(como, pasta / (std::string(c.nome) + ".Log")));
+        EstacaoDoProcesso& e = *estacoes.back();
+        ASSERT_TRUE(e.Abre());
+        c.prepara(e.s);
+        e.s.Conexao->LiberaLeituras();
+        e.mensagens.Limpa();
+    }
+    ASSERT_TRUE(retidos.Retem());
+    std::vector<std::thread> leituras;
+    for (size_t k = 0; k < casos.size(); ++k)
+        leituras.emplace_back([&, k] {
+            Sessao& s = estacoes[k]->s;
+            try {
+                casos[k].le(s);
+            } catch (const db::ErroBanco& e) {
+                s.Erros->RegistraErro(e.numero, e.what());
+            }
+            s.Conexao->LiberaLeituras();
+        });
+    for (std::thread& t : leituras) t.join();
+    EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
+    for (size_t k = 0; k < casos.size(); ++k) {
+        EXPECT_EQ(estacoes[k]->Textos(), std::vector<std::string>{kTextoLeituraRecusada}) << casos[k].nome;
+        casos[k].confere();
+    }
 }
 
 }  // namespace ledra::teste

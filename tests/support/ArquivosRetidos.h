@@ -9,6 +9,7 @@
 //
 // The processes are forked when the object is made: nothing of this process may be open then.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,5 +79,19 @@ private:
     std::unique_ptr<RegistroErrosArquivo> relator_;
     TerminadorTeste fim_;
 };
+
+// A read of a station kept out while another station's save holds `arquivo`: how the station is
+// made ready once it opened the company, the read, and what is checked once it was told.
+struct LeituraRetida {
+    const char* nome;
+    std::function<void(Sessao&)> prepara;
+    std::function<void(Sessao&)> le;
+    std::function<void()> confere;
+};
+// Each case on a station of its own (its log in `pasta`), the reads side by side while the file
+// is held: each station told once, the read kept out (5820), then each case's own check. Closes
+// the session `como` first: nothing of this process may be open across the forks.
+void LeiturasRetidas(Sessao& como, const std::filesystem::path& pasta, ArquivosRetidos::Arquivo arquivo,
+                     const std::vector<LeituraRetida>& casos);
 
 }  // namespace ledra::teste

@@ -230,9 +230,20 @@ private slots:
             QTest::keyClick(aberto, Qt::Key_Escape);
             QVERIFY(!v->Editando());
         }
-        // stored, the key moves on
+        // a chord of Alt alone types nothing into the item; the window's own close with the amount
+        // refused stays, the item in edit with the text, nothing asked
         QLineEdit* editor = abre();
         QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(editor->text(), QStringLiteral("36x"));
+        demo_->mensagens.Limpa();
+        QVERIFY(!janela.close());
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{85});
+        QVERIFY(v->Editando());
+        editor = qobject_cast<QLineEdit*>(v->indexWidget(item));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("36x"));
+        // stored, the key moves on
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClick(editor, Qt::Key_Down);
         QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), 36.0);

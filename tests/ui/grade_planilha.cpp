@@ -323,12 +323,13 @@ private slots:
         QTest::keyClick(grade_->Visao(), Qt::Key_F2);
         QVERIFY(grade_->EmEdicao());
         QTest::keyClicks(grade_->EditorAtivo(), QStringLiteral("ab"));
-        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Down);
-        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Up);
         int r = 0, c = 0;
-        grade_->GetActiveCell(r, c);
-        QCOMPARE(r, 6);
-        QVERIFY(grade_->EmEdicao());
+        for (Qt::Key tecla : {Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(grade_->EditorAtivo(), tecla);
+            grade_->GetActiveCell(r, c);
+            QCOMPARE(r, 6);
+            QVERIFY(grade_->EmEdicao());
+        }
         QCOMPARE(grade_->EditorAtivo()->text(), QStringLiteral("ab"));
         QTest::keyClick(grade_->EditorAtivo(), Qt::Key_PageDown);
         QVERIFY(!grade_->EmEdicao());

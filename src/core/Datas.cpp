@@ -1,5 +1,6 @@
 #include "core/Datas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
@@ -70,18 +71,27 @@ void ValidaData(std::string& texto, bool mostraMensagem, const Sessao& sessao) {
     ValidaData(texto, mostraMensagem, sessao.ChaveSessao(), sessao.Mensagens);
 }
 
-void ValidaDataDigitada(std::string& texto, const Sessao& sessao) {
+void ValidaDataDigitada(std::string& texto, std::string_view chaveSessao, ServicoMensagens* mensagens) {
     const std::string t = TiraPontuacao(texto);
-    if (texto::Comprimento(t) >= 4) {
+    // The parts of a date are digits once the separators are gone: a letter in the day, the month
+    // or the year ("1o/05/2025", "abc") is no date, where reading the parts' leading numbers would
+    // make another date of it without a word.
+    bool recusada = std::any_of(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; });
+    if (!recusada && texto::Comprimento(t) >= 4) {
         const long dia = NumeroDe(texto::Meio(t, 1, 2));
         const long mes = NumeroDe(texto::Meio(t, 3, 2));
-        if (dia < 1 || mes < 1 || mes > 12) {
-            texto = std::string(10, ' ');
-            if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(215, "", "", "");
-            return;
-        }
+        recusada = dia < 1 || mes < 1 || mes > 12;
     }
-    ValidaData(texto, true, sessao);
+    if (recusada) {
+        texto = std::string(10, ' ');
+        if (mensagens) mensagens->MostraMensagem(215, "", "", "");
+        return;
+    }
+    ValidaData(texto, true, chaveSessao, mensagens);
+}
+
+void ValidaDataDigitada(std::string& texto, const Sessao& sessao) {
+    ValidaDataDigitada(texto, sessao.ChaveSessao(), sessao.Mensagens);
 }
 
 int UltimoDiaMes(std::string_view texto) {

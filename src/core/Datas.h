@@ -22,12 +22,14 @@ void ValidaData(std::string& texto, bool mostraMensagem, std::string_view chaveS
                 ServicoMensagens* mensagens);
 void ValidaData(std::string& texto, bool mostraMensagem, const Sessao& sessao);
 
-// A date typed into a register's row: completed and checked as ValidaData does (a partial date
-// takes the session's month and year), but a day or a month typed that no date has is refused
-// where ValidaData would put the session's month in its place: with its day and month typed (four
-// characters or more once the separators are gone), a day 00 or a month 00 or past 12
-// ("15/13/2025", "00/05/2025"). A refused date becomes ten blanks and shows 215 when the session
-// has a message service.
+// A date typed to be stored (a register's row, a box whose settings are kept): completed and
+// checked as ValidaData does (a partial date typed in digits takes the session's month and year),
+// but what no date has is refused where ValidaData would make another date of it: a day, month or
+// year holding anything but digits once the separators are gone ("1o/05/2025", "abc"), and, with
+// its day and month typed (four characters or more), a day 00 or a month 00 or past 12
+// ("15/13/2025", "00/05/2025"). A refused date becomes ten blanks and shows 215 when a message
+// service is given. This is the one rule of every date a person types to be stored.
+void ValidaDataDigitada(std::string& texto, std::string_view chaveSessao, ServicoMensagens* mensagens);
 void ValidaDataDigitada(std::string& texto, const Sessao& sessao);
 
 // The last day (28 to 31) of the month of a text of 6 (MMYYYY), 7 (MM/YYYY), 8 (YYYYMMDD) or 10

@@ -233,7 +233,10 @@ std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna
         case 2: descricao = Corta40(texto); break;
         case 3: {
             dia = static_cast<int>(NumeroDigitado(texto::Esquerda(texto, 2)));
-            if (dia < 1 || dia > sessao.DiasMesAtual) return std::nullopt;
+            if (dia < 1 || dia > sessao.DiasMesAtual) {
+                Mostra(sessao, 84);  // said, as a control value refused is: the cell keeps its day
+                return std::nullopt;
+            }
             break;
         }
         default:

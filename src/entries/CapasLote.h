@@ -72,8 +72,8 @@ std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const
                                                            const std::string& marcaPrimeira);
 
 // The end of a cell edit of the editor: column 2 description (trimmed, cut to 40), 3 day (the
-// whole number of its first two characters, 1 to DiasMesAtual; outside: abandoned without a
-// message), 4 control value (two decimals, any sign). The cover is found and written in one
+// whole number of its first two characters, 1 to DiasMesAtual; outside: message 84, as a control
+// value refused says why), 4 control value (two decimals, any sign). The cover is found and written in one
 // write transaction (another station may delete it while the write waits for the company); a
 // missing cover: message 1377 once the transaction is over. Batches above 990 and other columns
 // are refused. Answers the cover as written, or nothing when nothing was stored. Totals and

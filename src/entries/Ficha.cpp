@@ -102,6 +102,23 @@ std::string RotuloDescricao(const DadosFicha& d, int lado, RotuloConta origem) {
     return d.Descricao[i];
 }
 
+int SelecionadosAoEntrar(CampoFicha campo) {
+    switch (campo) {
+        case CampoFicha::Dia: return 2;
+        case CampoFicha::Documento: return 7;
+        case CampoFicha::Valor: return 20;
+        case CampoFicha::Reduzido1:
+        case CampoFicha::Reduzido2: return 5;
+        case CampoFicha::Conta1:
+        case CampoFicha::Conta2: return 20;
+        case CampoFicha::Historico1:
+        case CampoFicha::Historico2:
+        case CampoFicha::Historico3:
+        case CampoFicha::Historico4: return 50;
+        default: return 0;
+    }
+}
+
 std::string TituloFicha(long registro, int lote, bool insercao) {
     return "Ficha de Lançamento: " + (insercao ? std::string("NOVA") : ComZeros(registro, 6)) + " - [Lote " +
            ComZeros(lote, 3) + "]";

@@ -70,6 +70,11 @@ inline CampoFicha CampoReduzido(int lado) { return lado == 1 ? CampoFicha::Reduz
 inline CampoFicha CampoConta(int lado) { return lado == 1 ? CampoFicha::Conta1 : CampoFicha::Conta2; }
 inline CampoFicha CampoHistorico(int linha) { return static_cast<CampoFicha>(linha <= 2 ? 5 + linha : 7 + linha); }
 
+// How many characters, from its start, a field selects as the person enters it: 2 of the day, 7
+// of the document, 20 of the value, 5 of a reduced code, 20 of an account, 50 of a history line
+// (its whole length: what is typed then replaces the whole line); 0 for the other fields.
+int SelecionadosAoEntrar(CampoFicha campo);
+
 // The description label of a side: a stored entry shows a marked account as "*** CONTA MARCADA ***",
 // a typed or picked one as "*** CONTA RESERVADA ***", a standard entry the plain description.
 enum class RotuloConta { Gravado, Digitado, Padrao };

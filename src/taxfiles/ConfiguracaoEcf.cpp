@@ -274,9 +274,11 @@ std::string Confere(Sessao& s, ServicoMensagens* mensagens, int i, const std::st
         case TipoJ930Ecf::Codigo: return TiraPontuacao(t);
         case TipoJ930Ecf::Maiusculas: return ConverteCaixa(TiraPontuacao(t), 1);
         case TipoJ930Ecf::Data: {
+            // the rule of every date typed to be stored: what no date has is refused with 215
             std::string d = t;
-            ValidaData(d, false, s);
+            ValidaDataDigitada(d, s.ChaveSessao(), mensagens);
             d = TiraEspacos(d);
+            recusado = d.empty() && !TiraPontuacao(t).empty();
             return d.empty() ? std::string() : TiraPontuacao(d);
         }
         case TipoJ930Ecf::Email:  // an address keeps its case

@@ -46,21 +46,13 @@ std::string Documento(ServicoMensagens* mensagens, const std::string& t) {
     return TiraPontuacao(d);
 }
 
-// A date typed into a box: the date rule, but a day or a month typed that no date has ("31/13/2026",
-// "32/01/2026", "31/02/2026") is refused with 215 and the box emptied, where the completion of a
-// partial date would put the session's month in its place.
+// A date typed into a box: the rule of every date typed to be stored (ValidaDataDigitada), which
+// refuses with 215 and empties the box where no date was typed.
 std::string DataDigitada(Sessao& s, const std::string& t) {
-    const std::string digitos = TiraPontuacao(t);
-    if (digitos.empty()) return {};
-    bool impossivel = false;
-    if (digitos.size() >= 4) {
-        const double dia = NumeroInicial(digitos.substr(0, 2));
-        const double mes = NumeroInicial(digitos.substr(2, 2));
-        impossivel = dia < 1 || mes < 1 || mes > 12;
-    }
-    const std::string d = impossivel ? std::string() : RegraData(s, t);
-    if (d.empty() && s.Mensagens) s.Mensagens->MostraMensagem(215);
-    return d;
+    std::string d = t;
+    ValidaDataDigitada(d, s);
+    d = TiraEspacos(d);
+    return d.empty() ? std::string() : TiraPontuacao(d);
 }
 
 bool CaixaDocumento(CaixaEcd caixa, int i) {

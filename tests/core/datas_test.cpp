@@ -83,8 +83,10 @@ TEST(ValidaData, TakesKeyAndMessagesFromTheSession) {
 }
 
 // A register's date row: a day or a month typed that no date has is refused with 215 (the plain
-// completion would put the session's month, or the 1st, in its place); a partial date is still
-// completed from the session, and a date the calendar lacks is refused as before.
+// completion would put the session's month, or the 1st, in its place), and so is a day, a month or
+// a year holding anything but digits (the leading numbers of its parts would make another date of
+// it: "1o/05/2025" the 1st of May, "abc" the session's month); a partial date typed in digits is
+// still completed from the session, and a date the calendar lacks is refused as before.
 TEST(ValidaDataDigitada, RefusesADayOrMonthNoDateHasAndCompletesPartialDates) {
     Sessao sessao;
     ServicoMensagensRoteiro mensagens;
@@ -98,6 +100,8 @@ TEST(ValidaDataDigitada, RefusesADayOrMonthNoDateHasAndCompletesPartialDates) {
         {"1513", kBrancos},       {"15/5/2025", kBrancos},  {"abcd", kBrancos},       {"31/02/2025", kBrancos},
         {"32/01/2025", kBrancos}, {"15/12/2025", "15/12/2025"}, {"1505", "15/05/2023"}, {"15", "15/11/2023"},
         {"151", "15/01/2023"},    {"150525", "15/05/2025"}, {" 01.01.2024 ", "01/01/2024"},
+        {"1o/05/2025", kBrancos}, {"abc", kBrancos},        {"a", kBrancos},          {"15/O5/2025", kBrancos},
+        {"15/05/2o25", kBrancos}, {"15/05/2025x", kBrancos}, {"15 05", kBrancos},     {"1º/05/2025", kBrancos},
     };
     for (const auto& c : casos) {
         mensagens.Limpa();

@@ -134,28 +134,35 @@ TEST_F(CapasLoteTest, DeletionMarkAsksWithOption3AndRespectsClosedLaterMonths) {
 TEST_F(CapasLoteTest, CellEdits) {
     Capa(3, 4, 10.0);
     sessao->DiasMesAtual = 31;
+    // a day the month has not is said (84), as a control value refused is (85)
     struct Caso {
         int coluna;
         std::string texto;
         bool grava;
         int campo;
         db::Valor esperado;
+        std::vector<int> mensagens;
     } casos[] = {
-        {3, "123", true, campos::CapaLote::Dia, db::Valor(12)},
-        {3, "32", false, campos::CapaLote::Dia, db::Valor(12)},
-        {3, "0", false, campos::CapaLote::Dia, db::Valor(12)},
-        {3, " 7 ", true, campos::CapaLote::Dia, db::Valor(7)},
-        {4, "1.234,56", true, campos::CapaLote::Valor, db::Valor(1234.56)},
-        {4, "-5", true, campos::CapaLote::Valor, db::Valor(-5.0)},
-        {2, "  Vendas  ", true, campos::CapaLote::Descricao, db::Valor("Vendas")},
-        {2, std::string(41, 'x'), true, campos::CapaLote::Descricao, db::Valor(std::string(40, 'x'))},
+        {3, "123", true, campos::CapaLote::Dia, db::Valor(12), {}},
+        {3, "32", false, campos::CapaLote::Dia, db::Valor(12), {84}},
+        {3, "45", false, campos::CapaLote::Dia, db::Valor(12), {84}},
+        {3, "0", false, campos::CapaLote::Dia, db::Valor(12), {84}},
+        {3, " 7 ", true, campos::CapaLote::Dia, db::Valor(7), {}},
+        {4, "1.234,56", true, campos::CapaLote::Valor, db::Valor(1234.56), {}},
+        {4, "-5", true, campos::CapaLote::Valor, db::Valor(-5.0), {}},
+        {4, "12x", false, campos::CapaLote::Valor, db::Valor(-5.0), {85}},
+        {2, "  Vendas  ", true, campos::CapaLote::Descricao, db::Valor("Vendas"), {}},
+        {2, std::string(41, 'x'), true, campos::CapaLote::Descricao, db::Valor(std::string(40, 'x')), {}},
     };
     for (const Caso& c : casos) {
+        mensagens.Limpa();
         const auto r = GravaCelulaCapa(*sessao, 4, c.coluna, c.texto);
         EXPECT_EQ(r.has_value(), c.grava) << c.texto;
         EXPECT_EQ(CampoCapa(3, 4, c.campo), c.esperado) << c.texto;
+        EXPECT_EQ(Mensagens(), c.mensagens) << c.texto;
     }
-    EXPECT_TRUE(mensagens.chamadas.empty());
+    EXPECT_EQ(MontaTextoMensagem(84), "Dia inválido para o mês.");
+    mensagens.Limpa();
 
     // Accented text is cut by characters.
     const std::string acentos = std::string(39, 'a') + "çã";

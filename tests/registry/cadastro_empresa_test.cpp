@@ -102,7 +102,8 @@ TEST_F(CadastroEmpresaTeste, CnpjFormatadoEAvisadoSemSerRecusado) {
 TEST_F(CadastroEmpresaTeste, DataInvalidaENumerosNaoNumericosMantemOValorAnterior) {
     // a date no calendar has: a day February lacks, and a month or a day typed that no date has
     // (which the completion of a partial date would take for the session's month or the 1st)
-    for (const char* digitado : {"31/02/2024", "15/13/2025", "15/3/2024", "00/05/2024"}) {
+    // and a date with a letter in it, which would have become another date without a word
+    for (const char* digitado : {"31/02/2024", "15/13/2025", "15/3/2024", "00/05/2024", "1o/05/2025", "abc"}) {
         mensagens.Limpa();
         std::string d = digitado;
         EXPECT_FALSE(TrataFimEdicaoEmpresa(*sessao, LINHA_DATA_REGISTRO, d, "01/01/2020")) << digitado;

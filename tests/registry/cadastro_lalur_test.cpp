@@ -143,14 +143,14 @@ TEST_F(CadastroLalurTeste, DataDuplicadaRecusadaComMensagem226) {
         EXPECT_EQ(mensagens.chamadas[0].numero, 226);
         EXPECT_EQ(mensagens.chamadas[0].textos.at(0), "Data duplicada: " + caso.digitado) << caso.nome;
     }
-    // A free date is written; a date no calendar has cancels with 215: a day February lacks, and a
+    // A free date is written; a date no calendar has cancels with 215: a day February lacks, a
     // month or a day typed that no date has, which the completion of a partial date would have
-    // taken for the session's month or the 1st.
+    // taken for the session's month or the 1st, and a date with a letter in it.
     mensagens.Limpa();
     std::string livre = DataDeSerial(hoje + 10);
     EXPECT_EQ(c.AlteraDataConta(b, livre), CadastroLalur::Resultado::Gravado);
     EXPECT_TRUE(mensagens.chamadas.empty());
-    for (const char* digitado : {"31/02/2024", "15/13/2025", "00/05/2025"}) {
+    for (const char* digitado : {"31/02/2024", "15/13/2025", "00/05/2025", "1o/05/2025", "abc"}) {
         mensagens.Limpa();
         std::string conta = digitado, movimento = digitado;
         EXPECT_EQ(c.AlteraDataConta(b, conta), CadastroLalur::Resultado::Cancelado) << digitado;

@@ -110,7 +110,10 @@ TEST_F(CadastroParticipantesTeste, RegraDeGravacaoPorCampo) {
         // month or the 1st in its place; the stored date stays
         {campos::Participa::DataInicial, "15/13/2025", "31/12/" + ano, 215},
         {campos::Participa::DataInicial, "00/05/2025", "31/12/" + ano, 215},
+        // a letter in it: no date, where the digits alone would make another one
+        {campos::Participa::DataInicial, "1o/05/2025", "31/12/" + ano, 215},
         {campos::Participa::DataFinal, "01/02/2026", "01/02/2026", 0},
+        {campos::Participa::DataFinal, "abc", "01/02/2026", 215},
         {campos::Participa::DataFinal, "", "", 0},
         // a CEP typed as the company register takes it keeps its 8 digits; one that does not fit
         // is refused with a word and the stored one stays; a code from abroad as it stands

@@ -1806,8 +1806,9 @@ TEST_F(Ecd, CaixasDeCodigoConferemOsDigitos) {
 }
 
 // The date boxes when they are left: a date completed as every date box completes it; a day or a
-// month typed that no date has is refused with 215 and empties the box, where the completion would
-// have put the session's month in its place ("31/13/2018" is no 31st of December).
+// month typed that no date has, or a date with a letter in it, is refused with 215 and empties the
+// box, where the completion would have put the session's month in its place ("31/13/2018" is no
+// 31st of December, "1o/05/2018" no 1st of May).
 TEST_F(Ecd, CaixasDeDataRecusamADataImpossivel) {
     Abre(2018);
     struct Caso {
@@ -1820,7 +1821,8 @@ TEST_F(Ecd, CaixasDeDataRecusamADataImpossivel) {
                           Caso{CaixaEcd::I030, 7, "", ""}, Caso{CaixaEcd::I030, 7, "31/13/2018", ""},
                           Caso{CaixaEcd::I030, 7, "32/12/2018", ""}, Caso{CaixaEcd::I030, 7, "31/02/2018", ""},
                           Caso{CaixaEcd::I030, 3, "15/00/2018", ""}, Caso{CaixaEcd::J930, 14, "00/05/2018", ""},
-                          Caso{CaixaEcd::J930, 14, "15/05/2018", "15052018"}}) {
+                          Caso{CaixaEcd::J930, 14, "15/05/2018", "15052018"}, Caso{CaixaEcd::I030, 7, "1o/05/2018", ""},
+                          Caso{CaixaEcd::J930, 19, "abc", ""}}) {
         SCOPED_TRACE(k.digitado);
         mensagens.Limpa();
         EXPECT_EQ(ConfereCaixaEcd(*sessao, k.caixa, k.indice, k.digitado), k.fica);

@@ -887,6 +887,32 @@ TEST(EcfCaixas, CpfOuCnpjAte14Digitos) {
     EXPECT_TRUE(CabeNaCaixaJ930Ecf(11, std::string(15, '1')));  // a telephone keeps its own cap
 }
 
+// The CRC's validity date (boxes 14 and 19) kept by the rule of every date typed to be stored: a
+// date completed as the registers complete it; one no calendar has, with a day or a month no date
+// has or a letter in it, refused with 215 and the box emptied (the refusal takes the keys back).
+TEST(EcfCaixas, DataDoCrcPelaRegraDasDatas) {
+    Sessao s;
+    ServicoMensagensRoteiro mensagens;
+    s.Mensagens = &mensagens;
+    s.PreferenciasUsuario[1] = "03/2026-001";
+    struct Caso {
+        const char* digitado;
+        const char* fica;
+        bool recusado;
+    };
+    for (int caixa : {14, 19})
+        for (const Caso& k : {Caso{"31/12/2026", "31122026", false}, Caso{"3112", "31122026", false}, Caso{"", "", false},
+                              Caso{"31/13/2026", "", true}, Caso{"31/02/2026", "", true}, Caso{"1o/05/2026", "", true},
+                              Caso{"abc", "", true}}) {
+            SCOPED_TRACE(std::to_string(caixa) + " " + k.digitado);
+            mensagens.Limpa();
+            bool recusado = false;
+            EXPECT_EQ(ConfereJ930Ecf(s, caixa, k.digitado, &recusado), k.fica);
+            EXPECT_EQ(recusado, k.recusado);
+            EXPECT_EQ(mensagens.Numeros(), k.recusado ? std::vector<int>{215} : std::vector<int>{});
+        }
+}
+
 // The activity code typed into its box: seven digits with or without the marks, in the picker's
 // form; anything else told (5362) and the code before kept.
 TEST(EcfCaixas, CnaeDigitadoSoPelaForma) {

@@ -10,6 +10,7 @@
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -121,6 +122,59 @@ private slots:
         QVERIFY(janela_->isVisible());
         janela_->close();
         QVERIFY(!janela_->isVisible());
+        QCOMPARE(Campo(*S().TabFontes, "DataRegistro"), std::to_string(DataSerialTeste()));
+    }
+
+    // A CEP the row refuses, left by the Down arrow: the refusal says why, and the cursor stays on
+    // the CEP with the edit open on the text typed, so the corrected CEP typed next lands there and
+    // not in "Cidade" below it. The next Down then moves on.
+    void CepRecusadoPelaSetaFicaNoCep() {
+        Abre();
+        const std::string cidade = Celula(LINHA_CEP + 1);
+        Vai(LINHA_CEP);
+        QTest::keyClicks(janela_->Grade()->Visao(), QStringLiteral("3"));
+        QTest::keyClicks(janela_->Grade()->EditorAtivo(), QStringLiteral("013"));
+        demo_->mensagens.Limpa();
+        QTest::keyClick(janela_->Grade()->EditorAtivo(), Qt::Key_Down);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5595});
+        QCOMPARE(QString::fromStdString(demo_->mensagens.chamadas[0].texto),
+                 QStringLiteral("CEP não aceito: \"3013\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010), ou "
+                                "um código postal do exterior de até 8 caracteres; o campo ficou como estava."));
+        int linha = 0, coluna = 0;
+        janela_->Grade()->GetActiveCell(linha, coluna);
+        QCOMPARE(linha, LINHA_CEP);
+        QVERIFY(janela_->Grade()->EmEdicao());
+        QCOMPARE(janela_->Grade()->EditorAtivo()->text(), QStringLiteral("3013"));
+        QTest::keyClicks(janela_->Grade()->EditorAtivo(), QStringLiteral("0010"));
+        QTest::keyClick(janela_->Grade()->EditorAtivo(), Qt::Key_Down);
+        QCOMPARE(Celula(LINHA_CEP), std::string("30130010"));
+        QCOMPARE(Celula(LINHA_CEP + 1), cidade);
+        janela_->Grade()->GetActiveCell(linha, coluna);
+        QCOMPARE(linha, LINHA_CEP + 1);
+        janela_->close();
+        QCOMPARE(Campo(*S().TabEmpresas, "CEP"), std::string("30130010"));
+    }
+
+    // A chord no control of the register answers types nothing into the cell: "BH" and Alt+Q stay
+    // "BH". A date with a letter in it is refused with 215 (it became another date without a word).
+    void AtalhoNaoDigitaEDataComLetraERecusada() {
+        Abre();
+        Vai(10);  // Cidade
+        QTest::keyClicks(janela_->Grade()->Visao(), QStringLiteral("B"));
+        QTest::keyClicks(janela_->Grade()->EditorAtivo(), QStringLiteral("H"));
+        QTest::keyClick(janela_->Grade()->EditorAtivo(), Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(janela_->Grade()->EditorAtivo()->text(), QStringLiteral("BH"));
+        QTest::keyClick(janela_->Grade()->EditorAtivo(), Qt::Key_Return);
+        QCOMPARE(Celula(10), std::string("BH"));
+        Digita(LINHA_DATA_REGISTRO, "15032024");
+        for (const char* data : {"1o/05/2025", "abc"}) {
+            demo_->mensagens.Limpa();
+            Digita(LINHA_DATA_REGISTRO, QString::fromUtf8(data));
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{215});
+            QCOMPARE(demo_->mensagens.chamadas[0].texto, std::string("Data inválida."));
+            QCOMPARE(Celula(LINHA_DATA_REGISTRO), std::string("15/03/2024"));
+        }
+        janela_->close();
         QCOMPARE(Campo(*S().TabFontes, "DataRegistro"), std::to_string(DataSerialTeste()));
     }
 

@@ -125,13 +125,20 @@ private slots:
         janela_->close();
     }
 
-    // The ledger's history column takes the width its other columns leave; in the print purpose
-    // the ledger's widths stay as they are.
+    // The ledger's history column takes the width its other columns leave, as the window opens
+    // (it was left at its least width, the grid not yet laid out at the window's first resize) and
+    // as it grows; in the print purpose the ledger's widths stay as they are.
     void HistoricoDoRazaoOcupaALarguraLivre() {
         for (const bool impressao : {false, true}) {
             Abre(46, !impressao, impressao);
             planilha::Pasta& p = janela_->Grade()->SS();
             const int antes = p.FolhaN(1).Largura(2);
+            if (!impressao) {
+                const long grade = janela_->Grade()->TwipsDePixels(janela_->Grade()->width());
+                const long usada = p.ColWidth(1) + p.ColWidth(2) + p.ColWidth(3) + p.ColWidth(4) + p.HdrWidth();
+                QVERIFY(usada < grade);
+                QVERIFY(usada > grade - 900);
+            }
             janela_->resize(janela_->width() + 400, janela_->height());
             QCoreApplication::processEvents();
             if (impressao) {

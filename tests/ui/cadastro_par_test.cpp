@@ -12,6 +12,7 @@
 
 #include <QPushButton>
 #include <QTableView>
+#include <QLineEdit>
 #include <QTest>
 
 namespace campos = ledra::db::campos;
@@ -111,6 +112,43 @@ private slots:
 
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
         QVERIFY(!janela_->isVisible());
+    }
+
+    // A CEP the row refuses, left by the Down arrow or by Tab: the cursor stays on the CEP with the
+    // text typed, where the corrected CEP goes; the row below keeps what it had.
+    void CepRecusadoPelaTeclaFicaNoCep() {
+        Abre();
+        demo_->mensagens.respostas.push_back(RespostaSim);  // 82
+        QTest::mouseClick(janela_->BotaoInserir(), Qt::LeftButton);
+        const long codigo = janela_->CodigoAtual();
+        QVERIFY(codigo > 0);
+        for (Qt::Key saida : {Qt::Key_Down, Qt::Key_Tab}) {
+            janela_->Grade()->SetFocus();
+            janela_->Grade()->SetActiveCell(10, 2);
+            QTest::keyClicks(janela_->Grade()->Visao(), QStringLiteral("3"));
+            QTest::keyClicks(janela_->Grade()->EditorAtivo(), QStringLiteral("013"));
+            demo_->mensagens.Limpa();
+            QTest::keyClick(janela_->Grade()->EditorAtivo(), saida);
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5595});
+            int linha = 0, coluna = 0;
+            janela_->Grade()->GetActiveCell(linha, coluna);
+            QCOMPARE(linha, 10);
+            QCOMPARE(coluna, 2);
+            QVERIFY(janela_->Grade()->EmEdicao());
+            QCOMPARE(janela_->Grade()->EditorAtivo()->text(), QStringLiteral("3013"));
+            QTest::keyClick(janela_->Grade()->EditorAtivo(), Qt::Key_Escape);
+        }
+        janela_->Grade()->SetActiveCell(10, 2);
+        QTest::keyClicks(janela_->Grade()->Visao(), QStringLiteral("3"));
+        QTest::keyClicks(janela_->Grade()->EditorAtivo(), QStringLiteral("0130010"));
+        QTest::keyClick(janela_->Grade()->EditorAtivo(), Qt::Key_Down);
+        QCOMPARE(Gravado(codigo, campos::Participa::CEP), std::string("30130010"));
+        QCOMPARE(Gravado(codigo, campos::Participa::Cidade), std::string(""));
+        // a date with a letter in it: 215, nothing stored
+        demo_->mensagens.Limpa();
+        Digita(37, "1o/05/2025");
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{215});
+        QCOMPARE(Gravado(codigo, campos::Participa::DataInicial), std::string("0"));
     }
 
     void ConsultaNaoAlteraNada() {

@@ -184,10 +184,20 @@ private slots:
         QCOMPARE(S().IndiceSelecao, 3L);
     }
 
-    // The description column takes the width the code column leaves, as the window grows and
-    // shrinks.
+    // The description column takes the width the code column leaves as the window opens (the
+    // messages', the histories' and the descriptions' registers: it was about 10 px wide until the
+    // window was resized), and as the window grows and shrinks.
     void DescricaoOcupaALarguraLivre() {
-        Abre(42, true);
+        for (long modo : {41L, 43L, 42L}) {
+            Abre(modo, true);
+            planilha::Pasta& p = janela_->Grade()->SS();
+            GradePlanilha* g = janela_->Grade();
+            QCoreApplication::processEvents();
+            const long grade = g->TwipsDePixels(g->width());
+            QVERIFY2(p.ColWidth(1) + p.ColWidth(2) + p.HdrWidth() < grade, qPrintable(QString::number(modo)));
+            QVERIFY2(p.ColWidth(1) + p.ColWidth(2) + p.HdrWidth() > grade - 900, qPrintable(QString::number(modo)));
+            QVERIFY2(g->Visao()->columnWidth(1) > 200, qPrintable(QString::number(modo)));
+        }
         planilha::Pasta& p = janela_->Grade()->SS();
         GradePlanilha* g = janela_->Grade();
         for (int largura : {900, 1400, 1000}) {

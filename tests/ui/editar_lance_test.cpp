@@ -169,6 +169,88 @@ private slots:
         janela.close();
     }
 
+    // An amount the entry refuses ("36x"), left by a key that moves the cursor off its item or by
+    // a click on another item: 85 says why, and the cursor stays on the item with the edit open on
+    // the text typed, so that the amount typed next goes to that entry, not to the one below; Enter
+    // closes the edit, the entry as it was. An amount stored then moves on as ever.
+    void ValorRecusadoMantemOItem() {
+        const int lote = LoteComLancamentos();
+        QVERIFY(lote >= 0);
+        EditarLance janela(S(), lote);
+        EsperaCarga(janela);
+        grade::GradeLancamentos& g = janela.Grade();
+        QVERIFY(g.LinhasPagina(1) >= 2);
+        long linha = 0;
+        for (long r = 1; r < g.LinhasPagina(1) && !linha; ++r)
+            if (!g.Linha(1, r).Dividida() && !g.Linha(1, r).Marcada()) linha = r;
+        QVERIFY(linha > 0);
+        const long registro = g.Linha(1, linha).Registro;
+        janela.Ferramenta(QStringLiteral("ID_04"));
+        janela.Visao()->PosicionaCelula(linha, 9);
+        janela.Visao()->selectRow(static_cast<int>(linha - 1));
+        if (Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto() == "S") janela.Ferramenta(QStringLiteral("ID_06"));
+        QCOMPARE(Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto(), std::string("N"));
+        const double antes = Campo(registro, db::campos::Lancamentos::Valor).ComoDouble();
+        VisaoLancamentos* v = janela.Visao();
+        const QModelIndex item = v->model()->index(static_cast<int>(linha - 1), 8);
+        const auto abre = [&] {
+            v->setFocus();
+            v->setCurrentIndex(item);
+            QTest::keyClicks(v, QStringLiteral("3"));
+            auto* editor = qobject_cast<QLineEdit*>(v->indexWidget(item));
+            if (editor) QTest::keyClicks(editor, QStringLiteral("6x"));
+            return editor;
+        };
+        enum Saida { Baixo, Tab, PaginaAbaixo, Clique, Enter };
+        for (Saida saida : {Baixo, Tab, PaginaAbaixo, Clique, Enter}) {
+            QLineEdit* editor = abre();
+            QVERIFY(editor);
+            demo_->mensagens.Limpa();
+            if (saida == Baixo) QTest::keyClick(editor, Qt::Key_Down);
+            else if (saida == Tab) QTest::keyClick(editor, Qt::Key_Tab);
+            else if (saida == PaginaAbaixo) QTest::keyClick(editor, Qt::Key_PageDown);
+            else if (saida == Enter) QTest::keyClick(editor, Qt::Key_Return);
+            else {
+                const QRect outra = v->visualRect(v->model()->index(static_cast<int>(linha), 8));
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, outra.center());
+            }
+            QTest::qWait(20);
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{85});
+            QCOMPARE(demo_->mensagens.chamadas[0].texto, std::string("Valor inválido."));
+            QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), antes);
+            QCOMPARE(v->currentIndex(), item);
+            if (saida == Enter) {
+                QVERIFY(!v->Editando());
+                continue;
+            }
+            QTRY_VERIFY(v->Editando());
+            auto* aberto = qobject_cast<QLineEdit*>(v->indexWidget(item));
+            QVERIFY(aberto);
+            QCOMPARE(aberto->text(), QStringLiteral("36x"));
+            QTest::keyClick(aberto, Qt::Key_Escape);
+            QVERIFY(!v->Editando());
+        }
+        // a chord of Alt alone types nothing into the item; the window's own close with the amount
+        // refused stays, the item in edit with the text, nothing asked
+        QLineEdit* editor = abre();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(editor->text(), QStringLiteral("36x"));
+        demo_->mensagens.Limpa();
+        QVERIFY(!janela.close());
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{85});
+        QVERIFY(v->Editando());
+        editor = qobject_cast<QLineEdit*>(v->indexWidget(item));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("36x"));
+        // stored, the key moves on
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Down);
+        QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), 36.0);
+        QCOMPARE(v->currentIndex().row(), static_cast<int>(linha));
+        janela.close();
+    }
+
     // A posting pumps events: a click on "ID_06", on "Fechar" and the pop-up menu that arrive
     // meanwhile are refused, so the entry stays posted once and the window stays open.
     void ComandoEmCursoRecusaOutroComandoEOFechamento() {

@@ -13,6 +13,7 @@
 #include "support/SessaoDemoTeste.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -110,6 +111,41 @@ private slots:
         janela.close();
         QVERIFY(!janela.isVisible());
         QCOMPARE(Referencia(codigoOutra), std::string("9.99"));
+    }
+
+    // Alt+F, the key that closes every register, with a relation being typed: the cell takes no
+    // "f", and the relation is taken as Enter takes it before the close, among the changes asked
+    // about ("Não" to 98 stays with them, to store them).
+    void AltFComRelacaoEmEdicaoEncerraEFecha() {
+        frmPLC787 janela(S());
+        teste::FechaAoSair guarda{&janela};
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        planilha::Pasta& emp = janela.GradeEmpresa()->SS();
+        const int linha = LinhaAnalitica(emp);
+        QVERIFY(linha > 0);
+        const long codigo = static_cast<long>(emp.NumberSRC(1, linha, referencial::ColCodigo));
+        janela.GradeEmpresa()->SetFocus();
+        janela.GradeEmpresa()->SetActiveCell(linha, 3);
+        janela.GradeEmpresa()->SetSelection(linha, 3, linha, 3);
+        QCoreApplication::processEvents();
+        QTest::keyClick(janela.GradeEmpresa()->Visao(), '1');
+        QLineEdit* editor = janela.GradeEmpresa()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral(".01.01.01.00"));
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostas = {RespostaNao};
+        QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{98});
+        QVERIFY(janela.isVisible());
+        QVERIFY(!janela.GradeEmpresa()->EmEdicao());
+        QCOMPARE(emp.TextSRC(1, linha, 3), std::string("1.01.01.01.00"));
+        QTest::mouseClick(janela.Gravar(), Qt::LeftButton);
+        QCOMPARE(Referencia(codigo), std::string("1.01.01.01.00"));
+        demo_->mensagens.Limpa();
+        QTest::keyClick(janela.GradeEmpresa()->Visao(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(!janela.isVisible());
+        QVERIFY(demo_->mensagens.chamadas.empty());
     }
 };
 

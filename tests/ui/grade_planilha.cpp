@@ -233,6 +233,136 @@ private slots:
         QCOMPARE(c, 2);
     }
 
+    // A value the window's rule refuses (its handler cancels and calls RecusaEdicao), left by a key
+    // that moves the cursor off the cell or by a click on another cell or heading: the cursor stays
+    // on the refused cell with the edit open on the text typed, so the corrected value typed next
+    // goes there. Enter, which leaves the cursor where it is, closes the edit as ever. A handler
+    // that cancels for another reason (a cell not edited) does not hold the cursor.
+    void ValorRecusadoMantemACelula_data() {
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<bool>("segura");  // false: Enter
+        for (const char* s : {"Down", "Up", "Right", "Left", "Tab", "Shift+Tab", "PageDown", "PageUp", "clique",
+                              "cabeçalho da linha", "cabeçalho da coluna"})
+            QTest::newRow(s) << QString::fromUtf8(s) << true;
+        QTest::newRow("Enter") << QStringLiteral("Enter") << false;
+    }
+    void ValorRecusadoMantemACelula() {
+        QFETCH(QString, saida);
+        QFETCH(bool, segura);
+        P().SetMaxRow(60);
+        grade_->Refresh();
+        int recusas = 0;
+        connect(grade_, &GradePlanilha::EndEditEvent, this, [&](QString& t, bool& cancela) {
+            if (t.size() == 8) return;  // a CEP has eight digits
+            cancela = true;
+            ++recusas;
+            grade_->RecusaEdicao();
+        });
+        P().SetTextRC(9, 2, "36010010");
+        Clica(9, 2);
+        Digita("3013");
+        QLineEdit* editor = grade_->EditorAtivo();
+        const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(editor, k, m); };
+        if (saida == "Down") tecla(Qt::Key_Down);
+        else if (saida == "Up") tecla(Qt::Key_Up);
+        else if (saida == "Right") tecla(Qt::Key_Right);
+        else if (saida == "Left") tecla(Qt::Key_Left);
+        else if (saida == "Tab") tecla(Qt::Key_Tab);
+        else if (saida == "Shift+Tab") tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (saida == "PageDown") tecla(Qt::Key_PageDown);
+        else if (saida == "PageUp") tecla(Qt::Key_PageUp);
+        else if (saida == "Enter") tecla(Qt::Key_Return);
+        else if (saida == "clique") Clica(10, 2);
+        else if (saida == "cabeçalho da linha") {
+            auto* vh = grade_->Visao()->verticalHeader();
+            QTest::mouseClick(vh->viewport(), Qt::LeftButton, {},
+                              QPoint(vh->width() / 2, vh->sectionViewportPosition(10) + vh->sectionSize(10) / 2));
+        } else {
+            auto* hh = grade_->Visao()->horizontalHeader();
+            QTest::mouseClick(hh->viewport(), Qt::LeftButton, {},
+                              QPoint(hh->sectionViewportPosition(3) + hh->sectionSize(3) / 2, hh->height() / 2));
+        }
+        QCOMPARE(recusas, 1);
+        QCOMPARE(QString::fromStdString(P().TextRC(9, 2)), QStringLiteral("36010010"));
+        int r = 0, c = 0;
+        grade_->GetActiveCell(r, c);
+        QCOMPARE(r, 9);
+        QCOMPARE(c, 2);
+        if (!segura) {
+            QVERIFY(!grade_->EmEdicao());  // Enter: the refusal closes the edit, the cell as it was
+            return;
+        }
+        QVERIFY(grade_->EmEdicao());
+        QCOMPARE(grade_->EditorAtivo()->text(), QStringLiteral("3013"));
+        QTRY_VERIFY(grade_->EditorAtivo()->hasFocus());
+        // the corrected value goes on in the refused cell, and the key then moves on
+        QTest::keyClicks(grade_->EditorAtivo(), QStringLiteral("0010"));
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Down);
+        QVERIFY(!grade_->EmEdicao());
+        QCOMPARE(P().TextRC(9, 2), std::string("30130010"));
+        grade_->GetActiveCell(r, c);
+        QCOMPARE(r, 10);
+        QCOMPARE(P().TextRC(10, 2), std::string());
+    }
+    void CancelamentoQueNaoERecusaNaoSeguraOCursor() {
+        connect(grade_, &GradePlanilha::EndEditEvent, this, [](QString&, bool& cancela) { cancela = true; });
+        Clica(4, 3);
+        Digita("12");
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Down);
+        QVERIFY(!grade_->EmEdicao());
+        int r = 0, c = 0;
+        grade_->GetActiveCell(r, c);
+        QCOMPARE(r, 5);
+        QCOMPARE(P().TextRC(4, 3), std::string());
+    }
+    // Editing in place (F2, the arrows moving in the text): up and down do not move the grid's
+    // cursor away from the open edit (the window's rule of the row the cursor went to would take
+    // its text); a Page key ends the edit as Enter would and moves on.
+    void EdicaoNoLugarNaoMoveOCursorComAsSetas() {
+        Clica(6, 2);
+        QTest::keyClick(grade_->Visao(), Qt::Key_F2);
+        QVERIFY(grade_->EmEdicao());
+        QTest::keyClicks(grade_->EditorAtivo(), QStringLiteral("ab"));
+        int r = 0, c = 0;
+        for (Qt::Key tecla : {Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(grade_->EditorAtivo(), tecla);
+            grade_->GetActiveCell(r, c);
+            QCOMPARE(r, 6);
+            QVERIFY(grade_->EmEdicao());
+        }
+        QCOMPARE(grade_->EditorAtivo()->text(), QStringLiteral("ab"));
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_PageDown);
+        QVERIFY(!grade_->EmEdicao());
+        QCOMPARE(P().TextRC(6, 2), std::string("ab"));
+        grade_->GetActiveCell(r, c);
+        QVERIFY(r > 6);
+    }
+
+    // A chord of Alt alone or Ctrl alone types nothing into the cell, whether it opens the edit or
+    // comes into one open; Ctrl and Alt together (what some systems report for AltGr) type.
+    void AtalhosNaoDigitamNaCelula() {
+        Clica(7, 2);
+        QTest::keyClick(grade_->Visao(), Qt::Key_Q, Qt::AltModifier);
+        QVERIFY(!grade_->EmEdicao());
+        QTest::keyClick(grade_->Visao(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!grade_->EmEdicao());
+        Digita("BH");
+        QLineEdit* editor = grade_->EditorAtivo();
+        QTest::keyClick(editor, Qt::Key_Q, Qt::AltModifier);
+        QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("BH"));
+        // AltGr+Q on a Brazilian keyboard, reported as Ctrl+Alt
+        QTest::keyClick(editor, Qt::Key_Slash, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(editor->text(), QStringLiteral("BH/"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(P().TextRC(7, 2), std::string("BH/"));
+        Clica(8, 2);
+        QTest::keyClick(grade_->Visao(), Qt::Key_Slash, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(grade_->EmEdicao());
+        QCOMPARE(grade_->EditorAtivo()->text(), QStringLiteral("/"));
+    }
+
     void LostFocusChegaComAEdicaoAberta() {
         bool abertaNoEvento = false;
         // The connection ends with this test: later focus changes must not reach its locals.

@@ -1,12 +1,9 @@
 // Every window the program opens, on a 1366 x 768 screen: its whole frame (the window manager's
 // caption and borders included) lies on the screen's free area, so nothing of it (a button, a
-// label, a row) is out of sight. The windows were found by their classes: every class of src/*/ui
-// that is a window of its own (QDialog, QMainWindow and the program's dialog bases JanelaSeletor,
-// JanelaExecucao, JanelaManutencao), each made here as the program makes it, over the main window
-// as it opens (MDISistema); the grid's own dialogs; a message box with the catalogue's longest
-// text; and every child window of the command table, opened by its command, whole inside the main
-// window's area. (frmSomaSintetica is left out: a progress window that runs and closes as it
-// shows.)
+// label, a row) is out of sight: every window of the program (the one list of JanelasDoPrograma.h),
+// each made as the program makes it over the main window as it opens (MDISistema); a message box
+// with the catalogue's longest text; and every child window of the command table, opened by its
+// command, whole inside the main window's area.
 //
 // Offscreen the screen is made 1366 x 768 and a window's frame is counted as a caption and thin
 // borders (no window manager draws one there); e2e.janelas_na_tela runs this same test on Xvfb
@@ -40,102 +37,23 @@
 #include <functional>
 #include <memory>
 
-#include "chart/ui/frmPLC787.h"
-#include "chart/ui/frmResumoSaldos.h"
-#include "chart/ui/frmSomaSintetica.h"
-#include "entries/CapasLote.h"
-#include "entries/ui/InserirLote.h"
-#include "entries/ui/LanOpcionais.h"
-#include "entries/ui/LanPadrao.h"
-#include "entries/ui/RasCentro.h"
-#include "entries/ui/frmMultiplicar.h"
-#include "entries/ui/frmSituacaoLote.h"
-#include "entries/ui/verParLan.h"
-#include "maintenance/ui/frmCopiar.h"
-#include "maintenance/ui/frmDiagnostico.h"
-#include "maintenance/ui/frmOrganizar.h"
-#include "maintenance/ui/pcsAgrupar.h"
-#include "maintenance/ui/pcsDeletar.h"
-#include "maintenance/ui/pcsRelacionar.h"
-#include "periodic/ui/frmReposicionar.h"
-#include "periodic/ui/pcsApuracao.h"
-#include "periodic/ui/pcsLote995.h"
-#include "periodic/ui/pcsMoedaFator.h"
-#include "periodic/ui/pcsMoedaTabela.h"
-#include "periodic/ui/pcsPatrimonio.h"
-#include "periodic/ui/pcsProvisaoI.h"
-#include "periodic/ui/pcsResultados.h"
-#include "platform/Sessao.h"
+#include "ui/JanelasDoPrograma.h"
 #include "platform/messages/CatalogoMensagens.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/DesenhoPlanilha.h"
-#include "platform/workbook/ui/GradePlanilha.h"
-#include "platform/workbook/ui/DialogoAlinhamento.h"
-#include "platform/workbook/ui/DialogoBorda.h"
-#include "platform/workbook/ui/DialogoConfiguraPagina.h"
-#include "platform/workbook/ui/DialogoFonte.h"
-#include "platform/workbook/ui/DialogoFormatoNumero.h"
-#include "platform/workbook/ui/DialogoLocalizar.h"
-#include "platform/workbook/ui/DialogoPadrao.h"
-#include "platform/workbook/ui/VisualizacaoImpressao.h"
-#include "posting/ui/frmContarLan.h"
-#include "posting/ui/pcsIndicadorDC.h"
-#include "posting/ui/pcsProcessar.h"
-#include "registry/ui/CadastroCcu.h"
-#include "registry/ui/CadastroEmp.h"
-#include "registry/ui/CadastroFma.h"
-#include "registry/ui/CadastroLur.h"
-#include "registry/ui/CadastroPar.h"
-#include "registry/ui/CadastroSis.h"
-#include "registry/ui/InserirCentro.h"
-#include "registry/ui/frmDiretivas.h"
-#include "registry/ui/frmDirf.h"
-#include "registry/ui/frmMascara.h"
-#include "registry/ui/frmNaturezas.h"
-#include "registry/ui/frmOpcionais.h"
-#include "reports/ui/prnOpcionais.h"
 #include "shell/Comandos.h"
-#include "shell/TabelasAuxiliares.h"
 #include "shell/ui/MDISistema.h"
-#include "shell/ui/MascaraBruvi.h"
-#include "shell/ui/SelectCodigo.h"
-#include "shell/ui/SelectConta.h"
-#include "shell/ui/SelectData.h"
-#include "shell/ui/SelectDiretorio.h"
-#include "shell/ui/SelectEmpresa.h"
-#include "shell/ui/SelectLote.h"
-#include "shell/ui/SelectMoeda.h"
-#include "shell/ui/SelectPeriodo.h"
-#include "shell/ui/SelectPrinter.h"
-#include "shell/ui/SelectUF.h"
-#include "shell/ui/SelectVts.h"
-#include "shell/ui/frmAbout.h"
-#include "shell/ui/frmStatus.h"
-#include "shell/ui/frmLocalizar.h"
-#include "shell/ui/frmProcurar.h"
-#include "shell/ui/frmVersao6.h"
-#include "shell/ui/verAjuda.h"
-#include "shell/ui/verErros.h"
 #include "support/DialogoRoteiro.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
-#include "taxfiles/ui/FrmAgrupaSped.h"
-#include "taxfiles/ui/FrmFCONT.h"
-#include "taxfiles/ui/frmDRE.h"
-#include "taxfiles/ui/pcsMagnetico_ECF.h"
-#include "taxfiles/ui/pcsMagnetico_RFB787.h"
-#include "taxfiles/ui/pcsMagnetico_SRF86.h"
-#include "taxfiles/ui/pcsMagnetico_SRP58.h"
-#include "tools/ui/HP.h"
-#include "tools/ui/frmCalendario.h"
 
 using namespace ledra;
 using namespace ledra::ui;
 
 namespace {
 
-using Cria = std::function<QWidget*(Sessao&, QWidget* principal)>;
+using Cria = teste::CriaJanela;
 
 // The frame of a top-level window: the one the window manager drew, or, where none is drawn (no
 // window manager), a caption and borders as a window manager draws them.
@@ -177,110 +95,7 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<Cria>("cria");
         const auto linha = [](const char* nome, Cria cria) { QTest::newRow(nome) << QString::fromUtf8(nome) << cria; };
-#define JANELA(Classe) linha(#Classe, [](Sessao& s, QWidget* p) -> QWidget* { return new Classe(s, p); })
-        JANELA(CadastroCcu);
-        JANELA(CadastroEmp);
-        JANELA(CadastroFma);
-        JANELA(CadastroLur);
-        JANELA(CadastroPar);
-        linha("CadastroSis", [](Sessao& s, QWidget* p) -> QWidget* {
-            s.ModoFormulario = 41;  // Edição > Mensagens
-            return new CadastroSis(s, p);
-        });
-        JANELA(InserirCentro);
-        JANELA(MascaraBruvi);
-        JANELA(RasCentro);
-        JANELA(SelectCodigo);
-        JANELA(SelectConta);
-        JANELA(SelectDiretorio);
-        JANELA(SelectEmpresa);
-        JANELA(SelectLote);
-        JANELA(SelectMoeda);
-        JANELA(SelectPeriodo);
-        JANELA(SelectPrinter);
-        JANELA(SelectUF);
-        linha("SelectVts", [](Sessao& s, QWidget* p) -> QWidget* {
-            InstalaTabelasReferencia(s);
-            s.RetornoSelecao = "CNAE";  // the widest of the tables
-            return new SelectVts(s, p);
-        });
-        JANELA(frmAbout);
-        JANELA(frmCopiar);
-        JANELA(frmDRE);
-        JANELA(frmDiagnostico);
-        JANELA(frmDiretivas);
-        JANELA(frmMascara);
-        JANELA(frmMultiplicar);
-        JANELA(frmNaturezas);
-        JANELA(frmOpcionais);
-        JANELA(frmOrganizar);
-        JANELA(frmPLC787);
-        JANELA(frmReposicionar);
-        JANELA(frmResumoSaldos);
-        JANELA(frmStatus);
-        JANELA(pcsAgrupar);
-        JANELA(pcsApuracao);
-        JANELA(pcsDeletar);
-        JANELA(pcsIndicadorDC);
-        JANELA(pcsLote995);
-        JANELA(pcsMagnetico_ECF);
-        JANELA(pcsMagnetico_RFB787);
-        JANELA(pcsMagnetico_SRF86);
-        JANELA(pcsMagnetico_SRP58);
-        JANELA(pcsMoedaFator);
-        JANELA(pcsMoedaTabela);
-        JANELA(pcsPatrimonio);
-        JANELA(pcsProcessar);
-        JANELA(pcsProvisaoI);
-        JANELA(pcsRelacionar);
-        JANELA(pcsResultados);
-        JANELA(prnOpcionais);
-        JANELA(FrmAgrupaSped);
-        JANELA(FrmFCONT);
-        JANELA(verErros);
-#undef JANELA
-        linha("SelectData", [](Sessao& s, QWidget* p) -> QWidget* { return new SelectData(s, 1, p); });
-        linha("InserirLote", [](Sessao& s, QWidget* p) -> QWidget* { return new InserirLote(s, {1, 2, 3}, p); });
-        linha("LanPadrao", [](Sessao& s, QWidget* p) -> QWidget* { return new LanPadrao(s, nullptr, p); });
-        linha("LanOpcionais", [](Sessao& s, QWidget* p) -> QWidget* {
-            static OpcoesFicha opcoes;
-            return new LanOpcionais(s, opcoes, {}, p);
-        });
-        linha("frmSituacaoLote", [](Sessao&, QWidget* p) -> QWidget* {
-            static SituacaoLoteCalculada figuras;
-            return new frmSituacaoLote(1, figuras, p);
-        });
-        linha("frmVersao6", [](Sessao&, QWidget* p) -> QWidget* { return new frmVersao6(p); });
-        linha("frmCalendario", [](Sessao& s, QWidget* p) -> QWidget* { return new frmCalendario(s, p); });
-        linha("HP", [](Sessao& s, QWidget* p) -> QWidget* { return new HP(EstadoHP(), s.Mensagens, p); });
-        linha("frmContarLan", [](Sessao&, QWidget* p) -> QWidget* { return new frmContarLan(1, p); });
-        linha("verAjuda", [](Sessao&, QWidget* p) -> QWidget* { return new verAjuda(p); });
-        linha("verParLan", [](Sessao& s, QWidget* p) -> QWidget* { return new verParLan(s, 1, "", p); });
-        linha("frmDirf", [](Sessao& s, QWidget* p) -> QWidget* { return new frmDirf(s, "", p); });
-        // the grid's own dialogs, over a grid of the main window
-        const auto grade = [](QWidget* p) {
-            static QPointer<GradePlanilha> g;
-            if (!g) g = new GradePlanilha(p);
-            return g.data();
-        };
-        linha("VisualizacaoImpressao", [grade](Sessao&, QWidget* p) -> QWidget* {
-            return new VisualizacaoImpressao(grade(p)->SS(), 1, p);
-        });
-        linha("DialogoFonte", [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoFonte(grade(p)->SS(), p); });
-        linha("DialogoPadrao", [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoPadrao(grade(p)->SS(), p); });
-        linha("DialogoBorda", [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoBorda(grade(p)->SS(), p); });
-        linha("DialogoAlinhamento",
-              [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoAlinhamento(grade(p)->SS(), p); });
-        linha("DialogoFormatoNumero",
-              [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoFormatoNumero(grade(p)->SS(), p); });
-        linha("DialogoConfiguraPagina", [grade](Sessao&, QWidget* p) -> QWidget* {
-            return new DialogoConfiguraPagina(grade(p)->SS().Impressao(), p);
-        });
-        linha("DialogoLocalizar",
-              [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoLocalizar(*grade(p), true, p); });
-        linha("frmLocalizar", [grade](Sessao& s, QWidget* p) -> QWidget* { return new frmLocalizar(s, grade(p), 33, p); });
-        linha("frmProcurar",
-              [grade](Sessao& s, QWidget* p) -> QWidget* { return new frmProcurar(s, "SSSSS", 37, grade(p), p); });
+        teste::CadaJanelaDoPrograma(linha);
         // a box of the program with the longest text of the catalogue
         linha("caixa de mensagem", [](Sessao&, QWidget* p) -> QWidget* {
             const DefMensagem* maior = nullptr;
@@ -389,6 +204,40 @@ private slots:
             principal_->UnloadTudo();
         }
         QVERIFY(abertas > 20);
+    }
+
+    // The print preview, nearly the screen's height, over a main window at the screen's top: it is
+    // placed with room for a caption and borders above and around its inner rectangle before any
+    // window manager has drawn its frame, and its frame, once drawn, lies on the screen. (Placed by
+    // its inner rectangle alone, its caption went above the screen when the frame came late, as on
+    // a loaded machine.)
+    void VisualizacaoComLugarParaAMoldura() {
+        const QRect antes = principal_->geometry();
+        const QRect tela = principal_->screen()->availableGeometry();
+        principal_->setGeometry(tela.left() + 40, tela.top() + 30, 700, 260);
+        QTest::qWait(100);
+        GradePlanilha grade(principal_.get());
+        grade.hide();
+        VisualizacaoImpressao v(grade.SS(), 1, principal_.get());
+        const QRect dentro = v.geometry();  // where it goes, before it shows
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        (void)QTest::qWaitFor([&] { return v.frameGeometry() != v.geometry(); }, 1000);  // as above
+        (void)QTest::qWaitFor([&] { return tela.contains(Moldura(&v)); }, 5000);
+        const QRect moldura = Moldura(&v);
+        v.close();
+        principal_->setGeometry(antes);
+        const QRect comMoldura = dentro.marginsAdded(QMargins(4, 28, 4, 4));
+        QVERIFY2(tela.contains(comMoldura), qPrintable(QStringLiteral("lugar (%1, %2) %3 x %4")
+                                                           .arg(dentro.x())
+                                                           .arg(dentro.y())
+                                                           .arg(dentro.width())
+                                                           .arg(dentro.height())));
+        QVERIFY2(tela.contains(moldura), qPrintable(QStringLiteral("moldura (%1, %2) %3 x %4")
+                                                        .arg(moldura.x())
+                                                        .arg(moldura.y())
+                                                        .arg(moldura.width())
+                                                        .arg(moldura.height())));
     }
 
     // The error-report viewer goes at the bottom left of the main window: over the main window as

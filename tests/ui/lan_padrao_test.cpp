@@ -155,14 +155,21 @@ private slots:
         QCOMPARE(S().IndiceSelecao, 0L);
     }
 
+    // The history column takes the width the other columns leave as the window opens (it was
+    // left at its least width, the grid not yet laid out at the window's first resize) and as the
+    // window grows.
     void HistoricoOcupaALarguraLivre() {
         LanPadrao janela(S(), nullptr);
         janela.resize(900, 400);
         janela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QCoreApplication::processEvents();
         planilha::Pasta& g = janela.Grade()->SS();
         const int antes = g.ColWidth(4);
         const int outras = g.ColWidth(1) + g.ColWidth(2) + g.ColWidth(3) + g.ColWidth(5) + g.ColWidth(6);
+        const long aberta = janela.Grade()->TwipsDePixels(janela.Grade()->width());
+        QVERIFY(antes + outras + g.HdrWidth() < aberta);
+        QVERIFY(antes + outras + g.HdrWidth() > aberta - 900);
         janela.resize(1400, 400);
         QTRY_VERIFY(g.ColWidth(4) > antes);
         const long grade = janela.Grade()->TwipsDePixels(janela.Grade()->width());

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -204,6 +205,80 @@ private slots:
         QCOMPARE(DebitoCentro(comCentros_.codigo, "00.000"), geral + 0.01);
         // A parent without that centre's row gets it from the posting.
         QCOMPARE(DebitoCentro(pai, comCentros_.centros[0]), (paiCentro < 0 ? 0 : paiCentro) + 33.33);
+    }
+
+    // Each field entered by Tab selects from its start as many characters as the card's table
+    // gives it (2 of the day, 7 of the document, 20 of the value, 5 of a reduced code, 20 of an
+    // account, 50 of a history line), here the whole of what it holds: a text typed over it
+    // replaces it, and "Ok" stores the typed text alone (a history of 28 characters overtyped
+    // "NOVO" was stored "NOVO" and the old text's last 8 characters).
+    void CampoEntradoPorTabSelecionaOQueATabelaDa() {
+        struct Caso {
+            const char* qual;
+            QLineEdit* (*campo)(LanFichaJanela*);
+            QString antes, depois;
+            int selecionados;
+        };
+        const QString conta = QString::fromStdString(semCentros_.numero);
+        // the value and the account keep what the entry has (its split and its side rest on them)
+        const Caso casos[] = {
+            {"dia", [](LanFichaJanela* f) { return f->Dia(); }, "15", "12", 2},
+            {"documento", [](LanFichaJanela* f) { return f->Documento(); }, "NF12345", "AB", 7},
+            {"valor", [](LanFichaJanela* f) { return f->Valor(); }, "100,00", "100", 6},
+            {"histórico 1", [](LanFichaJanela* f) { return f->Historico(1); }, "DIVIDENDOS A PAGAR AO SOCIO", "NOVO", 27},
+            {"histórico 2", [](LanFichaJanela* f) { return f->Historico(2); },
+             "COMPLEMENTO DO HISTORICO DE VENDA A PRAZO", "NOVO 2", 41},
+            {"conta 2", [](LanFichaJanela* f) { return f->Conta(2); }, conta, conta, static_cast<int>(conta.size())},
+            {"histórico 3", [](LanFichaJanela* f) { return f->Historico(3); }, "NOVO HISTORICO DE MERCADORIAS", "NOVO 3", 29},
+            {"histórico 4", [](LanFichaJanela* f) { return f->Historico(4); },
+             QString(50, QLatin1Char('H')), "NOVO 4", 50},
+        };
+        // the document and the second history lines shown
+        OpcoesFicha& opcoes = ConfiguracaoDoUsuario(S()).Opcoes;
+        const OpcoesFicha antes = opcoes;
+        opcoes.DesativaDocumento = false;
+        opcoes.DesativaHistorico2 = false;
+        const auto volta = qScopeGuard([&] { opcoes = antes; });
+        LoteFalso lote;
+        bool feito = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            DigitaLancamento(f);
+            for (const Caso& c : casos) teste::DigitaEmFoco(c.campo(f), c.antes);
+            f->Dia()->setFocus();
+            QCoreApplication::processEvents();
+            for (const Caso& c : casos) {
+                QLineEdit* campo = c.campo(f);
+                // into the field by Tab, from the control before it
+                campo->setFocus();
+                QCoreApplication::processEvents();
+                QTest::keyClick(campo, Qt::Key_Backtab);
+                QTRY_VERIFY2(!campo->hasFocus(), c.qual);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTRY_VERIFY2(campo->hasFocus(), c.qual);
+                QCOMPARE(campo->selectionStart(), 0);
+                QCOMPARE(campo->selectedText().size(), c.selecionados);
+                QTest::keyClicks(campo, c.depois);
+                QCOMPARE(campo->text(), c.depois);
+            }
+            QTest::mouseClick(f->Ok(), Qt::LeftButton);
+            feito = true;
+        });
+        QVERIFY(AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QVERIFY(feito);
+        QCOMPARE(lote.linhas.size(), size_t(1));
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas[0], 0, 0, -1, true));
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        QCOMPARE(t.Campo(campos::Lancamentos::Dia).ComoLong(), 12LL);
+        QCOMPARE(t.Campo(campos::Lancamentos::Documento).ComoTexto(), std::string("AB"));
+        QCOMPARE(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 100.0);
+        QCOMPARE(t.Campo(campos::Lancamentos::Credite).ComoLong(), (long long)semCentros_.codigo);
+        QCOMPARE(t.Campo(campos::Lancamentos::HstDebi1).ComoTexto(), std::string("NOVO"));
+        QCOMPARE(t.Campo(campos::Lancamentos::HstDebi2).ComoTexto(), std::string("NOVO 2"));
+        QCOMPARE(t.Campo(campos::Lancamentos::HstCred1).ComoTexto(), std::string("NOVO 3"));
+        QCOMPARE(t.Campo(campos::Lancamentos::HstCred2).ComoTexto(), std::string("NOVO 4"));
     }
 
     // A bad value is answered as the person leaves its field (Tab or Enter, whatever comes next),

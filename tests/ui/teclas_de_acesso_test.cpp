@@ -5,8 +5,8 @@
 // opens it) but where the menu has more items than its captions give letters of their own, and
 // then only as few as those letters force.
 //
-// The windows are every window of the program as the program makes them (the list of
-// janelas_na_tela), each as it opens and with each of its tab pages in front; the child windows
+// The windows are every window of the program as the program makes them (the one list of
+// JanelasDoPrograma.h), each as it opens and with each of its tab pages in front; the child windows
 // of the command table, opened by their commands, with the main window's menu bar, whose letters
 // they share a window with; the main window's menus with their sub-menus; the pop-up menus of
 // every window.
@@ -37,96 +37,18 @@
 #include <set>
 #include <vector>
 
-#include "chart/ui/frmPLC787.h"
-#include "chart/ui/frmResumoSaldos.h"
-#include "entries/CapasLote.h"
-#include "entries/ui/InserirLote.h"
-#include "entries/ui/LanOpcionais.h"
-#include "entries/ui/LanPadrao.h"
-#include "entries/ui/RasCentro.h"
-#include "entries/ui/frmMultiplicar.h"
-#include "entries/ui/frmSituacaoLote.h"
-#include "entries/ui/verParLan.h"
-#include "maintenance/ui/frmCopiar.h"
-#include "maintenance/ui/frmDiagnostico.h"
-#include "maintenance/ui/frmOrganizar.h"
-#include "maintenance/ui/pcsAgrupar.h"
-#include "maintenance/ui/pcsDeletar.h"
-#include "maintenance/ui/pcsRelacionar.h"
-#include "periodic/ui/frmReposicionar.h"
-#include "periodic/ui/pcsApuracao.h"
-#include "periodic/ui/pcsLote995.h"
-#include "periodic/ui/pcsMoedaFator.h"
-#include "periodic/ui/pcsMoedaTabela.h"
-#include "periodic/ui/pcsPatrimonio.h"
-#include "periodic/ui/pcsProvisaoI.h"
-#include "periodic/ui/pcsResultados.h"
-#include "platform/Sessao.h"
-#include "platform/workbook/ui/DialogoAlinhamento.h"
-#include "platform/workbook/ui/DialogoBorda.h"
-#include "platform/workbook/ui/DialogoConfiguraPagina.h"
-#include "platform/workbook/ui/DialogoFonte.h"
-#include "platform/workbook/ui/DialogoFormatoNumero.h"
-#include "platform/workbook/ui/DialogoLocalizar.h"
-#include "platform/workbook/ui/DialogoPadrao.h"
-#include "platform/workbook/ui/GradePlanilha.h"
-#include "platform/workbook/ui/VisualizacaoImpressao.h"
-#include "posting/ui/frmContarLan.h"
-#include "posting/ui/pcsIndicadorDC.h"
-#include "posting/ui/pcsProcessar.h"
-#include "registry/ui/CadastroCcu.h"
-#include "registry/ui/CadastroEmp.h"
-#include "registry/ui/CadastroFma.h"
-#include "registry/ui/CadastroLur.h"
-#include "registry/ui/CadastroPar.h"
-#include "registry/ui/CadastroSis.h"
-#include "registry/ui/InserirCentro.h"
-#include "registry/ui/frmDiretivas.h"
-#include "registry/ui/frmDirf.h"
-#include "registry/ui/frmMascara.h"
-#include "registry/ui/frmNaturezas.h"
-#include "registry/ui/frmOpcionais.h"
-#include "reports/ui/prnOpcionais.h"
+#include "ui/JanelasDoPrograma.h"
 #include "shell/Comandos.h"
-#include "shell/TabelasAuxiliares.h"
 #include "shell/ui/MDISistema.h"
-#include "shell/ui/MascaraBruvi.h"
-#include "shell/ui/SelectCodigo.h"
-#include "shell/ui/SelectConta.h"
-#include "shell/ui/SelectData.h"
-#include "shell/ui/SelectDiretorio.h"
-#include "shell/ui/SelectEmpresa.h"
-#include "shell/ui/SelectLote.h"
-#include "shell/ui/SelectMoeda.h"
-#include "shell/ui/SelectPeriodo.h"
-#include "shell/ui/SelectPrinter.h"
-#include "shell/ui/SelectUF.h"
-#include "shell/ui/SelectVts.h"
-#include "shell/ui/frmAbout.h"
-#include "shell/ui/frmLocalizar.h"
-#include "shell/ui/frmProcurar.h"
-#include "shell/ui/frmStatus.h"
-#include "shell/ui/frmVersao6.h"
-#include "shell/ui/verAjuda.h"
-#include "shell/ui/verErros.h"
 #include "support/DialogoRoteiro.h"
 #include "support/SessaoDemoTeste.h"
-#include "taxfiles/ui/FrmAgrupaSped.h"
-#include "taxfiles/ui/FrmFCONT.h"
-#include "taxfiles/ui/frmDRE.h"
-#include "taxfiles/ui/pcsMagnetico_ECF.h"
-#include "taxfiles/ui/pcsMagnetico_RFB787.h"
-#include "taxfiles/ui/pcsMagnetico_SRF86.h"
-#include "taxfiles/ui/pcsMagnetico_SRP58.h"
-#include "tools/ui/HP.h"
-#include "tools/ui/frmCalendario.h"
 
 using namespace ledra;
 using namespace ledra::ui;
 
 namespace {
 
-using Cria = std::function<QWidget*(Sessao&, QWidget* principal)>;
+using Cria = teste::CriaJanela;
 
 // The letter of an access key in a caption ("&Fechar": F); none when it has none.
 QChar Letra(const QString& texto) {
@@ -352,114 +274,7 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<Cria>("cria");
         const auto linha = [](const char* nome, Cria cria) { QTest::newRow(nome) << QString::fromUtf8(nome) << cria; };
-#define JANELA(Classe) linha(#Classe, [](Sessao& s, QWidget* p) -> QWidget* { return new Classe(s, p); })
-        JANELA(CadastroCcu);
-        JANELA(CadastroEmp);
-        JANELA(CadastroFma);
-        JANELA(CadastroLur);
-        JANELA(CadastroPar);
-        linha("CadastroSis", [](Sessao& s, QWidget* p) -> QWidget* {
-            s.ModoFormulario = 41;
-            return new CadastroSis(s, p);
-        });
-        JANELA(InserirCentro);
-        JANELA(MascaraBruvi);
-        JANELA(RasCentro);
-        JANELA(SelectCodigo);
-        JANELA(SelectConta);
-        JANELA(SelectDiretorio);
-        JANELA(SelectEmpresa);
-        JANELA(SelectLote);
-        JANELA(SelectMoeda);
-        JANELA(SelectPeriodo);
-        JANELA(SelectPrinter);
-        JANELA(SelectUF);
-        linha("SelectVts", [](Sessao& s, QWidget* p) -> QWidget* {
-            InstalaTabelasReferencia(s);
-            s.RetornoSelecao = "CNAE";
-            return new SelectVts(s, p);
-        });
-        JANELA(frmAbout);
-        JANELA(frmCopiar);
-        JANELA(frmDRE);
-        JANELA(frmDiagnostico);
-        JANELA(frmDiretivas);
-        JANELA(frmMascara);
-        JANELA(frmMultiplicar);
-        JANELA(frmNaturezas);
-        JANELA(frmOpcionais);
-        JANELA(frmOrganizar);
-        JANELA(frmPLC787);
-        JANELA(frmReposicionar);
-        JANELA(frmResumoSaldos);
-        JANELA(frmStatus);
-        JANELA(pcsAgrupar);
-        JANELA(pcsApuracao);
-        JANELA(pcsDeletar);
-        JANELA(pcsIndicadorDC);
-        JANELA(pcsLote995);
-        JANELA(pcsMagnetico_ECF);
-        JANELA(pcsMagnetico_RFB787);
-        JANELA(pcsMagnetico_SRF86);
-        JANELA(pcsMagnetico_SRP58);
-        JANELA(pcsMoedaFator);
-        JANELA(pcsMoedaTabela);
-        JANELA(pcsPatrimonio);
-        for (const char* modo : {"pcsProcessar 1", "pcsProcessar 2", "pcsProcessar 3", "pcsProcessar 4", "pcsProcessar 5",
-                                 "pcsProcessar 6"})
-            linha(modo, [modo](Sessao& s, QWidget* p) -> QWidget* {
-                s.ParametroForm = modo[std::strlen(modo) - 1] - '0';  // the posting run's purpose
-                return new pcsProcessar(s, p);
-            });
-        JANELA(pcsProvisaoI);
-        JANELA(pcsRelacionar);
-        JANELA(pcsResultados);
-        JANELA(prnOpcionais);
-        JANELA(FrmAgrupaSped);
-        JANELA(FrmFCONT);
-        JANELA(verErros);
-#undef JANELA
-        linha("SelectData", [](Sessao& s, QWidget* p) -> QWidget* { return new SelectData(s, 1, p); });
-        linha("InserirLote", [](Sessao& s, QWidget* p) -> QWidget* { return new InserirLote(s, {1, 2, 3}, p); });
-        linha("LanPadrao", [](Sessao& s, QWidget* p) -> QWidget* { return new LanPadrao(s, nullptr, p); });
-        linha("LanOpcionais", [](Sessao& s, QWidget* p) -> QWidget* {
-            static OpcoesFicha opcoes;
-            return new LanOpcionais(s, opcoes, {}, p);
-        });
-        linha("frmSituacaoLote", [](Sessao&, QWidget* p) -> QWidget* {
-            static SituacaoLoteCalculada figuras;
-            return new frmSituacaoLote(1, figuras, p);
-        });
-        linha("frmVersao6", [](Sessao&, QWidget* p) -> QWidget* { return new frmVersao6(p); });
-        linha("frmCalendario", [](Sessao& s, QWidget* p) -> QWidget* { return new frmCalendario(s, p); });
-        linha("HP", [](Sessao& s, QWidget* p) -> QWidget* { return new HP(EstadoHP(), s.Mensagens, p); });
-        linha("frmContarLan", [](Sessao&, QWidget* p) -> QWidget* { return new frmContarLan(1, p); });
-        linha("verAjuda", [](Sessao&, QWidget* p) -> QWidget* { return new verAjuda(p); });
-        linha("verParLan", [](Sessao& s, QWidget* p) -> QWidget* { return new verParLan(s, 1, "", p); });
-        linha("frmDirf", [](Sessao& s, QWidget* p) -> QWidget* { return new frmDirf(s, "", p); });
-        const auto grade = [](QWidget* p) {
-            static QPointer<GradePlanilha> g;
-            if (!g) g = new GradePlanilha(p);
-            return g.data();
-        };
-        linha("VisualizacaoImpressao", [grade](Sessao&, QWidget* p) -> QWidget* {
-            return new VisualizacaoImpressao(grade(p)->SS(), 1, p);
-        });
-        linha("DialogoFonte", [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoFonte(grade(p)->SS(), p); });
-        linha("DialogoPadrao", [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoPadrao(grade(p)->SS(), p); });
-        linha("DialogoBorda", [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoBorda(grade(p)->SS(), p); });
-        linha("DialogoAlinhamento",
-              [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoAlinhamento(grade(p)->SS(), p); });
-        linha("DialogoFormatoNumero",
-              [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoFormatoNumero(grade(p)->SS(), p); });
-        linha("DialogoConfiguraPagina", [grade](Sessao&, QWidget* p) -> QWidget* {
-            return new DialogoConfiguraPagina(grade(p)->SS().Impressao(), p);
-        });
-        linha("DialogoLocalizar",
-              [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoLocalizar(*grade(p), true, p); });
-        linha("frmLocalizar", [grade](Sessao& s, QWidget* p) -> QWidget* { return new frmLocalizar(s, grade(p), 33, p); });
-        linha("frmProcurar",
-              [grade](Sessao& s, QWidget* p) -> QWidget* { return new frmProcurar(s, "SSSSS", 37, grade(p), p); });
+        teste::CadaJanelaDoPrograma(linha);
     }
     void CadaJanelaUmaLetraPorControle() {
         QFETCH(QString, nome);

@@ -276,8 +276,9 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         const bool linhas = j->Grade()->SS().ShowGridLines();
         Caminho c{j->Grade(), linha, 4, QStringLiteral("abc"), QStringLiteral("10,00"), {85}};
         const std::string id = ferramenta.toStdString();
-        c.aciona = [=] { ClicaFerramenta(j, j->Ferramenta(id)); };
-        if (id == "ID_20") c.agiu = [moldura] { return !moldura || !moldura->isVisible(); };
+        if (ferramenta == "barra de título") c.aciona = [moldura] { moldura->close(); };  // the window's own close
+        else c.aciona = [=] { ClicaFerramenta(j, j->Ferramenta(id)); };
+        if (id == "ID_20" || ferramenta == "barra de título") c.agiu = [moldura] { return !moldura || !moldura->isVisible(); };
         else c.agiu = [j, linhas] { return j->Grade()->SS().ShowGridLines() != linhas; };
         c.guardado = [this] { return LeCapa(S(), S().MesAtual, 993)->Valor == 10.0; };
         Percorre(c);
@@ -905,6 +906,7 @@ private slots:
         linha("capas de lote", "ID_20");
         linha("lotes periódicos", "ID_09");
         linha("lotes periódicos", "ID_20");
+        linha("lotes periódicos", "barra de título");
         linha("plano de contas", "ID_43");
         linha("plano de contas", "barra de título");
         linha("rascunho", "ID_21");

@@ -199,7 +199,9 @@ bool frmPLC787::eventFilter(QObject* o, QEvent* e) {
         const Qt::KeyboardModifiers m = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         const bool edicao = grade1_->EmEdicao() || editando_;
         if (k->key() == Qt::Key_F2 && edicao) return true;
-        if (!edicao && ((k->key() == Qt::Key_Escape && m == Qt::NoModifier) || (k->key() == Qt::Key_F && m == Qt::AltModifier))) {
+        // Alt+F closes as every register's does, a relation being typed taken first as Enter takes
+        // it (done); Esc closes only with no cell in edit, where it drops the edit instead
+        if ((k->key() == Qt::Key_F && m == Qt::AltModifier) || (!edicao && k->key() == Qt::Key_Escape && m == Qt::NoModifier)) {
             close();
             return true;
         }

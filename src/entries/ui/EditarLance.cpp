@@ -61,7 +61,7 @@ EditarLance::EditarLance(Sessao& sessao, int lote, QWidget* pai)
     modelo_->ColunasEditaveis = {3, 5, 9};
     modelo_->GravaEdicao = [this](long linha, int coluna, const QString& texto) {
         const bool ok = grade::GravaEdicao(s_, grade_, linha, coluna, texto.toStdString(), lote_);
-        itemRecusado_ = !ok;
+        if (!ok) visao_->RecusaEdicao();
         AtualizaFicha(lote_);
         return ok;
     };
@@ -71,6 +71,11 @@ EditarLance::EditarLance(Sessao& sessao, int lote, QWidget* pai)
     visao_->PodeEditar = [this](long linha, int coluna, bool explicito) {
         if (Ocupada() || (!ModoEdicao() && !explicito)) return false;
         return IniciaEdicao(s_, grade_, linha, coluna, ModoEdicao()) == 0;
+    };
+    // the frame's close and the program's questions end an item being typed in by the tools' rule
+    visao_->EncerraEdicao = [this] { return TerminaEdicaoDoItem(); };
+    visao_->PodeReabrir = [this](long linha, int coluna) {
+        return grade::RecusaInicioEdicao(grade_, linha, coluna, ModoEdicao()) == 0;
     };
     visao_->setSelectionBehavior(s_.Opcionais[6] ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     visao_->setColumnHidden(0, true);
@@ -328,14 +333,13 @@ bool EditarLance::TerminaEdicaoDoItem() {
     const QModelIndex item = visao_->currentIndex();
     auto* editor = qobject_cast<QLineEdit*>(visao_->indexWidget(item));
     const QString texto = editor ? editor->text() : QString();
-    itemRecusado_ = false;
-    visao_->setFocus();  // the editor commits as it loses the focus
+    visao_->EdicaoRecusada();  // a refusal of an earlier edit is no answer here
+    EncerraEdicaoDaVisao(visao_);
     if (visao_->Editando()) return false;
-    if (!std::exchange(itemRecusado_, false)) return true;
+    if (!visao_->EdicaoRecusada()) return true;
     // Refused (its message shown): the item opens again with the text typed, for the person to mend
     // it or drop it with Esc; not when the entry can no longer be typed in (its message said why).
-    if (!item.isValid() || grade::RecusaInicioEdicao(grade_, item.row() + 1, item.column() + 1, ModoEdicao()) != 0)
-        return false;
+    if (!item.isValid() || !visao_->PodeReabrir(item.row() + 1, item.column() + 1)) return false;
     const bool emComando = std::exchange(emComando_, false);  // the reopening is no second command
     visao_->edit(item);
     emComando_ = emComando;
@@ -408,7 +412,9 @@ void EditarLance::EsqueceResposta() {
 }
 
 void EditarLance::closeEvent(QCloseEvent* e) {
-    if (!ConsenteFechamento() || Ocupada()) {
+    // an amount or a document being typed is stored as Enter stores it before the card's question;
+    // refused, the window stays with the item in edit, nothing asked
+    if (!TerminaEdicaoDoItem() || !ConsenteFechamento() || Ocupada()) {
         e->ignore();
         return;
     }

@@ -104,7 +104,6 @@ private:
     bool pAtivo_ = false;
     bool complementoVisivel_ = false;
     bool fechandoSemCapa_ = false;
-    bool itemRecusado_ = false;  // the last item typed in was refused
     grade::GradeLancamentos grade_;
     ModeloGradeLancamentos* modelo_ = nullptr;
     VisaoLancamentos* visao_ = nullptr;

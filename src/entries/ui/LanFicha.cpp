@@ -275,6 +275,12 @@ QWidget* LanFichaJanela::Campo(CampoFicha c) const {
     }
 }
 
+CampoFicha LanFichaJanela::CampoDe(const QWidget* w) const {
+    for (int c = static_cast<int>(CampoFicha::Dia); c <= static_cast<int>(CampoFicha::Padrao); ++c)
+        if (w && Campo(static_cast<CampoFicha>(c)) == w) return static_cast<CampoFicha>(c);
+    return CampoFicha::Nenhum;
+}
+
 void LanFichaJanela::Foco(CampoFicha c) {
     if (QWidget* w = Campo(c)) {
         w->setFocus();
@@ -286,7 +292,7 @@ void LanFichaJanela::Entra(QWidget* w) {
     atual_ = w;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         lembrado_ = e->text();
-        e->setSelection(0, e->maxLength() > 20 ? 20 : e->maxLength());
+        e->setSelection(0, SelecionadosAoEntrar(CampoDe(w)));
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         lembrado_ = c->currentText();
     }

@@ -71,6 +71,8 @@ private:
     void AplicaOpcoes();     // visibility by the options
     void Foco(CampoFicha campo);
     QWidget* Campo(CampoFicha campo) const;
+    // The field a control is (Nenhum for any other control).
+    CampoFicha CampoDe(const QWidget* w) const;
     void Entra(QWidget* w);
     // Leave handling of a field whose text changed; false when the value was refused (its message
     // shown), so that the field takes the focus back.

@@ -73,6 +73,8 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
 
     auto* raiz = new QVBoxLayout(this);
     grade_ = new GradePlanilha(this);
+    // the history column takes the width the other five leave
+    MantemColunaEstendida(*grade_, kColunaHistorico, s_.LarguraRolagem, 30, 150);
     grade_->setObjectName("F1Book1");
     MontaLista(grade_->SS());
     grade_->InstalaFiltroTeclas(this);
@@ -239,13 +241,6 @@ bool LanPadrao::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void LanPadrao::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    AjustaHistorico();
-}
-
-// The history column takes the width the other five leave.
-void LanPadrao::AjustaHistorico() { EstendeColuna(*grade_, kColunaHistorico, s_.LarguraRolagem, 30, 150); }
 
 void LanPadrao::BotaoCopiar() {
     // An access key or Enter leaves the code box as a click does: the code typed is gone to first.

@@ -47,7 +47,6 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
@@ -56,7 +55,6 @@ private:
     void FormaLinha(long codigo);
     void Habilita();
     void VaiPara(long codigo);
-    void AjustaHistorico();
     void CodigoDigitado();
     long Atual() const;
 

@@ -4,9 +4,12 @@
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPersistentModelIndex>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -176,7 +179,71 @@ bool VisaoLancamentos::edit(const QModelIndex& indice, EditTrigger gatilho, QEve
     if (abriria && state() != EditingState && indice.isValid() && (model()->flags(indice) & Qt::ItemIsEditable)) {
         if (PodeEditar && !PodeEditar(indice.row() + 1, indice.column() + 1, explicito)) return false;
     }
-    return QTableView::edit(indice, gatilho, evento);
+    const bool abriu = QTableView::edit(indice, gatilho, evento);
+    if (abriu && state() == EditingState) {
+        editado_ = indice;
+        recusada_ = false;  // a refusal of an earlier edit, unasked, is no answer for this one
+        if (auto* linha = qobject_cast<QLineEdit*>(indexWidget(indice))) {
+            digitado_ = linha->text();
+            connect(linha, &QLineEdit::textChanged, this, [this, linha] {
+                // the refusal's own refresh of the editor, inside the commit, is no typing
+                if (!recusada_) digitado_ = linha->text();
+            });
+        }
+    }
+    return abriu;
+}
+
+void VisaoLancamentos::ReabreRecusado(const QModelIndex& item, const QString& texto) {
+    // once the view is done with the key or the click that moved it
+    QTimer::singleShot(0, this, [this, item = QPersistentModelIndex(item), texto] {
+        if (!item.isValid() || state() == EditingState) return;
+        setCurrentIndex(item);
+        if (PodeReabrir && !PodeReabrir(item.row() + 1, item.column() + 1)) return;
+        edit(item);
+        if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(item))) {
+            editor->setText(texto);
+            editor->setFocus();
+        }
+    });
+}
+
+void VisaoLancamentos::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) {
+    const QModelIndex item = editado_.isValid() ? QModelIndex(editado_) : currentIndex();
+    const QString texto = digitado_;
+    if (mudandoItem_ || dica == QAbstractItemDelegate::NoHint) {
+        // The cursor moving off the item (judged once it moved), or the focus leaving it: a click
+        // on another item (judged as the cursor moves, in the same event) or a command, which asks
+        // about the refusal itself.
+        deixado_ = item;
+        textoDeixado_ = texto;
+        QTimer::singleShot(0, this, [this] {
+            // nothing moved: the refusal, unasked, goes with the event
+            deixado_ = QPersistentModelIndex();
+            recusada_ = false;
+        });
+        QTableView::closeEditor(editor, dica);
+        return;
+    }
+    // Tab and Shift+Tab commit the item, then close it moving on: a refusal stays on it. Enter
+    // leaves the cursor where it is and closes the edit (a command that ended it so asks about
+    // the refusal itself).
+    const bool move = dica == QAbstractItemDelegate::EditNextItem || dica == QAbstractItemDelegate::EditPreviousItem;
+    if (move && EdicaoRecusada()) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        ReabreRecusado(item, texto);
+        return;
+    }
+    QTableView::closeEditor(editor, dica);
+}
+
+void VisaoLancamentos::currentChanged(const QModelIndex& atual, const QModelIndex& anterior) {
+    // the cursor moved off an item in edit (an arrow, a Page key, a click): the view commits it
+    mudandoItem_ = true;
+    QTableView::currentChanged(atual, anterior);
+    mudandoItem_ = false;
+    if (deixado_.isValid() && deixado_ == anterior && EdicaoRecusada()) ReabreRecusado(anterior, textoDeixado_);
+    deixado_ = QPersistentModelIndex();
 }
 
 void BuscaNaGrade(Sessao& sessao, const GradeLancamentos& grade, int pagina, VisaoLancamentos* visao, QWidget* janela,

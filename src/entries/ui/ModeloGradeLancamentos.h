@@ -9,10 +9,12 @@
 class QMenu;
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "entries/ComandosGrade.h"
 #include "entries/GradeLancamentos.h"
+#include "platform/ui/EdicoesAbertas.h"
 
 namespace ledra {
 class Sessao;
@@ -53,12 +55,27 @@ private:
 
 // The table of an entry window. An edit asks `PodeEditar` before it opens (the window shows its
 // refusal); the double click is the window's (signal), never an edit trigger of its own.
-class VisaoLancamentos : public QTableView {
+class VisaoLancamentos : public QTableView, public EdicaoDeItensComRegra {
     Q_OBJECT
 public:
     explicit VisaoLancamentos(QWidget* pai = nullptr);
     // `explicito`: the window opened the edit itself (double click), not a key typed on the cell.
     std::function<bool(long linha, int coluna, bool explicito)> PodeEditar;
+    // The window's end of an item's edit for a command (its tools, its frame's close, the
+    // program's questions): false when the entry's rule refused what was typed, the item in edit
+    // again with it.
+    std::function<bool()> EncerraEdicao;
+    bool EncerraEdicaoDeItem() override { return !Editando() || !EncerraEdicao || EncerraEdicao(); }
+    // Told by the window's write of an item when its rule refuses what was typed (its message
+    // shown): Enter, which leaves the cursor where it is, closes the edit; but a key that moves the
+    // cursor off the item (the arrows, Tab, Shift+Tab, the Page keys) or a click on another item
+    // keeps the cursor on it with the edit open on the text typed, so that what is typed next goes
+    // there and not into the entry the key would have moved to.
+    void RecusaEdicao() { recusada_ = true; }
+    // Whether the last item ended was refused (the answer is spent).
+    bool EdicaoRecusada() { return std::exchange(recusada_, false); }
+    // Whether a refused item may open again (the entry still typed into), asked without a word.
+    std::function<bool(long linha, int coluna)> PodeReabrir;
 
     // The selected ranges of rows, in the order they were selected (never merged), clipped to the
     // page's rows.
@@ -75,6 +92,22 @@ public:
 
 protected:
     bool edit(const QModelIndex& indice, EditTrigger gatilho, QEvent* evento) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) override;
+    void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
+
+private:
+    // Opens the edit of `item` again with `texto`, the cursor back on it.
+    void ReabreRecusado(const QModelIndex& item, const QString& texto);
+    bool recusada_ = false;
+    bool mudandoItem_ = false;  // inside currentChanged, which commits the item the cursor leaves
+    QPersistentModelIndex editado_;  // the item whose edit is open
+    // What was typed in it: the commit of a refused value puts the entry's own back into the
+    // editor (the row changed) before the editor closes.
+    QString digitado_;
+    // The item whose edit the focus leaving ended (a click on another item, or a command), for
+    // the move of the cursor that follows in the same event.
+    QPersistentModelIndex deixado_;
+    QString textoDeixado_;
 };
 
 // The find (`avancada` false) or the advanced find over the page shown: the windows of the finds

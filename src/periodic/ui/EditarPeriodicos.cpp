@@ -418,14 +418,14 @@ bool EditarPeriodicos::event(QEvent* e) {
 bool EditarPeriodicos::PerguntaAoFechar() { return !primeiraAtivacao_; }
 
 void EditarPeriodicos::closeEvent(QCloseEvent* e) {
-    if (!ConsenteFechamento()) {
+    // the cover's cell being typed is written as Enter writes it, however the window closes; a
+    // value the cover's rule refuses keeps the window, the cell in edit with the text typed
+    if (!grade_->EncerraParaFerramenta() || !ConsenteFechamento()) {
         e->ignore();
         return;
     }
     if (!descarregada_) {
         descarregada_ = true;
-        // the cover's cell being typed is written as Enter writes it, however the window closes
-        if (emEdicao_) grade_->EndEdit();
         if (nivel_ == AcessoTotal) {
             try {
                 AjustaCapaLote995(s_);

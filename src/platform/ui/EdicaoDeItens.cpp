@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -42,11 +43,22 @@ bool FocoEmOutraJanela(const QWidget* dono, const QWidget* novo) {
     return para && para != JanelaDeTrabalho(dono) && para != dono->window();
 }
 
+bool ChordSemTexto(const QKeyEvent* tecla) {
+    const QString texto = tecla->text();
+    if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
+    const bool alt = tecla->modifiers() & Qt::AltModifier, ctrl = tecla->modifiers() & Qt::ControlModifier;
+    return alt != ctrl;
+}
+
 DelegadoEdicaoRetida::DelegadoEdicaoRetida(QObject* pai) : QStyledItemDelegate(pai) {
     connect(qApp, &QApplication::focusChanged, this, &DelegadoEdicaoRetida::MudaFoco);
 }
 
 bool DelegadoEdicaoRetida::eventFilter(QObject* o, QEvent* e) {
+    // an item's editor takes no letter from a chord of Alt alone, as a grid's cell takes none
+    if (e->type() == QEvent::KeyPress && ChordSemTexto(static_cast<QKeyEvent*>(e)) &&
+        (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier))
+        return true;
     if (e->type() == QEvent::FocusOut && o->isWidgetType()) {
         auto* editor = static_cast<QWidget*>(o);
         // Qt's focus change has already put the focus where it goes (nowhere: another program)

@@ -37,6 +37,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QKeyEvent;
 
 namespace ledra::ui {
 
@@ -55,6 +56,12 @@ bool FocoNaPropriaMoldura(const QWidget* dono, const QWidget* novo);
 // modal one only lends the focus: see above). The main window's own controls around its child
 // windows are not another window. False for `novo` null.
 bool FocoEmOutraJanela(const QWidget* dono, const QWidget* novo);
+
+// Whether a key with a character is a chord that types nothing into a cell's or an item's editor:
+// Alt held alone (an access key or a command that no control of the window answered: "BH" and
+// Alt+Q stay "BH") or Ctrl held alone (the editor's own commands). Ctrl and Alt held together,
+// which some systems report for AltGr ("/" is AltGr+Q on a Brazilian keyboard), type the character.
+bool ChordSemTexto(const QKeyEvent* tecla);
 
 // The delegate of an item view whose editors follow the judgement above. Qt's own delegate ends
 // the edit (commits it, as Enter does, and closes the editor) whenever its editor loses the focus,

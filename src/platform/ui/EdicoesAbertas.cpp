@@ -6,7 +6,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <utility>
 
 #include "platform/workbook/ui/GradePlanilha.h"
 
@@ -29,16 +28,6 @@ QList<T*> DaJanela(QWidget* janela) {
     return achados;
 }
 
-// The open edit of an item view ended as Enter ends it: the delegate's commit, then its close.
-void EncerraVisao(QAbstractItemView* v) {
-    const QModelIndex i = v->currentIndex();
-    QWidget* editor = i.isValid() ? v->indexWidget(i) : nullptr;
-    QAbstractItemDelegate* delegado = i.isValid() ? v->itemDelegateForIndex(i) : nullptr;
-    if (!editor || !delegado) return;
-    emit delegado->commitData(editor);
-    emit delegado->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
-}
-
 // The window that kept its edit in front, the focus in the edit, for the person to mend it.
 void MostraEdicao(QWidget* janela) {
     if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela)) {
@@ -55,6 +44,15 @@ void MostraEdicao(QWidget* janela) {
 
 }  // namespace
 
+void EncerraEdicaoDaVisao(QAbstractItemView* v) {
+    const QModelIndex i = v->currentIndex();
+    QWidget* editor = i.isValid() ? v->indexWidget(i) : nullptr;
+    QAbstractItemDelegate* delegado = i.isValid() ? v->itemDelegateForIndex(i) : nullptr;
+    if (!editor || !delegado) return;
+    emit delegado->commitData(editor);
+    emit delegado->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+}
+
 bool EncerraEdicoesAbertas(QWidget* janela) {
     if (!janela) return true;
     for (QPointer<GradePlanilha> g : DaJanela<GradePlanilha>(janela)) {
@@ -64,30 +62,17 @@ bool EncerraEdicoesAbertas(QWidget* janela) {
     }
     for (QPointer<QAbstractItemView> v : DaJanela<QAbstractItemView>(janela)) {
         if (!v || !EstadoVisao::Editando(v)) continue;
-        EncerraVisao(v);
+        if (auto* comRegra = dynamic_cast<EdicaoDeItensComRegra*>(v.data())) {
+            if (!comRegra->EncerraEdicaoDeItem()) return false;
+            continue;
+        }
+        EncerraEdicaoDaVisao(v);
         if (v && EstadoVisao::Editando(v)) return false;
     }
     return true;
 }
 
-bool EncerraEdicaoParaComando(GradePlanilha* grade, bool& recusada) {
-    if (!grade || !grade->EmEdicao()) return true;
-    recusada = false;
-    QObject vigia;  // heard after the window's own handler, which set `recusada`
-    QObject::connect(grade, &GradePlanilha::EndEditEvent, &vigia, [grade, &recusada](QString&, bool&) {
-        if (std::exchange(recusada, false)) grade->RecusaEdicao();
-    });
-    return grade->EncerraParaFerramenta();
-}
-
-bool EncerraEdicaoParaComando(GradePlanilha* grade) {
-    if (!grade || !grade->EmEdicao()) return true;
-    QObject vigia;  // heard after the window's own handler, which set the cancel
-    QObject::connect(grade, &GradePlanilha::EndEditEvent, &vigia, [grade](QString&, bool& cancela) {
-        if (cancela) grade->RecusaEdicao();
-    });
-    return grade->EncerraParaFerramenta();
-}
+bool EncerraEdicaoParaComando(GradePlanilha* grade) { return !grade || grade->EncerraParaFerramenta(); }
 
 QWidget* EncerraEdicoes(const std::vector<QPointer<QWidget>>& janelas) {
     for (const QPointer<QWidget>& j : janelas) {

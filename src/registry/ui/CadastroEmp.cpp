@@ -175,7 +175,7 @@ void CadastroEmp::AoTerminarEdicao(QString& texto, bool& cancela) {
     std::string t = texto.toStdString();
     if (!TrataFimEdicaoEmpresa(s_, linha, t, Valor(linha))) {
         cancela = true;  // the cell keeps its value
-        edicaoRecusada_ = true;
+        grade_->RecusaEdicao();
         return;
     }
     texto = Q("'" + t);
@@ -279,7 +279,7 @@ void CadastroEmp::done(int r) {
         return;
     }
     // the typed text refused: the edit is open again with it, and the window stays
-    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return;
     if (alterado_) {
         std::string erro;
         ResultadoGravacao g = ResultadoGravacao::Falhou;

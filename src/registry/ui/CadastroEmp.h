@@ -60,7 +60,6 @@ private:
     int linhaAtual_ = 2, colunaAtual_ = 2;
     bool alterado_ = false;
     bool emEdicao_ = false;
-    bool edicaoRecusada_ = false;  // the row's rule refused the text as the edit ended
     bool fecharAoAtivar_ = false;
     bool fechando_ = false;
     bool duploCliqueTratado_ = false;

@@ -361,8 +361,7 @@ void CadastroFma::done(int r) {
 
 // The formulas' rule takes any text: only the grid refuses one (a formula it cannot take).
 bool CadastroFma::EncerraEdicao() {
-    bool recusada = false;
-    return EncerraEdicaoParaComando(grade_, recusada);
+    return EncerraEdicaoParaComando(grade_);
 }
 
 void CadastroFma::Descarrega() {

@@ -42,6 +42,9 @@ CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
     : JanelaSeletor(pai), s_(sessao), lalur_(sessao, sessao.ModoFormulario) {
     setWindowTitle(QString::fromStdString(lalur_.Legenda()));
     MontaGrade(std::make_shared<planilha::Pasta>());
+    // the ledger's history column takes the width its other columns leave (not in the print
+    // purpose, whose page layout lives on another sheet)
+    MantemColunaEstendida(*grade_, 2, s_.LarguraRolagem, 30, 150, [this] { return !impressao_; });
     lista_ = new GradePlanilha(this);
     lista_->DefinePasta(std::make_shared<planilha::Pasta>());
     lblFundo_ = new QFrame(this);
@@ -166,13 +169,6 @@ void CadastroLur::MarcaFoco(GradePlanilha* comFoco, GradePlanilha* outra) {
     constexpr int32_t kBranco = 0xFFFFFF, kCinza = 0xC0C0C0;
     comFoco->SS().SetSheetBackColor(kBranco);
     outra->SS().SetSheetBackColor(kCinza);
-}
-
-// The ledger's history column takes the width its other columns leave (not in the print
-// purpose, whose page layout lives on another sheet).
-void CadastroLur::resizeEvent(QResizeEvent* e) {
-    JanelaSeletor::resizeEvent(e);
-    if (grade_ && !impressao_) EstendeColuna(*grade_, 2, s_.LarguraRolagem, 30, 150);
 }
 
 void CadastroLur::PrimeiraAtivacao() {
@@ -304,6 +300,13 @@ void CadastroLur::AoIniciarLista(QString&, bool& cancela) {
     if (!Editavel() || coluna < 1 || coluna > 2 || ChaveLista(linha) == 0) cancela = true;
 }
 
+// The cell's rule refused what was typed (its message shown): the grid whose edit is ending is
+// told, the account's date and amount of the ledger's first row being ended through the list.
+void CadastroLur::Recusa() {
+    grade_->RecusaEdicao();
+    lista_->RecusaEdicao();
+}
+
 void CadastroLur::AoTerminarLista(QString& texto, bool& cancela) {
     cancela = true;  // the cells are written here
     int linha = 0, coluna = 0;
@@ -312,10 +315,7 @@ void CadastroLur::AoTerminarLista(QString& texto, bool& cancela) {
     ContaLalur& c = contas_[static_cast<size_t>(linha - 1)];
     std::string t = texto.toStdString();
     if (coluna == 1) {
-        if (lalur_.AlteraDataConta(registro, t) != CadastroLalur::Resultado::Gravado) {
-            edicaoRecusada_ = true;
-            return;
-        }
+        if (lalur_.AlteraDataConta(registro, t) != CadastroLalur::Resultado::Gravado) return Recusa();
         c.data = DataSerial(t);
         lista_->SS().SetTextRC(linha, 1, t);
         if (conta_.registro == registro) {
@@ -324,10 +324,7 @@ void CadastroLur::AoTerminarLista(QString& texto, bool& cancela) {
         }
     } else {
         double v = 0;
-        if (lalur_.AlteraValorConta(registro, t, v) != CadastroLalur::Resultado::Gravado) {
-            edicaoRecusada_ = true;
-            return;
-        }
+        if (lalur_.AlteraValorConta(registro, t, v) != CadastroLalur::Resultado::Gravado) return Recusa();
         c.saldo = v;
         lista_->SS().SetTextRC(linha, 2, Valor(v));
         if (conta_.registro == registro) {
@@ -370,26 +367,23 @@ void CadastroLur::AoTerminarRazao(QString& texto, bool& cancela) {
                 conta_.descricao = t;
                 grade_->SS().SetTextRC(1, 2, t);
             } else {
-                edicaoRecusada_ = true;
+                Recusa();
             }
         }
         return;
     }
     MovimentoLalur& m = movimentos_[static_cast<size_t>(linha - 2)];
-    const auto recusada = [this] {
-        edicaoRecusada_ = true;
-    };
     if (coluna == 1) {
-        if (lalur_.AlteraDataMovimento(registro, m.data, t) != CadastroLalur::Resultado::Gravado) return recusada();
+        if (lalur_.AlteraDataMovimento(registro, m.data, t) != CadastroLalur::Resultado::Gravado) return Recusa();
         m.data = DataSerial(t);
         grade_->SS().SetTextRC(linha, 1, t);
     } else if (coluna == 2) {
-        if (lalur_.AlteraHistorico(registro, m.data, t) != CadastroLalur::Resultado::Gravado) return recusada();
+        if (lalur_.AlteraHistorico(registro, m.data, t) != CadastroLalur::Resultado::Gravado) return Recusa();
         m.historico = t;
         grade_->SS().SetTextRC(linha, 2, t);
     } else if (coluna == 3) {
         double v = 0;
-        if (lalur_.AlteraValorMovimento(registro, m.data, t, v) != CadastroLalur::Resultado::Gravado) return recusada();
+        if (lalur_.AlteraValorMovimento(registro, m.data, t, v) != CadastroLalur::Resultado::Gravado) return Recusa();
         m.valor = v;
         grade_->SS().SetTextRC(linha, 3, Valor(v));
         MostraSaldos();
@@ -497,7 +491,7 @@ void CadastroLur::Fecha() {
 }
 
 bool CadastroLur::EncerraEdicoes() {
-    return EncerraEdicaoParaComando(grade_, edicaoRecusada_) && EncerraEdicaoParaComando(lista_, edicaoRecusada_);
+    return EncerraEdicaoParaComando(grade_) && EncerraEdicaoParaComando(lista_);
 }
 
 // However the window closes ("Fechar", Alt+F, the title bar), the cell being typed in, in either

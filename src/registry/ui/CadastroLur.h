@@ -34,7 +34,6 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void Descarrega() override;
     void PrimeiraAtivacao() override;
 
@@ -48,6 +47,7 @@ private:
     void AoTerminarRazao(QString& texto, bool& cancela);
     void AoIniciarLista(QString& texto, bool& cancela);
     void AoTerminarLista(QString& texto, bool& cancela);
+    void Recusa();
     void AoMudarLista();
     void IncluiConta();
     void RemoveContas();
@@ -82,7 +82,6 @@ private:
     std::vector<ContaLalur> contas_;
     ContaLalur conta_;
     std::vector<MovimentoLalur> movimentos_;
-    bool edicaoRecusada_ = false;  // the cell's rule refused the text as the edit ended
 };
 
 // Shows the window modally for the session's ModoFormulario (46, 140, 45, 142).

@@ -267,7 +267,7 @@ void CadastroPar::AoTerminarEdicao(QString& texto, bool& cancela) {
     }
     if (cadastro_.UltimoRecusado()) {
         cancela = true;  // the cell keeps the stored value
-        edicaoRecusada_ = true;
+        grade_->RecusaEdicao();
         return;
     }
     if (campo == db::campos::Participa::Reduzido) {
@@ -281,7 +281,7 @@ void CadastroPar::AoTerminarEdicao(QString& texto, bool& cancela) {
 void CadastroPar::Insere() {
     if (nivel_ != 1) return;
     // the value being typed is written to its participant first; one the row refuses stays in edit
-    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return;
     long codigo = 0;
     try {
         codigo = cadastro_.Insere();
@@ -304,7 +304,7 @@ void CadastroPar::Insere() {
 }
 
 void CadastroPar::Lancamentos() {
-    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return;
     const long codigo = CodigoAtual();
     if (nivel_ != 1 || codigo == 0) return;
     if (!cadastro_.PreparaLancamentos(codigo)) return;
@@ -373,7 +373,7 @@ void CadastroPar::Fecha() { close(); }
 // However the window closes ("Fechar", Alt+F, the title bar), the cell being typed in is written as
 // Enter writes it; a value its rule refuses keeps the window on it.
 void CadastroPar::done(int r) {
-    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return;
     JanelaSeletor::done(r);
 }
 

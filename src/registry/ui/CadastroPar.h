@@ -71,7 +71,6 @@ private:
     bool gradeAtiva_ = false;
     bool primeiraAtivacao_ = true;
     bool ajustando_ = false;
-    bool edicaoRecusada_ = false;  // the row's rule refused the text as the edit ended
 };
 
 // Shows the registry modally (command 178).

@@ -47,6 +47,8 @@ CadastroSis::CadastroSis(Sessao& sessao, QWidget* pai)
     : JanelaSeletor(pai), s_(sessao), cadastro_(sessao, sessao.ModoFormulario) {
     setWindowTitle(QString::fromStdString(cadastro_.Legenda()));
     MontaGrade(std::make_shared<planilha::Pasta>());
+    // the description column takes the width the code column leaves
+    MantemColunaEstendida(*grade_, 2, s_.LarguraRolagem, 30, 150);
     registro_ = new QLineEdit(QStringLiteral("001"), this);
     registro_->setMaxLength(3);
     registro_->setFixedWidth(60);
@@ -70,8 +72,7 @@ CadastroSis::CadastroSis(Sessao& sessao, QWidget* pai)
     connect(selecionar_, &QPushButton::clicked, this, &CadastroSis::Seleciona);
     connect(localizar_, &QPushButton::clicked, this, [this] {
         // the find moves the cursor: the text being typed goes to its own row first
-        bool recusada = false;
-        if (!EncerraEdicaoParaComando(grade_, recusada)) return;
+        if (!EncerraEdicaoParaComando(grade_)) return;
         s_.IndiceSelecao = id_;
         MostraLocalizador(LocalizadorInstalado(), s_);
         grade_->SetFocus();
@@ -249,8 +250,7 @@ bool CadastroSis::ValidaRegistro() {
 
 void CadastroSis::Ordena() {
     // the rows move: the text being typed goes to its own row first
-    bool recusada = false;
-    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return;
     planilha::Pasta& p = grade_->SS();
     const long lembrado = CodigoDaLinha(linhaAtual_);
     std::vector<CadastroSistema::Linha> linhas;
@@ -270,12 +270,6 @@ void CadastroSis::Ordena() {
     }
     grade_->SetActiveCell(linhaAtual_, 2);
     grade_->ShowActiveCell();
-}
-
-// The description column takes the width the code column leaves.
-void CadastroSis::resizeEvent(QResizeEvent* e) {
-    JanelaSeletor::resizeEvent(e);
-    if (grade_) EstendeColuna(*grade_, 2, s_.LarguraRolagem, 30, 150);
 }
 
 void CadastroSis::Imprime() {
@@ -300,8 +294,8 @@ void CadastroSis::Imprime() {
 }
 
 void CadastroSis::Seleciona() {
-    bool recusada = false;  // the texts' rule takes any text: only the grid refuses one
-    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
+    // the texts' rule takes any text: only the grid refuses one
+    if (!EncerraEdicaoParaComando(grade_)) return;
     // Alt+S leaves the code box as a click does: the code typed there is gone to first.
     if (RecusaAoDeixar(s_, selecionar_)) return;
     QApplication::processEvents();
@@ -349,8 +343,7 @@ void CadastroSis::FechaPelaTecla() { Fecha(); }
 // However the window closes ("Fechar", Alt+F, the title bar, a pick), the text typed in the open
 // cell is written as Enter writes it.
 void CadastroSis::done(int r) {
-    bool recusada = false;  // the texts' rule takes any text
-    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return;  // the texts' rule takes any text
     JanelaSeletor::done(r);
 }
 

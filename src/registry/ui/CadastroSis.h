@@ -33,7 +33,6 @@ public:
 protected:
     void FechaPelaTecla() override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void Descarrega() override;
     void PrimeiraAtivacao() override;
 

@@ -70,7 +70,7 @@ frmMascara::frmMascara(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
         std::string t = texto.toStdString();
         if (!mascaras_.TerminaEdicao(linha, t)) {
             cancela = true;  // the cell keeps the group's mask
-            edicaoRecusada_ = true;
+            grade_->RecusaEdicao();
             return;
         }
         texto = QString::fromStdString(t);
@@ -131,7 +131,7 @@ void frmMascara::PrimeiraAtivacao() {
 // However the window closes ("Fechar", Alt+F, the title bar), the mask being typed is taken as
 // Enter takes it and stored with the others; one its rule refuses keeps the window on the cell.
 void frmMascara::done(int r) {
-    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return;
     JanelaSeletor::done(r);
 }
 

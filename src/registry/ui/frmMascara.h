@@ -34,7 +34,6 @@ private:
     Sessao& s_;
     MascarasGrupos mascaras_;
     QPushButton* fechar_ = nullptr;
-    bool edicaoRecusada_ = false;  // the mask's rule refused the text as the edit ended
     bool recusada_ = false;        // the masks were kept out by another station's save
 };
 

@@ -227,6 +227,7 @@ void frmNaturezas::AoTerminarEdicao(QString& texto, bool& cancela) {
     const std::optional<int> v = IndicadoresNatureza::IndicadorDigitado(texto.toStdString());
     if (!v) {
         cancela = true;  // the cell keeps its value; nothing changes
+        grade_->RecusaEdicao();
         return;
     }
     texto = QString::number(*v);

@@ -97,12 +97,24 @@ constexpr const char* kPropriedadeFechada = "Fechada";
 
 // The frame of a child window: it tells when its close was accepted, before the window is
 // deleted a moment later; from then on it counts as closed.
+//
+// However it is closed (the title bar's button, Ctrl+F4, the frame's own menu), what is being
+// typed in a cell or an item of its window is ended first, as Enter would end it, by the window's
+// own rule, through the road the program's closings take (EncerraEdicoesAbertas): hiding the only
+// child window sends the focus nowhere, which is no leave of the cell, and the window would close
+// with the text lost. A value stored, the window's own close goes on (its question asked once, its
+// own end of edit finding nothing open); a value refused keeps the window, the cell in edit with
+// the text typed, nothing asked.
 class MolduraFilha : public QMdiSubWindow {
 public:
     std::function<void()> AoFechar;
 
 protected:
     void closeEvent(QCloseEvent* e) override {
+        if (!EncerraEdicoesAbertas(widget())) {
+            e->ignore();
+            return;
+        }
         QMdiSubWindow::closeEvent(e);
         if (!e->isAccepted()) return;
         setProperty(kPropriedadeFechada, true);

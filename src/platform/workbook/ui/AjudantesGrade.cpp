@@ -5,8 +5,10 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <algorithm>
+#include <utility>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -98,6 +100,34 @@ int EstendeColuna(GradePlanilha& grade, int coluna, long larguraRolagem, int fol
     const int final = static_cast<int>(std::max<long>(largura, minimo));
     p.SetColWidth(coluna, final);
     return final;
+}
+
+namespace {
+
+// Hears the grid's own resizes.
+class ColunaEstendida : public QObject {
+public:
+    ColunaEstendida(GradePlanilha& grade, std::function<void()> estende) : QObject(&grade), estende_(std::move(estende)) {
+        grade.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize && o == parent()) estende_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> estende_;
+};
+
+}  // namespace
+
+void MantemColunaEstendida(GradePlanilha& grade, int coluna, long larguraRolagem, int folga, int minimo,
+                           std::function<bool()> quando) {
+    new ColunaEstendida(grade, [&grade, coluna, larguraRolagem, folga, minimo, quando = std::move(quando)] {
+        if (!quando || quando()) EstendeColuna(grade, coluna, larguraRolagem, folga, minimo);
+    });
 }
 
 void CorLinhasPlanilha(GradePlanilha& grade, int n) { planilha::CorLinhasPlanilha(grade.SS(), n, CorFaceBotao()); }

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace ledra {
@@ -39,6 +41,11 @@ int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtua
 // of the active sheet, the vertical scroll bar (`larguraRolagem` twips; the bar's own width when
 // 0), the row headings when shown, and `folga`; never less than `minimo`. Returns the width set.
 int EstendeColuna(GradePlanilha& grade, int coluna, long larguraRolagem, int folga, int minimo);
+// The same kept up whenever the grid itself is resized (while `quando`, when given, says so): the
+// window's own first resize may come before its layout has given the grid its width, or while the
+// grid is hidden, and the column would stay at `minimo` until the window was resized again.
+void MantemColunaEstendida(GradePlanilha& grade, int coluna, long larguraRolagem, int folga, int minimo,
+                           std::function<bool()> quando = {});
 
 // The system's button face on sheets 1 to n of the grid (the active sheet only for n <= 1).
 void CorLinhasPlanilha(GradePlanilha& grade, int n);

@@ -607,10 +607,7 @@ void GradePlanilha::SelecionaCelula(int r, int c, Qt::KeyboardModifiers m, bool 
 }
 
 void GradePlanilha::SelecionaCabecalho(Qt::Orientation o, int secao, Qt::KeyboardModifiers m, bool arrastando) {
-    if (edicao_.aberta) {
-        EndEdit();
-        if (edicao_.aberta) return;
-    }
+    if (edicao_.aberta && !EncerraPorRegra(RetratoEdicao())) return;  // as a click on another cell
     planilha::Folha& f = pasta_->FolhaMut(pasta_->Sheet());
     int n = secao + 1;
     Faixa nova;
@@ -670,17 +667,16 @@ bool GradePlanilha::EventoVisao(QEvent* e, QTableView* origem) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
         Sincroniza();
-        if (edicao_.aberta && !edicao_.naBarra) {
-            EndEdit();
-            if (edicao_.aberta) return true;  // the text could not be stored: the edit stays
-        }
+        // a click on another cell leaves the one in edit: a value refused (by the grid or by the
+        // window's rule) keeps the cursor and the edit where they are
+        if (edicao_.aberta && !edicao_.naBarra && !EncerraPorRegra(RetratoEdicao())) return true;
         if (!visao_->hasFocus() && !(edicao_.aberta && edicao_.naBarra)) visao_->setFocus(Qt::MouseFocusReason);
         EventoMouse(m, origem->viewport(), true);
         if (m->button() == Qt::LeftButton) {
             int r, c;
             CelulaEm(origem, m->position().toPoint(), r, c);
             if (r >= 1 && c >= 1) {
-                if (edicao_.aberta) EndEdit();
+                if (edicao_.aberta && !EncerraPorRegra(RetratoEdicao())) return true;  // the edit bar's
                 SelecionaCelula(r, c, m->modifiers(), false);
                 arrastando_ = true;
             }
@@ -747,13 +743,14 @@ void GradePlanilha::TeclaVisao(QKeyEvent* e) {
     }
     default: break;
     }
-    if (m & Qt::ControlModifier) {
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier)) {
         if (e->key() == Qt::Key_C) EditCopy();
         else if (e->key() == Qt::Key_V && editavel) EditPaste();
         return;
     }
+    // a chord of Alt alone starts no edit with its letter; Ctrl and Alt together (AltGr) type
     QString t = e->text();
-    if (!t.isEmpty() && t[0].isPrint() && !(m & Qt::AltModifier) && editavel) {
+    if (!t.isEmpty() && t[0].isPrint() && !ChordSemTexto(e) && editavel) {
         if (StartEdit(true, !pasta_->AllowInCellEditing(), true))
             if (QLineEdit* ed = EditorAtivo()) {
                 ed->insert(t);
@@ -773,22 +770,30 @@ bool GradePlanilha::eventFilter(QObject* o, QEvent* e) {
         }
         if (e->type() == QEvent::KeyPress && edicao_.aberta && o == EditorAtivo()) {
             auto* k = static_cast<QKeyEvent*>(e);
+            // Alt held alone with a letter is a chord for an access key or a command (those the
+            // window answers never get here): the cell takes no letter from it. Ctrl alone is the
+            // editor's own (copy, paste, undo) and types nothing.
+            if (ChordSemTexto(k) && (k->modifiers() & Qt::AltModifier)) return true;
             switch (k->key()) {
             case Qt::Key_Escape: CancelEdit(); return true;
+            // Enter leaves the cursor where it is: a value the window refuses closes the edit
             case Qt::Key_Return:
             case Qt::Key_Enter: EndEdit(); return true;
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                EndEdit();
-                if (!edicao_.aberta) MoveCursor(k->key(), k->modifiers());
-                return true;
             case Qt::Key_Up:
             case Qt::Key_Down:
             case Qt::Key_Left:
             case Qt::Key_Right:
-                if (!edicao_.setasEncerram) return false;
-                EndEdit();
-                if (!edicao_.aberta) MoveCursor(k->key(), k->modifiers());
+                if (!edicao_.setasEncerram) {
+                    // editing in place (F2): left and right move in the text; up and down, which a
+                    // line of text has no use for, must not move the grid's cursor off the edit
+                    return k->key() == Qt::Key_Up || k->key() == Qt::Key_Down;
+                }
+                [[fallthrough]];
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                SaiPorTecla(k->key(), k->modifiers());
                 return true;
             default: return false;
             }
@@ -1020,6 +1025,14 @@ bool GradePlanilha::EncerraPorRegra(const EdicaoEncerrada& e) {
     // the window refused it, and its handler closed the edit: open again for the person to mend
     ReabreEdicao(e);
     return false;
+}
+
+void GradePlanilha::SaiPorTecla(int tecla, Qt::KeyboardModifiers m) {
+    // A key that moves the cursor off the cell being typed in ends the edit as Enter would; a value
+    // refused, by the grid or by the window's rule (RecusaEdicao), keeps the cursor on its cell
+    // with the edit open on the text typed, as a tool's refusal does, so that what is typed next
+    // goes there and not into the cell the key would have moved to.
+    if (EncerraPorRegra(RetratoEdicao())) MoveCursor(tecla, m);
 }
 
 bool GradePlanilha::EncerraParaFerramenta() {

@@ -138,9 +138,13 @@ public:
         return !edicao_.aberta || planilha::Pasta::EntradaAceita(edicao_.linha, edicao_.coluna, texto.toStdString());
     }
     // Told by a window's EndEditEvent handler whose rule refuses what was typed (the handler
-    // cancels, and the cell keeps what it had): Enter closes the edit as ever, but a command that
-    // ends it (EncerraParaFerramenta, EncerraParaComando, EncerraEdicaoParaComando) opens it again
-    // with the text typed. The one way every window tells a refusal.
+    // cancels, and the cell keeps what it had): Enter, which leaves the cursor where it is, closes
+    // the edit as ever; but a key that moves the cursor off the cell (the arrows, Tab, Shift+Tab,
+    // the Page keys), a click on another cell or heading, and a command that ends it
+    // (EncerraParaFerramenta, EncerraParaComando, EncerraEdicaoParaComando) open it again on its
+    // cell with the text typed, the cursor kept there. The one way every window tells a refusal; a
+    // handler that cancels for another reason (a cell that is not edited) does not call it, and
+    // the cursor moves on.
     void RecusaEdicao() {
         if (encerrando_) recusada_ = true;
     }
@@ -264,6 +268,7 @@ private:
     void SelecionaCelula(int linha, int coluna, Qt::KeyboardModifiers m, bool arrastando);
     void SelecionaCabecalho(Qt::Orientation o, int secao, Qt::KeyboardModifiers m, bool arrastando);
     void MoveCursor(int acao, Qt::KeyboardModifiers m);
+    void SaiPorTecla(int tecla, Qt::KeyboardModifiers m);
     void MudaFoco(QWidget* antigo, QWidget* novo);
     bool FocoEmprestado(QWidget* antigo, QWidget* novo) const;
     bool Contem(QWidget* w) const;

@@ -1,5 +1,6 @@
 #include "platform/workbook/ui/VisualizacaoImpressao.h"
 
+#include "platform/ui/LugarNaTela.h"
 #include "platform/workbook/ui/DialogoConfiguraPagina.h"
 #include "platform/workbook/ui/ImpressaoPlanilha.h"
 
@@ -86,13 +87,21 @@ VisualizacaoImpressao::VisualizacaoImpressao(planilha::Pasta& pasta, int folha, 
     auto* l = new QVBoxLayout(this);
     l->addLayout(barra);
     l->addWidget(rolagem_, 1);
-    // a tall window for a page, but within the screen's room (its caption included)
+    // A tall window for a page, but within the screen's room, placed over the window it opens
+    // from as a dialog goes and moved so that its frame (the window manager's caption included,
+    // which it has not drawn yet) lies wholly on the screen: placed by its inner rectangle, a
+    // window the size of the screen's free area had its caption above the screen.
     QSize tamanho(800, 900);
+    const QWidget* sobre = pai ? pai->window() : nullptr;
     if (const QScreen* tela = pai ? pai->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = tela->availableGeometry();
         tamanho = tamanho.boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10));
+        QRect lugar(QPoint(0, 0), tamanho);
+        lugar.moveCenter(sobre ? sobre->geometry().center() : area.center());
+        setGeometry(LugarNaTela(lugar, area, MolduraProvavel(this, sobre)));
+    } else {
+        resize(tamanho);
     }
-    resize(tamanho);
     Refaz();
 }
 

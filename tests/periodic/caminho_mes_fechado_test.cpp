@@ -154,7 +154,9 @@ protected:
         CampoFicha foco;
         EXPECT_EQ(f.ConfirmaFicha(foco), ResultadoConfirmacao::Gravado) << ::testing::PrintToString(mensagens.Numeros());
         const long registro = f.Dados.Registro;
-        if (!contabilizaNaFicha) EXPECT_TRUE(ContabilizaNaGrade(d.mes, registro, kLoteAposApuracao));
+        if (!contabilizaNaFicha) {
+            EXPECT_TRUE(ContabilizaNaGrade(d.mes, registro, kLoteAposApuracao));
+        }
         if (d.participante) {
             mensagens.textosDigitados = {std::to_string(d.participante)};
             GradeLancamentos g(TipoGrade::Lote);
@@ -1574,8 +1576,9 @@ void CaminhoMesFechadoTeste::SegueComTodosTirados(const Livro& corrigido, const 
                          "estão listados em " + Lista() + ", sob {sob}, para digitar de novo; abra os meses 02, " +
                          kDeMarco + kCadeado + kRefazerTudo,
                      texto.sob));
-    if (!listadosSob.empty())
+    if (!listadosSob.empty()) {
         for (const Digitado& d : ListadosSob(texto.sob)) EXPECT_EQ(d.listadoSob, listadosSob);
+    }
     ASSERT_NO_FATAL_FAILURE(SegueCaminho(texto.texto, texto.sob, l.fevereiro));
     TerminaComo(corrigido, l.fevereiro);
 }

@@ -44,6 +44,25 @@ constexpr int kLoteAposApuracao = 995;  // the entries made after a closing
 
 std::string MesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
 
+bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes) {
+    return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
+}
+
+// The computer's clock (or the session's, in tests) to the second, as a block's heading gives it.
+std::string MomentoAgora(const Sessao& s) {
+    double serial = 0;
+    if (s.RelogioSistema) {
+        serial = s.RelogioSistema();
+    } else {
+        const std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        serial = static_cast<double>(SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)) +
+                 (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
+    }
+    return FormatDataHora(serial, "dd/mm/yyyy hh:nn:ss");
+}
+
 // The open database of the session at `caminho`, if any: a file already attached is read through
 // it (attaching it twice is not possible, and closing it would take it from its owner).
 std::shared_ptr<db::Banco> BancoAberto(Sessao& s, const fs::path& caminho) {
@@ -281,7 +300,7 @@ std::string R2Texto(double v) { return Format(v, "0.00"); }
 struct LeituraRegistro {
     const fs::path& arquivo;
     [[noreturn]] void Recusa(const std::string& porque) const {
-        throw std::runtime_error("registro dos caminhos de volta ilegível (" + arquivo.string() + "): " + porque);
+        throw RegistroIlegivel("registro dos caminhos de volta ilegível (" + arquivo.string() + "): " + porque);
     }
     const json& Membro(const json& o, const char* nome) const {
         if (!o.is_object()) Recusa("esperado um objeto");
@@ -353,6 +372,16 @@ fs::path CaminhoRegistroCaminhos(const Sessao& s, int empresa, int ano, int moed
     const std::string nome = "Lote 995 a digitar de novo - registro " + std::to_string(ano) +
                              (moeda != 0 ? " moeda " + std::to_string(moeda) : std::string()) + ".Txt";
     return ResolveCaminho(PastaEmpresa(s, empresa), nome);
+}
+
+fs::path CaminhoRegistroPostoDeLado(const fs::path& arquivo) {
+    const std::string nome = arquivo.stem().string() + " - posto de lado";
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const fs::path destino =
+            ResolveCaminho(arquivo.parent_path(), nome + (n > 1 ? " " + std::to_string(n) : std::string()) + ".Txt");
+        if (!fs::exists(fs::symlink_status(destino, ec))) return destino;
+    }
 }
 
 std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int ano, int moeda) {
@@ -505,9 +534,9 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
     }
     std::vector<BlocoRegistrado> blocos;
     for (BlocoRegistrado& b : registro.Blocos) {
-        const bool desfeita =
-            std::any_of(b.Apuracoes.begin(), b.Apuracoes.end(), [](const ApuracaoRegistrada& a) { return a.Desfeita; });
-        if (b.Lancamentos.empty() && !desfeita) continue;
+        // A way whose closings are not all made again, or whose entries are not all back, stays:
+        // one never followed yet as well (a closing of it undone later is undone on its word).
+        if (b.Lancamentos.empty() && b.Apuracoes.empty()) continue;
         for (const ApuracaoRegistrada& a : b.Apuracoes) {
             if (!a.Desfeita) continue;
             if (std::none_of(c.ARefazer.begin(), c.ARefazer.end(), [&](const ApuracaoLote992& x) { return x.Mes == a.Mes; }))
@@ -522,17 +551,35 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
     return c;
 }
 
-void ConfereRegistroCaminhos(Sessao& s) {
+void ConfereRegistroCaminhos(Sessao& s, const ApuracaoLote992* desfeita) {
     const fs::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
     try {
-        std::optional<RegistroCaminhos> registro = LeRegistroCaminhos(arquivo, s.AnoAtual, s.MoedaAtual);
+        std::optional<RegistroCaminhos> registro;
+        try {
+            registro = LeRegistroCaminhos(arquivo, s.AnoAtual, s.MoedaAtual);
+        } catch (const RegistroIlegivel&) {
+            // Left as it is for the next text of a way, which reports it, sets it aside and says so.
+            return;
+        }
         if (!registro) return;
-        const ConferenciaRegistro c =
+        ConferenciaRegistro c =
             ConfereRegistro(std::move(*registro), LancamentosAposApuracao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual),
                             ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual));
+        // A closing undone that no recorded way names: part of the way under way, if there is one.
+        if (desfeita && !TemMes(c.ARefazer, desfeita->Mes) && c.AlgoTirado())
+            c.Registro.Blocos.push_back({MomentoAgora(s), 0, {{desfeita->Mes, desfeita->Dia, true}}, {}});
         GravaRegistroCaminhos(arquivo, c.Registro);
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+}
+
+ConfereRegistroAoFim::~ConfereRegistroAoFim() {
+    if (!postou_) return;
+    try {
+        ConfereRegistroCaminhos(sessao_);
+    } catch (...) {
+        // The look reports its own failures; nothing may leave a destructor.
     }
 }
 
@@ -557,21 +604,6 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
 
 namespace {
 
-// The computer's clock (or the session's, in tests) to the second, as a block's heading gives it.
-std::string MomentoAgora(const Sessao& s) {
-    double serial = 0;
-    if (s.RelogioSistema) {
-        serial = s.RelogioSistema();
-    } else {
-        const std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        serial = static_cast<double>(SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)) +
-                 (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
-    }
-    return FormatDataHora(serial, "dd/mm/yyyy hh:nn:ss");
-}
-
 std::string TextoLista(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
                        const std::string& t3 = "") {
     return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2, t3) : MontaTextoMensagem(numero, t1, t2, t3);
@@ -585,6 +617,10 @@ std::string TextoDaMensagem(Sessao& s, int numero, const std::string& t1, const 
 }
 
 bool NomeiaAposApuracao(const CaminhoDeVolta& c) { return c.AposApuracao > 0 || !c.ADigitar.empty(); }
+
+bool CaminhoAlemDaRecusa(const CaminhoDeVolta& c) {
+    return NomeiaAposApuracao(c) || !c.ARefazer.empty() || !c.Aviso.empty();
+}
 
 namespace {
 
@@ -672,21 +708,51 @@ std::string MesmoBlocoNoFim(const fs::path& caminho, const CaminhoDeVolta& c, co
     return mesmo.Sob;
 }
 
-// The record of the ways as the look of `c` left it, with `c`'s own block when it stands in the
-// list file. A record that cannot be written is logged: the list still holds the entries.
-void GravaRegistro(Sessao& s, const CaminhoDeVolta& c, bool comBloco) {
+// The unreadable record the look of `c` met, set aside under the name its text gives (the next
+// free one, should another file have taken it since): never deleted, nor written over. False when
+// it cannot be set aside (reported), or when a record that reads stands there now (another
+// station's): the record is then not written.
+bool PoeRegistroDeLado(Sessao& s, const CaminhoDeVolta& c) {
+    const fs::path arquivo = c.RegistroIlegivel;
+    try {
+        if (!LeRegistroCaminhos(arquivo, c.RegistroMantido.Ano, c.RegistroMantido.Moeda)) return true;
+        return false;
+    } catch (const RegistroIlegivel&) {
+    }
+    std::error_code ec;
+    fs::path destino = c.RegistroPostoDeLado;
+    if (destino.empty() || fs::exists(fs::symlink_status(destino, ec))) destino = CaminhoRegistroPostoDeLado(arquivo);
+    fs::rename(arquivo, destino, ec);
+    if (ec) {
+        apoio::Registra(s, db::ERRO_GERAL, "registro dos caminhos de volta ilegível (" + arquivo.string() +
+                                               ") não pôde ser posto de lado: " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+// The record of the ways as the look of `c` left it, with `c`'s own block (headed by its block in
+// the list, or by the moment for a way that lists no entry). A record that cannot be written is
+// logged: the list still holds the entries.
+void GravaRegistro(Sessao& s, const CaminhoDeVolta& c) {
     if (c.ArquivoRegistro.empty()) return;
+    if (!c.RegistroIlegivel.empty() && !PoeRegistroDeLado(s, c)) return;
     RegistroCaminhos r = c.RegistroMantido;
-    if (comBloco && !c.RegistroNovo.Lancamentos.empty()) {
-        // Nothing was taken out on the word of the ways recorded: this text's own takes their place.
-        if (c.RegistroCedeAoNovo) r.Blocos.clear();
-        auto mesmo = std::find_if(r.Blocos.begin(), r.Blocos.end(), [&](const BlocoRegistrado& b) { return b.Sob == c.Sob; });
+    if (!c.RegistroNovo.Apuracoes.empty() || !c.RegistroNovo.Lancamentos.empty()) {
+        const std::string sob = c.Sob.empty() ? MomentoAgora(s) : c.Sob;
+        auto mesmo = std::find_if(r.Blocos.begin(), r.Blocos.end(), [&](const BlocoRegistrado& b) {
+            return b.Sob == sob && b.Mensagem == c.RegistroNovo.Mensagem;
+        });
         if (mesmo != r.Blocos.end()) {
             mesmo->Lancamentos.insert(mesmo->Lancamentos.end(), c.RegistroNovo.Lancamentos.begin(),
                                       c.RegistroNovo.Lancamentos.end());
+            for (const ApuracaoRegistrada& a : c.RegistroNovo.Apuracoes)
+                if (std::none_of(mesmo->Apuracoes.begin(), mesmo->Apuracoes.end(),
+                                 [&](const ApuracaoRegistrada& x) { return x.Mes == a.Mes; }))
+                    mesmo->Apuracoes.push_back(a);
         } else {
             BlocoRegistrado b = c.RegistroNovo;
-            b.Sob = c.Sob;
+            b.Sob = sob;
             r.Blocos.push_back(std::move(b));
         }
     }
@@ -747,10 +813,16 @@ std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int an
 
 std::string GravaListaAposApuracao(Sessao& s, CaminhoDeVolta& c, const TextoDaCaixa& caixa) {
     if (!NomeiaAposApuracao(c)) {
-        GravaRegistro(s, c, false);
+        // No block of the list; the way, with the closings it names, is recorded all the same.
+        GravaRegistro(s, c);
         return {};
     }
-    if (!c.Listados) return {};
+    // Without the list the record is not written (its entries would name no block); an unreadable
+    // one is still set aside, as the text says.
+    if (!c.Listados) {
+        if (!c.RegistroIlegivel.empty()) PoeRegistroDeLado(s, c);
+        return {};
+    }
     if (c.Escrito) return c.Sob;
     try {
         CaminhoDeVolta mesmo;
@@ -764,10 +836,11 @@ std::string GravaListaAposApuracao(Sessao& s, CaminhoDeVolta& c, const TextoDaCa
         c.Listados = false;
         c.Sob.clear();
         c.Texto = c.TextoSemLista;
+        if (!c.RegistroIlegivel.empty()) PoeRegistroDeLado(s, c);
         return {};
     }
     c.Escrito = true;
-    GravaRegistro(s, c, true);
+    GravaRegistro(s, c);
     return c.Sob;
 }
 
@@ -776,10 +849,6 @@ void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
 }
 
 namespace {
-
-bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes) {
-    return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
-}
 
 // `pedidas` and `mais` in month order, each month once (`pedidas`' own where both have it).
 std::vector<ApuracaoLote992> Juntas(std::vector<ApuracaoLote992> pedidas, const std::vector<ApuracaoLote992>& mais) {
@@ -804,13 +873,17 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     r.Listados = false;
     fs::path arquivoRegistro;
     std::optional<RegistroCaminhos> registro;
+    bool ilegivel = false;
     try {
         arquivoRegistro = CaminhoRegistroCaminhos(s, empresa, ano, moeda);
         registro = LeRegistroCaminhos(arquivoRegistro, ano, moeda);
+    } catch (const RegistroIlegivel& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        ilegivel = true;
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
-    if (apuracoes.empty() && !registro) return;
+    if (apuracoes.empty() && !registro && !ilegivel) return;
     std::vector<LancamentoAposApuracao> todos;
     std::vector<ApuracaoLote992> lote992;
     try {
@@ -851,24 +924,42 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     for (const LancamentoAposApuracao& l : lista)
         if (!l.Deletado) conta(r.ADigitar, l.Mes);
 
-    // The record as this text leaves it: what was taken out on an earlier way's word stays; a
-    // record of which nothing was taken out gives way to this text's own.
+    // The record as this text leaves it, with this text's own way: the closings it names to undo
+    // and the entries it lists to type again. A recorded way this one names whole, nothing of it
+    // taken out or undone since, gives way to it; every other stays (none drops what another named).
     if (!arquivoRegistro.empty()) {
         r.ArquivoRegistro = arquivoRegistro.string();
-        r.RegistroMantido = conferencia.Registro;
-        r.RegistroMantido.Ano = ano;
-        r.RegistroMantido.Moeda = moeda;
-        r.RegistroCedeAoNovo = !conferencia.AlgoTirado();
-        std::set<long> registrados;
-        if (!r.RegistroCedeAoNovo)
-            for (const BlocoRegistrado& b : r.RegistroMantido.Blocos)
-                for (const LancamentoAposApuracao& l : b.Lancamentos) registrados.insert(l.Registro);
+        if (ilegivel) {
+            // What earlier ways had the person take out or undo is no longer known: the text says so
+            // first, and where the list of what they listed is.
+            r.RegistroIlegivel = arquivoRegistro.string();
+            r.RegistroPostoDeLado = CaminhoRegistroPostoDeLado(arquivoRegistro).string();
+            r.Aviso = TextoLista(s, kMsgRegistroIlegivel, CaminhoListaAposApuracao(s, empresa).string(),
+                                 r.RegistroIlegivel, fs::path(r.RegistroPostoDeLado).filename().string());
+        }
         r.RegistroNovo.Mensagem = mensagem;
         for (const ApuracaoLote992& a : apuracoes)
             if (TemMes(lote992, a.Mes)) r.RegistroNovo.Apuracoes.push_back({a.Mes, a.Dia, false});
+        std::set<long> listadas;
         for (const LancamentoAposApuracao& l : lista)
-            if (!l.Deletado && l.ListadoSob.empty() && !registrados.count(l.Registro))
-                r.RegistroNovo.Lancamentos.push_back(l);
+            if (!l.Deletado && l.ListadoSob.empty()) listadas.insert(l.Registro);
+        auto nomeadoPorEste = [&](const BlocoRegistrado& b) {
+            return std::all_of(b.Apuracoes.begin(), b.Apuracoes.end(),
+                               [&](const ApuracaoRegistrada& a) { return !a.Desfeita && TemMes(apuracoes, a.Mes); }) &&
+                   std::all_of(b.Lancamentos.begin(), b.Lancamentos.end(), [&](const LancamentoAposApuracao& l) {
+                       return listadas.count(l.Registro) && !tirados.count(l.Registro);
+                   });
+        };
+        r.RegistroMantido.Ano = ano;
+        r.RegistroMantido.Moeda = moeda;
+        std::set<long> registrados;
+        for (BlocoRegistrado& b : conferencia.Registro.Blocos) {
+            if (nomeadoPorEste(b)) continue;
+            for (const LancamentoAposApuracao& l : b.Lancamentos) registrados.insert(l.Registro);
+            r.RegistroMantido.Blocos.push_back(std::move(b));
+        }
+        for (const LancamentoAposApuracao& l : lista)
+            if (listadas.count(l.Registro) && !registrados.count(l.Registro)) r.RegistroNovo.Lancamentos.push_back(l);
     }
     if (!NomeiaAposApuracao(r)) return;
     try {
@@ -891,6 +982,12 @@ std::string QuaisLancamentos(long n, bool listados) {
 
 std::string DataApuracao(const ApuracaoLote992& a, int ano) { return DatasApuracoesADesfazer({a}, ano); }
 
+// The way's text `texto` after the record's warning, when the record could not be read.
+std::string ComAviso(const CaminhoDeVolta& c, const std::string& texto) {
+    if (c.Aviso.empty()) return texto;
+    return texto.empty() ? c.Aviso : c.Aviso + "; " + texto;
+}
+
 // For a way whose entries were all taken out already: where they are listed, to type again.
 std::string TextoJaTirados(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
                            const std::string& sob) {
@@ -912,19 +1009,23 @@ CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int empresa, int ano, 
                                  const std::vector<ApuracaoLote992>& apuracoes) {
     CaminhoDeVolta r;
     AposApuracaoDosMeses(s, mensagem, empresa, ano, moeda, apuracoes, r);
-    if (!NomeiaAposApuracao(r)) return r;
+    if (!NomeiaAposApuracao(r)) {
+        r.Texto = r.TextoSemLista = r.Aviso;
+        return r;
+    }
     if (r.AposApuracao > 0) {
         std::vector<int> meses;
         for (const auto& [mes, n] : r.PorMes) meses.push_back(mes);
-        r.TextoSemLista = TextoTirarAposApuracao(r.AposApuracao, meses, ano, "", "");
-        r.Texto = r.Listados ? TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob) : r.TextoSemLista;
+        r.TextoSemLista = ComAviso(r, TextoTirarAposApuracao(r.AposApuracao, meses, ano, "", ""));
+        r.Texto = r.Listados ? ComAviso(r, TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob))
+                             : r.TextoSemLista;
         return r;
     }
     // Nothing left to take out: the text names where those to type again are listed.
     std::vector<int> meses;
     for (const auto& [mes, n] : r.ADigitar) meses.push_back(mes);
-    r.TextoSemLista.clear();
-    r.Texto = r.Listados ? TextoJaTirados(LancamentosADigitar(r), meses, ano, r.Arquivo, r.Sob) : std::string();
+    r.TextoSemLista = r.Aviso;
+    r.Texto = ComAviso(r, r.Listados ? TextoJaTirados(LancamentosADigitar(r), meses, ano, r.Arquivo, r.Sob) : std::string());
     return r;
 }
 
@@ -1054,7 +1155,7 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
     r = prendem.empty() ? TirarAposApuracao(s, mensagem, empresa, ano, moeda, {})
                         : DesfazerApuracoes(s, mensagem, empresa, ano, moeda, prendem, kMenuDesapuracao);
     if (prendem.empty() && r.ARefazer.empty() && !NomeiaAposApuracao(r)) {
-        r.Texto = r.TextoSemLista = "abra " + quais + cadeado;
+        r.Texto = r.TextoSemLista = ComAviso(r, "abra " + quais + cadeado);
         return r;
     }
     // Made again, the earliest first: the closings undone (now, or on a way given before), and the
@@ -1114,14 +1215,15 @@ CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int mensagem, int empresa, int a
             abrir.push_back(m);
         }
     const std::string quais = abrir.size() == 1 ? "o mês " + ListaMesesAno(abrir, ano) : "os meses " + ListaMesesAno(abrir, ano);
-    CaminhoDeVolta c = MontaCaminhoDeVolta(s, mensagem, empresa, ano, moeda, padlocks, apuracoes, abrir, quais, feito);
-    if (!NomeiaAposApuracao(c)) return {};
-    return c;
+    return MontaCaminhoDeVolta(s, mensagem, empresa, ano, moeda, padlocks, apuracoes, abrir, quais, feito);
 }
 
 std::string TextoAposApuracaoBloqueia(const std::string& onde, const CaminhoDeVolta& caminho) {
-    return MontaTextoMensagem(caminho.AposApuracao > 0 ? kMsgAposApuracaoBloqueia : kMsgAposApuracaoADigitar, onde,
-                              caminho.Texto);
+    const int numero = caminho.AposApuracao > 0       ? kMsgAposApuracaoBloqueia
+                       : NomeiaAposApuracao(caminho) ? kMsgAposApuracaoADigitar
+                       : !caminho.ARefazer.empty()   ? kMsgApuracoesARefazer
+                                                      : kMsgCaminhoRegistroIlegivel;
+    return MontaTextoMensagem(numero, onde, caminho.Texto);
 }
 
 void MostraRecusaComCaminho(Sessao& s, int numero, const std::string& t1, const std::string& t2, const std::string& t3,
@@ -1132,7 +1234,7 @@ void MostraRecusaComCaminho(Sessao& s, int numero, const std::string& t1, const 
         return TextoDaMensagem(s, kMsgRecusaComAposApuracao, MontaTextoMensagem(numero, t1, t2, t3),
                                TextoAposApuracaoBloqueia(onde, c));
     });
-    if (!NomeiaAposApuracao(caminho)) {
+    if (!CaminhoAlemDaRecusa(caminho)) {
         apoio::Mostra(s, numero, t1, t2, t3);
         return;
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +93,7 @@ inline constexpr int kMsgSemContabilizarAposApuracao = 5786;  // an entry left u
 inline constexpr int kMsgMarcadosAposApuracao = 5787;   // the heading of the entries already marked for deletion
 inline constexpr int kMsgMarcadoContabilizado = 5788;   // a marked entry still posted
 inline constexpr int kMsgListadoAntes = 5800;           // an entry taken out on an earlier way's word
+inline constexpr int kMsgRegistroIlegivel = 5860;       // a way's first clause: the record of earlier ways unreadable
 
 // Where the closing window undoes a closing, as a text names it.
 inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de resultado, aba Desapuração";
@@ -127,13 +129,14 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int 
 
 // ---- the record of the ways given
 
-// Every way back that names entries of batch 995 is recorded, in a file of its own beside the list
-// in the company's folder, one for each year and currency slot: for each block of the list, the
-// block's heading, the closings the way names to undo and the entries it lists to type again,
-// whole as listed. A person who took out some of them on the way's word and asks for the way again
-// reads a text that still names them (from the record: the journal no longer holds them as they
-// were) and every closing undone since, to make again. The list file is never read back for this:
-// the person may edit or delete it.
+// Every way back that names closings to undo is recorded, with or without entries of batch 995, in
+// a file of its own beside the list in the company's folder, one for each year and currency slot:
+// for each way, its heading (its block's in the list, when it lists entries), the closings it
+// names to undo and the entries it lists to type again, whole as listed. A person who took out
+// some of them or undid some of those closings on the way's word and asks for the way again reads
+// a text that still names them (from the record: the journal no longer holds them as they were),
+// the entries to type again and the closings to make again, each in its place. The list file is
+// never read back for this: the person may edit or delete it.
 struct ApuracaoRegistrada {
     int Mes = 0;
     int Dia = 0;
@@ -154,10 +157,19 @@ struct RegistroCaminhos {
 // registro 2024.Txt", " moeda 2" before the extension for another slot), found without regard to
 // case.
 std::filesystem::path CaminhoRegistroCaminhos(const Sessao& sessao, int empresa, int ano, int moeda);
+// A record file that cannot be read, or that is not a record of the year and slot as this program
+// writes it (damaged, edited, cut short).
+struct RegistroIlegivel : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 // The record at `arquivo`; none when the file does not exist. A file that cannot be read, or that
-// is not a record of year `ano` and slot `moeda` as this program writes it (damaged, edited),
-// throws std::runtime_error: it is never taken in part.
+// is not a record of year `ano` and slot `moeda` as this program writes it, throws
+// RegistroIlegivel: it is never taken in part.
 std::optional<RegistroCaminhos> LeRegistroCaminhos(const std::filesystem::path& arquivo, int ano, int moeda);
+// Where an unreadable record `arquivo` is set aside, never deleted: the first free name of its
+// folder among "Lote 995 a digitar de novo - registro 2024 - posto de lado.Txt", "... - posto de
+// lado 2.Txt", and so on.
+std::filesystem::path CaminhoRegistroPostoDeLado(const std::filesystem::path& arquivo);
 // Writes `registro` at `arquivo`, replacing the file whole (a file beside it, then renamed over
 // it); a record without blocks deletes the file. Throws on failure.
 void GravaRegistroCaminhos(const std::filesystem::path& arquivo, const RegistroCaminhos& registro);
@@ -168,8 +180,8 @@ void GravaRegistroCaminhos(const std::filesystem::path& arquivo, const RegistroC
 // of its month holds a posted, unmarked entry of a number the record does not list, with its day,
 // amount and accounts (each such entry taken once): then it was typed again and leaves the record.
 // A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
-// marked undone that batch 992 holds again leaves the record. A block with no entry left and no
-// closing undone leaves it.
+// marked undone that batch 992 holds again (made again) leaves the record, and one never undone
+// stays (its way may still be followed). A block with no entry and no closing left leaves it.
 struct ConferenciaRegistro {
     RegistroCaminhos Registro;
     std::vector<long> Tirados;                // numbers of the entries taken out, still recorded
@@ -179,9 +191,28 @@ struct ConferenciaRegistro {
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
                                     const std::vector<ApuracaoLote992>& apuracoes);
 // The look at the record of the session's company, year and slot at the end of a closing run:
-// what left it goes, and a record with nothing left is deleted. A record that cannot be read or
-// written is logged and left as it is.
-void ConfereRegistroCaminhos(Sessao& sessao);
+// what left it goes, and a record with nothing left is deleted. `desfeita`, the closing the run
+// has just undone: when the record names it, the look marks it undone; when it does not, it joins
+// the record (in a block of its own, message 0) while the record names a closing to make again or
+// an entry to type again (a way under way), and is otherwise the person's own. A record that
+// cannot be written, or a journal that cannot be read, is logged and the record left as it is.
+void ConfereRegistroCaminhos(Sessao& sessao, const ApuracaoLote992* desfeita = nullptr);
+// For a command that may post entries of batch 995 (an entry typed again on a way's word leaves
+// the record as soon as it stands posted): the record is looked at (ConfereRegistroCaminhos) when
+// the command ends, however it ends, once it has posted an entry of that batch (`Postou`).
+class ConfereRegistroAoFim {
+public:
+    explicit ConfereRegistroAoFim(Sessao& sessao) : sessao_(sessao) {}
+    ~ConfereRegistroAoFim();
+    ConfereRegistroAoFim(const ConfereRegistroAoFim&) = delete;
+    ConfereRegistroAoFim& operator=(const ConfereRegistroAoFim&) = delete;
+    // An entry of batch `lote` posted.
+    void Postou(long lote) { postou_ = postou_ || lote == 995; }
+
+private:
+    Sessao& sessao_;
+    bool postou_ = false;
+};
 
 // The undo of a closing refuses while its month holds any entry of batch 995, posted or not: the
 // entries have to be unposted, marked for deletion and eliminated first. The clause that says so,
@@ -231,13 +262,18 @@ struct CaminhoDeVolta {
     std::string TextoSemLista;
     // The record of the ways given for the year and slot, as this text's look left it, written by
     // the list step: `RegistroMantido` what stays of it, `RegistroNovo` this text's own block (its
-    // heading set as the list is written), the entries it lists that no way listed before. When
-    // nothing had been taken out on the recorded ways' word (`RegistroCedeAoNovo`), this text's own
-    // block, if it has one, replaces them. `ArquivoRegistro` empty: no look (none to write).
+    // heading set as the step writes it: its block's in the list, or the moment for a way that
+    // lists no entry): the closings it names to undo and the entries it lists that no recorded way
+    // kept lists. A recorded way this text names whole (every closing and entry of it named again,
+    // none taken out or undone since) gives way to it; every other recorded way stays.
+    // `ArquivoRegistro` empty: no look (none to write).
     std::string ArquivoRegistro;
     RegistroCaminhos RegistroMantido;
     BlocoRegistrado RegistroNovo;
-    bool RegistroCedeAoNovo = false;
+    // A record this text's look could not read (logged): the list step sets it aside at
+    // `RegistroPostoDeLado` before it writes the record afresh, and the text begins with `Aviso`,
+    // which says so and sends the person to the list file for what earlier ways listed.
+    std::string RegistroIlegivel, RegistroPostoDeLado, Aviso;
     // The closings of the record that batch 992 no longer holds, month order: made again in their
     // place whether or not this text needs them undone.
     std::vector<ApuracaoLote992> ARefazer;
@@ -245,6 +281,10 @@ struct CaminhoDeVolta {
 // Whether the way names entries of batch 995: some to take out, or some taken out on an earlier
 // way's word to type again.
 bool NomeiaAposApuracao(const CaminhoDeVolta& caminho);
+// Whether a refusal whose own text already says to undo the closings must still give the way's
+// text: it names entries of batch 995, or closings an earlier way had the person undo, to make
+// again (which the refusal's own text cannot name), or the record of earlier ways could not be read.
+bool CaminhoAlemDaRecusa(const CaminhoDeVolta& caminho);
 // The whole text of the box (or report line) that shows the way, from the way's text as it then
 // reads (the heading of its block in it).
 using TextoDaCaixa = std::function<std::string(const std::string& caminho)>;
@@ -256,9 +296,10 @@ std::string TextoDaMensagem(Sessao& sessao, int numero, const std::string& t1 = 
 // text the box shows (`caixa` of the way's text); when the file's last block is the same, text
 // and all, under its own heading, that block is named instead of written again (the way's text
 // then names its heading). The record of the ways is written in the same step (RegistroCaminhos),
-// this block's entries in it. A list that cannot be written is reported, and `caminho` then has the
-// text that does not name it (`Listados` false): "" is answered. For a way that names no entry no
-// block is written and "" is answered (the record is still written as the look left it); a second
+// this way in it with its closings and entries (an unreadable record set aside first). A list that
+// cannot be written is reported, and `caminho` then has the text that does not name it (`Listados`
+// false): "" is answered, and the record is not written. For a way that names no entry no block is
+// written and "" is answered (the way is still recorded, with the closings it names); a second
 // call changes nothing.
 std::string GravaListaAposApuracao(Sessao& sessao, CaminhoDeVolta& caminho, const TextoDaCaixa& caixa);
 // How many entries `caminho` has typed again (CaminhoDeVolta::ADigitar, every month).
@@ -343,24 +384,27 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int empresa, in
 inline constexpr int kMsgRecusaComAposApuracao = 5706;  // the refusal, then the paragraph below
 inline constexpr int kMsgAposApuracaoBloqueia = 5707;   // the entries of batch 995 and the way
 inline constexpr int kMsgAposApuracaoADigitar = 5802;   // entries taken out already, to type again, and the way
+inline constexpr int kMsgApuracoesARefazer = 5861;      // closings undone on an earlier way's word, and the way
+inline constexpr int kMsgCaminhoRegistroIlegivel = 5862;  // the way, when the record of earlier ways could not be read
 
 // The way back into the closed months `fechados` of the journal of `empresa`, `ano`, `moeda`
 // (MontaCaminhoDeVolta: the entries of batch 995 to take out, the closings to undo, the padlock,
-// `feito`, the closings to make again in order, each with its entries typed again), but only when
-// the closings to undo have entries of batch 995 in their months (listed under a block of refusal
-// `mensagem` in that company's list file):
-// otherwise empty, with AposApuracao 0, and the refusal's own text stands alone. A journal that
-// cannot be read gives empty too.
+// `feito`, the closings to make again in order, each with its entries typed again; its entries
+// listed under a block of refusal `mensagem` in that company's list file). The refusal's own text
+// says to undo the closings: the way's text goes after it only when CaminhoAlemDaRecusa. The way is
+// recorded all the same when the refusal is shown. A journal that cannot be read gives empty.
 CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
                                      const std::vector<int>& fechados, const std::string& feito);
 // The paragraph (5707) that says the undo stops at the entries of batch 995 and gives the way's
 // text, after `onde` ("com a moeda 2 escolhida (Seleção > Moeda de trabalho), "; empty for the
 // session's); for a way whose entries were all taken out already (none left to take out, some to
-// type again), the paragraph that says so (5802).
+// type again), the paragraph that says so (5802); for a way without entries whose closings an
+// earlier way had the person undo are to make again, the paragraph that says so (5861); for a way
+// that has only the record's warning to add, the way after "Para isso, " (5862).
 std::string TextoAposApuracaoBloqueia(const std::string& onde, const CaminhoDeVolta& caminho);
-// Shows refusal `numero` with its texts; when `caminho` names entries of batch 995, the refusal's
-// text followed by that paragraph (5706), the list written first (GravaListaAposApuracao) and
-// shown after the box.
+// Shows refusal `numero` with its texts; when CaminhoAlemDaRecusa, the refusal's text followed by
+// that paragraph (5706), the list written first (GravaListaAposApuracao) and shown after the box.
+// The way is recorded either way.
 void MostraRecusaComCaminho(Sessao& sessao, int numero, const std::string& t1, const std::string& t2,
                             const std::string& t3, const std::string& onde, CaminhoDeVolta caminho);
 

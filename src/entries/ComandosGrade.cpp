@@ -353,6 +353,8 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
         return true;
     });
     long alterados = 0;
+    // Entries of batch 995 posted: the record of the ways back is looked at when the command ends.
+    ConfereRegistroAoFim registro(s);
     Bomba bomba(s);
     // The command's transaction is one posting run, as the processing window's, in a single chunk:
     // each entry's flag is written once its plan passed (a refused entry leaves nothing), and the
@@ -415,6 +417,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
                 if (VerificaLancamento(LeLancamentoVerificado(t), contabilizar, *contas) != 0) continue;
                 execucaoPerdida = true;  // the run raises only when it is over
                 FalhaSaldos f;
+                const long loteLancamento = static_cast<long>(t.Campo(lan::Lote).ComoLong());
                 const bool ok = execucao->Contabiliza(contabilizar, ModoSaldos::Silencioso, &f);
                 execucaoPerdida = false;
                 if (!ok) {
@@ -423,6 +426,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
                     ++proxima;
                     break;
                 }
+                if (contabilizar) registro.Postou(loteLancamento);
                 grade.AtualizaDados(s, pagina, r);
                 EstiloLinha& e = grade.Linha(pagina, r).Estilo;
                 const long cor = contabilizar ? COR_PRETA : COR_AZUL;

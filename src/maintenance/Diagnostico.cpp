@@ -1013,7 +1013,7 @@ void Diagnostico::ComparaCentrosContas() {
         c.Texto = texto;
         return TextoAposApuracaoBloqueia("", c);
     });
-    if (NomeiaAposApuracao(caminho)) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho));
+    if (CaminhoAlemDaRecusa(caminho)) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho));
     ListaAposApuracao = caminho;
 }
 

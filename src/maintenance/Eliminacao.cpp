@@ -144,11 +144,14 @@ ResultadoManutencao Eliminacao::Executa(int tipo, const EscopoEliminacao& escopo
     if (apoio::Mostra(s_, 188) != RespostaSim) return ResultadoManutencao::Recusado;
     QuantidadeEliminada = 0;
     HouveRelatorio = false;
-    return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
+    const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
         return tipo == EliminarLancamentos ? EliminaLancamentos(escopo)
                : tipo == EliminarContas    ? EliminaContas(escopo)
                                            : EliminaCapasLote(escopo);
     });
+    // Entries gone: the record of the ways back is looked at against the journal as it now stands.
+    if (tipo == EliminarLancamentos && r == ResultadoManutencao::Concluido) ConfereRegistroCaminhos(s_);
+    return r;
 }
 
 // A pass that failed has been rolled back: nothing was removed.

@@ -312,8 +312,9 @@ struct Escrita {
 
 // ---- the shared frame of a run
 
+// `desfeita`: the closing an undo run takes away (the record of the ways may take it in).
 template <typename Corpo>
-bool Executa(Sessao& s, Corpo&& corpo) {
+bool Executa(Sessao& s, Corpo&& corpo, const ApuracaoLote992* desfeita = nullptr) {
     bool ok = false;
     FalhaApuracao falha;
     AbreProgresso(s, 0, "Analisando informações");
@@ -329,8 +330,9 @@ bool Executa(Sessao& s, Corpo&& corpo) {
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);
     // The record of the ways back looked at as the closings now stand: a closing a way had undone
-    // and now made again, an entry typed again, leave it.
-    ConfereRegistroCaminhos(s);
+    // and now made again, an entry typed again, leave it; a closing undone joins it while a way
+    // is under way.
+    ConfereRegistroCaminhos(s, ok ? desfeita : nullptr);
     if (falha.mostra) {
         falha.mostra();
     } else if (falha.mensagem) {
@@ -350,7 +352,7 @@ bool Executa(Sessao& s, Corpo&& corpo) {
                     return TextoDaMensagem(s, falha.mensagem, falha.t1,
                                            falha.t2 + "\n\n" + TextoAposApuracaoBloqueia("", c), falha.t3);
                 });
-                if (NomeiaAposApuracao(caminho)) falha.t2 += "\n\n" + TextoAposApuracaoBloqueia("", caminho);
+                if (CaminhoAlemDaRecusa(caminho)) falha.t2 += "\n\n" + TextoAposApuracaoBloqueia("", caminho);
             }
         }
         apoio::Mostra(s, falha.mensagem, falha.t1, falha.t2, falha.t3);
@@ -1103,8 +1105,9 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                     // The undo of each refuses while its month holds entries of batch 995.
                     lista = TirarAposApuracao(s, kMsgSemApuracaoADesfazer, s.AnoAtual, apuradas);
                     auto texto = [&](const std::string& via) {
-                        const std::string tirar =
-                            NomeiaAposApuracao(lista) ? "; " + via + DigitarDeNovo(lista, s.AnoAtual) : std::string();
+                        const std::string tirar = NomeiaAposApuracao(lista) || !lista.Aviso.empty()
+                                                      ? "; " + via + DigitarDeNovo(lista, s.AnoAtual)
+                                                      : std::string();
                         return "\n\nApurações do ano, da última para a primeira: " +
                                DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
                                (apuradas.size() == 1
@@ -1290,6 +1293,13 @@ bool ApuraResultadoCentros(Sessao& s, const ParametrosApuracao& p) {
 
 bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
     long removidos = 0;
+    // The closing as it stands before the undo, on its day (the last of its month when unknown).
+    ApuracaoLote992 desfeita{p.Mes, 0};
+    try {
+        for (const ApuracaoLote992& a : ApuracoesDoAno(s, p.PeriodosApurados))
+            if (a.Mes == p.Mes) desfeita = a;
+    } catch (const std::exception&) {
+    }
     const bool ok = Executa(s, [&](db::Transacao& tr) {
         ExecucaoSaldos run(s);
         const int m = p.Mes;
@@ -1333,7 +1343,7 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
         }
         run.Conclui();
         tr.Confirma();
-    });
+    }, &desfeita);
     if (ok) MostraConcluido(s, removidos);
     return ok;
 }

@@ -164,6 +164,53 @@ TEST(RegistroCaminhos, ConferidoComODiario) {
     EXPECT_EQ(nada.Tirados, (std::vector<long>{12, 14}));
 }
 
+// An entry the record lists as posted, by the state the journal holds it in: only posted and
+// unmarked is it still in place; unposted, marked (also while still posted, as another program may
+// leave it) or gone, it was taken out.
+TEST(RegistroCaminhos, EstadoDoLancamentoListado) {
+    struct Caso {
+        const char* nome;
+        std::vector<LancamentoAposApuracao> diario;
+        bool tirado;
+    };
+    const std::vector<Caso> casos{
+        {"como listado", {Lancamento(10, 12, 31, 1000, 10, 2)}, false},
+        {"descontabilizado", {Lancamento(10, 12, 31, 1000, 10, 2, false)}, true},
+        {"descontabilizado e marcado", {Lancamento(10, 12, 31, 1000, 10, 2, false, true)}, true},
+        {"marcado ainda contabilizado", {Lancamento(10, 12, 31, 1000, 10, 2, true, true)}, true},
+        {"eliminado", {}, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const RegistroCaminhos r{2024, 0, {{"05/03/2025 14:22:07", 1461, {{12, 31, false}}, {Lancamento(10, 12, 31, 1000, 10, 2)}}}};
+        const ConferenciaRegistro c = ConfereRegistro(r, caso.diario, {{12, 31}});
+        EXPECT_EQ(c.Tirados, caso.tirado ? std::vector<long>{10} : std::vector<long>{});
+        ASSERT_EQ(c.Registro.Blocos.size(), 1u);
+        EXPECT_EQ(c.Registro.Blocos[0].Lancamentos.size(), 1u);
+    }
+}
+
+// A way that names closings and no entry (a book without batch 995) stays while a closing of it is
+// not undone yet (the way may still be followed), and while one undone is not made again; once
+// every closing it named is made again, it leaves.
+TEST(RegistroCaminhos, CaminhoSemLancamentosFicaAteAsApuracoesFeitasDeNovo) {
+    const RegistroCaminhos r{2024, 0, {{"05/03/2025 14:22:07", 1461, {{6, 30, false}, {12, 31, false}}, {}}}};
+    const std::vector<ApuracaoLote992> todas{{6, 30}, {12, 31}};
+    const ConferenciaRegistro antes = ConfereRegistro(r, {}, todas);
+    EXPECT_FALSE(antes.AlgoTirado());
+    ASSERT_EQ(antes.Registro.Blocos.size(), 1u);
+    const ConferenciaRegistro desfeita = ConfereRegistro(antes.Registro, {}, {{6, 30}});
+    ASSERT_EQ(desfeita.ARefazer.size(), 1u);
+    EXPECT_EQ(desfeita.ARefazer[0].Mes, 12);
+    const ConferenciaRegistro ambas = ConfereRegistro(desfeita.Registro, {}, {});
+    EXPECT_EQ(ambas.ARefazer.size(), 2u);
+    const ConferenciaRegistro uma = ConfereRegistro(ambas.Registro, {}, {{6, 30}});
+    ASSERT_EQ(uma.Registro.Blocos.size(), 1u);
+    ASSERT_EQ(uma.ARefazer.size(), 1u);
+    EXPECT_EQ(uma.ARefazer[0].Mes, 12);
+    EXPECT_TRUE(ConfereRegistro(uma.Registro, {}, todas).Registro.Blocos.empty());
+}
+
 // Written and read back whole, every field as listed (the texts in any letters); without blocks
 // the file goes.
 TEST(RegistroCaminhos, GravadoELidoDeNovo) {

@@ -1,10 +1,12 @@
 // The diagnosis checks on a company with planted inconsistencies.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "chart/Somatoria.h"
+#include "core/MesFechado.h"
 #include "core/Contabiliza.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -655,6 +657,40 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
                              "5705|31/03/" + ano + ", lançamento " + Format(apos, "000000") +
                                  "|2,00|débito 1.1.2 BANCOS, crédito 1.1.1 CAIXA",
                              "5786|||"}));
+}
+
+// March closed by a closing of 31/03 without entries of batch 995: the recovery's report line says
+// what to do with the closed months open, and stands alone; the way it stands for is recorded all
+// the same. That closing undone on its word (the months still closed), the next run's report gives
+// the way, which names the closing to make again.
+TEST_F(ReparoSaldosTest, CheckSixNamesAClosingUndoneOnAnEarlierWayToMakeAgain) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+    for (const char* centro : {"00.000", "01.001"}) IncluiSaldoCentro(3, centro);
+    ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, "01.001", true));
+    sessao->Fonte.TabSaldosCentro->Edit();
+    sessao->Fonte.TabSaldosCentro->Define(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito), Valor(5.0));
+    sessao->Fonte.TabSaldosCentro->Update();
+    const long apuracao = IncluiLancamento(3, 31, 992, 3, 4, 5.0);
+    for (int m = 1; m <= 3; ++m) sessao->MesesFechados[static_cast<size_t>(m)] = true;
+    sessao->RelogioSistema = RelogioParado();
+    const std::string linha = "5529|1.1.1|débitos de março|conta 0,00; centros 5,00";
+    Checa(6);
+    EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"), (std::vector<std::string>{linha}));
+    EXPECT_TRUE(std::filesystem::exists(
+        CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, sessao->AnoAtual, sessao->MoedaAtual)));
+
+    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, apuracao, 0, 0, -1, true));
+    sessao->Fonte.TabLancamentos->Delete();
+    Checa(6);
+    sessao->RelogioSistema = nullptr;
+    const std::string ano = std::to_string(sessao->AnoAtual);
+    EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"),
+              (std::vector<std::string>{
+                  linha, "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: "
+                         "abra os meses fechados pelo cadeado do período (Seleção > Período de lançamento) e, feitas a "
+                         "recuperação e a contabilização, faça de novo a apuração de 31/03/" + ano +
+                             " (Processo > Apuração de resultado)."}));
 }
 
 // The centre flag of an account reset behind the program while it keeps its centre rows and its

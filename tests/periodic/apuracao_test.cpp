@@ -881,7 +881,8 @@ TEST_F(ApuracaoTeste, ApurarEDesfazerDevolveTudo) {
 
 // The way back after several closings: undoing a month without a closing says so in one box,
 // naming the year's closings from the last; once they are undone (the months stay closed), closing
-// March again names every closed month from March on that stands in its way.
+// March again names every closed month from March on that stands in its way, and the closing of
+// June, undone on those texts' word, to make again after March's.
 TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
     Sessao& s = *sessao;
     Posta(3, kSalarios, kCaixa, 10);
@@ -900,6 +901,25 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
               "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma.");
+    // The record of the ways damaged meanwhile: the same refusal reports it, sets it aside and says
+    // so after the closings.
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+    RaizTemporaria::GravaBytes(registro, "lixo");
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, dezembro));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5621}));
+    const std::string posto = "Lote 995 a digitar de novo - registro 2024 - posto de lado.Txt";
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
+              "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma; veja antes em " +
+                  CaminhoListaAposApuracao(s, s.FonteAtual).string() +
+                  " o que os caminhos de volta dados antes listaram: o registro desses caminhos (" + registro.string() +
+                  ") não pôde ser lido e foi guardado à parte, na mesma pasta, como " + posto +
+                  ", e o que se tirou ou desfez seguindo-os não é nomeado aqui (digite de novo os lançamentos tirados "
+                  "e faça de novo as apurações desfeitas).");
+    EXPECT_EQ(RaizTemporaria::LeBytes(registro.parent_path() / posto), "lixo");
+    ASSERT_EQ(erros.registros.size(), 1u);
+    erros.registros.clear();
 
     // Closing March again while both closings stand: its months are closed and held by them.
     ParametrosApuracao deNovo = Parametros(3);
@@ -925,11 +945,14 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "03/2024");
     EXPECT_EQ(mensagens.chamadas[0].textos[1], "os meses 03, 04, 05 e 06 estão fechados");
-    // No closing holds them any more: the padlock alone opens them.
+    // No closing holds them any more: the padlock alone opens them. The closings were undone on the
+    // word of the texts above, which are recorded: June's, undone with March's, is named to make
+    // again after it.
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
               "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, abra esses meses pelo cadeado do "
-              "período (Seleção > Período de lançamento).");
+              "período (Seleção > Período de lançamento) e faça de novo, nesta ordem, as apurações de 31/03/2024 e "
+              "30/06/2024 (Processo > Apuração de resultado).");
 }
 
 // The undo of a month without a closing, nothing closed from it on: the year's closings are named

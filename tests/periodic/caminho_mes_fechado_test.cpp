@@ -21,6 +21,7 @@
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"
+#include "core/Textos.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "entries/ComandosGrade.h"
@@ -112,11 +113,14 @@ protected:
         s.PeriodoAtual = MesAnoApuracao(s, mes);
         s.DiasMesAtual = UltimoDiaMes(s.PeriodoAtual);
     }
-    // Types `d` into the insertion card of batch 995 of its month, saved and posted, and relates
+    // Types `d` into the insertion card of batch 995 of its month, saved and posted (or, with
+    // `contabilizaNaFicha` off, saved unposted and posted with the batch window's tool), and relates
     // its participant through the batch window's tool. Answers the entry's number.
+    bool contabilizaNaFicha = true;
     long DigitaAposApuracao(const Digitado& d) {
         Sessao& s = *sessao;
         Periodo(d.mes);
+        ConfiguracaoDoUsuario(s).Opcoes.ContabilizaInsercao = contabilizaNaFicha;
         Ficha f(s, kLoteAposApuracao, true);
         f.PrimeiraAtivacao();
         f.NovoLancamentoFicha();
@@ -150,6 +154,9 @@ protected:
         CampoFicha foco;
         EXPECT_EQ(f.ConfirmaFicha(foco), ResultadoConfirmacao::Gravado) << ::testing::PrintToString(mensagens.Numeros());
         const long registro = f.Dados.Registro;
+        if (!contabilizaNaFicha) {
+            EXPECT_TRUE(ContabilizaNaGrade(d.mes, registro, kLoteAposApuracao));
+        }
         if (d.participante) {
             mensagens.textosDigitados = {std::to_string(d.participante)};
             GradeLancamentos g(TipoGrade::Lote);
@@ -418,7 +425,9 @@ protected:
     void SegueFazerDeNovo(const std::string& caminho, const std::string& bloco) {
         const size_t inicio = caminho.find("faça de novo");
         ASSERT_NE(inicio, std::string::npos) << caminho;
-        const std::vector<Digitado> listados = ListadosSob(bloco);
+        // A way without entries to type again names no block of the list.
+        const std::vector<Digitado> listados =
+            caminho.find("digite de novo no lote 995") != std::string::npos ? ListadosSob(bloco) : std::vector<Digitado>{};
         std::string resto = caminho.substr(inicio);
         while (!resto.empty()) {
             const size_t fim = resto.find("; ");
@@ -448,6 +457,7 @@ protected:
     // the shareholder; December's rent and a bonus of 777,77 (this one left out when not `bonus`).
     struct LivroTrimestral {
         long fevereiro = 0, marco = 0, junho = 0, dezembro = 0, gratificacao = 0;
+        long agosto = 0;  // August's salary
     };
     static Digitado GratificacaoDeDezembro() {
         Digitado d;
@@ -465,7 +475,8 @@ protected:
         AluguelDeJaneiro();
         for (int m = 1; m <= 12; ++m) {
             Posta(m, kCaixa, kVendas, 1000 + m);
-            Posta(m, kSalarios, kCaixa, 200 + m);
+            const long salario = Posta(m, kSalarios, kCaixa, 200 + m);
+            if (m == 8) l.agosto = salario;
         }
         l.fevereiro = Posta(2, kSalarios, kCaixa, fevereiro);
         Digitado junho = Dividendos();
@@ -483,19 +494,34 @@ protected:
         return l;
     }
 
+    // The same year without entries of batch 995 (as most books are), closed on the last day of
+    // each month of `apuracoes`. Answers February's salary.
+    long MontaLivroSemLote995(double fevereiro, const std::vector<int>& apuracoes) {
+        AluguelDeJaneiro();
+        for (int m = 1; m <= 12; ++m) {
+            Posta(m, kCaixa, kVendas, 1000 + m);
+            Posta(m, kSalarios, kCaixa, 200 + m);
+        }
+        const long salario = Posta(2, kSalarios, kCaixa, fevereiro);
+        for (int m : apuracoes) EXPECT_TRUE(Executa(m, ModoApurar)) << m;
+        EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        return salario;
+    }
+
     // What a book ends with: every figure of every account and centre, every entry of batch 995.
     struct Livro {
         Figuras figuras;
         std::vector<Guardado> lote995;
     };
     // The book as it ends: the same as `corrigido`, corrected before its closings, to the cent;
-    // its closings and padlocks as they were; February's salary made 350,00.
-    void TerminaComo(const Livro& corrigido, long fevereiro) {
+    // its closings (`periodos`, the closing window's flags) and padlocks as they were; February's
+    // salary made 350,00.
+    void TerminaComo(const Livro& corrigido, long fevereiro, const std::string& periodos = "001001001001") {
         EXPECT_EQ(Diferencas(corrigido.figuras, FigurasDoAno()), "");
         EXPECT_EQ(LoteAposApuracao(), corrigido.lote995);
         EXPECT_EQ(ValorDe(fevereiro), 350);
         EXPECT_EQ(ContabilizadoDe(fevereiro), "S");
-        EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
+        EXPECT_EQ(PeriodosApurados(*sessao), periodos);
         EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
         EXPECT_TRUE(erros.registros.empty());
     }
@@ -596,9 +622,11 @@ protected:
     }
     // The way `caminho` to change February, followed word by word from its block `sob`: the entries
     // it names taken out, the closings it names undone in its order, the months it names opened by
-    // the padlock, February's salary made 350,00, then the closings made again and the entries
-    // typed again from the block's lines where it puts them.
-    void SegueCaminho(const std::string& caminho, const std::string& sob, long fevereiro) {
+    // the padlock, February's salary made 350,00 (or the entry `fevereiro` of month `mes` made
+    // `valor`), then the closings made again and the entries typed again from the block's lines
+    // where it puts them.
+    void SegueCaminho(const std::string& caminho, const std::string& sob, long fevereiro, int mes = 2,
+                      const std::string& valor = "350,00") {
         SCOPED_TRACE(caminho);
         if (caminho.find("tire antes") != std::string::npos) {
             ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(sob)));
@@ -613,12 +641,29 @@ protected:
         ASSERT_TRUE(std::regex_search(caminho, m, std::regex(R"(abra os meses ([0-9, e]+)/\d{4} pelo cadeado)")));
         const std::string meses = m[1];
         ASSERT_TRUE(Cadeado(std::stoi(meses.substr(0, 2)), std::stoi(meses.substr(meses.size() - 2))));
-        ASSERT_TRUE(ContabilizaNaGrade(2, fevereiro));
-        ASSERT_TRUE(EditaValor(2, fevereiro, "350,00"));
-        ASSERT_TRUE(ContabilizaNaGrade(2, fevereiro));
+        ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
+        ASSERT_TRUE(EditaValor(mes, fevereiro, valor));
+        ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
         ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sob));
     }
     void TodosEliminadosPeloPrimeiroTexto(bool desfeitas);
+    // A year closed on 31/03, with June's rent split to a centre whose row's June debits have
+    // drifted from the account's: June's closing is refused and tells to recover the balances.
+    void JunhoComCentroDesencontrado() {
+        Posta(3, kCaixa, kVendas, 1000);
+        ASSERT_TRUE(Executa(3, ModoApurar));
+        Periodo(6);
+        Posta(6, kAluguel, kCaixa, 100, {{"01.001", 100}});
+        ASSERT_NO_FATAL_FAILURE(AumentaDebitoDoCentro(kAluguel, "01.001", 6, 50));
+    }
+    // Every entry of batch 995 of the book `l` taken out and every closing undone: the change of
+    // February tried names the four entries to type again (each listed first under `listadosSob`,
+    // when given) and every closing to make again; followed, the book ends as `corrigido`.
+    void SegueComTodosTirados(const Livro& corrigido, const LivroTrimestral& l, const std::string& listadosSob = "");
+    // With 31/12 and 30/09 undone and December's entries taken out: the undo of 30/06 refused (204,
+    // which names making again 30/09 and 31/12 after it), its entry taken out and 30/06 undone; the
+    // same for 31/03, whose refusal is `marco`.
+    void DesfazJunhoEMarcoPelas204(Recusa& marco);
 };
 
 // The book corrected before its closings, built on a company of its own: what every way asked for
@@ -627,10 +672,18 @@ class LivroCorrigidoAntes : public CaminhoMesFechadoTeste {
 public:
     void TestBody() override {}
     Livro Monta(bool bonus) {
+        return Corrigido([&] { MontaLivroTrimestral(350, bonus); });
+    }
+    Livro MontaSemLote995(const std::vector<int>& apuracoes) {
+        return Corrigido([&] { MontaLivroSemLote995(350, apuracoes); });
+    }
+
+private:
+    Livro Corrigido(const std::function<void()>& monta) {
         SetUp();
         Livro l;
         if (!HasFatalFailure()) {
-            MontaLivroTrimestral(350, bonus);
+            monta();
             l = {FigurasDoAno(), LoteAposApuracao()};
         }
         TearDown();
@@ -883,15 +936,17 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     EXPECT_NE(sob, sobDoCaminho);
     listaDepoisDaCaixa(204, "apuração de 31/12/2024");
     const std::string sob204 = sob;
-    // Unposting the entries is not enough: the next refusal lists them again, as the way that had
-    // them taken out listed them (posted), naming its block.
+    // Unposting the entries is not enough: the next refusal lists them again, as the way that first
+    // listed them listed them (posted), naming its block: the first text's, which the 204 did not
+    // take the place of.
     Percorre({
         {"escolher dezembro", [&] { Periodo(12); return true; }, 0, ""},
         {"descontabilizar os dividendos", contabiliza(12, dividendos, kLoteAposApuracao), 0, ""},
         {"descontabilizar o aluguel", contabiliza(12, aluguel, kLoteAposApuracao), 0, ""},
         {"desfazer 31/12 com os lançamentos descontabilizados", desfaz(12), 204, ate204},
     });
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024", sob204);
+    EXPECT_NE(sob, sob204);
+    listaDepoisDaCaixa(204, "apuração de 31/12/2024", sobDoCaminho);
     // The rest of the way, as the first text names it. The elimination opens the error report
     // afresh: the list, a file of its own, keeps every block.
     std::filesystem::remove(CaminhoRelatorioErros(s));
@@ -1090,8 +1145,9 @@ TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
 
 // The bookkeeper makes the closing of 30/06 again from the closing window. The later closings go
 // first (1472), and its own; the closing then needs March's undone to open its months (5620), and
-// every text names making again what it had undone, the earliest first: followed word by word,
-// the year ends with its four closings on their dates, each over its own quarter.
+// every text names making again what it had undone, the earliest first, the closings the first text
+// had undone among them (its way is recorded, though it names no entry of batch 995): followed word
+// by word, the year ends with its four closings on their dates, each over its own quarter.
 TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovo) {
     Sessao& s = *sessao;
     for (int m = 1; m <= 12; ++m) {
@@ -1111,8 +1167,8 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovo) {
          "A apuração do resultado de 06/2024 não pode ser feita: os meses 06, 07, 08, 09, 10, 11 e 12 estão "
          "fechados.\n\nA apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, desfaça antes a "
          "apuração de 31/03/2024" + kDesapuracao + "; depois abra os meses " + kDeMarco + kCadeado +
-             " e faça de novo, nesta ordem, as apurações de 31/03/2024 e 30/06/2024 (Processo > Apuração de "
-             "resultado)."},
+             " e faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024, 30/09/2024 e 31/12/2024 "
+             "(Processo > Apuração de resultado)."},
         {"desfazer 31/03", desfaz(3), 0, ""},
         {"cadeado de março a dezembro", cadeado(3, 12), 0, ""},
         {"apurar 31/03", apura(3), 0, ""},
@@ -1359,11 +1415,7 @@ INSTANTIATE_TEST_SUITE_P(DuasApuracoesETrimestral, CorrecaoComLote995, ::testing
 // the text is as it always was.
 TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesfazer) {
     Sessao& s = *sessao;
-    Posta(3, kCaixa, kVendas, 1000);
-    ASSERT_TRUE(Executa(3, ModoApurar));
-    Periodo(6);
-    Posta(6, kAluguel, kCaixa, 100, {{"01.001", 100}});
-    ASSERT_NO_FATAL_FAILURE(AumentaDebitoDoCentro(kAluguel, "01.001", 6, 50));
+    ASSERT_NO_FATAL_FAILURE(JunhoComCentroDesencontrado());
     long marco = 0;
     for (const bool comAposApuracao : {false, true}) {
         SCOPED_TRACE(comAposApuracao ? "com lote 995 em março" : "sem lote 995");
@@ -1439,6 +1491,36 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
     EXPECT_EQ(listados[0].valor, "200,00");
 }
 
+// The same refusal on a year without entries of batch 995: its own text says to recover, and
+// stands alone, the way it stands for recorded all the same. The closing of 31/03 undone on that
+// word (the months still closed), the refusal met again gives the way too: the closing of 31/03 to
+// make again, which its own text cannot name.
+TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaAApuracaoDesfeitaAFazerDeNovo) {
+    Sessao& s = *sessao;
+    ASSERT_NO_FATAL_FAILURE(JunhoComCentroDesencontrado());
+    const std::string figura = MontaTextoMensagem(kFiguraDebitosMes, "junho", "100,00", "150,00");
+    mensagens.Limpa();
+    EXPECT_FALSE(ApuraResultado(s, Parametros(6, "4.2", "4.2")));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
+    EXPECT_EQ(mensagens.chamadas[0].texto, MontaTextoMensagem(kMensagemCentrosNaoSomam, "4.2", figura));
+    EXPECT_TRUE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+
+    ASSERT_TRUE(Executa(3, ModoDesapurar));
+    Periodo(6);
+    mensagens.Limpa();
+    EXPECT_FALSE(ApuraResultado(s, Parametros(6, "4.2", "4.2")));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              MontaTextoMensagem(kMensagemCentrosNaoSomam, "4.2",
+                                 figura +
+                                     "\n\nHá apurações do resultado desfeitas seguindo um texto anterior e ainda não "
+                                     "feitas de novo: abra os meses fechados" + kCadeado +
+                                     " e, feitas a recuperação e a contabilização, faça de novo a apuração de 31/03/2024 "
+                                     "(Processo > Apuração de resultado)."));
+    EXPECT_TRUE(visor.vistos.empty());
+    EXPECT_TRUE(erros.registros.empty());
+}
+
 // ---- a way asked for again
 //
 // The book closed by quarters, with entries of batch 995 in March, June and December; February's
@@ -1462,6 +1544,43 @@ const std::string kMesFechadoFevereiro = "Mês fechado (02/2024): a alteração 
 std::string ComSob(std::string texto, const std::string& sob) {
     for (size_t k; (k = texto.find("{sob}")) != std::string::npos;) texto.replace(k, 5, sob);
     return texto;
+}
+
+// What the undo of 30/06 has made again after it once 31/12 and 30/09 are undone and December's
+// entries taken out.
+const std::string kDepoisDeJunho =
+    "depois faça de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); "
+    "logo depois da apuração de 31/12/2024, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+
+void CaminhoMesFechadoTeste::DesfazJunhoEMarcoPelas204(Recusa& marco) {
+    const Recusa junho = Recusada([this] { return Executa(6, ModoDesapurar); });
+    ASSERT_EQ(junho.numero, 204);
+    EXPECT_NE(junho.texto.find("; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; " +
+                               kDepoisDeJunho),
+              std::string::npos)
+        << junho.texto;
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(junho.sob)));
+    ASSERT_TRUE(Executa(6, ModoDesapurar));
+    marco = Recusada([this] { return Executa(3, ModoDesapurar); });
+    ASSERT_EQ(marco.numero, 204);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(marco.sob)));
+    ASSERT_TRUE(Executa(3, ModoDesapurar));
+}
+
+void CaminhoMesFechadoTeste::SegueComTodosTirados(const Livro& corrigido, const LivroTrimestral& l,
+                                                  const std::string& listadosSob) {
+    const Recusa texto = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(texto.numero, 1461);
+    EXPECT_EQ(texto.texto,
+              ComSob(kMesFechadoFevereiro + "os 4 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já tirados "
+                         "estão listados em " + Lista() + ", sob {sob}, para digitar de novo; abra os meses 02, " +
+                         kDeMarco + kCadeado + kRefazerTudo,
+                     texto.sob));
+    if (!listadosSob.empty()) {
+        for (const Digitado& d : ListadosSob(texto.sob)) EXPECT_EQ(d.listadoSob, listadosSob);
+    }
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(texto.texto, texto.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
 }
 
 // (a) March's rent unposted and marked on the first text's word: the second text still has it
@@ -1605,20 +1724,8 @@ TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
     ASSERT_EQ(ListadosSob(dezembro.sob).size(), 2u);
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(dezembro.sob)));
     for (int m : {12, 9}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
-    const Recusa junho = Recusada([this] { return Executa(6, ModoDesapurar); });
-    ASSERT_EQ(junho.numero, 204);
-    EXPECT_NE(junho.texto.find("; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; "
-                               "depois faça de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > "
-                               "Apuração de resultado); logo depois da apuração de 31/12/2024, digite de novo no lote 995 "
-                               "os 2 lançamentos listados de 12/2024."),
-              std::string::npos)
-        << junho.texto;
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(junho.sob)));
-    ASSERT_TRUE(Executa(6, ModoDesapurar));
-    const Recusa marco = Recusada([this] { return Executa(3, ModoDesapurar); });
-    ASSERT_EQ(marco.numero, 204);
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(marco.sob)));
-    ASSERT_TRUE(Executa(3, ModoDesapurar));
+    Recusa marco;
+    ASSERT_NO_FATAL_FAILURE(DesfazJunhoEMarcoPelas204(marco));
     // Every closing undone, the change meets the padlock: its text names every closing to make
     // again and every entry to type again; a change of February alone, the months those closings
     // need open with it.
@@ -1629,56 +1736,60 @@ TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
                                                kRefazerTudo),
               std::string::npos)
         << mensagens.chamadas[0].texto;
-    const Recusa ultima = TentaFevereiro(l.fevereiro);
-    ASSERT_EQ(ultima.numero, 1461);
-    EXPECT_EQ(ultima.texto,
-              ComSob(kMesFechadoFevereiro + "os 4 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já tirados "
-                         "estão listados em " + Lista() + ", sob {sob}, para digitar de novo; abra os meses 02, " +
-                         kDeMarco + kCadeado + kRefazerTudo,
-                     ultima.sob));
-    ASSERT_NO_FATAL_FAILURE(SegueCaminho(ultima.texto, ultima.sob, l.fevereiro));
-    TerminaComo(corrigido, l.fevereiro);
+    ASSERT_NO_FATAL_FAILURE(SegueComTodosTirados(corrigido, l));
 }
 
-// (g) A way followed to its end: March's rent typed again, then the closings after it made again
-// (the program sees it typed again). The person then deletes it on their own (unposted, marked):
-// the change tried again keeps it apart as marked, not listed from the record. December's rent,
-// typed again after the last closing, deleted the same way before the program saw it typed again,
-// is the one case it cannot tell: listed again to type, naming the block it came from.
-TEST_F(CaminhoMesFechadoTeste, DepoisDoFimDoCaminhoOMarcadoPelaPessoaFicaFora) {
+// (g) A way followed to its end: each entry typed again leaves the record as it stands posted (the
+// card saved posted, or saved and then posted with the batch window's tool), and December's, typed
+// again after the last closing, leave it with the way's end: the record is gone. The person then
+// deletes December's bonus on their own (unposted, marked, eliminated): a later change, of August,
+// does not list it to type again, and followed, the book keeps it out.
+class FimDoCaminho : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FimDoCaminho, OApagadoPelaPessoaDepoisFicaFora) {
     const LivroTrimestral l = MontaLivroTrimestral(300);
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, 2024, 0);
     const Recusa primeira = TentaFevereiro(l.fevereiro);
     ASSERT_EQ(primeira.numero, 1461);
+    contabilizaNaFicha = GetParam();
     ASSERT_NO_FATAL_FAILURE(SegueCaminho(primeira.texto, primeira.sob, l.fevereiro));
-    const std::vector<long> marco = NumerosDoLote995(3);
-    ASSERT_EQ(marco.size(), 1u);
-    long aluguel = 0;
+    contabilizaNaFicha = true;
+    EXPECT_FALSE(std::filesystem::exists(registro));
+    long gratificacao = 0;
     for (const auto& d : Lote(12, kLoteAposApuracao))
-        if (d.valor == 1000) aluguel = d.registro;
-    ASSERT_NE(aluguel, 0);
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({marco[0], aluguel}, false));
+        if (std::abs(d.valor - 777.77) < 1e-9) gratificacao = d.registro;
+    ASSERT_NE(gratificacao, 0);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({gratificacao}));
+    ASSERT_FALSE(Existe(gratificacao));
 
-    // February closed again by the closings: the change meets the padlock and the closings.
-    const Recusa segunda = TentaFevereiro(l.fevereiro);
-    ASSERT_EQ(segunda.numero, 1461);
-    const std::vector<std::string> marcados = MarcadosSob(segunda.sob);
-    ASSERT_EQ(marcados.size(), 2u);
-    EXPECT_EQ(marcados[0].rfind("31/03/2024, lançamento " + Format(marco[0], "000000") + ": valor 1.000,00;", 0), 0u)
-        << marcados[0];
-    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    const Recusa agosto = Recusada([this, &l] { return ContabilizaNaGrade(8, l.agosto); });
+    ASSERT_EQ(agosto.numero, 1461);
+    EXPECT_NE(agosto.texto.find("tire antes os 3 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024"),
+              std::string::npos)
+        << agosto.texto;
+    const std::vector<Digitado> listados = ListadosSob(agosto.sob);
     ASSERT_EQ(listados.size(), 3u);
-    EXPECT_EQ(listados[0].mes, 6);
-    EXPECT_EQ(listados[0].listadoSob, "");
-    EXPECT_EQ(listados[1].valor, "1.000,00");
-    EXPECT_EQ(listados[1].listadoSob, primeira.sob);
-    EXPECT_NE(segunda.texto.find("tire antes os 4 lançamentos"), std::string::npos) << segunda.texto;
-    EXPECT_EQ(segunda.texto.find("lançamento listado de 03/2024"), std::string::npos) << segunda.texto;
+    for (const Digitado& d : listados) {
+        EXPECT_NE(d.valor, "777,77");
+        EXPECT_EQ(d.listadoSob, "");
+    }
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(agosto.texto, agosto.sob, l.agosto, 8, "250,00"));
+    EXPECT_EQ(ValorDe(l.agosto), 250);
+    std::vector<double> valores;
+    for (int m = 1; m <= 12; ++m)
+        for (const auto& d : Lote(m, kLoteAposApuracao)) valores.push_back(d.valor);
+    EXPECT_EQ(valores, (std::vector<double>{1000, 1500, 1000}));
+    EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
+    EXPECT_FALSE(std::filesystem::exists(registro));
     EXPECT_TRUE(erros.registros.empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(FichaOuGrade, FimDoCaminho, ::testing::Bool());
+
 // (h) The record deleted between the two texts: the second text is built from the journal alone,
 // as before there was a record (March's rent, marked, apart as the person's own), and nothing is
-// refused or reported. A record that cannot be read is reported and does the same.
+// refused or reported. A record that cannot be read is reported, set aside and named by the text,
+// which then gives the journal's way.
 TEST_F(CaminhoMesFechadoTeste, SemORegistroOSegundoTextoVemDoDiario) {
     const LivroTrimestral l = MontaLivroTrimestral(300);
     const Recusa primeira = TentaFevereiro(l.fevereiro);
@@ -1697,8 +1808,12 @@ TEST_F(CaminhoMesFechadoTeste, SemORegistroOSegundoTextoVemDoDiario) {
     EXPECT_EQ(ListadosSob(segunda.sob).size(), 3u);
     EXPECT_TRUE(erros.registros.empty());
 
-    // Damaged or edited: refused whole, reported, and the text is the journal's.
-    const std::string texto = segunda.texto;
+    // Damaged, cut short or edited: refused whole, and left as it is by a look at it (a closing run's,
+    // a posting's), which cannot read it. The next text reports it, sets it aside under another
+    // name in the same folder, never deleting it, and says so first, sending the person to the list
+    // for what earlier ways listed; then the journal's way follows, and the record is written anew.
+    const std::string resto = segunda.texto.substr(kMesFechadoFevereiro.size());
+    int postos = 0;
     for (const std::string& danificado :
          {std::string(), std::string("lixo"), std::string("{\"registro\": \"Ledra: caminhos de volta do lote 995\""),
           std::string("{\"registro\": \"Ledra: caminhos de volta do lote 995\", \"versao\": 1, \"ano\": 2023, "
@@ -1709,13 +1824,138 @@ TEST_F(CaminhoMesFechadoTeste, SemORegistroOSegundoTextoVemDoDiario) {
         SCOPED_TRACE(danificado);
         RaizTemporaria::GravaBytes(registro, danificado);
         erros.registros.clear();
+        ConfereRegistroCaminhos(*sessao);
+        EXPECT_TRUE(erros.registros.empty());
+        EXPECT_EQ(RaizTemporaria::LeBytes(registro), danificado);
+
         const Recusa outra = TentaFevereiro(l.fevereiro);
-        EXPECT_EQ(outra.texto, texto);
+        ++postos;
+        const std::filesystem::path posto =
+            registro.parent_path() / ("Lote 995 a digitar de novo - registro 2024 - posto de lado" +
+                                      (postos > 1 ? " " + std::to_string(postos) : std::string()) + ".Txt");
+        std::string caminho = resto;
+        caminho.replace(caminho.find(segunda.sob), segunda.sob.size(), outra.sob);
+        EXPECT_EQ(outra.texto,
+                  kMesFechadoFevereiro + "veja antes em " + Lista() +
+                      " o que os caminhos de volta dados antes listaram: o registro desses caminhos (" + registro.string() +
+                      ") não pôde ser lido e foi guardado à parte, na mesma pasta, como " + posto.filename().string() +
+                      ", e o que se tirou ou desfez seguindo-os não é nomeado aqui (digite de novo os lançamentos "
+                      "tirados e faça de novo as apurações desfeitas); " + caminho);
         ASSERT_EQ(erros.registros.size(), 1u);
         EXPECT_NE(erros.registros[0].descricao.find("registro dos caminhos de volta ilegível (" + registro.string()),
                   std::string::npos)
             << erros.registros[0].descricao;
+        ASSERT_TRUE(std::filesystem::exists(posto));
+        EXPECT_EQ(RaizTemporaria::LeBytes(posto), danificado);
+        EXPECT_TRUE(LeRegistroCaminhos(registro, 2024, 0));
+        EXPECT_EQ(ListadosSob(outra.sob).size(), 3u);
     }
+}
+
+// ---- every way recorded, and none dropping what another named
+
+// The dates of the closings of 2024 in `meses` (month order), the latest first or the earliest first,
+// as a text lists them: "31/12/2024, 30/09/2024 e 31/03/2024".
+std::string Datas(const std::vector<int>& meses, bool ultimaPrimeiro) {
+    std::vector<std::string> datas;
+    for (int m : meses) {
+        const std::string mesAno = Format(m, "00") + "/2024";
+        datas.push_back(Format(UltimoDiaMes(mesAno), "00") + "/" + mesAno);
+    }
+    if (ultimaPrimeiro) std::reverse(datas.begin(), datas.end());
+    return ListaComE(datas);
+}
+
+// A book without entries of batch 995 (as most books are), closed by quarters or month by month.
+// The change of February refused names every closing to undo, the latest first; the person undoes
+// the latest two on its word, stops, and tries the change again: the second text names the others
+// to undo and every closing to make again, those already undone in their place. Followed word by
+// word, the book ends as one corrected before its closings, every closing on its date, and the
+// record of the ways, every closing of it made again, is gone.
+class SemLote995 : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SemLote995, OSegundoTextoFazDeNovoAsApuracoesQueOPrimeiroDesfez) {
+    struct Caso {
+        const char* nome;
+        std::vector<int> apuracoes;
+        std::string periodos;
+    };
+    const std::vector<Caso> casos{{"trimestral", {3, 6, 9, 12}, "001001001001"},
+                                  {"mensal", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "111111111111"}};
+    const Caso& caso = casos[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(caso.nome);
+    const Livro corrigido = LivroCorrigidoAntes().MontaSemLote995(caso.apuracoes);
+    const long fevereiro = MontaLivroSemLote995(300, caso.apuracoes);
+    // The months to open: February, and every month from the earliest closing to make again.
+    std::vector<int> abrir;
+    for (int m = std::min(2, caso.apuracoes.front()); m <= 12; ++m) abrir.push_back(m);
+    const std::string abra = "; depois abra os meses " + ListaMesesAno(abrir, 2024) + kCadeado +
+                             " e, feita a alteração, faça de novo, nesta ordem, as apurações de " +
+                             Datas(caso.apuracoes, false) + " (Processo > Apuração de resultado).";
+
+    const Recusa primeira = TentaFevereiro(fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    EXPECT_EQ(primeira.texto, kMesFechadoFevereiro + "desfaça antes, nesta ordem, as apurações de " +
+                                  Datas(caso.apuracoes, true) + kDesapuracao + abra);
+    // The latest two undone on its word (31/12 and 30/09, or 31/12 and 30/11); then the change again.
+    for (auto m = caso.apuracoes.rbegin(); m != caso.apuracoes.rbegin() + 2; ++m)
+        ASSERT_TRUE(Executa(*m, ModoDesapurar)) << *m;
+    const std::vector<int> restam(caso.apuracoes.begin(), caso.apuracoes.end() - 2);
+    const Recusa segunda = TentaFevereiro(fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_EQ(segunda.texto,
+              kMesFechadoFevereiro + "desfaça antes, nesta ordem, as apurações de " + Datas(restam, true) + kDesapuracao + abra);
+    EXPECT_TRUE(visor.vistos.empty()) << "nada a digitar de novo: nenhuma lista";
+
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, fevereiro));
+    TerminaComo(corrigido, fevereiro, caso.periodos);
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, 2024, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(TrimestralEMensal, SemLote995, ::testing::Values(0, 1));
+
+// The road of the closing window's refusals, with no text of the change first: the undo of 31/12
+// refused (204) while December holds entries of batch 995, which are taken out, and 31/12 undone;
+// 30/09 undone without a text (September has none); 30/06 and 31/03 as 31/12. The closing of
+// 30/09, undone while that way was under way, joins it: every later text names it to make again in
+// its place, and the change of February, followed from its text, ends with the book corrected.
+TEST_F(CaminhoMesFechadoTeste, ApuracaoDesfeitaSemTextoNoCaminhoDa204EFeitaDeNovo) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa dezembro = Recusada([this] { return Executa(12, ModoDesapurar); });
+    ASSERT_EQ(dezembro.numero, 204);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(dezembro.sob)));
+    ASSERT_TRUE(Executa(12, ModoDesapurar));
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(9, ModoDesapurar));
+    EXPECT_FALSE(mensagens.Mostrou(204));
+    Recusa marco;
+    ASSERT_NO_FATAL_FAILURE(DesfazJunhoEMarcoPelas204(marco));
+    EXPECT_NE(marco.texto.find("; depois faça de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo "
+                               "depois da apuração de 30/06/2024 e antes da seguinte, digite de novo no lote 995 o "
+                               "lançamento listado de 06/2024; " + kDepoisDeJunho),
+              std::string::npos)
+        << marco.texto;
+
+    ASSERT_NO_FATAL_FAILURE(SegueComTodosTirados(corrigido, l));
+}
+
+// The first text (1461) names the whole way; before anything is taken out, the undo of 31/12 is
+// tried and refused (204), naming December's entries alone. The person then follows the first
+// text: every entry it lists taken out, every closing undone. The 204 did not take the first way's
+// place: the change tried again names the four entries taken out, from March, June and December,
+// and followed, the book ends corrected.
+TEST_F(CaminhoMesFechadoTeste, Uma204NaoTiraDoRegistroOQueOPrimeiroTextoNomeou) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    const Recusa dezembro = Recusada([this] { return Executa(12, ModoDesapurar); });
+    ASSERT_EQ(dezembro.numero, 204);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(primeira.sob)));
+    for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
+
+    ASSERT_NO_FATAL_FAILURE(SegueComTodosTirados(corrigido, l, primeira.sob));
 }
 
 // The take-out step of a way run with its first tools skipped: nothing marked in December, the

@@ -1055,6 +1055,76 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1217}));
 }
 
+// The slot's May closed by a closing of 31/05 with no entry of batch 995 in its month: the refusal's
+// own text says to undo it, and stands alone; the way it stands for is recorded all the same. The
+// closing undone on that word (the padlock still closed), the conversion refused again names it to
+// make again, which the refusal's own text cannot.
+TEST_F(ConversaoMoedaTeste, RecusaNomeiaAApuracaoDesfeitaAFazerDeNovo) {
+    Sessao& s = *sessao;
+    Posta(3, kCaixa, kVendas, 300);
+    TodoMes(1);
+    Insere(*s.TabFechamento, {{db::campos::Fechamento::Empresa, db::Valor(kEmpresa)},
+                              {db::campos::Fechamento::Ano, db::Valor(kAno)},
+                              {db::campos::Fechamento::Moeda, db::Valor(1)},
+                              {db::campos::Fechamento::Meses, db::Valor("NNNNSNNNNNNN")}});
+    {
+        Destino d(s);
+        Insere(*s.Destino.TabLancamentos, {{L::Mes, db::Valor(5)},
+                                           {L::Dia, db::Valor(31)},
+                                           {L::Lote, db::Valor(992)},
+                                           {L::DebCred, db::Valor("A")},
+                                           {L::Debite, db::Valor(kResultado)},
+                                           {L::Credite, db::Valor(kCaixa)},
+                                           {L::CentroDebi, db::Valor("N")},
+                                           {L::CentroCred, db::Valor("N")},
+                                           {L::Valor, db::Valor(5.0)},
+                                           {L::Contabilizado, db::Valor("S")},
+                                           {L::Deletado, db::Valor("N")}});
+    }
+    ParametrosConversaoMoeda p;
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemDestinoFechado}));
+    const std::string recusa = mensagens.chamadas.back().texto;
+    EXPECT_TRUE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, kAno, 1)));
+    {
+        // 31/05 undone in slot 1: its batch 992 gone.
+        Destino d(s);
+        db::Tabela& t = *s.Destino.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            if (t.Campo(L::Lote).ComoLong() == 992) t.Delete();
+    }
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              recusa +
+                  "\n\nHá apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: com a "
+                  "moeda 1 escolhida (Seleção > Moeda de trabalho), abra o mês 05/2024 pelo cadeado do período (Seleção > "
+                  "Período de lançamento) e, feita a conversão, faça de novo a apuração de 31/05/2024 (Processo > "
+                  "Apuração de resultado).");
+
+    // The slot's record damaged: the way can no longer name the closing to make again, and says
+    // so first; the record is set aside, not deleted.
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, kAno, 1);
+    RaizTemporaria::GravaBytes(registro, "lixo");
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
+    const std::string posto = "Lote 995 a digitar de novo - registro 2024 moeda 1 - posto de lado.Txt";
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              recusa + "\n\nPara isso, com a moeda 1 escolhida (Seleção > Moeda de trabalho), veja antes em " +
+                  CaminhoListaAposApuracao(s, s.FonteAtual).string() +
+                  " o que os caminhos de volta dados antes listaram: o registro desses caminhos (" + registro.string() +
+                  ") não pôde ser lido e foi guardado à parte, na mesma pasta, como " + posto +
+                  ", e o que se tirou ou desfez seguindo-os não é nomeado aqui (digite de novo os lançamentos tirados "
+                  "e faça de novo as apurações desfeitas); abra o mês 05/2024 pelo cadeado do período (Seleção > "
+                  "Período de lançamento).");
+    EXPECT_EQ(RaizTemporaria::LeBytes(registro.parent_path() / posto), "lixo");
+    EXPECT_EQ(erros.registros.size(), 1u);
+}
+
 // Every row, every field, of the tables given, in their key order.
 std::vector<std::vector<db::Valor>> Linhas(std::initializer_list<db::Tabela*> tabelas) {
     std::vector<std::vector<db::Valor>> r;

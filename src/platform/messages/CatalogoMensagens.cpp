@@ -913,6 +913,13 @@ constexpr DefMensagem kMensagens[] = {
     {5822, T::Aviso, B::Ok, "Um processo desta estação está em andamento em outra janela, e a gravação não foi feita: "
         "nada foi alterado, e a janela continua com o que foi digitado. Confirme de novo quando o processo "
         "terminar."},
+    {5860, T::Informacao, B::Ok,
+     "veja antes em %1 o que os caminhos de volta dados antes listaram: o registro desses caminhos (%2) não pôde ser "
+     "lido e foi guardado à parte, na mesma pasta, como %3, e o que se tirou ou desfez seguindo-os não é nomeado aqui "
+     "(digite de novo os lançamentos tirados e faça de novo as apurações desfeitas)"},
+    {5861, T::Aviso, B::Ok,
+     "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: %1%2."},
+    {5862, T::Aviso, B::Ok, "Para isso, %1%2."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

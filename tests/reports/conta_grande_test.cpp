@@ -208,9 +208,9 @@ TEST_F(ContaGrandeTeste, DirfNoLimiteLeSoAsLinhasListadas) {
 
 // The other station saves a posted line into the cash, as it would every 300 ms, at the pass of the
 // run's event pump between the bank and the cash (the moment is driven by the run, not by a
-// clock). The bank is read whole for its year (its batch-1 line is the one listed), then the run
-// lets go of its reads: the save is stored, the bank is listed as it was, and the cash, read after
-// the save, lists it.
+// clock). The bank is read for its year (in parts, with no pass of the pump between them; its
+// batch-1 line is the one listed), then the run lets go of its reads: the save is stored, the bank
+// is listed as it was, and the cash, read after the save, lists it.
 TEST_F(ContaGrandeTeste, OutraEstacaoGravaEntreAsContas) {
     for (const Livro& livro : {kLivros[0], kLivros[2]}) {
         SCOPED_TRACE(livro.nome);

@@ -35,6 +35,7 @@ namespace lan = campos::Lancamentos;
 constexpr int kMes = 6;
 constexpr long kLinhasMes = 12000;   // June: batches 0 to 3, 3,000 lines each
 constexpr long kLinhasLote = 3000;
+constexpr long kParticipante = 7;  // the participant of every line
 
 class CargaEmPartesTeste : public EmpresaAbertaTeste {
 protected:
@@ -54,7 +55,8 @@ protected:
                                                        {lan::Credite, Valor(11)},
                                                        {lan::Valor, Valor(1.0 + static_cast<double>(i))},
                                                        {lan::Contabilizado, Valor("N")},
-                                                       {lan::Deletado, Valor("N")}});
+                                                       {lan::Deletado, Valor("N")},
+                                                       {lan::Participante, Valor(kParticipante)}});
             t.Confirma();
         }
         sessao->BarraProgresso = &progresso;
@@ -65,6 +67,18 @@ protected:
         EmpresaAbertaTeste::TearDown();
     }
 
+    // The entries of the participant as one walk of its index reads them.
+    std::vector<long> DoParticipante() {
+        std::vector<long> r;
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("Participa");
+        for (t.Seek("=", {Valor(kParticipante)}); !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+            if (t.Campo(lan::Participante).ComoLong() != kParticipante) break;
+            r.push_back(static_cast<long>(t.Campo(lan::Registro).ComoLong()));
+        }
+        sessao->Conexao->LiberaLeituras();
+        return r;
+    }
     // The entries of June (of batch `lote` when not negative) as one walk of the index reads them.
     std::vector<long> UmaLeitura(const char* indice, int lote) {
         std::vector<long> r;
@@ -101,9 +115,9 @@ protected:
     unsigned retida = 0;
 };
 
-// The month window's load and the batch window's: every line, in the index's order, and no part of
-// the walk longer than a small share of it. Each load ends holding no read (the window goes on
-// filling its grid): another station's write goes in at once.
+// The month window's load, the batch window's and the participant window's: every line, in the
+// index's order, and no part of the walk longer than a small share of it. Each load ends holding no
+// read (the window goes on filling its grid): another station's write goes in at once.
 TEST_F(CargaEmPartesTeste, OMesEOLoteSaoLidosEmPartes) {
     GradeLancamentos mes(TipoGrade::Mes);
     const unsigned todasMes = Paginas([&] { ASSERT_TRUE(mes.CarregaMes(*sessao)); });
@@ -116,6 +130,13 @@ TEST_F(CargaEmPartesTeste, OMesEOLoteSaoLidosEmPartes) {
     EXPECT_EQ(OutraEstacaoEscreveODiario(*sessao), 0);
     EXPECT_EQ(Registros(lote), UmaLeitura("LoteMêsDia", 2));
     EXPECT_LT(retida, todasLote / 2) << todasLote;
+
+    GradeLancamentos participante(TipoGrade::Participante);
+    const unsigned todasParticipante = Paginas([&] { ASSERT_TRUE(participante.CarregaParticipante(*sessao, kParticipante)); });
+    EXPECT_EQ(OutraEstacaoEscreveODiario(*sessao), 0);
+    EXPECT_EQ(Registros(participante), DoParticipante());
+    EXPECT_EQ(Registros(participante).size(), static_cast<size_t>(kLinhasMes));
+    EXPECT_LT(retida, todasParticipante / 2) << todasParticipante;
 }
 
 // Another station moves an entry the load has read (batch 0, day 1) to the month's last batch and

@@ -28,6 +28,7 @@
 #include "support/EscritaOutraEstacao.h"
 #include "support/EstacaoEmProcesso.h"
 #include "support/LivrosTeste.h"
+#include "support/OutraEstacao.h"
 #include "support/SaldosTeste.h"
 
 namespace ledra {
@@ -198,6 +199,7 @@ protected:
     public:
         std::function<void(std::string_view)> aoAtualizar;
         std::function<void()> aoBombear;
+        std::function<void()> aoFechar;
         void Atualiza(double percentual, std::string_view texto) override {
             ProgressoRoteiro::Atualiza(percentual, texto);
             if (aoAtualizar) aoAtualizar(texto);
@@ -206,7 +208,12 @@ protected:
             ProgressoRoteiro::ProcessaEventos();
             if (aoBombear) aoBombear();
         }
+        void Fecha() override {
+            ProgressoRoteiro::Fecha();
+            if (aoFechar) aoFechar();
+        }
     } gancho;
+    bool lendo = false;
     unsigned retida = 0;
 };
 
@@ -313,6 +320,86 @@ TEST_F(CentrosEmPartesTeste, ORazaoPorCentroEscreveOsCentrosSemLeitura) {
     EXPECT_EQ(depois, 0);
 }
 
+// Another station moves an entry the read has met (the smaller account's first line of the period,
+// in January) to the 28th of December while the read goes on, its split rows written again (as a card's save
+// writes them): its save goes in at a pass between two parts, and the read meets the entry again
+// further along. The books print it once, where they first met it: under each of its two centres
+// in the ledger by centre, once in its centre's entries.
+TEST_F(CentrosEmPartesTeste, UmLancamentoMovidoDuranteALeituraSaiUmaVez) {
+    struct Caso {
+        const Livro& livro;
+        const char* conta;
+        const char* centro;
+        int colunaRegistro;
+        int vezes;
+    };
+    const Caso casos[] = {{kRazaoCentros, "3.01", "", 5, 2}, {kLancamentosCentros, "", "01.001", 6, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.livro.nome);
+        // the first line of the period, the one of the case before being gone to December
+        long movido = 0;
+        {
+            db::Tabela& t = *sessao->Fonte.TabLancamentos;
+            t.Index("DebiMêsDia");
+            t.Seek(">=", {db::Valor(10L), db::Valor(1), db::Valor(2)});
+            ASSERT_FALSE(t.NoMatch());
+            movido = static_cast<long>(t.Campo(lan::Registro).ComoLong());
+            ASSERT_EQ(t.Campo(lan::Mes).ComoLong(), 1);
+            ASSERT_EQ(t.Campo(lan::Contabilizado).ComoTexto(), "S");
+            sessao->Conexao->LiberaLeituras();
+        }
+        std::string falha = "the other station did not save";
+        teste::OutraEstacao b(raiz, kEmpresa, kAno);
+        ASSERT_TRUE(b.Aberta() && AbreFonte(b.s, false));
+        b.s.Conexao->LiberaLeituras();
+        bool moveu = false;
+        gancho.aoBombear = [&] {
+            if (moveu || !lendo) return;
+            moveu = true;
+            try {
+                db::Transacao t(*b.s.Conexao);
+                db::Tabela& l = *b.s.Fonte.TabLancamentos;
+                l.Index("PrimaryKey");
+                l.Seek("=", {db::Valor(movido)});
+                l.Edit();
+                l.Define(lan::Mes, db::Valor(12));
+                l.Define(lan::Dia, db::Valor(28));
+                l.Update();
+                db::Tabela& d = *b.s.Fonte.TabCentrosLancamento;
+                d.Index("PrimaryKey");
+                std::vector<std::vector<db::Valor>> linhas;
+                for (d.Seek(">=", {db::Valor(movido)}); !d.NoMatch() && !d.Eof() && d.Campo(cl::Lancamento).ComoLong() == movido;) {
+                    linhas.push_back({d.Campo(cl::Lado), d.Campo(cl::Centro), d.Campo(cl::Valor)});
+                    d.Delete();
+                    d.Seek(">=", {db::Valor(movido)});
+                }
+                for (const auto& v : linhas)
+                    Insere(d, {{cl::Lancamento, db::Valor(movido)}, {cl::Lado, v[0]}, {cl::Centro, v[1]}, {cl::Valor, v[2]}});
+                t.Confirma();
+                falha.clear();
+            } catch (const std::exception& e) {
+                falha = e.what();
+            }
+            b.s.Conexao->LiberaLeituras();
+        };
+        // the read begins with the account's or the centre's progress
+        lendo = false;
+        gancho.aoAtualizar = [&](std::string_view texto) {
+            lendo = lendo || texto.rfind("Enviando lançamentos para o relatório", 0) == 0 ||
+                    texto.rfind("Definindo saldo: Conta", 0) == 0;
+        };
+        RodaLivro(c.livro, c.conta, c.centro, "02/01/2024");
+        gancho.aoAtualizar = {};
+        gancho.aoBombear = {};
+        EXPECT_TRUE(moveu);
+        EXPECT_EQ(falha, "");
+        EXPECT_TRUE(Mensagens().empty());
+        int vezes = 0;
+        for (int l = 2; l <= linhas; ++l) vezes += N(l, c.colunaRegistro) == static_cast<double>(movido);
+        EXPECT_EQ(vezes, c.vezes);
+    }
+}
+
 // Three stations as processes: this one prints the larger account's ledger by centre, and its
 // larger centre's entries, its event pump slow between two parts (as a window's painting is); as
 // the read begins, a second station saves into the chart and the journal and a third opens the
@@ -360,14 +447,17 @@ TEST_F(CentrosEmPartesTeste, OutrasEstacoesGravamEAbremDuranteALeitura) {
             }
             if (!leitura) leitura = terceira.Linha(espera);
         };
+        bool lida = false;  // the read is over: the centres written, or the run ended
         gancho.aoAtualizar = [&](std::string_view texto) {
+            lida = lida || texto.rfind("Enviando centros", 0) == 0;
             if (mandou || texto != c.inicio) return;
             mandou = true;
             segunda.Manda('G');
             terceira.Manda('A');
         };
+        gancho.aoFechar = [&] { lida = true; };
         gancho.aoBombear = [&] {
-            if (!mandou || naLeitura) return;
+            if (!mandou || lida || naLeitura) return;
             ouve(milliseconds(1));
             naLeitura = gravacao && leitura;
             if (!naLeitura) std::this_thread::sleep_for(milliseconds(30));
@@ -375,6 +465,7 @@ TEST_F(CentrosEmPartesTeste, OutrasEstacoesGravamEAbremDuranteALeitura) {
         RodaLivro(c.livro, c.conta, c.centro, "10/03/2024");
         gancho.aoAtualizar = {};
         gancho.aoBombear = {};
+        gancho.aoFechar = {};
         sessao->Conexao->LiberaLeituras();
         ASSERT_TRUE(mandou);
         EXPECT_GT(linhas, 16000);

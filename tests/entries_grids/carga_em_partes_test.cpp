@@ -4,15 +4,13 @@
 // further along the walk between two parts is shown once, as it now stands.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
-#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "entries/GradeLancamentos.h"
 #include "platform/Progresso.h"
@@ -20,7 +18,9 @@
 #include "platform/db/Transacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/EscritaOutraEstacao.h"
-#include "support/OutraEstacao.h"
+#include "support/LancamentoMudadoNaEspera.h"
+#include "support/LeituraMedida.h"
+#include "support/ProgressoComGancho.h"
 
 namespace campos = ledra::db::campos;
 
@@ -95,23 +95,9 @@ protected:
     }
     static std::vector<long> Registros(const GradeLancamentos& g) { return g.RegistrosEmOrdem(); }
     // The pages a load asks for, and in `retida` the most it asked for between two let-gos.
-    unsigned Paginas(const std::function<void()>& carga) {
-        sessao->Conexao->LiberaLeituras();
-        const unsigned antes = sessao->Conexao->PaginasLidas();
-        sessao->Conexao->ZeraLeituraRetida();
-        carga();
-        retida = sessao->Conexao->MaiorLeituraRetida();
-        return sessao->Conexao->PaginasLidas() - antes;
-    }
+    unsigned Paginas(const std::function<void()>& carga) { return PaginasDaLeitura(*sessao->Conexao, carga, retida); }
 
-    class ProgressoComGancho : public ProgressoRoteiro {
-    public:
-        std::function<void(std::string_view)> aoAtualizar;
-        void Atualiza(double percentual, std::string_view texto) override {
-            ProgressoRoteiro::Atualiza(percentual, texto);
-            if (aoAtualizar) aoAtualizar(texto);
-        }
-    } progresso;
+    ProgressoComGancho progresso;
     unsigned retida = 0;
 };
 
@@ -144,47 +130,23 @@ TEST_F(CargaEmPartesTeste, OMesEOLoteSaoLidosEmPartes) {
 // the entry again at its new place. It is shown once, as it now stands.
 TEST_F(CargaEmPartesTeste, UmLancamentoMovidoEntreDuasPartesApareceUmaVez) {
     const long movido = UmaLeitura("MêsLoteDia", -1).front();
-    std::atomic<bool> naEspera{false};
-    std::string falha = "the other station did not save";
-    std::thread outra;
+    std::optional<LancamentoMudadoNaEspera> outra;
     int vez = 0;
     progresso.aoAtualizar = [&](std::string_view) {
         // the load's progress at its 1,001st line, past its first part: it holds the books read now
         if (++vez != 11) return;
-        outra = std::thread([&] {
-            OutraEstacao b(raiz, kEmpresa, kAno);
-            if (!b.Aberta() || !AbreFonte(b.s, false)) return;
-            // a save's wait, given up after about 10 s
-            b.s.Conexao->DefineEsperaLeitores([&](int tentativa) {
-                if (tentativa > 0) naEspera = true;
-                return tentativa < 100;
-            });
-            try {
-                db::Transacao t(*b.s.Conexao);
-                db::Tabela& l = *b.s.Fonte.TabLancamentos;
-                l.Index("PrimaryKey");
-                l.Seek("=", {Valor(movido)});
-                l.Edit();
-                l.Define(lan::Lote, Valor(3));
-                l.Define(lan::Dia, Valor(28));
-                l.Update();
-                t.Confirma();
-                falha.clear();
-            } catch (const std::exception& e) {
-                falha = e.what();
-            }
-            b.s.Conexao->DefineEsperaLeitores({});
+        outra.emplace(raiz, kEmpresa, kAno, movido, [](db::Tabela& l) {
+            l.Define(lan::Lote, Valor(3));
+            l.Define(lan::Dia, Valor(28));
         });
-        // the other station's save waits at its commit for this load's reads before the load goes on
-        for (int i = 0; i < 2000 && !naEspera; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
     GradeLancamentos mes(TipoGrade::Mes);
     ASSERT_TRUE(mes.CarregaMes(*sessao));
     sessao->Conexao->LiberaLeituras();  // idle, as the window leaves the session
-    ASSERT_TRUE(outra.joinable());
-    outra.join();
-    EXPECT_EQ(falha, "");
-    EXPECT_TRUE(naEspera);
+    ASSERT_TRUE(outra);
+    outra->Termina();
+    EXPECT_EQ(outra->Falha(), "");
+    EXPECT_TRUE(outra->Esperou());
     const std::vector<long> registros = Registros(mes);
     EXPECT_EQ(registros.size(), static_cast<size_t>(kLinhasMes));
     EXPECT_EQ(std::set<long>(registros.begin(), registros.end()).size(), registros.size());

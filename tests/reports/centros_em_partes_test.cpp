@@ -28,7 +28,9 @@
 #include "support/EscritaOutraEstacao.h"
 #include "support/EstacaoEmProcesso.h"
 #include "support/LivrosTeste.h"
+#include "support/LeituraMedida.h"
 #include "support/OutraEstacao.h"
+#include "support/ProgressoComGancho.h"
 #include "support/SaldosTeste.h"
 
 namespace ledra {
@@ -143,14 +145,7 @@ protected:
             p.DataAcumulado = "01/01/2024";
             p.SelecaoCentros = 1;
             p.GrupoMarcado.fill(1);
-            if (!conta.empty()) {
-                p.SelecaoContas = 3;
-                p.ContaInicial = p.ContaFinal = conta;
-            }
-            if (!centro.empty()) {
-                p.SelecaoCentros = 3;
-                p.CentroInicial = p.CentroFinal = centro;
-            }
+            teste::EscolheContaECentro(p, conta, centro);
             if (ajusta) ajusta(p);
         });
     }
@@ -163,14 +158,7 @@ protected:
     }
 
     // The pages a run asks for; `retida` takes the most it asked for between two let-gos.
-    unsigned Paginas(const std::function<void()>& roda) {
-        sessao->Conexao->LiberaLeituras();
-        const unsigned antes = sessao->Conexao->PaginasLidas();
-        sessao->Conexao->ZeraLeituraRetida();
-        roda();
-        retida = sessao->Conexao->MaiorLeituraRetida();
-        return sessao->Conexao->PaginasLidas() - antes;
-    }
+    unsigned Paginas(const std::function<void()>& roda) { return teste::PaginasDaLeitura(*sessao->Conexao, roda, retida); }
 
     // Every cell of the report's rows (columns 1 to 12), as text and number, folded into one number.
     std::uint64_t Impressao() {
@@ -194,25 +182,7 @@ protected:
         return t;
     }
 
-    // The run's event pump and progress window with another station acting at them.
-    class ProgressoComGancho : public ProgressoRoteiro {
-    public:
-        std::function<void(std::string_view)> aoAtualizar;
-        std::function<void()> aoBombear;
-        std::function<void()> aoFechar;
-        void Atualiza(double percentual, std::string_view texto) override {
-            ProgressoRoteiro::Atualiza(percentual, texto);
-            if (aoAtualizar) aoAtualizar(texto);
-        }
-        void ProcessaEventos() override {
-            ProgressoRoteiro::ProcessaEventos();
-            if (aoBombear) aoBombear();
-        }
-        void Fecha() override {
-            ProgressoRoteiro::Fecha();
-            if (aoFechar) aoFechar();
-        }
-    } gancho;
+    teste::ProgressoComGancho gancho;
     bool lendo = false;
     unsigned retida = 0;
 };

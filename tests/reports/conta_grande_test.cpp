@@ -18,6 +18,7 @@
 #include "reports/QuadroLivro.h"
 #include "support/LivrosTeste.h"
 #include "support/OutraEstacao.h"
+#include "support/ProgressoComGancho.h"
 #include "support/SaldosTeste.h"
 
 namespace ledra {
@@ -69,14 +70,7 @@ protected:
         teste::OutraEstacao b(raiz, kEmpresa, kAno);
         if (!b.Aberta() || !AbreFonte(b.s, false)) return {"the other station did not open"};
         b.s.Conexao->LiberaLeituras();
-        class Gancho : public ProgressoRoteiro {
-        public:
-            std::function<void()> aoBombear;
-            void ProcessaEventos() override {
-                ProgressoRoteiro::ProcessaEventos();
-                if (aoBombear) aoBombear();
-            }
-        } gancho;
+        teste::ProgressoComGancho gancho;
         const auto lida = [&gancho](const std::string& conta) {
             for (const auto& p : gancho.passos)
                 if (p.tipo == 'U' && p.texto.find(" " + conta) != std::string::npos) return true;

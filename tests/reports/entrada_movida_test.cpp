@@ -5,22 +5,20 @@
 // counted once, where the walk first met it, and the totals hold it once.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
-#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "platform/db/Db.h"
-#include "platform/db/Transacao.h"
 #include "platform/text/DatasSerial.h"
 #include "posting/IndicadorDC.h"
 #include "reports/Livros.h"
+#include "support/LancamentoMudadoNaEspera.h"
 #include "support/LivrosTeste.h"
-#include "support/OutraEstacao.h"
+#include "support/ProgressoComGancho.h"
 
 namespace ledra {
 namespace {
@@ -53,37 +51,10 @@ protected:
     // the first pass of the run's event pump (or at its progress) after the progress showed
     // `momento`, waits for the run's reads, and the run goes on once it waits.
     void MoveDurante(const std::string& momento, bool noProgresso, const std::function<void()>& leitura) {
-        std::atomic<bool> naEspera{false};
-        falha = "the other station did not save";
-        std::thread outra;
+        std::optional<teste::LancamentoMudadoNaEspera> outra;
         bool visto = false;
         const auto age = [&] {
-            if (outra.joinable()) return;
-            outra = std::thread([&] {
-                teste::OutraEstacao b(raiz, kEmpresa, kAno);
-                if (!b.Aberta() || !AbreFonte(b.s, false)) return;
-                b.s.Conexao->LiberaLeituras();
-                b.s.Conexao->DefineEsperaLeitores([&](int tentativa) {
-                    if (tentativa > 0) naEspera = true;
-                    return tentativa < 1000;
-                });
-                try {
-                    db::Transacao t(*b.s.Conexao);
-                    db::Tabela& l = *b.s.Fonte.TabLancamentos;
-                    l.Index("PrimaryKey");
-                    l.Seek("=", {db::Valor(movido)});
-                    l.Edit();
-                    l.Define(lan::Dia, db::Valor(5));
-                    l.Update();
-                    t.Confirma();
-                    falha.clear();
-                } catch (const std::exception& e) {
-                    falha = e.what();
-                }
-                b.s.Conexao->DefineEsperaLeitores({});
-            });
-            // the save waits at its commit for this run's reads before the run goes on
-            for (int i = 0; i < 2000 && !naEspera; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!outra) outra.emplace(raiz, kEmpresa, kAno, movido, [](db::Tabela& l) { l.Define(lan::Dia, db::Valor(5)); });
         };
         gancho.aoAtualizar = [&](std::string_view texto) {
             visto = visto || texto == momento;
@@ -96,10 +67,10 @@ protected:
         gancho.aoAtualizar = {};
         gancho.aoBombear = {};
         sessao->Conexao->LiberaLeituras();
-        ASSERT_TRUE(outra.joinable()) << "the run never came to " << momento;
-        outra.join();
-        EXPECT_TRUE(naEspera) << "the save did not wait for the run's reads";
-        EXPECT_EQ(falha, "");
+        ASSERT_TRUE(outra) << "the run never came to " << momento;
+        outra->Termina();
+        EXPECT_TRUE(outra->Esperou()) << "the save did not wait for the run's reads";
+        EXPECT_EQ(outra->Falha(), "");
     }
 
     // The journal of March `de` to 31, the sums accumulated from March 1.
@@ -124,22 +95,9 @@ protected:
         return -1;
     }
 
-    class ProgressoComGancho : public ProgressoRoteiro {
-    public:
-        std::function<void(std::string_view)> aoAtualizar;
-        std::function<void()> aoBombear;
-        void Atualiza(double percentual, std::string_view texto) override {
-            ProgressoRoteiro::Atualiza(percentual, texto);
-            if (aoAtualizar) aoAtualizar(texto);
-        }
-        void ProcessaEventos() override {
-            ProgressoRoteiro::ProcessaEventos();
-            if (aoBombear) aoBombear();
-        }
-    } gancho;
+    teste::ProgressoComGancho gancho;
     long movido = 0;
     double total = 0;
-    std::string falha;
 };
 
 // The entry printed on the 1st is moved to the 5th while the journal prints the 2nd: it is not

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -48,6 +52,39 @@ protected:
         t.Define("Meses", db::Valor(meses));
         t.Update();
         LeFechamento(*sessao, 7, ano);
+    }
+    // Two other stations as processes on the company, year and slot of `como` that hold `arquivo`
+    // (nothing of this process open across their forks), this session opened again after; null
+    // when they were not made ready.
+    std::unique_ptr<ArquivosRetidos> Retidos(const Sessao& como, ArquivosRetidos::Arquivo arquivo) {
+        FechaFonte(*sessao);
+        FechaGeral(*sessao);
+        sessao->Conexao.reset();
+        auto retidos = std::make_unique<ArquivosRetidos>(como, arquivo);
+        if (!retidos->Prontas() || !AbreGeral(*sessao, false) || !AbreFonte(*sessao, false)) return nullptr;
+        sessao->Conexao->LiberaLeituras();
+        servicos.mensagens.Limpa();
+        janela->chamadas.clear();
+        return retidos;
+    }
+    // The change `troca` while `retidos` hold their file (a read held, a save waiting behind it),
+    // the file let go after: whether the program ended, and what the person read.
+    struct Troca {
+        bool encerrou = false;
+        std::vector<std::string> textos;
+    };
+    Troca TrocaRetida(ArquivosRetidos& retidos, const std::function<void()>& troca) {
+        Troca r;
+        EXPECT_TRUE(retidos.Retem());
+        try {
+            troca();
+        } catch (const SistemaEncerrado&) {
+            r.encerrou = true;
+        }
+        if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
+        EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
+        for (const auto& m : servicos.mensagens.chamadas) r.textos.push_back(std::to_string(m.numero) + " " + m.texto);
+        return r;
     }
     static std::string Com(int posicao, char c) {
         std::string d = Direitos({7, 9});
@@ -173,32 +210,12 @@ TEST_F(TrocaSessaoTest, ACompanyKeptOutByAnotherStationsSaveLeavesTheProgramOnIt
     nove.AnoAtual = sessao->AnoAtual;
     nove.MoedaAtual = sessao->MoedaAtual;
     nove.MesAtual = sessao->MesAtual;
-    // nothing of this process open across the forks
-    FechaFonte(*sessao);
-    FechaGeral(*sessao);
-    sessao->Conexao.reset();
-    ArquivosRetidos retidos(nove, ArquivosRetidos::Arquivo::Plano);
-    ASSERT_TRUE(retidos.Prontas());
-    ASSERT_TRUE(AbreGeral(*sessao, false) && AbreFonte(*sessao, false));
-    sessao->Conexao->LiberaLeituras();
-    servicos.mensagens.Limpa();
-    janela->chamadas.clear();
-
-    ASSERT_TRUE(retidos.Retem());
+    const std::unique_ptr<ArquivosRetidos> retidos = Retidos(nove, ArquivosRetidos::Arquivo::Plano);
+    ASSERT_TRUE(retidos);
     Responde("009Empresa Nove Ltda");
-    bool encerrou = false;
-    try {
-        SelecionaEmpresa(*sessao, 1);
-    } catch (const SistemaEncerrado&) {
-        encerrou = true;
-    }
-    if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
-    EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
-
-    EXPECT_FALSE(encerrou) << "the program ended";
-    std::vector<std::string> textos;
-    for (const auto& c : servicos.mensagens.chamadas) textos.push_back(std::to_string(c.numero) + " " + c.texto);
-    EXPECT_EQ(textos, std::vector<std::string>{kTextoLeituraRecusada});
+    const Troca t = TrocaRetida(*retidos, [&] { SelecionaEmpresa(*sessao, 1); });
+    EXPECT_FALSE(t.encerrou) << "the program ended";
+    EXPECT_EQ(t.textos, std::vector<std::string>{kTextoLeituraRecusada});
     EXPECT_EQ(sessao->FonteAtual, 7);
     EXPECT_EQ(sessao->ChaveSessao(), "03/2024-007");
     EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
@@ -257,33 +274,13 @@ TEST_F(TrocaSessaoTest, AYearOrSlotKeptOutByAnotherStationsSaveLeavesTheProgramW
         como.AnoAtual = 2024;
         como.MoedaAtual = c.moedaRetida;
         como.MesAtual = 3;
-        // nothing of this process open across the forks
-        FechaFonte(*sessao);
-        FechaGeral(*sessao);
-        sessao->Conexao.reset();
-        ArquivosRetidos retidos(como, c.arquivo);
-        ASSERT_TRUE(retidos.Prontas());
-        ASSERT_TRUE(AbreGeral(*sessao, false) && AbreFonte(*sessao, false));
-        sessao->Conexao->LiberaLeituras();
-        servicos.mensagens.Limpa();
-        janela->chamadas.clear();
+        const std::unique_ptr<ArquivosRetidos> retidos = Retidos(como, c.arquivo);
+        ASSERT_TRUE(retidos);
         auto diario = sessao->Fonte.BancoLancamentos;
-
-        ASSERT_TRUE(retidos.Retem());
         Responde(c.retorno, c.indice);
-        bool encerrou = false;
-        try {
-            c.seleciona(*sessao, c.comando);
-        } catch (const SistemaEncerrado&) {
-            encerrou = true;
-        }
-        if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
-        EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
-
-        EXPECT_FALSE(encerrou) << "the program ended";
-        std::vector<std::string> textos;
-        for (const auto& m : servicos.mensagens.chamadas) textos.push_back(std::to_string(m.numero) + " " + m.texto);
-        EXPECT_EQ(textos, std::vector<std::string>{kTextoLeituraRecusada});
+        const Troca t = TrocaRetida(*retidos, [&] { c.seleciona(*sessao, c.comando); });
+        EXPECT_FALSE(t.encerrou) << "the program ended";
+        EXPECT_EQ(t.textos, std::vector<std::string>{kTextoLeituraRecusada});
         EXPECT_EQ(sessao->ChaveSessao(), "03/2024-007");
         EXPECT_EQ(sessao->AnoAtual, 2024);
         EXPECT_EQ(sessao->MesAtual, 3);

@@ -18,11 +18,7 @@ bool DiasEmPartes::NovoDia() const {
 }
 
 bool EntradasVistas::Marca(long registro) {
-    if (registro < 0) {
-        if (std::find(foraDaFaixa_.begin(), foraDaFaixa_.end(), registro) != foraDaFaixa_.end()) return false;
-        foraDaFaixa_.push_back(registro);
-        return true;
-    }
+    if (registro < 0 || registro >= kFaixa) return foraDaFaixa_.insert(registro).second;
     const auto numero = static_cast<unsigned long>(registro);
     const size_t bloco = numero / kBitsPorBloco;
     const size_t bit = numero % kBitsPorBloco;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -81,11 +82,13 @@ public:
     bool Marca(long registro);
 
 private:
-    static constexpr unsigned kBitsPorBloco = 1u << 16;
+    static constexpr unsigned long kBitsPorBloco = 1ul << 16;
+    // the numbers a counter gives: below it, one bit each
+    static constexpr long kFaixa = 1l << 32;
     // blocks of kBitsPorBloco numbers, made as the numbers come (entry numbers are a counter:
     // a year's lie in a few neighbouring blocks)
     std::vector<std::unique_ptr<std::uint64_t[]>> blocos_;
-    std::vector<long> foraDaFaixa_;  // numbers below 0, which no counter gives
+    std::unordered_set<long> foraDaFaixa_;  // numbers outside it (a damaged file's), one by one
 };
 
 // A walk read in parts meets an entry twice when another station moved it further along the walk's

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -377,9 +378,12 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
         const long inicio = DataSerial(p.DataInicial);
         const long fim = DataSerial(p.DataFinal);
         const long acumulacao = DataSerial(p.DataAcumulado);
-        const ContasDoPlano plano(s);
-        ConstrutorDiario diario(q, plano);
-        q.noLimite = [&diario](QuadroLivro&) { diario.Acumulado(false); };
+        // At the row limit the closing line is written once this body is left (its locals gone): the
+        // builder and the chart it reads are kept by the step that writes it.
+        const auto plano = std::make_shared<const ContasDoPlano>(s);
+        const auto construtor = std::make_shared<ConstrutorDiario>(q, *plano);
+        ConstrutorDiario& diario = *construtor;
+        q.noLimite = [construtor, plano](QuadroLivro&) { construtor->Acumulado(false); };
         if (p.OpcoesRelatorio[50] == 1) q.aposFinalizar = MoveColunas;
 
         apoio::CursorProprio t(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");

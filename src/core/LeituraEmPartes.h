@@ -6,8 +6,18 @@
 // Each part is read from one state of the books; the walking cursors walk on by their keys after
 // each let-go. A read whose rows stand alone (each counted, listed or summed by itself) lets go
 // every kLinhasPorParte rows; one that sums by day lets go between days, each day read whole.
+//
+// An entry another station moves along the walk between two parts is met twice (moved further) or
+// not at all (moved back, behind the walk). A read that keeps what it read before it shows it (a
+// list, a grid) keeps the later reading, where the entry stands at the end (TiraRepetidos); one
+// that prints or counts as it goes (the journal, the D=C count, the ledgers) cannot take a line
+// back, and shows the entry where it first met it (EntradasVistas).
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,20 +47,48 @@ public:
     // Once a row was read and taken, before the walk reads the next: at a part's end, lets go.
     // Answers whether it let go.
     bool Linha() {
-        if (++lidas_ < porParte_) return false;
+        ++lidas_;
+        return CedeNoFim();
+    }
+    // Rows read with the row being taken (its split rows), counted in its part: they are let go
+    // with it, never before it.
+    void Soma(long linhas) { lidas_ += linhas; }
+    // Whether the walk let go at least once (it may have met an entry twice: TiraRepetidos).
+    bool Cedeu() const { return cedeu_; }
+    // Run after each let-go, the reads let go (a run's pass of its event pump and stop test).
+    std::function<void()> aoCeder;
+
+private:
+    bool CedeNoFim() {
+        if (lidas_ < porParte_) return false;
         lidas_ = 0;
         cedeu_ = true;
         CedeLeiturasSessao(sessao_);
+        if (aoCeder) aoCeder();
         return true;
     }
-    // Whether the walk let go at least once (it may have met an entry twice: TiraRepetidos).
-    bool Cedeu() const { return cedeu_; }
-
-private:
     Sessao& sessao_;
     long porParte_;
     long lidas_ = 0;
     bool cedeu_ = false;
+};
+
+// The entry numbers a walk printed or counted, one bit per number (a year of a million entries
+// holds about 125 KB), so that an entry met again further along the walk, moved there by another
+// station between two parts, is printed and counted once, where it was first met.
+class EntradasVistas {
+public:
+    // Marks `registro`; false when it was marked already.
+    bool Marca(long registro);
+
+private:
+    static constexpr unsigned long kBitsPorBloco = 1ul << 16;
+    // the numbers a counter gives: below it, one bit each
+    static constexpr long kFaixa = 1l << 32;
+    // blocks of kBitsPorBloco numbers, made as the numbers come (entry numbers are a counter:
+    // a year's lie in a few neighbouring blocks)
+    std::vector<std::unique_ptr<std::uint64_t[]>> blocos_;
+    std::unordered_set<long> foraDaFaixa_;  // numbers outside it (a damaged file's), one by one
 };
 
 // A walk read in parts meets an entry twice when another station moved it further along the walk's

@@ -105,10 +105,12 @@ BancoPtr AbreBancoSessao(Sessao& s, const fs::path& caminho, bool exclusivo, boo
 // database of that kind: one of 0 bytes, or one that holds none of those tables, is refused like a
 // damaged file (message 21 with its path) and closed again with nothing written into it. A whole
 // set of tables is made only in a file this opening creates (a new company, year or currency
-// slot); a file holding some of them gets the missing ones, as it always did.
+// slot); a file holding some of them gets the missing ones, as it always did. A file that `fica`
+// holds open (the set a change of year or slot keeps until the new one is open) is never closed
+// here.
 template <class Lista>
 BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, const Lista& tabelas,
-                         bool recemFeito = false) {
+                         bool recemFeito = false, const ConjuntoFonte* fica = nullptr) {
     std::error_code ec;
     const fs::path real = ResolveCaminho(caminho.string());
     const bool existia = fs::exists(real, ec);
@@ -129,8 +131,10 @@ BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, con
         erroBanco = e.numero;
     }
     if (!doTipo) {
+        const bool mantido =
+            fica && (banco == fica->BancoFonte || banco == fica->BancoPlano || banco == fica->BancoLancamentos);
         try {
-            banco->Fecha();
+            if (!mantido) banco->Fecha();
         } catch (...) {
         }
         throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), {}, false, false, erroBanco};
@@ -353,9 +357,65 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
     return AbreFonte(s, exclusivo, recusada);
 }
 
+namespace {
+
+// Opens the active company's set into the session's, which holds nothing: AbreFonte's steps.
+// `fica`: the set that stays open meanwhile (AbreBancoDoTipo).
+bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const ConjuntoFonte* fica = nullptr);
+
+// Closes what `f` holds and `fica` does not: a database both hold stays open, only the recordsets
+// `f` opened on it are closed.
+void FechaConjuntoFonte(ConjuntoFonte& f, const ConjuntoFonte& fica) {
+    const auto comum = [&fica](const BancoPtr& b) {
+        return b && (b == fica.BancoFonte || b == fica.BancoPlano || b == fica.BancoLancamentos);
+    };
+    const auto fechaTabelas = [&f](const auto& lista) {
+        for (const TabelaFonte& t : lista) {
+            TabelaPtr& tabela = f.*(t.recordset);
+            try {
+                if (tabela) tabela->Fecha();
+            } catch (...) {
+            }
+        }
+    };
+    if (comum(f.BancoFonte)) fechaTabelas(kTabelasGerencial);
+    else FechaBancoSessao(f.BancoFonte);
+    if (comum(f.BancoPlano)) fechaTabelas(kTabelasPlano);
+    else FechaBancoSessao(f.BancoPlano);
+    if (comum(f.BancoLancamentos)) fechaTabelas(kTabelasLancamentos);
+    else FechaBancoSessao(f.BancoLancamentos);
+    f = ConjuntoFonte{};
+}
+
+}  // namespace
+
+bool TrocaFonte(Sessao& s, bool& leituraRecusada) {
+    leituraRecusada = false;
+    ConjuntoFonte antigo = std::move(s.Fonte);
+    s.Fonte = ConjuntoFonte{};
+    const bool aberto = AbreConjuntoFonte(s, false, leituraRecusada, &antigo);
+    if (aberto) {
+        FechaConjuntoFonte(antigo, s.Fonte);
+    } else if (leituraRecusada) {
+        // what the new set opened goes; the set it had stays, as it was
+        FechaConjuntoFonte(s.Fonte, antigo);
+        s.Fonte = std::move(antigo);
+        SoltaLeituras(s);
+    } else {
+        FechaConjuntoFonte(antigo, s.Fonte);
+    }
+    return aberto;
+}
+
 bool AbreFonte(Sessao& s, bool exclusivo, bool& leituraRecusada) {
     leituraRecusada = false;
     FechaFonte(s);
+    return AbreConjuntoFonte(s, exclusivo, leituraRecusada);
+}
+
+namespace {
+
+bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const ConjuntoFonte* fica) {
     // The company's own folder is made here (a new company); a folder that exists already, or
     // one that cannot be made, is not this step's failure: the opening below tells.
     const fs::path pasta = PastaEmpresa(s, s.FonteAtual);
@@ -372,20 +432,20 @@ bool AbreFonte(Sessao& s, bool exclusivo, bool& leituraRecusada) {
         // new company may be waiting to commit into it: those reads are let go before the next step.
         const fs::path gerencial = ResolveCaminho(pasta, "LedraGer.Mdb");
         bool feito = FazSeAusente(s, gerencial, exclusivo, kTabelasGerencial);
-        f.BancoFonte = AbreBancoDoTipo(s, gerencial, exclusivo, kTabelasGerencial, feito);
+        f.BancoFonte = AbreBancoDoTipo(s, gerencial, exclusivo, kTabelasGerencial, feito, fica);
         AbreTabelas(f, f.BancoFonte, kTabelasGerencial);
         if (feito) SoltaLeituras(s);
         ImportaLalurTxt(s);
 
         const fs::path plano = ResolveCaminho(pasta, NomeBancoAno("P_", s.MoedaAtual, s.AnoAtual));
         feito = FazSeAusente(s, plano, exclusivo, kTabelasPlano);
-        f.BancoPlano = AbreBancoDoTipo(s, plano, exclusivo, kTabelasPlano, feito);
+        f.BancoPlano = AbreBancoDoTipo(s, plano, exclusivo, kTabelasPlano, feito, fica);
         AbreTabelas(f, f.BancoPlano, kTabelasPlano);
         if (feito) SoltaLeituras(s);
 
         const fs::path lancamentos = ResolveCaminho(pasta, NomeBancoAno("L_", s.MoedaAtual, s.AnoAtual));
         feito = FazSeAusente(s, lancamentos, exclusivo, kTabelasLancamentos);
-        f.BancoLancamentos = AbreBancoDoTipo(s, lancamentos, exclusivo, kTabelasLancamentos, feito);
+        f.BancoLancamentos = AbreBancoDoTipo(s, lancamentos, exclusivo, kTabelasLancamentos, feito, fica);
         if (!ConverteVersao6(s)) throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, lancamentos.string()};
         AbreTabelas(f, f.BancoLancamentos, kTabelasLancamentos);
         if (feito) SoltaLeituras(s);
@@ -414,6 +474,8 @@ bool AbreFonte(Sessao& s, bool exclusivo, bool& leituraRecusada) {
     }
     return true;
 }
+
+}  // namespace
 
 namespace {
 

@@ -42,6 +42,14 @@ bool AbreFonte(Sessao& sessao, bool exclusivo);
 // The same, saying besides whether it failed because another station's save kept its reads out
 // (told 5820): a failure that passes, which the caller may answer by staying where it was.
 bool AbreFonte(Sessao& sessao, bool exclusivo, bool& leituraRecusada);
+// Opens the active company's set (FonteAtual, MoedaAtual, AnoAtual, the session's new year or
+// currency slot) as AbreFonte does, but while the set open now stays open, and lets that one go
+// only once the new one is open (a file both name stays open). Another station's save keeping the
+// new set's reads out (told 5820, `leituraRecusada`) leaves the set it had open and in place, for
+// the caller to put the year and slot back: while that save waits, every new opening of the
+// company's files is refused too, so the old set could not be opened again. Any other failure
+// leaves no set open, as AbreFonte's.
+bool TrocaFonte(Sessao& sessao, bool& leituraRecusada);
 // How the plain opening of a company set ended.
 enum class AberturaFonte { Aberta, EmUso, LeiauteAntigo, Falhou };
 // Opens the active company's set as it stands, for a process that reads another company: nothing

@@ -106,8 +106,10 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
     long serial = dataAtual();
     bool dentro = serial >= inicio && serial <= fim;
     // The run lets go of its reads between two days (core/LeituraEmPartes.h): each day is read whole
-    // from one state of the books and summed by itself.
+    // from one state of the books and summed by itself; an entry is counted once, on the day the
+    // walk first met it (another station may move it further along meanwhile).
     DiasEmPartes dias(s, lan);
+    EntradasVistas vistas;
     while (dentro) {
         if (controle && controle->Parar) {
             r.Mensagem = 1213;
@@ -121,7 +123,8 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
             ProcessaEventos(s);
         }
         const db::Valor del = lan.Campo(lan::Deletado);
-        if (lan.Campo(lan::Contabilizado).ComoTexto() == "S" && !(!del.Nulo() && del.ComoTexto() == "S")) {
+        if (lan.Campo(lan::Contabilizado).ComoTexto() == "S" && !(!del.Nulo() && del.ComoTexto() == "S") &&
+            vistas.Marca(static_cast<long>(lan.Campo(lan::Registro).ComoLong()))) {
             const int m = static_cast<int>(lan.Campo(lan::Mes).ComoLong());
             const int d = static_cast<int>(lan.Campo(lan::Dia).ComoLong());
             const int b = static_cast<int>(lan.Campo(lan::Lote).ComoLong());

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -160,8 +161,8 @@ private:
 // for the months before the period's own, and a day in December walks only December's days.
 class AcumuladoAntes {
 public:
-    AcumuladoAntes(QuadroLivro& q, long acumulacao, long inicio)
-        : q_(q), s_(q.S()), acumulacao_(acumulacao), inicio_(inicio) {}
+    AcumuladoAntes(QuadroLivro& q, long acumulacao, long inicio, EntradasVistas& vistas)
+        : q_(q), s_(q.S()), acumulacao_(acumulacao), inicio_(inicio), vistas_(vistas) {}
 
     long long debito = 0, credito = 0;  // cents
     bool lancados = false;              // a posted entry on a day that exists was counted
@@ -209,7 +210,8 @@ private:
 
     // Days primeiro to ultimo of month m, entry by entry. `inicioExato`: the accumulation's first
     // day, walked from batch 0 as the journal's order starts there. Each day is read whole from one
-    // state of the books, the reads let go between two days.
+    // state of the books, the reads let go between two days; an entry counted is counted once,
+    // where the walk first met it.
     void Percorre(int m, int primeiro, int ultimo, bool inicioExato) {
         namespace lan = db::campos::Lancamentos;
         db::Tabela& t = Diario();
@@ -225,6 +227,7 @@ private:
             if (dia > ultimo) break;
             q_.ProximaLinhaSelecao();
             if (t.Campo(lan::Contabilizado).ComoTexto() != "S" || SerialDia(s_, mes, dia) == 0) continue;
+            if (!vistas_.Marca(static_cast<long>(t.Campo(lan::Registro).ComoLong()))) continue;
             lancados = true;
             const long long valor = Centavos(t.Campo(lan::Valor).ComoDouble());
             if (t.Campo(lan::Debite).ComoLong() > 0) debito += valor;
@@ -332,6 +335,7 @@ private:
     QuadroLivro& q_;
     Sessao& s_;
     long acumulacao_, inicio_;
+    EntradasVistas& vistas_;
     std::optional<apoio::CursorProprio> diario_;
     bool colunasLidas_ = false, codigosVistos_ = false;
     std::vector<std::pair<long long, long long>> sequencias_;  // first and last code, ascending
@@ -374,9 +378,12 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
         const long inicio = DataSerial(p.DataInicial);
         const long fim = DataSerial(p.DataFinal);
         const long acumulacao = DataSerial(p.DataAcumulado);
-        const ContasDoPlano plano(s);
-        ConstrutorDiario diario(q, plano);
-        q.noLimite = [&diario](QuadroLivro&) { diario.Acumulado(false); };
+        // At the row limit the closing line is written once this body is left (its locals gone): the
+        // builder and the chart it reads are kept by the step that writes it.
+        const auto plano = std::make_shared<const ContasDoPlano>(s);
+        const auto construtor = std::make_shared<ConstrutorDiario>(q, *plano);
+        ConstrutorDiario& diario = *construtor;
+        q.noLimite = [construtor, plano](QuadroLivro&) { construtor->Acumulado(false); };
         if (p.OpcoesRelatorio[50] == 1) q.aposFinalizar = MoveColunas;
 
         apoio::CursorProprio t(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
@@ -387,9 +394,13 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
                                           db::Valor(0)};
         };
         bool lancados = false;
+        // The entries printed or summed, each once: one that another station moves further along
+        // the walk between two days is shown where the walk first met it (a printed line is not
+        // taken back).
+        EntradasVistas vistas;
         // the sums accumulated before the period
         if (acumulacao > 0 && inicio > 0 && acumulacao < inicio) {
-            AcumuladoAntes antes(q, acumulacao, inicio);
+            AcumuladoAntes antes(q, acumulacao, inicio, vistas);
             antes.Soma();
             lancados = antes.lancados;
             diario.debTotal = static_cast<double>(antes.debito) / 100.0;
@@ -412,7 +423,7 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
                     const LinhaDiario l = LeLinhaDiario(*t, 0);
                     const long data = SerialDia(s, l.mes, l.dia);
                     if (data > fim) break;
-                    if (!l.contabilizado || data == 0) continue;
+                    if (!l.contabilizado || data == 0 || !vistas.Marca(l.registro)) continue;
                     lancados = true;
                     const long indice = data - inicio + 1;
                     if (indice != mostrado) {

@@ -104,6 +104,8 @@ void MontaCcuDirf(ShellRelatorio& shell, long& linhas) {
                 const ContaLivro* conta = plano.PorCodigo(codigoConta);
                 if (saldos->NoMatch() || !conta) continue;
                 bool comLinhas = false;
+                // the account's lines read in parts, each line with its split row written as read
+                LeituraEmPartes partes = q.Partes();
                 for (int lado = 1; lado <= 2; ++lado) {
                     const std::string letra = lado == 1 ? "D" : "C";
                     if (op[15] != 0 && letra != conta->natureza) continue;
@@ -145,7 +147,7 @@ void MontaCcuDirf(ShellRelatorio& shell, long& linhas) {
                         if (primeiraLinha == 0) primeiraLinha = q.linha;
                         comLinhas = true;
                         return true;
-                    });
+                    }, &partes);
                 }
                 if (comLinhas && op[38] != 0) {
                     q.TestaLimite(2);

@@ -103,6 +103,8 @@ void MontaLalur(ShellRelatorio& shell, long& linhas) {
             q.Progresso(examinadas, n, "Conta número " + c->conta);
             ContaLalur conta{0, c->conta, TiraEspacos(c->descricao), std::string("-R").find(c->selecionado) != std::string::npos, 0};
             bool pendente = true;
+            // an account's lines read in parts, each line written as it is read
+            LeituraEmPartes partes(s);
             for (int lado = 1; lado <= 2; ++lado) {
                 const std::string par = c->natureza + (lado == 1 ? "D" : "C");
                 bool primeira = true;
@@ -143,7 +145,7 @@ void MontaLalur(ShellRelatorio& shell, long& linhas) {
                     conta.total += valor;
                     q.ComLinhas();
                     return true;
-                });
+                }, &partes);
             }
             if (pendente) continue;
             conta.total = Arredondado(conta.total, 2);

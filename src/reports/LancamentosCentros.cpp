@@ -38,7 +38,8 @@ void MontaCcuLancamento(ShellRelatorio& shell, long& linhas) {
         // Each centre's block stands alone: its lines and totals are read and summed within it.
         // A centre reads all its split rows of the year whatever the period or the accounts
         // chosen, so a short period or a few accounts over many centres read long and print
-        // little: the run lets its reads go between centres (before the event pump's pass).
+        // little: the run lets its reads go between centres (before the event pump's pass), and
+        // within a centre every part of its split rows (a centre may hold tens of thousands).
         for (long c = 1; c <= m; ++c) {
             q.CedeLeituras();
             q.ProximaLinhaSelecao();
@@ -46,8 +47,9 @@ void MontaCcuLancamento(ShellRelatorio& shell, long& linhas) {
             const std::string& codigo = centros[static_cast<size_t>(c - 1)];
             if (codigo.size() != 6) continue;
             q.Progresso(c, m, "Enviando lançamentos para o relatório: Centro: " + codigo);
+            LeituraEmPartes partes = q.Partes();
             const std::vector<DivisaoCentro> lista =
-                DivisoesDoCentro(*diario, *divisoes, codigo, s, periodo, filtraContas ? &filtro : nullptr);
+                DivisoesDoCentro(*diario, *divisoes, codigo, s, periodo, filtraContas ? &filtro : nullptr, &partes);
             double saldo = 0, totais[2][2] = {{0, 0}, {0, 0}};  // [day, period][debit, credit]
             bool cabecalho = false;
             const auto escreveTotais = [&](int qual, const std::string& texto) {

@@ -61,7 +61,8 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
             const bool devedora = conta->natureza == "D";
             double saldo = s.SaldoAcumuladoMes[static_cast<size_t>(std::clamp(mesInicial - 1, 0, 12))];
             if (diaInicial > 1) q.Progresso(k, n, "Definindo saldo dia: Conta: " + conta->conta);
-            DiasDaConta dias(*debitos, *creditos, s, codigo, mesInicial, diaInicial, periodo);
+            LeituraEmPartes partes(s);
+            DiasDaConta dias(*debitos, *creditos, s, codigo, mesInicial, diaInicial, periodo, &partes);
             const double* antes = dias.antes;
             saldo = devedora ? saldo + antes[0] - antes[1] : saldo - antes[0] + antes[1];
             q.Progresso(k, n, "Enviando lançamentos da Conta: " + conta->conta);

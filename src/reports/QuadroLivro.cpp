@@ -46,6 +46,12 @@ void QuadroLivro::CedeLeituras() {
     if (s_.Conexao) s_.Conexao->LiberaLeituras();
 }
 
+LeituraEmPartes QuadroLivro::Partes() {
+    LeituraEmPartes partes(s_);
+    partes.aoCeder = [this] { ProximaLinhaSelecao(); };
+    return partes;
+}
+
 long QuadroLivro::Limite() const { return LimiteLinhasRelatorio(s_); }
 
 bool QuadroLivro::NoLimite(long acrescimo) const { return linha + acrescimo > Limite(); }
@@ -278,18 +284,43 @@ std::vector<LinhaDiario> LinhasDaConta(db::Tabela& t, long conta, int lado, int 
 }
 
 void PercorreLinhasDaConta(db::Tabela& t, long conta, int lado, int mes1, int dia1, int mes2, int dia2,
-                           const std::function<bool(const LinhaDiario&)>& linha) {
-    const auto campoConta = lado == 1 ? lan::Debite : lan::Credite;
-    t.Index(lado == 1 ? "DebiMêsDia" : "CredMêsDia");
-    t.Seek(">=", {db::Valor(conta), db::Valor(mes1), db::Valor(dia1)});
-    if (t.NoMatch()) return;
-    for (; !t.Eof(); t.MoveNext()) {
-        if (t.Campo(campoConta).ComoLong() != conta) break;
-        const int mes = static_cast<int>(t.Campo(lan::Mes).ComoLong());
-        const int dia = static_cast<int>(t.Campo(lan::Dia).ComoLong());
-        if (mes > mes2 || (mes == mes2 && dia > dia2)) break;
-        if (!linha(LeLinhaDiario(t, lado))) break;
+                           const std::function<bool(const LinhaDiario&)>& linha, LeituraEmPartes* partes) {
+    LadoDaConta lados(t, conta, lado, mes1, dia1, mes2, dia2);
+    for (const LinhaDiario* l = lados.Atual(); l; l = lados.Atual()) {
+        if (!linha(*l)) break;
+        // the line and what `linha` read of it are taken: the books may go before the next is read
+        if (partes) partes->Linha();
+        lados.Avanca();
     }
+}
+
+LadoDaConta::LadoDaConta(db::Tabela& t, long conta, int lado, int mes1, int dia1, int mes2, int dia2,
+                         std::function<void(const LinhaDiario&)> aoLer)
+    : t_(t), conta_(conta), lado_(lado), mes2_(mes2), dia2_(dia2), aoLer_(std::move(aoLer)) {
+    t_.Index(lado == 1 ? "DebiMêsDia" : "CredMêsDia");
+    t_.Seek(">=", {db::Valor(conta), db::Valor(mes1), db::Valor(dia1)});
+    fim_ = t_.NoMatch();
+    Le();
+}
+
+void LadoDaConta::Avanca() {
+    if (fim_) return;
+    t_.MoveNext();
+    Le();
+}
+
+void LadoDaConta::Le() {
+    for (; !fim_; t_.MoveNext()) {
+        if (t_.Eof() || t_.Campo(lado_ == 1 ? lan::Debite : lan::Credite).ComoLong() != conta_) break;
+        const int mes = static_cast<int>(t_.Campo(lan::Mes).ComoLong());
+        const int dia = static_cast<int>(t_.Campo(lan::Dia).ComoLong());
+        if (mes > mes2_ || (mes == mes2_ && dia > dia2_)) break;
+        atual_ = LeLinhaDiario(t_, lado_);
+        if (atual_.contabilizado && !vistas_.Marca(atual_.registro)) continue;
+        if (aoLer_) aoLer_(atual_);
+        return;
+    }
+    fim_ = true;
 }
 
 namespace {
@@ -354,85 +385,82 @@ bool SelecionaLotesLivro(Sessao& s, FiltroLotesLivro& filtro) {
 }
 
 DiasDaConta::DiasDaConta(db::Tabela& debitos, db::Tabela& creditos, const Sessao& s, long conta, int mesInicial,
-                         int diaInicial, const PeriodoLivro& periodo)
-    : s_(s), conta_(conta), periodo_(periodo) {
-    lados_[0].t = &debitos;
-    lados_[1].t = &creditos;
+                         int diaInicial, const PeriodoLivro& periodo, LeituraEmPartes* partes)
+    : s_(s), periodo_(periodo), partes_(partes) {
+    db::Tabela* tabelas[2] = {&debitos, &creditos};
     for (int i = 0; i < 2; ++i) {
-        Lado& l = lados_[i];
-        l.lado = i + 1;
-        l.t->Index(l.lado == 1 ? "DebiMêsDia" : "CredMêsDia");
-        l.t->Seek(">=", {db::Valor(conta), db::Valor(mesInicial), db::Valor(1)});
-        l.fim = l.t->NoMatch();
-        Le(l);
+        lados_[i] = std::make_unique<LadoDaConta>(*tabelas[i], conta, i + 1, mesInicial, 1, periodo.mes2, periodo.dia2);
         // the start month's days before the start day come first in the index: summed, not listed
-        for (; !l.fim && l.mes == mesInicial && l.dia < diaInicial; Avanca(l))
-            if (l.t->Campo(lan::Contabilizado).ComoTexto() == "S")
-                antes[i] += Arredondado(l.t->Campo(lan::Valor).ComoDouble(), 2);
-        PassaFora(l);
+        for (const LinhaDiario* l = lados_[i]->Atual(); l && l->mes == mesInicial && l->dia < diaInicial;
+             l = lados_[i]->Atual()) {
+            if (l->contabilizado) antes[i] += Arredondado(l->valor, 2);
+            Consome(i);
+        }
+        PassaFora(i);
     }
 }
 
-void DiasDaConta::Le(Lado& l) {
-    if (l.fim) return;
-    db::Tabela& t = *l.t;
-    if (t.Eof() || t.Campo(l.lado == 1 ? lan::Debite : lan::Credite).ComoLong() != conta_) {
-        l.fim = true;
-        return;
-    }
-    l.mes = static_cast<int>(t.Campo(lan::Mes).ComoLong());
-    l.dia = static_cast<int>(t.Campo(lan::Dia).ComoLong());
-    l.fim = l.mes > periodo_.mes2 || (l.mes == periodo_.mes2 && l.dia > periodo_.dia2);
+void DiasDaConta::Consome(int lado) {
+    // the line is taken (each side's current line is read ahead, whole): the books may go
+    if (partes_) partes_->Linha();
+    lados_[lado]->Avanca();
 }
 
-void DiasDaConta::Avanca(Lado& l) {
-    l.t->MoveNext();
-    Le(l);
-}
-
-void DiasDaConta::PassaFora(Lado& l) {
-    while (!l.fim && ((l.mes < periodo_.mes1 || (l.mes == periodo_.mes1 && l.dia < periodo_.dia1)) ||
-                      SerialDia(s_, l.mes, l.dia) == 0))
-        Avanca(l);
+void DiasDaConta::PassaFora(int lado) {
+    for (const LinhaDiario* l = lados_[lado]->Atual();
+         l && ((l->mes < periodo_.mes1 || (l->mes == periodo_.mes1 && l->dia < periodo_.dia1)) ||
+               SerialDia(s_, l->mes, l->dia) == 0);
+         l = lados_[lado]->Atual())
+        Consome(lado);
 }
 
 bool DiasDaConta::Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas) {
     linhas.clear();
-    const Lado& d = lados_[0];
-    const Lado& c = lados_[1];
-    if (d.fim && c.fim) return false;
-    const bool peloDebito = c.fim || (!d.fim && (d.mes < c.mes || (d.mes == c.mes && d.dia <= c.dia)));
-    mes = peloDebito ? d.mes : c.mes;
-    dia = peloDebito ? d.dia : c.dia;
-    for (Lado& l : lados_)
-        for (; !l.fim && l.mes == mes && l.dia == dia; PassaFora(l)) {
-            linhas.push_back(LeLinhaDiario(*l.t, l.lado));
-            Avanca(l);
+    const LinhaDiario* d = lados_[0]->Atual();
+    const LinhaDiario* c = lados_[1]->Atual();
+    if (!d && !c) return false;
+    const bool peloDebito = !c || (d && (d->mes < c->mes || (d->mes == c->mes && d->dia <= c->dia)));
+    mes = peloDebito ? d->mes : c->mes;
+    dia = peloDebito ? d->dia : c->dia;
+    for (int i = 0; i < 2; ++i)
+        for (const LinhaDiario* l = lados_[i]->Atual(); l && l->mes == mes && l->dia == dia; l = lados_[i]->Atual()) {
+            linhas.push_back(*l);
+            Consome(i);
+            PassaFora(i);
         }
     return true;
 }
 
 std::vector<DivisaoCentro> DivisoesDoCentro(db::Tabela& diario, db::Tabela& divisoes, const std::string& centro,
                                             const Sessao& s, const PeriodoLivro& periodo,
-                                            const std::unordered_set<long>* contas) {
+                                            const std::unordered_set<long>* contas, LeituraEmPartes* partes) {
     namespace cl = db::campos::CentrosLan;
     std::vector<DivisaoCentro> linhas;
+    // an entry's side as first met: 2 x the entry number, + 1 for the credit
+    EntradasVistas vistas;
     diario.Index("PrimaryKey");
     divisoes.Index("Centro");
     divisoes.Seek("=", {db::Valor(centro)});
     if (divisoes.NoMatch()) return linhas;
-    for (; !divisoes.Eof() && divisoes.Campo(cl::Centro).ComoTexto() == centro; divisoes.MoveNext()) {
+    // One split row with its entry, from one state of the books.
+    const auto le = [&] {
         const std::string letra = divisoes.Campo(cl::Lado).ComoTexto();
-        if (letra != "D" && letra != "C") continue;
-        diario.Seek("=", {db::Valor(divisoes.Campo(cl::Lancamento).ComoLong())});
-        if (diario.NoMatch()) continue;
+        if (letra != "D" && letra != "C") return;
+        const long registro = static_cast<long>(divisoes.Campo(cl::Lancamento).ComoLong());
+        diario.Seek("=", {db::Valor(registro)});
+        if (diario.NoMatch()) return;
         DivisaoCentro d{LeLinhaDiario(diario, letra == "D" ? 1 : 2), Arredondado(divisoes.Campo(cl::Valor).ComoDouble(), 2)};
         const LinhaDiario& l = d.lancamento;
-        if (!l.contabilizado || SerialDia(s, l.mes, l.dia) == 0) continue;
-        if (l.mes < periodo.mes1 || (l.mes == periodo.mes1 && l.dia < periodo.dia1)) continue;
-        if (l.mes > periodo.mes2 || (l.mes == periodo.mes2 && l.dia > periodo.dia2)) continue;
-        if (contas && !contas->count(l.debite) && !contas->count(l.credite)) continue;
+        if (!l.contabilizado || SerialDia(s, l.mes, l.dia) == 0) return;
+        if (l.mes < periodo.mes1 || (l.mes == periodo.mes1 && l.dia < periodo.dia1)) return;
+        if (l.mes > periodo.mes2 || (l.mes == periodo.mes2 && l.dia > periodo.dia2)) return;
+        if (contas && !contas->count(l.debite) && !contas->count(l.credite)) return;
+        if (!vistas.Marca(2 * registro + (letra == "C" ? 1 : 0))) return;
         linhas.push_back(std::move(d));
+    };
+    for (; !divisoes.Eof() && divisoes.Campo(cl::Centro).ComoTexto() == centro; divisoes.MoveNext()) {
+        le();
+        if (partes) partes->Linha();
     }
     std::sort(linhas.begin(), linhas.end(), [](const DivisaoCentro& a, const DivisaoCentro& b) {
         const LinhaDiario& x = a.lancamento;

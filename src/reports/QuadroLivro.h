@@ -13,10 +13,13 @@
 // window closed, EmExecucao cleared and the pump run once.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "core/LeituraEmPartes.h"
 
 namespace ledra {
 
@@ -67,6 +70,10 @@ public:
     // station's save waiting for them goes in now instead of failing after the engine's wait. Each
     // part is read whole, one state of the books; a long run is many short reads.
     void CedeLeituras();
+    // The parts of a long read within such a part of a book (an account's lines, a centre's split
+    // rows, core/LeituraEmPartes.h): the run's reads let go every part of rows, each followed by a
+    // pass of the event pump with the stop test, as between two accounts.
+    LeituraEmPartes Partes();
     // The rows the report may hold (models/ExecucaoRelatorio.h LimiteLinhasRelatorio): the row
     // limit, or the report sheet's last row when the person's limit is higher. 65 tells this count.
     long Limite() const;
@@ -171,11 +178,41 @@ struct LinhaDiario {
 std::vector<LinhaDiario> LinhasDaConta(db::Tabela& diario, long conta, int lado, int mes1, int dia1, int mes2,
                                        int dia2);
 // The same lines handed to `linha` one at a time as they are read, so that a run that stops (at
-// the row limit, or where `linha` answers false) reads no further.
+// the row limit, or where `linha` answers false) reads no further. With `partes`, the walk lets
+// go of the books once a part's lines were handed over (each line with what `linha` read of it
+// from one state), as LadoDaConta allows.
 void PercorreLinhasDaConta(db::Tabela& diario, long conta, int lado, int mes1, int dia1, int mes2, int dia2,
-                           const std::function<bool(const LinhaDiario&)>& linha);
+                           const std::function<bool(const LinhaDiario&)>& linha, LeituraEmPartes* partes = nullptr);
 // The current line of `diario`.
 LinhaDiario LeLinhaDiario(const db::Tabela& diario, int lado);
+
+// One side of an account's lines, from (mes1, dia1) to (mes2, dia2) both included, in the order of
+// the side's index (date, then entry number), on `diario` (a cursor of the run's own on
+// "Lançamentos"), its current line read ahead: a walk may let go of the books between any two of
+// its lines (an account's year may hold hundreds of thousands), the cursor walking on by its keys
+// from the line read last. A posted line of an entry the walk met posted already (another station
+// moved it further along between two parts) is passed over: a book cannot take back a line it
+// printed, and shows each entry once, where the walk first met it.
+class LadoDaConta {
+public:
+    // `aoLer`, when given, runs on each line as it is read, from the same state of the books (what
+    // a book reads with a line, such as its split rows).
+    LadoDaConta(db::Tabela& diario, long conta, int lado, int mes1, int dia1, int mes2, int dia2,
+                std::function<void(const LinhaDiario&)> aoLer = {});
+    // The current line; null after the last.
+    const LinhaDiario* Atual() const { return fim_ ? nullptr : &atual_; }
+    void Avanca();
+
+private:
+    void Le();
+    db::Tabela& t_;
+    long conta_;
+    int lado_, mes2_, dia2_;
+    std::function<void(const LinhaDiario&)> aoLer_;
+    bool fim_ = true;
+    LinhaDiario atual_;
+    EntradasVistas vistas_;
+};
 
 // The period of a run as (month, day) bounds within the session year: SerialInicial and
 // SerialFinal; an end in a later year is taken as 31/12.
@@ -202,34 +239,27 @@ bool SelecionaLotesLivro(Sessao& s, FiltroLotesLivro& filtro);
 
 // One account's lines of a run, a day at a time: each day is read as the walk comes to it, so a
 // run that stops at the row limit has read no further than the day it stopped on. Built on two
-// cursors of the run's own on "Lançamentos" (one per side), it reads the lines of the start month
-// dated before the start day and sums the posted ones (rounded) into antes[0] (debits) and
-// antes[1] (credits); lines dated before the period or on a day that does not exist are passed
-// over. Nothing lets go of the reads between two days: the account is read from one state of the
-// books.
+// cursors of the run's own on "Lançamentos" (one per side, LadoDaConta), it reads the lines of the
+// start month dated before the start day and sums the posted ones (rounded) into antes[0] (debits)
+// and antes[1] (credits); lines dated before the period or on a day that does not exist are passed
+// over. With `partes`, the walk lets go of the books every part of lines (between two lines: a
+// day's lines may come from two states of the books), each entry met once.
 class DiasDaConta {
 public:
     DiasDaConta(db::Tabela& debitos, db::Tabela& creditos, const Sessao& s, long conta, int mesInicial,
-                int diaInicial, const PeriodoLivro& periodo);
+                int diaInicial, const PeriodoLivro& periodo, LeituraEmPartes* partes = nullptr);
     double antes[2] = {0, 0};
     // The next day with lines up to the period's end: the day's debit lines in the order of the
     // side's index (entry number), then its credit lines. False after the last day.
     bool Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas);
 
 private:
-    struct Lado {
-        db::Tabela* t = nullptr;
-        int lado = 0;
-        bool fim = true;
-        int mes = 0, dia = 0;  // the current line's day
-    };
-    void Le(Lado& l);        // the current line's day, or the end of the side
-    void Avanca(Lado& l);    // the next line
-    void PassaFora(Lado& l); // past the lines that are not in the period
+    void Consome(int lado);    // past the current line of side `lado` (0 debit, 1 credit)
+    void PassaFora(int lado);  // past the lines that are not in the period
     const Sessao& s_;
-    long conta_;
     PeriodoLivro periodo_;
-    Lado lados_[2];
+    LeituraEmPartes* partes_;
+    std::unique_ptr<LadoDaConta> lados_[2];
 };
 
 // One cost-centre split row of a posted entry: the entry (`lado` 1 debit, 2 credit: the split's
@@ -243,8 +273,11 @@ struct DivisaoCentro {
 // `contas`, only entries whose debit or credit account is one of them (every split row of such an
 // entry comes, whichever side it is on). A row whose side is neither "D" nor "C" is passed over.
 // In date order, then batch, entry, and the credit row before the debit row of the same entry.
+// The split rows carry no date, so a centre's are all read before the first is printed: with
+// `partes`, the walk lets go of the books every part of rows (each row read with its entry from
+// one state), an entry's side taken once, as first met.
 std::vector<DivisaoCentro> DivisoesDoCentro(db::Tabela& diario, db::Tabela& divisoes, const std::string& centro,
                                             const Sessao& s, const PeriodoLivro& periodo,
-                                            const std::unordered_set<long>* contas);
+                                            const std::unordered_set<long>* contas, LeituraEmPartes* partes = nullptr);
 
 }  // namespace ledra

@@ -70,7 +70,9 @@ public:
             q_.Progresso(k, n, std::string(livro_ == Livro::Razao ? "Definindo saldo inicial: Conta: "
                                                                   : "Definindo saldo do dia: Conta: ") +
                                    conta_->conta);
-        DiasDaConta dias(debitos, creditos, s_, codigo, mesInicial_, diaInicial_, periodo_);
+        // read in parts: a bank's or a cash account's year can hold hundreds of thousands of lines
+        LeituraEmPartes partes(s_);
+        DiasDaConta dias(debitos, creditos, s_, codigo, mesInicial_, diaInicial_, periodo_, &partes);
         if (debito) saldo_ = saldo_ + dias.antes[0] - dias.antes[1];
         else saldo_ = saldo_ - dias.antes[0] + dias.antes[1];
 

@@ -3,19 +3,26 @@
 // split to the centre, with the centre's running balance, optional centre totals and the
 // account's totals.
 //
-// An account is read whole before anything of it is written, from one state of the books: its
-// entries of the period through its two side indexes, each entry side's split rows once (its
-// centres and amounts), and the balance rows of its selected centres. Its centres are then written
-// from what was read, holding no read of the books, so the work follows the account's entries
-// (not its entries times its centres) and another station's save waits at most one account's read.
+// An account is read before anything of it is written: the balance rows of its selected centres,
+// then its entries of the period through its two side indexes in date order, each entry side's
+// split rows read once with it (its centres and amounts), so the work follows the account's
+// entries, not its entries times its centres. An account's year may hold hundreds of thousands of
+// lines: it is read in parts (core/LeituraEmPartes.h), each line with its split rows from one
+// state of the books, the reads let go between two parts, so that another station's save waits a
+// part at most; an entry met again further along (moved there meanwhile) is taken once, where it
+// was first met. At a row limit the read stops once the account's first centre has lines enough to
+// fill the rows left (nothing read after them would print). Its centres are then written from what
+// was read, holding no read of the books.
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "core/LeituraEmPartes.h"
 #include "core/Saldos.h"
 #include "core/SelecaoRelatorio.h"
 #include "data/ApoioRotinas.h"
@@ -42,6 +49,13 @@ namespace cl = db::campos::CentrosLan;
 struct LinhaDoCentro {
     size_t linha = 0;
     double valor = 0;
+};
+
+// A posted line of the period with its split amounts to the account's selected centres: the
+// centre (its place among them) and the amount, rounded.
+struct LinhaComCentros {
+    LinhaDiario linha;
+    std::vector<std::pair<size_t, double>> centros;
 };
 
 // A selected centre of the account, as read with it: its balance at the period's start month
@@ -79,21 +93,26 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
         const double alturaLinha = alturas.size() > 4 ? static_cast<double>(alturas[4]) : 0.0;
         apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
         apoio::CursorProprio saldos(s.Fonte.BancoPlano, sc::kCatalogo, "Centros");
-        apoio::CursorProprio diario(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
+        apoio::CursorProprio debitos(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
+        apoio::CursorProprio creditos(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
         apoio::CursorProprio divisoes(s.Fonte.BancoLancamentos, cl::kCatalogo, "Centros");
         plano->Index("PrimaryKey");
         saldos->Index("PrimaryKey");
         divisoes->Index("PrimaryKey");
-        // The split rows of one side of an entry, each centre's amount (rounded) handed to `parte`.
+        // The split rows of one side of an entry, each centre's amount (rounded) handed to `parte`;
+        // how many rows were read.
         const auto divisoesDoLado = [&divisoes](const LinhaDiario& l, const auto& parte) {
             const std::string letra = l.lado == 1 ? "D" : "C";
+            long lidas = 0;
             divisoes->Seek(">=", {db::Valor(l.registro), db::Valor(letra)});
-            if (divisoes->NoMatch()) return;
+            if (divisoes->NoMatch()) return lidas;
             for (; !divisoes->Eof(); divisoes->MoveNext()) {
+                ++lidas;
                 if (divisoes->Campo(cl::Lancamento).ComoLong() != l.registro || divisoes->Campo(cl::Lado).ComoTexto() != letra)
                     break;
                 parte(divisoes->Campo(cl::Centro).ComoTexto(), Arredondado(divisoes->Campo(cl::Valor).ComoDouble(), 2));
             }
+            return lidas;
         };
         const long n = contas.Quantidade();
         for (long k = 1; k <= n; ++k) {
@@ -101,35 +120,17 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
             q.ProximaLinhaSelecao();
             q.TestaLimite();
             const long codigo = contas.Codigos[static_cast<size_t>(k - 1)];
-            // ---- the account's read: one state of the books
+            // ---- the account's read
             if (!PosicionaContaComCentros(*plano, *saldos, codigo)) continue;
             CarregaMesesConta(s, mesFinal, &*plano);
             if (OmiteSemValores(s, mes1, mesFinal, op[6] == 1, op[7] == 1)) continue;
             const std::string natureza = plano->Campo(pl::Natureza).ComoTexto();
             const std::string numero = plano->Campo(pl::Conta).ComoTexto();
+            const std::string reduzido = plano->Campo(pl::Reduzido).ComoTexto();
+            const std::string descricao = SemBrancos(plano->Campo(pl::Descricao).ComoTexto());
             // the sign of a side's amount in the balances
             const auto sinal = [&natureza](int lado) { return (natureza == "D") == (lado == 1) ? 1.0 : -1.0; };
             double saldoConta = s.SaldoAcumuladoMes[static_cast<size_t>(std::max(mes1 - 1, 0))];
-            // the account's entries from the 1st of the start month: those before the start day
-            // make the openings, the posted ones of the period the lines
-            std::vector<LinhaDiario> antes, doPeriodo;
-            for (int lado = 1; lado <= 2; ++lado) {
-                for (LinhaDiario& l : LinhasDaConta(*diario, codigo, lado, mes1, 0, periodo.mes2, periodo.dia2)) {
-                    if (!l.contabilizado) continue;
-                    if (l.mes == mes1 && l.dia < dia1) antes.push_back(std::move(l));
-                    else if (SerialDia(s, l.mes, l.dia) > 0) doPeriodo.push_back(std::move(l));
-                }
-            }
-            std::sort(doPeriodo.begin(), doPeriodo.end(), [](const LinhaDiario& a, const LinhaDiario& b) {
-                return std::tie(a.mes, a.dia, a.lote, a.registro, a.lado) < std::tie(b.mes, b.dia, b.lote, b.registro, b.lado);
-            });
-            if (dia1 > 1) {
-                q.Progresso(k, n, "Definindo saldo: Conta: " + numero);
-                double lados[2] = {0, 0};
-                for (const LinhaDiario& l : antes) lados[l.lado - 1] += l.valor;
-                saldoConta += sinal(1) * Arredondado(lados[0], 2) + sinal(2) * Arredondado(lados[1], 2);
-            }
-            const double aberturaConta = saldoConta;
             // the selected centres of the account, in the order of its balance rows, with their
             // balances at the start month
             std::vector<CentroDaConta> daConta;
@@ -143,22 +144,69 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
                 c.centro = centro;
                 c.saldoInicial = s.SaldoAcumuladoMes[static_cast<size_t>(std::max(mes1 - 1, 0))];
             }
-            // each line's split rows, read once, laid on the centres they name
-            if (!daConta.empty()) {
-                if (dia1 > 1)
-                    for (const LinhaDiario& l : antes)
-                        divisoesDoLado(l, [&](const std::string& centro, double valor) {
-                            if (auto it = indice.find(centro); it != indice.end())
-                                daConta[it->second].antes[l.lado - 1] += valor;
-                        });
-                for (size_t i = 0; i < doPeriodo.size(); ++i)
-                    divisoesDoLado(doPeriodo[i], [&](const std::string& centro, double valor) {
-                        if (auto it = indice.find(centro); it != indice.end())
-                            daConta[it->second].linhas.push_back({i, valor});
-                    });
+            // no selected centre: nothing of the account prints
+            if (daConta.empty()) continue;
+            if (dia1 > 1) q.Progresso(k, n, "Definindo saldo: Conta: " + numero);
+            // The account's entries from the 1st of the start month: the posted ones before the
+            // start day make the openings, those of the period (on a day that exists) the lines.
+            // Each side's current line comes with its split rows, read with it.
+            LeituraEmPartes partes = q.Partes();
+            std::vector<std::pair<size_t, double>> divisoesAtuais[2];
+            const auto leDivisoes = [&](const LinhaDiario& l) {
+                std::vector<std::pair<size_t, double>>& d = divisoesAtuais[l.lado - 1];
+                d.clear();
+                if (!l.contabilizado) return;
+                if (l.mes == mes1 && l.dia < dia1 ? dia1 <= 1 : SerialDia(s, l.mes, l.dia) == 0) return;
+                partes.Soma(divisoesDoLado(l, [&](const std::string& centro, double valor) {
+                    if (auto it = indice.find(centro); it != indice.end()) d.emplace_back(it->second, valor);
+                }));
+            };
+            LadoDaConta lados[2] = {
+                LadoDaConta(*debitos, codigo, 1, mes1, 0, periodo.mes2, periodo.dia2, leDivisoes),
+                LadoDaConta(*creditos, codigo, 2, mes1, 0, periodo.mes2, periodo.dia2, leDivisoes)};
+            // at a row limit: the rows the account may still take; its first centre's lines are
+            // written first, each of them a row
+            const long disponiveis = q.Limite() - q.linha;
+            long doPrimeiro = 0;
+            double ladosAntes[2] = {0, 0};
+            std::vector<LinhaComCentros> doPeriodo;
+            int mesLido = -1, diaLido = -1;
+            for (;;) {
+                const LinhaDiario* d = lados[0].Atual();
+                const LinhaDiario* c = lados[1].Atual();
+                if (!d && !c) break;
+                const int i = !c || (d && (d->mes < c->mes || (d->mes == c->mes && d->dia <= c->dia))) ? 0 : 1;
+                const LinhaDiario& l = *lados[i].Atual();
+                if (l.mes != mesLido || l.dia != diaLido) {
+                    // the days before are read whole: what the first centre holds of them prints
+                    // before anything read from now on
+                    if (doPrimeiro >= disponiveis) break;
+                    mesLido = l.mes;
+                    diaLido = l.dia;
+                }
+                if (l.contabilizado) {
+                    if (l.mes == mes1 && l.dia < dia1) {
+                        ladosAntes[l.lado - 1] += l.valor;
+                        for (const auto& [centro, valor] : divisoesAtuais[i]) daConta[centro].antes[l.lado - 1] += valor;
+                    } else if (!divisoesAtuais[i].empty()) {
+                        for (const auto& dc : divisoesAtuais[i]) doPrimeiro += dc.first == 0;
+                        doPeriodo.push_back({l, std::move(divisoesAtuais[i])});
+                    }
+                }
+                // the line and its split rows are taken: the books may go before the next is read
+                partes.Linha();
+                lados[i].Avanca();
             }
-            const std::string reduzido = plano->Campo(pl::Reduzido).ComoTexto();
-            const std::string descricao = SemBrancos(plano->Campo(pl::Descricao).ComoTexto());
+            std::sort(doPeriodo.begin(), doPeriodo.end(), [](const LinhaComCentros& x, const LinhaComCentros& y) {
+                const LinhaDiario& a = x.linha;
+                const LinhaDiario& b = y.linha;
+                return std::tie(a.mes, a.dia, a.lote, a.registro, a.lado) < std::tie(b.mes, b.dia, b.lote, b.registro, b.lado);
+            });
+            if (dia1 > 1) saldoConta += sinal(1) * Arredondado(ladosAntes[0], 2) + sinal(2) * Arredondado(ladosAntes[1], 2);
+            const double aberturaConta = saldoConta;
+            // each line laid on the centres it names
+            for (size_t i = 0; i < doPeriodo.size(); ++i)
+                for (const auto& [centro, valor] : doPeriodo[i].centros) daConta[centro].linhas.push_back({i, valor});
             // ---- the account's rows, written from what was read
             q.CedeLeituras();
             q.Progresso(k, n, "Enviando centros: Conta: " + numero);
@@ -182,7 +230,7 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
                 double debitosCentro = 0, creditosCentro = 0;
                 bool centroComLinhas = false;
                 for (const LinhaDoCentro& lc : c.linhas) {
-                    const LinhaDiario& l = doPeriodo[lc.linha];
+                    const LinhaDiario& l = doPeriodo[lc.linha].linha;
                     const double valor = lc.valor;
                     if (contaPendente) {
                         q.NovaLinha(2);

@@ -40,7 +40,8 @@ void MontaCcuResultado(ShellRelatorio& shell, long& linhas) {
         // Each centre's block stands alone: its lines and totals are read and summed within it.
         // A centre reads all its split rows of the year whatever the period or the accounts
         // chosen, so a short period or a few accounts over many centres read long and print
-        // little: the run lets its reads go between centres (before the event pump's pass).
+        // little: the run lets its reads go between centres (before the event pump's pass), and
+        // within a centre every part of its split rows (a centre may hold tens of thousands).
         for (long c = 1; c <= m; ++c) {
             q.CedeLeituras();
             q.ProximaLinhaSelecao();
@@ -52,8 +53,10 @@ void MontaCcuResultado(ShellRelatorio& shell, long& linhas) {
             bool cabecalho = false;
             // option 14: the row of each account already listed under this centre, by its number
             std::unordered_map<std::string, long> linhaDaConta;
-            for (const DivisaoCentro& d :
-                 DivisoesDoCentro(*diario, *divisoes, codigo, s, periodo, filtraContas ? &filtro : nullptr)) {
+            LeituraEmPartes partes = q.Partes();
+            const std::vector<DivisaoCentro> lista =
+                DivisoesDoCentro(*diario, *divisoes, codigo, s, periodo, filtraContas ? &filtro : nullptr, &partes);
+            for (const DivisaoCentro& d : lista) {
                 const int lado = d.lancamento.lado;
                 const ContaLivro* conta = plano.PorCodigo(lado == 1 ? d.lancamento.debite : d.lancamento.credite);
                 const std::string numero = conta ? conta->conta : "-.-.-.-.-";

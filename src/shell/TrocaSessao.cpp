@@ -46,6 +46,18 @@ void ReabreOuEncerra(Sessao& s) {
     if (!aberto) FechaTudoEEncerra(s);
 }
 
+// The databases of the session's new year or currency slot opened while those of the old ones stay
+// open, which go once the new are open. False when another station's save kept the new ones out
+// (told): the old ones stay open, for the caller to put its year or slot back. Any other failure
+// ends the program.
+bool TrocaOuEncerra(Sessao& s) {
+    bool aberto = false, recusada = false;
+    Livre([&] { aberto = TrocaFonte(s, recusada); });
+    if (aberto) return true;
+    if (!recusada) FechaTudoEEncerra(s);
+    return false;
+}
+
 std::string Tres(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%03d", n);
@@ -138,12 +150,16 @@ void SelecionaPeriodo(Sessao& s, int comando) {
         Mostra(s, 153);
     } else if (UnloadTudo(s)) {
         // The windows closed under the period they showed; a window that stayed keeps the period.
-        k = nova;
-        DerivaPeriodo(s, k);
-        s.PreferenciasUsuario[1] = k;
-        if (s.AnoAtual != anoAntes) ReabreOuEncerra(s);
-        // Saved only now that the databases of the new key are open.
-        AtualizaBarraStatus(s);
+        DerivaPeriodo(s, nova);
+        s.PreferenciasUsuario[1] = nova;
+        if (s.AnoAtual == anoAntes || TrocaOuEncerra(s)) {
+            // Saved only now that the databases of the new key are open.
+            AtualizaBarraStatus(s);
+        } else {
+            // Another year's files kept out by another station's save (told): the program stays on
+            // the period it had, for the person to pick the other year again in a moment.
+            s.PreferenciasUsuario[1] = k;
+        }
     }
     // Every path: the period from the key and the flags of the session's year (its sums-pending
     // mark among them).
@@ -172,6 +188,7 @@ void SelecionaMoeda(Sessao& s, int comando) {
     s.IndiceSelecao = indice;
 
     const int moedaAntes = s.MoedaAtual;
+    const auto textosAntes = s.TextosMoeda;
     s.MoedaAtual = static_cast<int>(indice);
     try {
         LeMoedas(s);
@@ -183,7 +200,13 @@ void SelecionaMoeda(Sessao& s, int comando) {
         if (s.Erros) s.Erros->RegistraErro(75, std::string("Moedas: ") + e.what());
         return;
     }
-    ReabreOuEncerra(s);
+    if (!TrocaOuEncerra(s)) {
+        // The other slot's files kept out by another station's save (told): the session stays on
+        // the slot it had, its databases open, for the person to pick the other again in a moment.
+        s.MoedaAtual = moedaAntes;
+        s.TextosMoeda = textosAntes;
+        return;
+    }
     LeFechamento(s, s.FonteAtual, s.AnoAtual);
     AtualizaBarraStatus(s);
     AtualizaMenuAposApuracao(s);

@@ -4,15 +4,13 @@
 // further along the walk between two parts is shown once, as it now stands.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
-#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "entries/GradeLancamentos.h"
 #include "platform/Progresso.h"
@@ -20,7 +18,9 @@
 #include "platform/db/Transacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/EscritaOutraEstacao.h"
-#include "support/OutraEstacao.h"
+#include "support/LancamentoMudadoNaEspera.h"
+#include "support/LeituraMedida.h"
+#include "support/ProgressoComGancho.h"
 
 namespace campos = ledra::db::campos;
 
@@ -35,6 +35,7 @@ namespace lan = campos::Lancamentos;
 constexpr int kMes = 6;
 constexpr long kLinhasMes = 12000;   // June: batches 0 to 3, 3,000 lines each
 constexpr long kLinhasLote = 3000;
+constexpr long kParticipante = 7;  // the participant of every line
 
 class CargaEmPartesTeste : public EmpresaAbertaTeste {
 protected:
@@ -54,7 +55,8 @@ protected:
                                                        {lan::Credite, Valor(11)},
                                                        {lan::Valor, Valor(1.0 + static_cast<double>(i))},
                                                        {lan::Contabilizado, Valor("N")},
-                                                       {lan::Deletado, Valor("N")}});
+                                                       {lan::Deletado, Valor("N")},
+                                                       {lan::Participante, Valor(kParticipante)}});
             t.Confirma();
         }
         sessao->BarraProgresso = &progresso;
@@ -65,6 +67,18 @@ protected:
         EmpresaAbertaTeste::TearDown();
     }
 
+    // The entries of the participant as one walk of its index reads them.
+    std::vector<long> DoParticipante() {
+        std::vector<long> r;
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("Participa");
+        for (t.Seek("=", {Valor(kParticipante)}); !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+            if (t.Campo(lan::Participante).ComoLong() != kParticipante) break;
+            r.push_back(static_cast<long>(t.Campo(lan::Registro).ComoLong()));
+        }
+        sessao->Conexao->LiberaLeituras();
+        return r;
+    }
     // The entries of June (of batch `lote` when not negative) as one walk of the index reads them.
     std::vector<long> UmaLeitura(const char* indice, int lote) {
         std::vector<long> r;
@@ -81,29 +95,15 @@ protected:
     }
     static std::vector<long> Registros(const GradeLancamentos& g) { return g.RegistrosEmOrdem(); }
     // The pages a load asks for, and in `retida` the most it asked for between two let-gos.
-    unsigned Paginas(const std::function<void()>& carga) {
-        sessao->Conexao->LiberaLeituras();
-        const unsigned antes = sessao->Conexao->PaginasLidas();
-        sessao->Conexao->ZeraLeituraRetida();
-        carga();
-        retida = sessao->Conexao->MaiorLeituraRetida();
-        return sessao->Conexao->PaginasLidas() - antes;
-    }
+    unsigned Paginas(const std::function<void()>& carga) { return PaginasDaLeitura(*sessao->Conexao, carga, retida); }
 
-    class ProgressoComGancho : public ProgressoRoteiro {
-    public:
-        std::function<void(std::string_view)> aoAtualizar;
-        void Atualiza(double percentual, std::string_view texto) override {
-            ProgressoRoteiro::Atualiza(percentual, texto);
-            if (aoAtualizar) aoAtualizar(texto);
-        }
-    } progresso;
+    ProgressoComGancho progresso;
     unsigned retida = 0;
 };
 
-// The month window's load and the batch window's: every line, in the index's order, and no part of
-// the walk longer than a small share of it. Each load ends holding no read (the window goes on
-// filling its grid): another station's write goes in at once.
+// The month window's load, the batch window's and the participant window's: every line, in the
+// index's order, and no part of the walk longer than a small share of it. Each load ends holding no
+// read (the window goes on filling its grid): another station's write goes in at once.
 TEST_F(CargaEmPartesTeste, OMesEOLoteSaoLidosEmPartes) {
     GradeLancamentos mes(TipoGrade::Mes);
     const unsigned todasMes = Paginas([&] { ASSERT_TRUE(mes.CarregaMes(*sessao)); });
@@ -116,6 +116,13 @@ TEST_F(CargaEmPartesTeste, OMesEOLoteSaoLidosEmPartes) {
     EXPECT_EQ(OutraEstacaoEscreveODiario(*sessao), 0);
     EXPECT_EQ(Registros(lote), UmaLeitura("LoteMêsDia", 2));
     EXPECT_LT(retida, todasLote / 2) << todasLote;
+
+    GradeLancamentos participante(TipoGrade::Participante);
+    const unsigned todasParticipante = Paginas([&] { ASSERT_TRUE(participante.CarregaParticipante(*sessao, kParticipante)); });
+    EXPECT_EQ(OutraEstacaoEscreveODiario(*sessao), 0);
+    EXPECT_EQ(Registros(participante), DoParticipante());
+    EXPECT_EQ(Registros(participante).size(), static_cast<size_t>(kLinhasMes));
+    EXPECT_LT(retida, todasParticipante / 2) << todasParticipante;
 }
 
 // Another station moves an entry the load has read (batch 0, day 1) to the month's last batch and
@@ -123,47 +130,23 @@ TEST_F(CargaEmPartesTeste, OMesEOLoteSaoLidosEmPartes) {
 // the entry again at its new place. It is shown once, as it now stands.
 TEST_F(CargaEmPartesTeste, UmLancamentoMovidoEntreDuasPartesApareceUmaVez) {
     const long movido = UmaLeitura("MêsLoteDia", -1).front();
-    std::atomic<bool> naEspera{false};
-    std::string falha = "the other station did not save";
-    std::thread outra;
+    std::optional<LancamentoMudadoNaEspera> outra;
     int vez = 0;
     progresso.aoAtualizar = [&](std::string_view) {
         // the load's progress at its 1,001st line, past its first part: it holds the books read now
         if (++vez != 11) return;
-        outra = std::thread([&] {
-            OutraEstacao b(raiz, kEmpresa, kAno);
-            if (!b.Aberta() || !AbreFonte(b.s, false)) return;
-            // a save's wait, given up after about 10 s
-            b.s.Conexao->DefineEsperaLeitores([&](int tentativa) {
-                if (tentativa > 0) naEspera = true;
-                return tentativa < 100;
-            });
-            try {
-                db::Transacao t(*b.s.Conexao);
-                db::Tabela& l = *b.s.Fonte.TabLancamentos;
-                l.Index("PrimaryKey");
-                l.Seek("=", {Valor(movido)});
-                l.Edit();
-                l.Define(lan::Lote, Valor(3));
-                l.Define(lan::Dia, Valor(28));
-                l.Update();
-                t.Confirma();
-                falha.clear();
-            } catch (const std::exception& e) {
-                falha = e.what();
-            }
-            b.s.Conexao->DefineEsperaLeitores({});
+        outra.emplace(raiz, kEmpresa, kAno, movido, [](db::Tabela& l) {
+            l.Define(lan::Lote, Valor(3));
+            l.Define(lan::Dia, Valor(28));
         });
-        // the other station's save waits at its commit for this load's reads before the load goes on
-        for (int i = 0; i < 2000 && !naEspera; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
     GradeLancamentos mes(TipoGrade::Mes);
     ASSERT_TRUE(mes.CarregaMes(*sessao));
     sessao->Conexao->LiberaLeituras();  // idle, as the window leaves the session
-    ASSERT_TRUE(outra.joinable());
-    outra.join();
-    EXPECT_EQ(falha, "");
-    EXPECT_TRUE(naEspera);
+    ASSERT_TRUE(outra);
+    outra->Termina();
+    EXPECT_EQ(outra->Falha(), "");
+    EXPECT_TRUE(outra->Esperou());
     const std::vector<long> registros = Registros(mes);
     EXPECT_EQ(registros.size(), static_cast<size_t>(kLinhasMes));
     EXPECT_EQ(std::set<long>(registros.begin(), registros.end()).size(), registros.size());

@@ -22,6 +22,7 @@
 #include "platform/db/Transacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/EstacaoEmProcesso.h"
+#include "support/ProgressoComGancho.h"
 
 namespace campos = ledra::db::campos;
 
@@ -105,21 +106,14 @@ protected:
         return r.empty() ? -1 : static_cast<long>(r[0][0].ComoLong());
     }
 
-    class ProgressoComGancho : public ProgressoRoteiro {
-    public:
-        std::function<void()> aoAtualizar;
-        void Atualiza(double percentual, std::string_view texto) override {
-            ProgressoRoteiro::Atualiza(percentual, texto);
-            if (aoAtualizar) aoAtualizar();
-        }
-    } progresso;
+    ProgressoComGancho progresso;
     std::unique_ptr<EstacaoEmProcesso> segunda, terceira;
 };
 
 TEST_F(TresEstacoesCarga, ASegundaGravaEATerceiraLeEnquantoOMesCarrega) {
     bool mandou = false, esperou = false;
     std::optional<std::string> gravacao, leitura;
-    progresso.aoAtualizar = [&] {
+    progresso.aoAtualizar = [&](std::string_view) {
         if (!mandou) {
             // the load has read its first line and holds the books read: the second station saves
             // and waits for it (its waiting window opens), then the third one opens the company

@@ -18,6 +18,7 @@
 #include "posting/IndicadorDC.h"
 #include "posting/Processamento.h"
 #include "support/EscritaOutraEstacao.h"
+#include "support/LeituraMedida.h"
 #include "support/SessaoDemoTeste.h"
 
 namespace campos = ledra::db::campos;
@@ -114,15 +115,7 @@ protected:
     }
 
     // The pages `f` asks for, and in `retida` the most it asked for between two let-gos.
-    template <class F>
-    unsigned Paginas(F&& f) {
-        s.Conexao->LiberaLeituras();
-        const unsigned antes = s.Conexao->PaginasLidas();
-        s.Conexao->ZeraLeituraRetida();
-        f();
-        retida = s.Conexao->MaiorLeituraRetida();
-        return s.Conexao->PaginasLidas() - antes;
-    }
+    unsigned Paginas(const std::function<void()>& f) { return PaginasDaLeitura(*s.Conexao, f, retida); }
     unsigned retida = 0;
 
     // The journal's lines dated within the year.

@@ -15,6 +15,7 @@
 #include "reports/Livros.h"
 #include "support/LivrosTeste.h"
 #include "support/OutraEstacao.h"
+#include "support/ProgressoComGancho.h"
 #include "support/SaldosTeste.h"
 
 namespace ledra {
@@ -96,15 +97,7 @@ protected:
     }
 
     // The run's event pump with another station acting at a pass.
-    class ProgressoComGancho : public ProgressoRoteiro {
-    public:
-        std::function<void()> aoBombear;
-        void ProcessaEventos() override {
-            ProgressoRoteiro::ProcessaEventos();
-            if (aoBombear) aoBombear();
-        }
-    };
-    ProgressoComGancho gancho;
+    teste::ProgressoComGancho gancho;
 };
 
 TEST_F(CentrosTeste, LancamentosPorCentroComTotaisDoDia) {

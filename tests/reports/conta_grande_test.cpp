@@ -18,6 +18,7 @@
 #include "reports/QuadroLivro.h"
 #include "support/LivrosTeste.h"
 #include "support/OutraEstacao.h"
+#include "support/ProgressoComGancho.h"
 #include "support/SaldosTeste.h"
 
 namespace ledra {
@@ -69,14 +70,7 @@ protected:
         teste::OutraEstacao b(raiz, kEmpresa, kAno);
         if (!b.Aberta() || !AbreFonte(b.s, false)) return {"the other station did not open"};
         b.s.Conexao->LiberaLeituras();
-        class Gancho : public ProgressoRoteiro {
-        public:
-            std::function<void()> aoBombear;
-            void ProcessaEventos() override {
-                ProgressoRoteiro::ProcessaEventos();
-                if (aoBombear) aoBombear();
-            }
-        } gancho;
+        teste::ProgressoComGancho gancho;
         const auto lida = [&gancho](const std::string& conta) {
             for (const auto& p : gancho.passos)
                 if (p.tipo == 'U' && p.texto.find(" " + conta) != std::string::npos) return true;
@@ -208,9 +202,9 @@ TEST_F(ContaGrandeTeste, DirfNoLimiteLeSoAsLinhasListadas) {
 
 // The other station saves a posted line into the cash, as it would every 300 ms, at the pass of the
 // run's event pump between the bank and the cash (the moment is driven by the run, not by a
-// clock). The bank is read whole for its year (its batch-1 line is the one listed), then the run
-// lets go of its reads: the save is stored, the bank is listed as it was, and the cash, read after
-// the save, lists it.
+// clock). The bank is read for its year (in parts, with no pass of the pump between them; its
+// batch-1 line is the one listed), then the run lets go of its reads: the save is stored, the bank
+// is listed as it was, and the cash, read after the save, lists it.
 TEST_F(ContaGrandeTeste, OutraEstacaoGravaEntreAsContas) {
     for (const Livro& livro : {kLivros[0], kLivros[2]}) {
         SCOPED_TRACE(livro.nome);

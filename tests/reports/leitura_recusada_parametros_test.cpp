@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +23,7 @@
 #include "platform/db/Db.h"
 #include "reports/Livros.h"
 #include "reports/Opcionais.h"
+#include "shell/TiposModelo.h"
 #include "support/ArquivosRetidos.h"
 #include "support/LivrosTeste.h"
 
@@ -197,6 +201,94 @@ TEST_F(LeituraRecusadaParametrosTeste, TheParametersDialogsGroupsAndAccountKeptO
     dialogos[1]->Configura();
     EXPECT_TRUE(dialogos[1]->SaldoAntesHabilitado[3]);
     EXPECT_EQ(ContaDigitada(estacoes[2]->s, "2"), "1.01");
+}
+
+// The selection of accounts of the trial balance, the ledger and the income statement while
+// another station's save holds the chart, from the moment their parameters are confirmed (each run
+// on a station of its own, side by side): the run tells the refusal and nothing else, and builds
+// nothing; never "Nenhum dado selecionado para o relatório." (2069) after it, as if the read had
+// selected no account.
+TEST_F(LeituraRecusadaParametrosTeste, ASelectionKeptOutIsNoEmptySelection) {
+    struct Livro {
+        int id;
+        std::shared_ptr<planilha::Pasta> (*modelo)();
+        void (*construtor)(ShellRelatorio&, long&);
+        const char* nome;
+    };
+    const Livro livros[] = {{116, ModeloInternoBalancete, MontaBalancete, "the trial balance"},
+                            {112, ModeloInternoRazao, MontaRazao, "the ledger"},
+                            {118, ModeloInternoLucroPrejuizo, MontaLucroPrejuizo, "the income statement"}};
+    constexpr size_t kLivros = std::size(livros);
+    FechaSessao();
+    ArquivosRetidos retidos(*sessao, ArquivosRetidos::Arquivo::Plano);
+    ASSERT_TRUE(retidos.Prontas());
+    struct Execucao {
+        std::unique_ptr<EstacaoDoProcesso> estacao;
+        std::unique_ptr<JanelaModelo> janela;
+        std::unique_ptr<ShellRelatorio> shell;
+        AcoesParametros acoes;
+        long linhas = -1;
+    };
+    std::vector<std::unique_ptr<Execucao>> execucoes;
+    std::mutex m;
+    std::condition_variable cv;
+    size_t confirmados = 0;
+    bool retido = false;
+    for (size_t k = 0; k < kLivros; ++k) {
+        const Livro& l = livros[k];
+        Execucao& e = *execucoes.emplace_back(std::make_unique<Execucao>());
+        e.estacao = std::make_unique<EstacaoDoProcesso>(*sessao, raiz.Base() / (std::to_string(l.id) + ".Log"));
+        ASSERT_TRUE(e.estacao->Abre());
+        Sessao& s = e.estacao->s;
+        e.janela = std::make_unique<JanelaModelo>(l.id, TituloJanelaModelo(l.id), l.modelo());
+        e.shell = std::make_unique<ShellRelatorio>(s, *e.janela, *TipoJanelaRelatorioDe(l.id), e.acoes);
+        e.acoes.parametros = [&s] {
+            ParametrosRelatorio& p = s.ParametrosRelatorio;
+            p.OpcoesRelatorio.fill(0);
+            p.SelecaoContas = 1;
+            p.SelecaoLotes = 1;
+            Periodo(p, "01/03/2024", "31/03/2024");
+            s.Confirmado = true;
+        };
+        // confirmed, the station waits (holding no read) until the chart is held
+        e.acoes.aoRodar = [&s, &m, &cv, &confirmados, &retido] {
+            s.Conexao->LiberaLeituras();
+            std::unique_lock<std::mutex> trava(m);
+            ++confirmados;
+            cv.notify_all();
+            cv.wait(trava, [&retido] { return retido; });
+        };
+        ASSERT_TRUE(e.shell->Carrega());
+        e.shell->Ativa();
+        e.shell->MontaRelatorio = [&e, &l](ShellRelatorio& sh, long& n) {
+            l.construtor(sh, n);
+            e.linhas = n;
+        };
+        s.Conexao->LiberaLeituras();
+        e.estacao->mensagens.Limpa();
+    }
+    std::vector<std::thread> execucoesLadoALado;
+    for (auto& e : execucoes)
+        execucoesLadoALado.emplace_back([&e] {
+            e->shell->ExecutaRelatorio();
+            e->estacao->s.Conexao->LiberaLeituras();
+        });
+    bool segura = false;
+    {
+        std::unique_lock<std::mutex> trava(m);
+        cv.wait(trava, [&] { return confirmados == kLivros; });
+        segura = retidos.Retem();
+        retido = true;
+        cv.notify_all();
+    }
+    for (std::thread& t : execucoesLadoALado) t.join();
+    ASSERT_TRUE(segura);
+    EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
+    for (size_t k = 0; k < kLivros; ++k) {
+        EXPECT_EQ(execucoes[k]->estacao->Textos(), std::vector<std::string>{kTextoLeituraRecusada}) << livros[k].nome;
+        EXPECT_EQ(execucoes[k]->linhas, 0) << livros[k].nome << " was built on a selection not read";
+        execucoes[k]->shell.reset();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // save goes in, and the same go through.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -215,6 +216,7 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
     // account loaded before
     saldo.SaldoAcumuladoMes[0] = saldo.SaldoAcumuladoMes[3] = saldo.DebitoMes[3] = 123.45;
     int falhaSaldo = 0;
+    std::atomic<bool> saldoLido{false};
     std::thread estacaoSaldo([&] {
         try {
             CarregaMesesConta(saldo, 12);
@@ -222,14 +224,22 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
             falhaSaldo = e.numero;
         }
         saldo.Conexao->LiberaLeituras();
+        saldoLido = true;
     });
     RodaRazao();
     estacaoAbertura.join();
     estacaoFicha.join();
-    estacaoSaldo.join();
+    // The balances' load ends at its first read kept out. One that took that read for a zero would
+    // read on, each field kept out the engine's 5 s: it is waited for a bounded time only, the read
+    // then let go so that it ends.
+    while (!saldoLido && Relogio::now() < segura + std::chrono::seconds(20))
+        std::this_thread::sleep_for(milliseconds(20));
+    const bool saldoNoPrazo = saldoLido;
 
     std::this_thread::sleep_until(segura + std::chrono::seconds(7));
-    ASSERT_TRUE(leitora.Manda('F'));
+    const bool soltou = leitora.Manda('F');
+    estacaoSaldo.join();
+    ASSERT_TRUE(soltou);
     EXPECT_EQ(leitora.Resposta(milliseconds(30000)), 'F');
     EXPECT_EQ(gravadora.Resposta(milliseconds(30000)), '1') << "the save did not go in after the read";
 
@@ -241,6 +251,7 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
     EXPECT_EQ(Textos(mensagensMes), esperado) << "a failure passed on by its description alone";
     EXPECT_EQ(Textos(mensagens), esperado) << "the ledger";
     EXPECT_EQ(linhas, -1) << "the ledger was built on defaults not read";
+    EXPECT_TRUE(saldoNoPrazo) << "the account's balances were read on past the refusal";
     EXPECT_EQ(falhaSaldo, db::ERRO_LEITURA_RECUSADA) << "the account's balances";
     EXPECT_EQ(saldo.SaldoAcumuladoMes[0] + saldo.SaldoAcumuladoMes[3] + saldo.DebitoMes[3], 0.0);
 

@@ -22,7 +22,9 @@
 #include "reports/Livros.h"
 #include "shell/TiposModelo.h"
 #include "support/EscritaOutraEstacao.h"
+#include "support/LeituraMedida.h"
 #include "support/LivrosTeste.h"
+#include "support/ProgressoComGancho.h"
 #include "support/SessaoDemoTeste.h"
 
 namespace ledra {
@@ -48,14 +50,7 @@ protected:
 
     Sessao& s = demo_->S();
     // The run's event pump, with another window's handler acting at its passes.
-    class ProgressoComGancho : public ProgressoRoteiro {
-    public:
-        std::function<void()> aoBombear;
-        void ProcessaEventos() override {
-            ProgressoRoteiro::ProcessaEventos();
-            if (aoBombear) aoBombear();
-        }
-    } progresso;
+    teste::ProgressoComGancho progresso;
     std::unique_ptr<JanelaModelo> janela;
     long linhas = -1;
 
@@ -153,21 +148,8 @@ protected:
     // empty) and centre `centro` (every centre when empty); `retida` takes the most it asked for
     // between two let-gos of its reads.
     unsigned Paginas(const std::string& conta, const std::string& centro) {
-        s.Conexao->LiberaLeituras();
-        const unsigned antes = s.Conexao->PaginasLidas();
-        s.Conexao->ZeraLeituraRetida();
-        Roda([&](ParametrosRelatorio& p) {
-            if (!conta.empty()) {
-                p.SelecaoContas = 3;
-                p.ContaInicial = p.ContaFinal = conta;
-            }
-            if (!centro.empty()) {
-                p.SelecaoCentros = 3;
-                p.CentroInicial = p.CentroFinal = centro;
-            }
-        });
-        retida = s.Conexao->MaiorLeituraRetida();
-        return s.Conexao->PaginasLidas() - antes;
+        return teste::PaginasDaLeitura(
+            *s.Conexao, [&] { Roda([&](ParametrosRelatorio& p) { teste::EscolheContaECentro(p, conta, centro); }); }, retida);
     }
     unsigned retida = 0;
 };
@@ -326,14 +308,12 @@ TEST_F(LivrosEmPartes, ODiarioLeUmDiaDeCadaVez) {
     const std::string ano = std::to_string(demo_->Ano());
     s.MaxLinhasRelatorio = 32000;
     for (const auto& [acumulado, inicio] : {std::pair{"01/01/", "01/01/"}, std::pair{"05/02/", "15/12/"}}) {
-        s.Conexao->LiberaLeituras();
-        const unsigned antes = s.Conexao->PaginasLidas();
-        s.Conexao->ZeraLeituraRetida();
-        Roda(111, ModeloInternoDiario(), MontaDiario, [&](ParametrosRelatorio& p) {
-            p.DataAcumulado = acumulado + ano;
-            p.DataInicial = inicio + ano;
-        });
-        const unsigned lidas = s.Conexao->PaginasLidas() - antes, retida = s.Conexao->MaiorLeituraRetida();
+        const unsigned lidas = teste::PaginasDaLeitura(*s.Conexao, [&] {
+            Roda(111, ModeloInternoDiario(), MontaDiario, [&](ParametrosRelatorio& p) {
+                p.DataAcumulado = acumulado + ano;
+                p.DataInicial = inicio + ano;
+            });
+        }, retida);
         EXPECT_GT(linhas, 1000) << inicio;
         EXPECT_LT(retida, lidas / 20) << inicio << " " << lidas;
     }
@@ -343,11 +323,8 @@ TEST_F(LivrosEmPartes, ODiarioLeUmDiaDeCadaVez) {
 // standing alone; like every book it ends holding no read: another station's write goes in at once.
 TEST_F(LivrosEmPartes, OAnaliticoLeEmPartesETerminaSemLeitura) {
     s.MaxLinhasRelatorio = 32000;
-    s.Conexao->LiberaLeituras();
-    const unsigned antes = s.Conexao->PaginasLidas();
-    s.Conexao->ZeraLeituraRetida();
-    Roda(121, ModeloInternoAnalitico(), MontaAnalitico, [](ParametrosRelatorio&) {});
-    const unsigned lidas = s.Conexao->PaginasLidas() - antes, retida = s.Conexao->MaiorLeituraRetida();
+    const unsigned lidas = teste::PaginasDaLeitura(
+        *s.Conexao, [&] { Roda(121, ModeloInternoAnalitico(), MontaAnalitico, [](ParametrosRelatorio&) {}); }, retida);
     EXPECT_GT(linhas, 10000);
     EXPECT_LT(retida, lidas / 10) << lidas;
     EXPECT_EQ(teste::OutraEstacaoEscreveODiario(s), 0);

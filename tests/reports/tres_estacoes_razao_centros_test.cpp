@@ -23,6 +23,7 @@
 #include "shell/TiposModelo.h"
 #include "support/EstacaoEmProcesso.h"
 #include "support/LivrosTeste.h"
+#include "support/ProgressoComGancho.h"
 #include "support/SessaoDemoTeste.h"
 
 namespace ledra {
@@ -31,15 +32,6 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr const char* kComissoes = "4.2.3.01.0001";
-
-class ProgressoComGancho : public ProgressoRoteiro {
-public:
-    std::function<void(std::string_view)> aoAtualizar;
-    void Atualiza(double percentual, std::string_view texto) override {
-        ProgressoRoteiro::Atualiza(percentual, texto);
-        if (aoAtualizar) aoAtualizar(texto);
-    }
-};
 
 TEST(TresEstacoesRazaoCentros, ASegundaGravaEATerceiraLeDuranteORazao) {
     teste::SessaoDemo demo(12, 30000, 300);
@@ -58,7 +50,7 @@ TEST(TresEstacoesRazaoCentros, ASegundaGravaEATerceiraLeDuranteORazao) {
     ASSERT_TRUE(terceira.Pronta());
     demo.AbreSessao(12);
     Sessao& s = demo.S();
-    ProgressoComGancho progresso;
+    teste::ProgressoComGancho progresso;
     s.BarraProgresso = &progresso;
     s.MaxLinhasRelatorio = 32000;
     s.Conexao->LiberaLeituras();

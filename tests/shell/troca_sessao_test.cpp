@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -48,6 +52,39 @@ protected:
         t.Define("Meses", db::Valor(meses));
         t.Update();
         LeFechamento(*sessao, 7, ano);
+    }
+    // Two other stations as processes on the company, year and slot of `como` that hold `arquivo`
+    // (nothing of this process open across their forks), this session opened again after; null
+    // when they were not made ready.
+    std::unique_ptr<ArquivosRetidos> Retidos(const Sessao& como, ArquivosRetidos::Arquivo arquivo) {
+        FechaFonte(*sessao);
+        FechaGeral(*sessao);
+        sessao->Conexao.reset();
+        auto retidos = std::make_unique<ArquivosRetidos>(como, arquivo);
+        if (!retidos->Prontas() || !AbreGeral(*sessao, false) || !AbreFonte(*sessao, false)) return nullptr;
+        sessao->Conexao->LiberaLeituras();
+        servicos.mensagens.Limpa();
+        janela->chamadas.clear();
+        return retidos;
+    }
+    // The change `troca` while `retidos` hold their file (a read held, a save waiting behind it),
+    // the file let go after: whether the program ended, and what the person read.
+    struct Troca {
+        bool encerrou = false;
+        std::vector<std::string> textos;
+    };
+    Troca TrocaRetida(ArquivosRetidos& retidos, const std::function<void()>& troca) {
+        Troca r;
+        EXPECT_TRUE(retidos.Retem());
+        try {
+            troca();
+        } catch (const SistemaEncerrado&) {
+            r.encerrou = true;
+        }
+        if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
+        EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
+        for (const auto& m : servicos.mensagens.chamadas) r.textos.push_back(std::to_string(m.numero) + " " + m.texto);
+        return r;
     }
     static std::string Com(int posicao, char c) {
         std::string d = Direitos({7, 9});
@@ -173,32 +210,12 @@ TEST_F(TrocaSessaoTest, ACompanyKeptOutByAnotherStationsSaveLeavesTheProgramOnIt
     nove.AnoAtual = sessao->AnoAtual;
     nove.MoedaAtual = sessao->MoedaAtual;
     nove.MesAtual = sessao->MesAtual;
-    // nothing of this process open across the forks
-    FechaFonte(*sessao);
-    FechaGeral(*sessao);
-    sessao->Conexao.reset();
-    ArquivosRetidos retidos(nove, ArquivosRetidos::Arquivo::Plano);
-    ASSERT_TRUE(retidos.Prontas());
-    ASSERT_TRUE(AbreGeral(*sessao, false) && AbreFonte(*sessao, false));
-    sessao->Conexao->LiberaLeituras();
-    servicos.mensagens.Limpa();
-    janela->chamadas.clear();
-
-    ASSERT_TRUE(retidos.Retem());
+    const std::unique_ptr<ArquivosRetidos> retidos = Retidos(nove, ArquivosRetidos::Arquivo::Plano);
+    ASSERT_TRUE(retidos);
     Responde("009Empresa Nove Ltda");
-    bool encerrou = false;
-    try {
-        SelecionaEmpresa(*sessao, 1);
-    } catch (const SistemaEncerrado&) {
-        encerrou = true;
-    }
-    if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
-    EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
-
-    EXPECT_FALSE(encerrou) << "the program ended";
-    std::vector<std::string> textos;
-    for (const auto& c : servicos.mensagens.chamadas) textos.push_back(std::to_string(c.numero) + " " + c.texto);
-    EXPECT_EQ(textos, std::vector<std::string>{kTextoLeituraRecusada});
+    const Troca t = TrocaRetida(*retidos, [&] { SelecionaEmpresa(*sessao, 1); });
+    EXPECT_FALSE(t.encerrou) << "the program ended";
+    EXPECT_EQ(t.textos, std::vector<std::string>{kTextoLeituraRecusada});
     EXPECT_EQ(sessao->FonteAtual, 7);
     EXPECT_EQ(sessao->ChaveSessao(), "03/2024-007");
     EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
@@ -213,6 +230,85 @@ TEST_F(TrocaSessaoTest, ACompanyKeptOutByAnotherStationsSaveLeavesTheProgramOnIt
     EXPECT_EQ(sessao->FonteAtual, 9);
     EXPECT_EQ(ChaveSalva(), "\"03/2024-009\"");
     EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+}
+
+// A change of year, and one of currency slot, whose files another station's save keeps out (two
+// other stations as processes: one reading the held file, the other's save waiting at its commit
+// behind the read): the management file, which every year and slot of the company share, and the
+// other slot's own chart. The change is told in the program's words and the program stays on the
+// year and slot it had, its files open and readable, its key as it was; tried again once the save
+// is in, the change goes through. Closing the old year's files before the new ones opened, the
+// program could not open them again while the save waited, and ended.
+TEST_F(TrocaSessaoTest, AYearOrSlotKeptOutByAnotherStationsSaveLeavesTheProgramWhereItWas) {
+    struct Caso {
+        const char* nome;
+        void (*seleciona)(Sessao&, int);
+        int comando;
+        std::string retorno;
+        long indice;
+        ArquivosRetidos::Arquivo arquivo;
+        int moedaRetida;  // the slot of the station's files that hold it
+    };
+    const Caso casos[] = {
+        {"outro ano, o arquivo gerencial", SelecionaPeriodo, 2, "05/2025-007", 0, ArquivosRetidos::Arquivo::Gerencial, 0},
+        {"outra moeda, o seu plano", SelecionaMoeda, 3, "US$\xC2\xAF" "Dólar", 1, ArquivosRetidos::Arquivo::Plano, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        GravaPreferencias("03/2024-007");  // an earlier case saved another
+        Comeca();
+        // the other year's or slot's files made once
+        Responde(c.retorno, c.indice);
+        c.seleciona(*sessao, c.comando);
+        ASSERT_TRUE(servicos.mensagens.chamadas.empty());
+        if (c.comando == 2) Responde("03/2024-007");
+        else Responde("R$\xC2\xAF" "Real", 0);
+        c.seleciona(*sessao, c.comando);
+        ASSERT_EQ(sessao->ChaveSessao(), "03/2024-007");
+        ASSERT_EQ(sessao->MoedaAtual, 0);
+        Sessao como;
+        como.PastaRaiz = sessao->PastaRaiz;
+        como.PastaDados = sessao->PastaDados;
+        como.PastaPrograma = sessao->PastaPrograma;
+        como.FonteAtual = 7;
+        como.AnoAtual = 2024;
+        como.MoedaAtual = c.moedaRetida;
+        como.MesAtual = 3;
+        const std::unique_ptr<ArquivosRetidos> retidos = Retidos(como, c.arquivo);
+        ASSERT_TRUE(retidos);
+        auto diario = sessao->Fonte.BancoLancamentos;
+        Responde(c.retorno, c.indice);
+        const Troca t = TrocaRetida(*retidos, [&] { c.seleciona(*sessao, c.comando); });
+        EXPECT_FALSE(t.encerrou) << "the program ended";
+        EXPECT_EQ(t.textos, std::vector<std::string>{kTextoLeituraRecusada});
+        EXPECT_EQ(sessao->ChaveSessao(), "03/2024-007");
+        EXPECT_EQ(sessao->AnoAtual, 2024);
+        EXPECT_EQ(sessao->MesAtual, 3);
+        EXPECT_EQ(sessao->UltimoDiaPeriodo, "31/03/2024");
+        EXPECT_EQ(sessao->MoedaAtual, 0);
+        EXPECT_EQ(sessao->TextosMoeda[0], "R$");
+        EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
+        EXPECT_FALSE(janela->Chamou("DefineBarraStatus"));
+        EXPECT_TRUE(fs::exists(EmUso()));
+        EXPECT_EQ(sessao->Fonte.BancoLancamentos, diario) << "the old year's journal was let go";
+        // the year and slot it had, open and readable
+        ASSERT_TRUE(sessao->Fonte.TabPlano && sessao->Fonte.TabCentros && sessao->Fonte.TabLancamentos);
+        EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia());
+        EXPECT_FALSE(sessao->Fonte.TabCentros->Vazia());
+        sessao->Fonte.TabLancamentos->Vazia();
+        sessao->Conexao->LiberaLeituras();
+
+        // Tried again, the change goes through.
+        servicos.mensagens.Limpa();
+        Responde(c.retorno, c.indice);
+        c.seleciona(*sessao, c.comando);
+        EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+        EXPECT_EQ(sessao->AnoAtual, c.comando == 2 ? 2025 : 2024);
+        EXPECT_EQ(sessao->MoedaAtual, c.comando == 3 ? 1 : 0);
+        EXPECT_NE(sessao->Fonte.BancoLancamentos, diario);
+        EXPECT_EQ(ChaveSalva(), c.comando == 2 ? "\"05/2025-007\"" : "\"03/2024-007\"");
+        TearDown();
+    }
 }
 
 TEST_F(TrocaSessaoTest, AnotherMonthOfTheSameYearKeepsTheDatabases) {

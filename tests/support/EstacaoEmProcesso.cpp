@@ -1,10 +1,5 @@
 #include "support/EstacaoEmProcesso.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -19,6 +14,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
+#include "support/ProcessoEstacao.h"
 
 namespace ledra::teste {
 
@@ -27,35 +23,30 @@ namespace {
 using Relogio = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-void Escreve(int fd, const std::string& linha) {
-    const std::string t = linha + "\n";
-    if (::write(fd, t.data(), t.size()) != static_cast<ssize_t>(t.size())) ::_exit(4);
-}
-
-// The waiting window of the station's saves: its opening told on the answers' pipe; Cancelar never
+// The waiting window of the station's saves: its opening told as the line "W"; Cancelar never
 // pressed within a minute.
 class JanelaQueAvisa : public JanelaEsperaGravacao {
 public:
-    explicit JanelaQueAvisa(int fd) : fd_(fd) {}
+    explicit JanelaQueAvisa(ProcessoEstacao::Canal& c) : canal_(c) {}
     void Abre(std::string_view) override {
         aberta_ = Relogio::now();
-        Escreve(fd_, "W");
+        canal_.EscreveLinha("W");
     }
     bool Cancelada() override { return Relogio::now() - aberta_ > std::chrono::seconds(60); }
     void Fecha() override {}
 
 private:
-    int fd_;
+    ProcessoEstacao::Canal& canal_;
     Relogio::time_point aberta_{};
 };
 
-int Corpo(const Sessao& como, bool abreEmpresa, const std::map<char, EstacaoEmProcesso::Acao>& acoes, int comandos,
-          int respostas) {
+void Corpo(const Sessao& como, bool abreEmpresa, const std::map<char, EstacaoEmProcesso::Acao>& acoes,
+           ProcessoEstacao::Canal& canal) {
     Sessao s;
     ServicoMensagensRoteiro m;
     RegistroErrosMemoria erros;
     TerminadorTeste fim;
-    JanelaQueAvisa janela(respostas);
+    JanelaQueAvisa janela(canal);
     m.respostaPadrao = RespostaSim;
     s.PastaRaiz = como.PastaRaiz;
     s.PastaDados = como.PastaDados;
@@ -75,16 +66,16 @@ int Corpo(const Sessao& como, bool abreEmpresa, const std::map<char, EstacaoEmPr
     s.DiasMesAtual = como.DiasMesAtual;
     s.PeriodoAtual = como.PeriodoAtual;
     s.MoedaAtual = como.MoedaAtual;
-    if (!AbreGeral(s, false)) return 1;
+    if (!AbreGeral(s, false)) return;
     if (abreEmpresa) {
-        if (!AbreFonte(s, false)) return 1;
+        if (!AbreFonte(s, false)) return;
         LeEmpresa(s);
     }
     s.Conexao->LiberaLeituras();
-    Escreve(respostas, "P");
+    canal.EscreveLinha("P");
     for (;;) {
-        char c = 0;
-        if (::read(comandos, &c, 1) != 1 || c == 'F') break;
+        const char c = canal.Le();
+        if (c == 0 || c == 'F') break;
         auto a = acoes.find(c);
         std::string linha = "?";
         if (a != acoes.end()) {
@@ -100,88 +91,32 @@ int Corpo(const Sessao& como, bool abreEmpresa, const std::map<char, EstacaoEmPr
             s.Conexao->LiberaLeituras();
         } catch (...) {
         }
-        for (char& ch : linha)
-            if (ch == '\n') ch = ' ';
-        Escreve(respostas, linha);
+        canal.EscreveLinha(linha);
     }
     FechaFonte(s);
     FechaGeral(s);
     s.Conexao.reset();
-    return 0;
 }
 
 }  // namespace
 
 EstacaoEmProcesso::EstacaoEmProcesso(const Sessao& como, bool abreEmpresa, std::map<char, Acao> acoes) {
-    int c[2], r[2];
-    if (::pipe(c) != 0) throw std::runtime_error("pipe");
-    if (::pipe(r) != 0) {
-        ::close(c[0]);
-        ::close(c[1]);
-        throw std::runtime_error("pipe");
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::close(c[1]);
-        ::close(r[0]);
-        int saida = 3;
-        try {
-            saida = Corpo(como, abreEmpresa, acoes, c[0], r[1]);
-        } catch (...) {
-        }
-        ::_exit(saida);
-    }
-    ::close(c[0]);
-    ::close(r[1]);
-    comandos_ = c[1];
-    respostas_ = r[0];
+    processo_ = std::make_unique<ProcessoEstacao>(
+        [&como, abreEmpresa, &acoes](ProcessoEstacao::Canal& c) { Corpo(como, abreEmpresa, acoes, c); });
     const std::optional<std::string> l = Linha(milliseconds(60000));
     pronta_ = l && *l == "P";
 }
 
 EstacaoEmProcesso::~EstacaoEmProcesso() {
-    if (pid_ > 0) {
-        char f = 'F';
-        if (::write(comandos_, &f, 1) != 1) {
-        }
-        // a station still waiting for this process's reads is not waited for
-        const Relogio::time_point limite = Relogio::now() + std::chrono::seconds(10);
-        int st = 0;
-        while (::waitpid(pid_, &st, WNOHANG) == 0) {
-            if (Relogio::now() > limite) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &st, 0);
-                break;
-            }
-            ::usleep(10000);
-        }
-    }
-    if (comandos_ >= 0) ::close(comandos_);
-    if (respostas_ >= 0) ::close(respostas_);
+    // a station still waiting for this process's reads is not waited for
+    processo_->Encerra('F', std::chrono::seconds(10));
 }
 
 void EstacaoEmProcesso::Manda(char acao) {
-    if (::write(comandos_, &acao, 1) != 1) throw std::runtime_error("the other station is gone");
+    if (!processo_->Manda(acao)) throw std::runtime_error("the other station is gone");
 }
 
-std::optional<std::string> EstacaoEmProcesso::Linha(milliseconds espera) {
-    const Relogio::time_point limite = Relogio::now() + espera;
-    for (;;) {
-        if (const size_t fim = buffer_.find('\n'); fim != std::string::npos) {
-            std::string l = buffer_.substr(0, fim);
-            buffer_.erase(0, fim + 1);
-            return l;
-        }
-        const long long resta = std::chrono::duration_cast<milliseconds>(limite - Relogio::now()).count();
-        if (resta <= 0) return std::nullopt;
-        pollfd p{respostas_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(resta)) <= 0) continue;
-        char b[256];
-        const ssize_t n = ::read(respostas_, b, sizeof b);
-        if (n <= 0) return std::nullopt;
-        buffer_.append(b, static_cast<size_t>(n));
-    }
-}
+std::optional<std::string> EstacaoEmProcesso::Linha(milliseconds espera) { return processo_->Linha(espera); }
 
 EstacaoEmProcesso::Acao SalvaNoDiarioENoPlano(const std::string& conta) {
     return [conta](Sessao& s, ServicoMensagensRoteiro&) -> std::string {

@@ -7,10 +7,12 @@
 // scripted messages answering Yes, and its saves wait for other stations' reads as a window's do:
 // after a second a waiting window opens, never cancelled within a minute; its opening is told as
 // the line "W". Ready, it tells "P". Told the letter of one of its actions, it runs it and tells the
-// line the action answers (one line, no line break); told 'F', or when the object goes, it ends.
+// line the action answers (one line, no line break); told 'F', or when the object goes, it ends
+// (killed when it did not end within 10 s). Built on ProcessoEstacao.
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +20,8 @@
 #include "platform/messages/ServicoMensagens.h"
 
 namespace ledra::teste {
+
+class ProcessoEstacao;
 
 class EstacaoEmProcesso {
 public:
@@ -33,10 +37,8 @@ public:
     std::optional<std::string> Linha(std::chrono::milliseconds espera);
 
 private:
-    int pid_ = -1;
-    int comandos_ = -1, respostas_ = -1;
+    std::unique_ptr<ProcessoEstacao> processo_;
     bool pronta_ = false;
-    std::string buffer_;
 };
 
 // A save as a card's save that posts on saving makes it: in one write, a posted line of the

@@ -10,6 +10,17 @@ namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 
+void EscolheContaECentro(ParametrosRelatorio& p, const std::string& conta, const std::string& centro) {
+    if (!conta.empty()) {
+        p.SelecaoContas = 3;
+        p.ContaInicial = p.ContaFinal = conta;
+    }
+    if (!centro.empty()) {
+        p.SelecaoCentros = 3;
+        p.CentroInicial = p.CentroFinal = centro;
+    }
+}
+
 void LivrosTeste::SetUp() {
     EmpresaAbertaTeste::SetUp();
     Sessao& s = *sessao;

@@ -25,6 +25,10 @@ public:
     }
 };
 
+// A run's choice of one account (its number) and one centre; an empty one leaves that choice as
+// it was.
+void EscolheContaECentro(ParametrosRelatorio& p, const std::string& conta, const std::string& centro);
+
 class LivrosTeste : public EmpresaAbertaTeste {
 protected:
     using Construtor = std::function<void(ShellRelatorio&, long&)>;

@@ -8,6 +8,7 @@
 #include "chart/SomatoriaPendente.h"
 #include "chart/VisorSaldos.h"
 #include "core/MesFechado.h"
+#include "core/LeituraEmPartes.h"
 #include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
@@ -171,10 +172,11 @@ struct Documento {
 };
 
 // The documents of a table whose debit or credit account is `conta`, by key, read through the
-// table's account indexes: one walk per side.
+// table's account indexes: one walk per side; with `partes`, letting go of the books between parts.
 std::unordered_map<long, Documento> DocumentosDaConta(db::Tabela& t, const char* indiceDebito,
                                                       const char* indiceCredito, int campoDebito, int campoCredito,
-                                                      int campoMes, int campoDia, int campoLote, long conta) {
+                                                      int campoMes, int campoDia, int campoLote, long conta,
+                                                      LeituraEmPartes* partes) {
     std::unordered_map<long, Documento> docs;
     for (int lado = 0; lado < 2; ++lado) {
         t.Index(lado == 0 ? indiceDebito : indiceCredito);
@@ -190,21 +192,27 @@ std::unordered_map<long, Documento> DocumentosDaConta(db::Tabela& t, const char*
                 d.lote = static_cast<int>(t.Campo(campoLote).ComoLong());
             }
             (lado == 0 ? d.debito : d.credito) = true;
+            if (partes) partes->Linha();
         }
     }
     return docs;
 }
 
-// The four checks of the deletion, over the documents of the account read once.
+// The four checks of the deletion, over the documents of the account read once. The check a person
+// waits for, before the questions, reads in parts (an account of a busy year holds hundreds of
+// thousands of lines, and a read held that long keeps every other station's save out); the same
+// check judged again inside the deletion's write reads whole, as the write holds the books anyway.
 class VerificadorUso {
 public:
-    VerificadorUso(Sessao& s, long conta) : s_(s), conta_(conta) {
+    VerificadorUso(Sessao& s, long conta, bool emPartes = false) : s_(s), conta_(conta) {
+        if (emPartes) partes_.emplace(s);
+        LeituraEmPartes* partes = partes_ ? &*partes_ : nullptr;
         lancamentos_ = DocumentosDaConta(*s.Fonte.TabLancamentos, "DebiMêsDia", "CredMêsDia", lan::Debite,
-                                         lan::Credite, lan::Mes, lan::Dia, lan::Lote, conta);
+                                         lan::Credite, lan::Mes, lan::Dia, lan::Lote, conta, partes);
         padroes_ = DocumentosDaConta(*s.Fonte.TabLancaPad, "Debite", "Credite", pad::Debite, pad::Credite, -1, -1, -1,
-                                     conta);
+                                     conta, partes);
         rascunhos_ = DocumentosDaConta(*s.Fonte.TabRascunho, "Debite", "Credite", ras::Debite, ras::Credite, ras::Mes,
-                                       ras::Dia, ras::Lote, conta);
+                                       ras::Dia, ras::Lote, conta, partes);
         if (LocalizaConta(s, db::Valor(conta), 3, true)) {
             numero_ = s.Fonte.TabPlano->Campo(plano::Conta).ComoTexto();
             reduzido_ = s.Fonte.TabPlano->Campo(plano::Reduzido).ComoTexto();
@@ -241,11 +249,13 @@ private:
             if (it == docs.end()) continue;
             if (it->second.debito) achou(it->second, true);
             if (it->second.credito) achou(it->second, false);
+            if (partes_) partes_->Linha();
         }
     }
 
     Sessao& s_;
     long conta_;
+    std::optional<LeituraEmPartes> partes_;
     std::unordered_map<long, Documento> lancamentos_, padroes_, rascunhos_;
     std::string numero_, reduzido_;
 };
@@ -457,7 +467,7 @@ ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
 }
 
 int VerificaUsoCentros(Sessao& sessao, long conta, const std::vector<std::string>& centros) {
-    VerificadorUso uso(sessao, conta);
+    VerificadorUso uso(sessao, conta, true);
     AbreRelatorioErros(sessao);
     int linhas = 0;
     const std::string titulo = sessao.Mensagens ? sessao.Mensagens->TextoMensagem(10931) : std::string();
@@ -482,6 +492,8 @@ int VerificaUsoCentros(Sessao& sessao, long conta, const std::vector<std::string
                 ++linhas;
             });
         }
+        // the report and the questions that follow keep no read of the books
+        CedeLeiturasSessao(sessao);
     } catch (...) {
         FechaRelatorioErros(sessao);
         throw;

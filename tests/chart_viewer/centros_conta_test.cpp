@@ -14,10 +14,12 @@
 #include "data/RelatorioErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/Codificacao.h"
 #include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/GravacaoNaEspera.h"
+#include "support/LeituraMedida.h"
 #include "support/MesFechadoTeste.h"
 #include "support/OutraEstacao.h"
 #include "support/SaldosTeste.h"
@@ -289,6 +291,32 @@ TEST_F(CentrosContaTeste, UsedCentreIsReportedAndNothingIsDeleted) {
     std::snprintf(esperado, sizeof esperado, "Lançamento %06ld do lote 004 em 09/03/2024 - a Débito", lan);
     EXPECT_EQ(linhas[3], esperado);
     EXPECT_EQ(linhas[4], "Rascunho 000015 do lote 002 em 20/06/2024 - a Crédito");
+}
+
+// The use check a person waits for reads the account's lines in parts: on an account of a few
+// thousand lines it lets go of the books many times, so another station's save waiting for them
+// goes in within a part; the uses found are those of the read whole.
+TEST_F(CentrosContaTeste, TheUseCheckReadsTheAccountsLinesInParts) {
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
+    LinhaCentro(3, "00.000");
+    LinhaCentro(3, "01.001");
+    {
+        db::Transacao t(*sessao->Conexao);
+        for (int i = 0; i < 6000; ++i) {
+            const long lan = IncluiLancamento(1 + i % 12, 1 + i % 28, 4, i % 2 ? 3 : 4, i % 2 ? 4 : 3);
+            if (i % 1000 == 0)
+                Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(lan)},
+                                                             {campos::CentrosLan::Lado, db::Valor(i % 2 ? "D" : "C")},
+                                                             {campos::CentrosLan::Centro, db::Valor("01.001")},
+                                                             {campos::CentrosLan::Valor, db::Valor(100.0)}});
+        }
+        t.Confirma();
+    }
+    unsigned retida = 0;
+    int usos = 0;
+    const unsigned lidas = PaginasDaLeitura(*sessao->Conexao, [&] { usos = VerificaUsoCentros(*sessao, 3, {"01.001"}); }, retida);
+    EXPECT_EQ(usos, 6);
+    EXPECT_LT(retida, lidas / 4) << lidas;
 }
 
 // The deletion of a centre of the account while another station, inside its write, splits an entry

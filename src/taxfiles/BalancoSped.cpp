@@ -92,6 +92,36 @@ void TotaisBalanco::AcrescentaLinhaJ100(std::string_view linha) {
     Acrescenta(grupo == "A", Campo(linha, 7), Campo(linha, 8), fim, indicadorFim);
 }
 
+void BalancosLidos::Linha(std::string_view tipo, std::string_view linha) {
+    if (tipo == "J005") balancos_.push_back({std::string(Campo(linha, 1)), std::string(Campo(linha, 2)), {}});
+    else if (tipo == "J100" && !balancos_.empty()) balancos_.back().totais.AcrescentaLinhaJ100(linha);
+}
+
+int BalancosLidos::Confere(Sessao& s) const {
+    auto data = [](const std::string& d) { return d.size() == 8 ? d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4) : d; };
+    for (const Balanco& b : balancos_) {
+        const TotaisBalanco& t = b.totais;
+        if (!t.comValores) continue;
+        std::string quando;
+        long long ativo = 0, passivo = 0;
+        if (t.DiferencaFim() != 0) {
+            quando = "no fim do período (" + data(b.fim) + ")";
+            ativo = t.ativoFim;
+            passivo = t.passivoFim;
+        } else if (t.DiferencaInicio() != 0 && b.inicio.compare(0, 4, "0101") == 0) {
+            quando = "no início do período (" + data(b.inicio) + ")";
+            ativo = t.ativoInicio;
+            passivo = t.passivoInicio;
+        } else {
+            continue;
+        }
+        if (s.Mensagens)
+            s.Mensagens->MostraMensagem(kMensagemBalancoLidoNaoFecha, quando, QuantiaComLado(ativo), QuantiaComLado(passivo));
+        return kMensagemBalancoLidoNaoFecha;
+    }
+    return 0;
+}
+
 int ApontaBalancoNaoFecha(Sessao& s, RelatorioProcesso& relatorio, const TotaisBalanco& totais, int mesInicial,
                           int mesFinal, int mensagem, const std::vector<std::string>& causas,
                           const std::vector<long>& resultado, const std::function<void()>& pulso) {

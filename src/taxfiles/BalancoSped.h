@@ -39,6 +39,25 @@ struct TotaisBalanco {
     long long DiferencaFim() const { return ativoFim + passivoFim; }
 };
 
+// The J100 lines a file carries from ECDs (the FCONT derived from one, the merge of several),
+// added up for each J005 as read: Confere tells the first J005 whose level-1 lines do not close at
+// its end, or at its start when it starts on 1 January (kMensagemBalancoLidoNaoFecha: %1 the
+// point, %2 and %3 the totals), and answers that message, or 0 when every one closes (or none
+// carries its amounts: an ECD of the FCONT mode).
+class BalancosLidos {
+public:
+    // A line of the file, its kind given; only J005 and J100 count.
+    void Linha(std::string_view tipo, std::string_view linha);
+    int Confere(Sessao& sessao) const;
+
+private:
+    struct Balanco {
+        std::string inicio, fim;  // J005's first and last day, ddmmyyyy
+        TotaisBalanco totais;
+    };
+    std::vector<Balanco> balancos_;
+};
+
 // The points of a period (months `mesInicial` to `mesFinal` of the active year) where the totals
 // do not close, each a line of the report: its end, and its start when the period starts in
 // January or the month before it holds a closing of the result (otherwise the result of the
@@ -57,5 +76,6 @@ int ApontaBalancoNaoFecha(Sessao& sessao, RelatorioProcesso& relatorio, const To
 inline constexpr int kMensagemBalancoNaoFecha = 5840;
 inline constexpr int kMensagemDiferencaBalanco = 5841;
 inline constexpr int kMensagemSaldosK155NaoFecham = 5847;
+inline constexpr int kMensagemBalancoLidoNaoFecha = 5849;
 
 }  // namespace ledra

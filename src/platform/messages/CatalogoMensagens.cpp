@@ -931,6 +931,8 @@ constexpr DefMensagem kMensagens[] = {
      "Os saldos das contas patrimoniais do bloco K (K155) não fecham %1: as contas do ativo (natureza 01) somam %2, e as do passivo e do patrimônio líquido (naturezas 02 e 03), %3."},
     {5848, T::Aviso, B::Ok,
      "Arquivo gerado, mas os saldos das contas patrimoniais do bloco K (K155) não fecham (veja a lista de erros).%1\n\nCorrija-os e gere o arquivo de novo antes de transmiti-lo."},
+    {5849, T::Aviso, B::Ok,
+     "Arquivo gerado, mas o balanço patrimonial (J100) que ele leva da ECD não fecha %1: as contas de nível 1 do ativo somam %2, e as do passivo e do patrimônio líquido, %3.\n\nCorrija o que a lista de erros da ECD aponta e gere de novo a ECD e este arquivo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

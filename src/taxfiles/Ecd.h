@@ -152,7 +152,9 @@ bool NireConfereEcd(const ConfiguracaoEcd& c, int ano);
 struct ResultadoEcd {
     int Mensagem = 0;           // the last message of the run (1220, 5200, or why it ended)
     bool Gerado = false;        // the file was put in place
-    int Problemas = 0;          // lines of the error report (pre-check, unbalanced days, result accounts not closed)
+    // lines of the error report (the pre-check's, the accounts above the balance sheet's, the
+    // unbalanced days, the result accounts not closed, the balance sheet that does not close)
+    int Problemas = 0;
     std::filesystem::path Arquivo;
     long long Linhas = 0;
 };

@@ -1050,6 +1050,12 @@ TEST_F(Ecd, ApuracaoCompletaSemAviso) {
         const std::vector<std::string> esperadas =
             destinoNoResultado ? std::vector<std::string>{destino, balanco} : std::vector<std::string>{balanco};
         EXPECT_EQ(relatorio, esperadas) << Juntos(relatorio);
+        EXPECT_EQ(relatorio.back(),
+                  "\t\t\t\tO balanço patrimonial (J100) não fecha no fim do período (31/12/2018): as contas de nível 1 do "
+                  "ativo somam 2.550,00 D, e as do passivo e do patrimônio líquido, 2.450,00 C. Diferença de 100,00. Contas "
+                  "de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de 31/12/2018: "
+                  "4.1.01.0001 (80,00 C) e 4.1.01.0002 (20,00 C); somam 100,00 C. Desfaça a apuração, lance esses "
+                  "lançamentos num lote comum e faça a apuração de novo (Processo > Apuração de resultado).");
         EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
         EXPECT_EQ(r.Problemas, static_cast<int>(esperadas.size()));
         EXPECT_EQ(mensagens.chamadas.back().texto,
@@ -1178,6 +1184,15 @@ TEST_F(Ecd, BalancoPatrimonialSomadoComoGravado) {
         {"grupo 6 da apuração, a raiz 04", [&](Ecd& t) { grupo6(t, 4); }, 1, kMensagemArquivoComProblemasEcd,
          acimaENaoFecha, {"6\t\t\t\t" + acima6, LinhaJ100(kFim2018, "2.450,00 D", "1.250,00 C", "1.200,00", {acima6})}},
         {"grupo 6 da apuração, a raiz 03", [&](Ecd& t) { grupo6(t, 3); }, 1, 1220, "", {}},
+        // the result moved on into the equity after the closing: the balance sheet closes, and
+        // the root is still named
+        {"grupo 6 da apuração, a raiz 04, o resultado levado ao patrimônio líquido",
+         [&](Ecd& t) {
+             grupo6(t, 4);
+             t.LancamentoAposApuracao(12, 31, 27, kLucrosPP, 1200);
+         },
+         1, kMensagemArquivoComProblemasEcd,
+         "há contas de nível 1 ou 2 declaradas fora do balanço patrimonial acima de contas dele", {"6\t\t\t\t" + acima6}},
         {"o plano usual: 2 PASSIVO 02 acima de 2.3 PATRIMONIO LIQUIDO 03", [](Ecd& t) { t.MontaEmpresa(2018); }, 1, 1220,
          "", {}},
         {"contas analíticas em dois níveis de um grupo",
@@ -1213,6 +1228,19 @@ TEST_F(Ecd, BalancoPatrimonialSomadoComoGravado) {
         std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
         relatorio.erase(relatorio.begin());
         EXPECT_EQ(relatorio, k.linhas) << Juntos(relatorio);
+        if (k.nome == casos.front().nome) {
+            // as the person reads them
+            ASSERT_EQ(relatorio.size(), 3u);
+            const std::string raiz =
+                "Conta 3 declarada 04 está acima de contas do balanço patrimonial (declaradas 01, 02 ou 03): o balanço "
+                "(J100) não a leva, e as contas abaixo dela ficam sem a conta que as soma. Se elas são do balanço, declare-a "
+                "03 em Configuração > Naturezas; se não, declare-as 04, como ela.";
+            EXPECT_EQ(relatorio[0], "3\t\t\t\t" + raiz);
+            EXPECT_EQ(relatorio[2], "\t\t\t\tO balanço patrimonial (J100) não fecha no fim do período (31/12/2018): as contas de "
+                                    "nível 1 do ativo somam 2.450,00 D, e as do passivo e do patrimônio líquido, 250,00 C. "
+                                    "Diferença de 2.200,00. " +
+                                        raiz);
+        }
         EXPECT_EQ(r.Mensagem, k.mensagem);
         EXPECT_EQ(r.Problemas, static_cast<int>(k.linhas.size()));
         EXPECT_EQ(mensagens.chamadas.back().texto,
@@ -1225,6 +1253,35 @@ TEST_F(Ecd, BalancoPatrimonialSomadoComoGravado) {
             EXPECT_EQ(t[0] == -t[1], k.mesInicial == 1);
         }
     }
+}
+
+// The road the run's own lines led along, on a chart whose equity is group 3, every account of it
+// declared 04: the account the closing brings the result into declared 03 alone, as 5810 said
+// before it named the accounts above it, is refused for its parent (5194), and its two accounts
+// above it of levels 1 and 2 are named with the nature to declare; the box counts every line the
+// list holds. The whole group declared 03, the book is written with the success text.
+TEST_F(Ecd, NaturezasAteARaizDoGrupo) {
+    MontaEmpresaPatrimonioProprio(2018);
+    for (long c = kPatrimonioPP; c <= kLucrosPP; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
+    DefinePlano(kLucrosPP, cp::Plano::NaturezaSped, db::Valor(3.0));
+    ResultadoEcd r;
+    EXPECT_EQ(Gera(Configuracao('G'), &r), "");
+    EXPECT_EQ(r.Mensagem, 5191);
+    std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+    ASSERT_FALSE(relatorio.empty());
+    relatorio.erase(relatorio.begin());
+    EXPECT_EQ(relatorio, (std::vector<std::string>{
+                             "3.2.01.0001\t\t\t\t" + MontaTextoMensagem(5194) + " (03)",
+                             "3\t\t\t\t" + MontaTextoMensagem(kMensagemContaAcimaDoBalanco, "3", "04", "03"),
+                             "3.2\t\t\t\t" + MontaTextoMensagem(kMensagemContaAcimaDoBalanco, "3.2", "04", "03"),
+                         }))
+        << Juntos(relatorio);
+    EXPECT_EQ(r.Problemas, 3);
+    EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(5191, "3"));
+    for (long c = kPatrimonioPP; c <= kLucrosPP; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(3.0));
+    mensagens.Limpa();
+    Gera(Configuracao('G'), &r);
+    EXPECT_EQ(r.Mensagem, 1220) << Relatorio();
 }
 
 // A destination inside a group the day's closing closed accounts of (typed by hand: the closing

@@ -718,6 +718,18 @@ TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
         EXPECT_EQ(r.Mensagem, k.mensagem);
         ASSERT_EQ(mensagens.chamadas.back().numero, k.mensagem);
         EXPECT_EQ(mensagens.chamadas.back().textos.at(0), k.texto);
+        if (k.mensagem == kMensagemEcfK155NaoFecha) {
+            EXPECT_EQ(mensagens.chamadas.back().texto,
+                      "Arquivo gerado, mas os saldos das contas patrimoniais do bloco K (K155) não fecham (veja a lista de "
+                      "erros).\n\nCorrija-os e gere o arquivo de novo antes de transmiti-lo.");
+            EXPECT_EQ(Linhas(texto::DeWindows1252(Relatorio())).back(),
+                      "\t\t\t\tOs saldos das contas patrimoniais do bloco K (K155) não fecham no fim do período "
+                      "(31/12/2018): as contas do ativo (natureza 01) somam 2.530,00 D, e as do passivo e do patrimônio "
+                      "líquido (naturezas 02 e 03), 2.450,00 C. Diferença de 80,00. Contas de resultado com saldo de "
+                      "lançamentos do lote 995 (após apuração) do mês da apuração de 31/12/2018: 4.1.01.0001 (80,00 C); "
+                      "somam 80,00 C. Desfaça a apuração, lance esses lançamentos num lote comum e faça a apuração de novo "
+                      "(Processo > Apuração de resultado).");
+        }
         std::vector<std::string> linhas, saldos;
         for (const auto& l : Linhas(texto::DeWindows1252(Relatorio()))) {
             if (l.find("(K155)") != std::string::npos) saldos.push_back(l);
@@ -743,6 +755,31 @@ TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
             EXPECT_TRUE(Tem(a, "|K355|3.2.01.0001||0,00|C|"));
         }
     }
+}
+
+// A chart the ECF refuses (an account without its nature) while the lines that stop no file are
+// in the list too (the accounts without their referential account, the account the closing brings
+// the result into declared 04, the K155 that does not close): the box counts every line the list
+// holds.
+TEST_F(Ecf, RecusaContaCadaLinhaDaLista) {
+    MontaEmpresaPatrimonioProprio(2018);
+    for (long c : {13L, 14L, kLucrosPP}) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
+    DefinePlano(kFornecedorPP, cp::Plano::NaturezaSped, db::Valor(0.0));
+    ResultadoEcf r;
+    EXPECT_EQ(Gera(Base(), &r), "");
+    EXPECT_EQ(r.Mensagem, 5214);
+    std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+    ASSERT_FALSE(relatorio.empty());
+    relatorio.erase(relatorio.begin());
+    int recusas = 0, destino = 0;
+    for (const auto& l : relatorio) {
+        recusas += l.rfind("2.1.01.0001\t", 0) == 0 && l.find(MontaTextoMensagem(5194)) != std::string::npos;
+        destino += l.rfind("3.2.01.0001\t", 0) == 0 && l.find("recebe o resultado") != std::string::npos;
+    }
+    EXPECT_EQ(recusas, 1) << Juntos(relatorio);
+    EXPECT_EQ(destino, 1) << Juntos(relatorio);
+    EXPECT_EQ(r.Problemas, static_cast<int>(relatorio.size()));
+    EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(5214, std::to_string(relatorio.size())));
 }
 
 TEST(EcfCaixas, PercentualDoRegistro0000) {

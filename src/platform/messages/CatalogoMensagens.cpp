@@ -918,7 +918,7 @@ constexpr DefMensagem kMensagens[] = {
      "O balanço patrimonial (J100) não fecha %1: as contas de nível 1 do ativo somam %2, e as do passivo e do patrimônio líquido, %3."},
     {5841, T::Informacao, B::Ok, "Diferença de %1."},
     {5842, T::Informacao, B::Ok,
-     "Conta %1 declarada %2 está acima de contas do balanço patrimonial (declaradas 01, 02 ou 03): o balanço (J100) não a leva, e as contas abaixo dela ficam sem a conta que as soma. Declare-a %3 em Configuração > Naturezas."},
+     "Conta %1 declarada %2 está acima de contas do balanço patrimonial (declaradas 01, 02 ou 03): o balanço (J100) não a leva, e as contas abaixo dela ficam sem a conta que as soma. Se elas são do balanço, declare-a %3 em Configuração > Naturezas; se não, declare-as %2, como ela."},
     {5843, T::Informacao, B::Ok,
      "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2; somam %3. Desfaça a apuração, lance esses lançamentos num lote comum e faça a apuração de novo (Processo > Apuração de resultado)."},
     {5844, T::Informacao, B::Ok,

@@ -1170,17 +1170,23 @@ TEST_F(Ecd, BalancoPatrimonialSomadoComoGravado) {
         std::string problemas;             // the last text's %1 (5782)
         std::vector<std::string> linhas;  // the error report below its heading
     };
+    // equity as group 3 titled "CAPITAL E RESERVAS", the register left at "1234" (which calls
+    // group 3 the revenues), its root declared `raiz` and every account below it 03
+    auto capitalEReservas = [](Ecd& t, double raiz) {
+        t.MontaEmpresaPatrimonioProprio(2018);
+        PosicionaFonte(*t.sessao);
+        t.sessao->TabFontes->Edit();
+        t.sessao->TabFontes->Define(cp::Fontes::Grupos, db::Valor("1234"));
+        t.sessao->TabFontes->Update();
+        t.DefinePlano(kPatrimonioPP, cp::Plano::Descricao, db::Valor("CAPITAL E RESERVAS"));
+        t.DefinePlano(kPatrimonioPP, cp::Plano::NaturezaSped, db::Valor(raiz));
+    };
     const std::vector<Caso> casos = {
-        {"patrimônio líquido num grupo próprio, a raiz 04",
-         [](Ecd& t) {
-             t.MontaEmpresaPatrimonioProprio(2018);
-             t.DefinePlano(kPatrimonioPP, cp::Plano::NaturezaSped, db::Valor(4.0));
-         },
-         1, kMensagemArquivoComProblemasEcd, acimaENaoFecha,
+        {"patrimônio líquido num grupo próprio, a raiz 04", [&](Ecd& t) { capitalEReservas(t, 4); }, 1,
+         kMensagemArquivoComProblemasEcd, acimaENaoFecha,
          {"3\t\t\t\t" + acima3, LinhaJ100(kInicio2018, "1.000,00 D", "0,00", "1.000,00", {acima3}),
           LinhaJ100(kFim2018, "2.450,00 D", "250,00 C", "2.200,00", {acima3})}},
-        {"patrimônio líquido num grupo próprio, a raiz 03", [](Ecd& t) { t.MontaEmpresaPatrimonioProprio(2018); }, 1, 1220,
-         "", {}},
+        {"patrimônio líquido num grupo próprio, a raiz 03", [&](Ecd& t) { capitalEReservas(t, 3); }, 1, 1220, "", {}},
         {"grupo 6 da apuração, a raiz 04", [&](Ecd& t) { grupo6(t, 4); }, 1, kMensagemArquivoComProblemasEcd,
          acimaENaoFecha, {"6\t\t\t\t" + acima6, LinhaJ100(kFim2018, "2.450,00 D", "1.250,00 C", "1.200,00", {acima6})}},
         {"grupo 6 da apuração, a raiz 03", [&](Ecd& t) { grupo6(t, 3); }, 1, 1220, "", {}},

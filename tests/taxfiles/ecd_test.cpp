@@ -1050,6 +1050,7 @@ TEST_F(Ecd, ApuracaoCompletaSemAviso) {
         const std::vector<std::string> esperadas =
             destinoNoResultado ? std::vector<std::string>{destino, balanco} : std::vector<std::string>{balanco};
         EXPECT_EQ(relatorio, esperadas) << Juntos(relatorio);
+        ASSERT_FALSE(relatorio.empty());
         EXPECT_EQ(relatorio.back(),
                   "\t\t\t\tO balanço patrimonial (J100) não fecha no fim do período (31/12/2018): as contas de nível 1 do "
                   "ativo somam 2.550,00 D, e as do passivo e do patrimônio líquido, 2.450,00 C. Diferença de 100,00. Contas "

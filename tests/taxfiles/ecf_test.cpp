@@ -722,7 +722,9 @@ TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
             EXPECT_EQ(mensagens.chamadas.back().texto,
                       "Arquivo gerado, mas os saldos das contas patrimoniais do bloco K (K155) não fecham (veja a lista de "
                       "erros).\n\nCorrija-os e gere o arquivo de novo antes de transmiti-lo.");
-            EXPECT_EQ(Linhas(texto::DeWindows1252(Relatorio())).back(),
+            const std::vector<std::string> lista = Linhas(texto::DeWindows1252(Relatorio()));
+            ASSERT_FALSE(lista.empty());
+            EXPECT_EQ(lista.back(),
                       "\t\t\t\tOs saldos das contas patrimoniais do bloco K (K155) não fecham no fim do período "
                       "(31/12/2018): as contas do ativo (natureza 01) somam 2.530,00 D, e as do passivo e do patrimônio "
                       "líquido (naturezas 02 e 03), 2.450,00 C. Diferença de 80,00. Contas de resultado com saldo de "

@@ -811,6 +811,27 @@ TEST_F(EcdTrimestral, UmI350PorApuracaoEJ150DoPeriodo) {
     EXPECT_TRUE(Tem(b, "|J150|3101|D|3|31|RECEITA BRUTA|7000,00|C|R||"));
 }
 
+// A period that starts the month after a closing adds its opening up too: a revenue typed in
+// batch 995 after March's closing leaves the balance sheet of 1 April short of it, and its line
+// names the account, its total and that closing.
+TEST_F(EcdTrimestral, InicioDepoisDeUmaApuracaoSomado) {
+    LancamentoAposApuracao(3, 31, kCaixa, kVendas, 25);
+    ConfiguracaoEcd c = Configuracao('G');
+    c.MesInicial = 4;
+    c.MesFinal = 6;
+    ResultadoEcd r;
+    Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
+    const std::string relatorio = texto::DeWindows1252(Relatorio());
+    EXPECT_NE(relatorio.find(LinhaJ100("no início do período (01/04/2018)", "925,00 D", "900,00 C", "25,00",
+                                       {MontaTextoMensagem(kMensagemSaldosDoLote995, "28/03/2018", "3.1.01.0001 (25,00 C)",
+                                                           "25,00 C")}) +
+                             "\r\n"),
+              std::string::npos)
+        << relatorio;
+}
+
 // The statement asked for, and the last month of the range without its closing: the file would
 // have no I350 though the fiscal year ends in it.
 TEST_F(Ecd, ApuracaoMarcadaSemFechamentoNoUltimoMes) {

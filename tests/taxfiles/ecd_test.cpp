@@ -30,6 +30,7 @@
 #include "posting/Processamento.h"
 #include "registry/IndicadoresNatureza.h"
 #include "periodic/Apuracao.h"
+#include "periodic/Periodicos.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/BalancoSped.h"
 #include "taxfiles/CamposInformadosSped.h"
@@ -1381,6 +1382,21 @@ TEST_F(Ecd, SaldoDoLote995DeDiaAnteriorDentroDaFaixa) {
         balanco,
     };
     std::vector<long> aposApuracao;
+    {
+        // the settings file of another closing (another result account, or a range holding no
+        // account the day's closing closed) says nothing of this one's range: the last account
+        // typed, which the closing had nothing to close in, is then read as outside it
+        SCOPED_TRACE("as configurações de outra apuração");
+        ASSERT_NO_FATAL_FAILURE(monta(aposApuracao));
+        std::vector<std::string> fora = linhas;
+        fora[2] = "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemResultadoNaoEncerrado, "5.1.01.0002", "30,00 D");
+        for (const std::vector<std::string>& outra : {std::vector<std::string>{"2.1.01.0001", "4", "5.1.01.0002", "OUTRA"},
+                                                     std::vector<std::string>{"3.2.01.0001", "1", "2.1.01.0001", "OUTRA"}}) {
+            SCOPED_TRACE(outra[0] + " " + outra[1]);
+            ASSERT_TRUE(GravaConfiguracaoProcesso(*sessao, "Apuracao", outra));
+            gera(kMensagemArquivoComProblemasEcd, fora);
+        }
+    }
     {
         SCOPED_TRACE("datados do dia da apuração");
         ASSERT_NO_FATAL_FAILURE(monta(aposApuracao));

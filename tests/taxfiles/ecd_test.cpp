@@ -1391,7 +1391,7 @@ TEST_F(Ecd, SaldoDoLote995DeDiaAnteriorDentroDaFaixa) {
         std::vector<std::string> fora = linhas;
         fora[2] = "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemResultadoNaoEncerrado, "5.1.01.0002", "30,00 D");
         for (const std::vector<std::string>& outra : {std::vector<std::string>{"2.1.01.0001", "4", "5.1.01.0002", "OUTRA"},
-                                                     std::vector<std::string>{"3.2.01.0001", "1", "2.1.01.0001", "OUTRA"}}) {
+                                                     std::vector<std::string>{"3.2.01.0001", "5.1.01.0002", "9", "OUTRA"}}) {
             SCOPED_TRACE(outra[0] + " " + outra[1]);
             ASSERT_TRUE(GravaConfiguracaoProcesso(*sessao, "Apuracao", outra));
             gera(kMensagemArquivoComProblemasEcd, fora);

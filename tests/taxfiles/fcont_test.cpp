@@ -375,11 +375,13 @@ TEST_F(Fcont, AgrupaRecusaEmpresasDiferentes) {
 // (without amounts), nothing is said.
 TEST_F(Fcont, BalancoQueNaoFechaLevadoDaEcd) {
     MontaEmpresa(2018);
-    const fs::path fcontSemValores = Ecd(2018, true);
-    const fs::path sadia = Pasta() / "Sadia.Txt";
+    // each book kept apart: the ECD's name is the same for every run of the year
+    const fs::path fcontSemValores = Pasta() / "SemValores.Txt", sadia = Pasta() / "Sadia.Txt",
+                   ecd = Pasta() / "NaoFecha.Txt";
+    fs::copy_file(Ecd(2018, true), fcontSemValores);
     fs::copy_file(Ecd(2018, false), sadia);
     LancamentoAposApuracao(12, 31, kAluguel, kCaixa, 50);
-    const fs::path ecd = Ecd(2018, false);
+    fs::copy_file(Ecd(2018, false), ecd);
     const std::string texto =
         "Arquivo gerado, mas o balanço patrimonial (J100) que ele leva da ECD não fecha no fim do período (31/12/2018): as "
         "contas de nível 1 do ativo somam 2.290,00 D, e as do passivo e do patrimônio líquido, 2.340,00 C.\n\nCorrija o "

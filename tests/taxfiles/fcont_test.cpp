@@ -408,6 +408,20 @@ TEST_F(Fcont, BalancoQueNaoFechaLevadoDaEcd) {
             EXPECT_EQ(mensagens.chamadas.back().texto, texto);
         }
     }
+    // a file of the layout whose opening alone does not close (its asset root's opening changed)
+    std::string bytes = LeArquivo(sadia);
+    const std::string raiz = "|J100|TG.1|T|1||A|ATIVO|1000,00|D|2340,00|D||";
+    ASSERT_NE(bytes.find(raiz), std::string::npos);
+    bytes.replace(bytes.find(raiz), raiz.size(), "|J100|TG.1|T|1||A|ATIVO|1100,00|D|2340,00|D||");
+    const fs::path abertura = Pasta() / "Abertura.Txt";
+    Grava(abertura, bytes);
+    mensagens.Limpa();
+    ResultadoSped r;
+    Deriva(abertura, OpcoesFcont(), &r);
+    ASSERT_TRUE(r.Gerado);
+    EXPECT_EQ(r.Mensagem, kMensagemBalancoLidoNaoFecha);
+    EXPECT_EQ(mensagens.chamadas.back().textos,
+              (std::vector<std::string>{"no início do período (01/01/2018)", "1.100,00 D", "1.000,00 C"}));
 }
 
 TEST(ArquivosSped, TabelaDeTrabalho) {

@@ -395,7 +395,7 @@ TEST_F(Fcont, BalancoQueNaoFechaLevadoDaEcd) {
         ASSERT_TRUE(r.Gerado);
         EXPECT_EQ(r.Mensagem, naoFecha ? kMensagemBalancoLidoNaoFecha : 0);
         EXPECT_EQ(mensagens.Mostrou(kMensagemBalancoLidoNaoFecha), naoFecha);
-        if (naoFecha) {
+        if (naoFecha && !mensagens.chamadas.empty()) {
             EXPECT_EQ(mensagens.chamadas.back().texto, texto);
         }
         if (origem == fcontSemValores) continue;
@@ -404,7 +404,7 @@ TEST_F(Fcont, BalancoQueNaoFechaLevadoDaEcd) {
         const ResultadoSped m = AgrupaSped(*sessao, {fs::path(), origem, fs::path(), fs::path(), fs::path()}, destino);
         ASSERT_TRUE(m.Gerado);
         EXPECT_EQ(m.Mensagem, naoFecha ? kMensagemBalancoLidoNaoFecha : 0);
-        if (naoFecha) {
+        if (naoFecha && !mensagens.chamadas.empty()) {
             EXPECT_EQ(mensagens.chamadas.back().texto, texto);
         }
     }
@@ -420,6 +420,7 @@ TEST_F(Fcont, BalancoQueNaoFechaLevadoDaEcd) {
     Deriva(abertura, OpcoesFcont(), &r);
     ASSERT_TRUE(r.Gerado);
     EXPECT_EQ(r.Mensagem, kMensagemBalancoLidoNaoFecha);
+    ASSERT_FALSE(mensagens.chamadas.empty());
     EXPECT_EQ(mensagens.chamadas.back().textos,
               (std::vector<std::string>{"no início do período (01/01/2018)", "1.100,00 D", "1.000,00 C"}));
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ConfiguracaoProcesso.h"
+
 namespace ledra {
 
 class Sessao;
@@ -69,16 +71,7 @@ private:
 // `Texto19` "", `Deletado` "N".
 void DefineCamposNovoLancamento(Sessao& sessao, db::Tabela& lancamentos);
 
-// ---- settings files
-// The settings file `nome` + ".Txt" ("Apuracao", "Provisão", "Patrimonio", "MoedaFator") in the
-// folder "Fonte" + the company number in three digits under the program folder, found without
-// regard to case.
-std::filesystem::path CaminhoConfiguracaoProcesso(const Sessao& sessao, std::string_view nome);
-// The lines of the settings file (UTF-8); empty when the file is missing, unreadable or empty.
-std::vector<std::string> LeConfiguracaoProcesso(const Sessao& sessao, std::string_view nome);
-// A line read as one delimited field: leading blanks skipped, a value in double quotes read to
-// its closing quote, otherwise to the first comma or the line's end.
-std::string CampoConfiguracao(std::string_view linha);
+// ---- settings files (their path and their reading: data/ConfiguracaoProcesso.h)
 // Writes the settings file anew (Windows-1252, CR LF), one value a line (a value's CR, LF and tab
 // as blanks), creating its folder when missing. A failure shows message 5153 with the path and
 // answers no. A value holding a character Windows-1252 lacks writes nothing: message 5696 names

@@ -15,6 +15,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "taxfiles/BalancoSped.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -316,6 +317,8 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
     std::map<std::string, GrupoMescla> grupos;
     Vigente vigente;
     Origem anterior;
+    // each origin's balance sheet, added up as it is carried
+    sped::BalancosLidos balancos;
     int primeira = 0;
     std::chrono::year ano{};
     for (int i = 1; i <= 4; ++i) {
@@ -332,6 +335,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
         for (; sped::LeLinhaSped(in, linha, bytes); posicao += bytes) {
             const std::string tipo = TipoLinhaSped(linha);
             lida.Le(tipo, linha);
+            balancos.Linha(tipo, linha);
             conta(i, lida.linhas);
             const Grupo g = Classifica(tipo, linha, vigente);
             if (g.descarta) continue;
@@ -437,6 +441,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
     }
     conta(5, r.Linhas);
     r.Gerado = true;
+    r.Mensagem = balancos.Confere(s);
     return r;
 }
 

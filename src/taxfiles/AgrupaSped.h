@@ -19,7 +19,10 @@
 // company (0000 CNPJ); 5417 another bookkeeping (I010 IND_ESC, or 0000 TIP_ECD and COD_SCP, other
 // than the first origin's: the merged file keeps the first one's 0000 and I010); 5366 a period outside the calendar year in which the first origin begins
 // (an ECD covers one year at most); 5318 a period that does not begin the day after the previous
-// origin's end (out of order, overlapping, the same file given again, or leaving a gap).
+// origin's end (out of order, overlapping, the same file given again, or leaving a gap). Once
+// written, each origin's balance sheet (its J100 of level 1, with its amounts) is added up as
+// carried: one that does not close is told (taxfiles/BalancoSped.h, BalancosLidos) and kept in
+// `Mensagem`; the file stays.
 #include <array>
 #include <filesystem>
 

@@ -36,6 +36,7 @@
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 #include "posting/VerificaLancamento.h"
+#include "taxfiles/BalancoSped.h"
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/RateiosLancamento.h"
 #include "taxfiles/SaldosNaApuracao.h"
@@ -200,8 +201,9 @@ LancamentoEcd LeLancamento(const db::Tabela& t) {
 bool TemDebito(const LancamentoEcd& l) { return l.debCred == "D" || l.debCred == "A"; }
 bool TemCredito(const LancamentoEcd& l) { return l.debCred == "C" || l.debCred == "A"; }
 
-std::string TextoMsg(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "") {
-    return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2) : MontaTextoMensagem(numero, t1, t2);
+std::string TextoMsg(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
+                     const std::string& t3 = "") {
+    return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2, t3) : MontaTextoMensagem(numero, t1, t2, t3);
 }
 
 int Mostra(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "") {
@@ -300,6 +302,36 @@ void ItensDoLancamento(const PlanoEcd& plano, const LancamentoEcd& l, const Rate
     if (d) lado('D');
 }
 
+// An account of level 1 or 2 declared outside the balance sheet (04, 05 or 09) above accounts
+// declared in it (01, 02 or 03), and the nature to declare: the least of theirs (a root above
+// liabilities and equity takes 02, as the usual "2 PASSIVO" above "2.3 PATRIMÔNIO LÍQUIDO").
+struct ContaAcimaDoBalanco {
+    const ContaEcd* conta = nullptr;
+    int natureza = 0;
+};
+
+std::vector<ContaAcimaDoBalanco> ContasAcimaDoBalanco(const PlanoEcd& plano) {
+    std::vector<ContaAcimaDoBalanco> r;
+    for (const auto& c : plano.contas) {
+        if (c.marcada || c.naturezaSpedNula || c.Nivel() > 2) continue;
+        if (c.naturezaSped != 4 && c.naturezaSped != 5 && c.naturezaSped != 9) continue;
+        const std::string prefixo = c.conta + ".";
+        int menor = 0;
+        for (const auto& d : plano.contas) {
+            if (d.marcada || d.naturezaSpedNula || d.conta.compare(0, prefixo.size(), prefixo) != 0) continue;
+            for (int n = 1; n <= 3; ++n)
+                if (d.naturezaSped == n && (menor == 0 || n < menor)) menor = n;
+        }
+        if (menor > 0) r.push_back({&c, menor});
+    }
+    return r;
+}
+
+std::string TextoContaAcimaDoBalanco(Sessao& s, const ContaAcimaDoBalanco& a) {
+    return TextoMsg(s, kMensagemContaAcimaDoBalanco, a.conta->conta, Format(a.conta->naturezaSped, "00"),
+                    Format(a.natureza, "00"));
+}
+
 // The texts of the "Indicador Tipo de ECD" list.
 const char* const kTiposEcd[] = {"0 = ECD de Não Participante de SCP", "1 = ECD de Participante de SCP", "2 = ECD da SCP"};
 
@@ -382,6 +414,9 @@ private:
     // The accounts filed as result accounts (04) that hold a balance at the end of a closing's
     // day (taxfiles/SaldosNaApuracao.h): a line each in the error report.
     int ResultadosNaoEncerrados();
+    // The J100 written, added up at level 1: a line for each point where the assets differ from
+    // the liabilities and equity, with the cause found. Answers how many.
+    int BalancoNaoFecha();
 
     Sessao& s_;
     const ConfiguracaoEcd& c_;
@@ -401,6 +436,9 @@ private:
     RelatorioProcesso* relatorio_ = nullptr;
     int diasDesiguais_ = 0;
     int naoEncerradas_ = 0;
+    int acimaDoBalanco_ = 0;
+    int balancoNaoFecha_ = 0;
+    sped::TotaisBalanco j100_;
     std::array<bool, 3> avisoDia_{true, true, true};
 };
 
@@ -1033,6 +1071,18 @@ int ExecucaoEcd::ResultadosNaoEncerrados() {
     return n;
 }
 
+int ExecucaoEcd::BalancoNaoFecha() {
+    // The amounts are written from 2013 on, outside the FCONT mode.
+    if (!relatorio_ || !Demonstracoes() || ano_ <= 2012 || c_.ModoFCONT) return 0;
+    std::vector<long> resultado;
+    for (const auto& c : plano_.contas)
+        if (!c.marcada && c.tipo == "A" && Demonstracao(c) == 'R') resultado.push_back(c.codigo);
+    std::vector<std::string> causas;
+    for (const ContaAcimaDoBalanco& a : ContasAcimaDoBalanco(plano_)) causas.push_back(TextoContaAcimaDoBalanco(s_, a));
+    return sped::ApontaBalancoNaoFecha(s_, *relatorio_, j100_, c_.MesInicial, c_.MesFinal, kMensagemBalancoNaoFecha, causas,
+                                       resultado, [this] { Testa(); });
+}
+
 std::string ExecucaoEcd::EncerramentoSemApuracao() const {
     // The date is written (I030's DT_EX_SOCIAL) from 2013 on outside the FCONT mode; form A carries
     // no I350 to match it.
@@ -1095,11 +1145,11 @@ void ExecucaoEcd::BlocoJ() {
                 .Campo(descricao(c.descricao));
             if (novo) {
                 const double fim = Arredondado(c.m.acum[mf], 2);
-                esc_.ValorCampo(std::fabs(c.m.acum[mi - 1]))
-                    .Campo(Indicador(c.natureza, c.m.acum[mi - 1]))
-                    .ValorCampo(std::fabs(fim))
-                    .Campo(Indicador(c.natureza, c.m.acum[mf]))
-                    .Campo("");
+                const std::string inicio = sped::Valor(std::fabs(c.m.acum[mi - 1])), final = sped::Valor(std::fabs(fim));
+                const std::string indicadorInicio = Indicador(c.natureza, c.m.acum[mi - 1]),
+                                  indicadorFim = Indicador(c.natureza, c.m.acum[mf]);
+                esc_.Campo(inicio).Campo(indicadorInicio).Campo(final).Campo(indicadorFim).Campo("");
+                if (nivel == 1) j100_.Acrescenta(lado == 'A', inicio, indicadorInicio, final, indicadorFim);
             }
             esc_.Termina();
             if (ind[0] == 'T') superior[static_cast<size_t>(nivel) + 1] = codigo;
@@ -1195,9 +1245,12 @@ void ExecucaoEcd::BlocoJ() {
 }
 
 // The pre-check over a loaded chart.
+// `acima` (when given) receives the lines of accounts above the balance sheet's, which stop no
+// file and are not in the answer.
 int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& plano, RelatorioProcesso& rel,
-                    InversoesEcd* inversoes, ControleExecucao* controle) {
+                    InversoesEcd* inversoes, ControleExecucao* controle, int* acima = nullptr) {
     const int antes = rel.Erros();
+    int avisos = 0;
     auto linhaConta = [&](const std::string& conta, int numero, const std::string& detalhe = "") {
         rel.GravaLinha(conta + "\t\t\t\t" + TextoMsg(s, numero) + (detalhe.empty() ? "" : " (" + detalhe + ")"));
     };
@@ -1237,9 +1290,15 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
                 for (const auto& r : c.centros)
                     if (!registro.count(r.centro)) linhaConta(c.conta, 1101, r.centro);
         }
+        if (o.ContasAcimaDoBalanco)
+            for (const ContaAcimaDoBalanco& a : ContasAcimaDoBalanco(plano)) {
+                rel.GravaLinha(a.conta->conta + "\t\t\t\t" + TextoContaAcimaDoBalanco(s, a));
+                ++avisos;
+            }
     }
+    if (acima) *acima = avisos;
 
-    if (!o.Lancamentos) return rel.Erros() - antes;
+    if (!o.Lancamentos) return rel.Erros() - antes - avisos;
     ContasDoPlano contas(plano);
     PercorreLancamentos(s, o.MesInicial, o.MesFinal, controle, [&](const LancamentoEcd& l, const std::vector<RateioLancamento>& rateios) {
         auto grava = [&](int numero, const std::string& detalhe) {
@@ -1289,7 +1348,7 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
     });
     if (inversoes)
         for (auto& [chave, valor] : *inversoes) Arredonda(valor, 2);
-    return rel.Erros() - antes;
+    return rel.Erros() - antes - avisos;
 }
 
 ResultadoEcd ExecucaoEcd::Executa() {
@@ -1385,14 +1444,18 @@ ResultadoEcd ExecucaoEcd::Executa() {
         o.MesInicial = c_.MesInicial;
         o.MesFinal = c_.MesFinal;
         o.Livro = c_.Livro;
-        r.Problemas = VerificaInterno(s_, o, plano_, relatorio, &inversoes_, controle_);
+        o.ContasAcimaDoBalanco = true;
+        r.Problemas = VerificaInterno(s_, o, plano_, relatorio, &inversoes_, controle_, &acimaDoBalanco_);
         r.Problemas += VerificaExecucao(relatorio);
     } catch (const Parada&) {
         FechaProgresso(s_);
         relatorio.Fecha(true);
         return fim(2319);
     }
-    if (r.Problemas > 0) {
+    const bool recusado = r.Problemas > 0;
+    // the accounts above the balance sheet's stand in the list beside the problems
+    r.Problemas += acimaDoBalanco_;
+    if (recusado) {
         FechaProgresso(s_);
         relatorio.Fecha(true);
         return fim(5191, std::to_string(r.Problemas));
@@ -1437,6 +1500,7 @@ ResultadoEcd ExecucaoEcd::Executa() {
         Progresso(93, "BLOCO J100 - Balanço Patrimonial");
         BlocoJ();
         naoEncerradas_ = ResultadosNaoEncerrados();
+        balancoNaoFecha_ = BalancoNaoFecha();
         esc_.GravaBloco9();
         Progresso(97, "BLOCO 9999 - Encerramento");
         if (controle_ && controle_->Parar) throw Parada{};
@@ -1457,16 +1521,21 @@ ResultadoEcd ExecucaoEcd::Executa() {
     const bool ok = esc_.Conclui();
     Progresso(100, "Processo magnético concluído");
     FechaProgresso(s_);
-    r.Problemas += diasDesiguais_ + naoEncerradas_;
+    r.Problemas += diasDesiguais_ + naoEncerradas_ + balancoNaoFecha_;
     relatorio.Fecha(true);
     if (!ok) return fim(5315, r.Arquivo.string());
     r.Gerado = true;
     // the success text says what the error report holds
-    std::string problemas;
-    if (naoEncerradas_ > 0)
-        problemas = std::string(diasDesiguais_ > 0 ? "há dias em que os débitos diferem dos créditos e " : "há ") +
-                    "contas de resultado com saldo no dia de uma apuração que não as encerrou";
-    const int gerado = naoEncerradas_ > 0 ? kMensagemArquivoComProblemasEcd : diasDesiguais_ > 0 ? 5200 : 1220;
+    std::vector<std::string> achados;
+    if (diasDesiguais_ > 0) achados.emplace_back("há dias em que os débitos diferem dos créditos");
+    if (naoEncerradas_ > 0) achados.emplace_back("há contas de resultado com saldo no dia de uma apuração que não as encerrou");
+    if (acimaDoBalanco_ > 0)
+        achados.emplace_back("há contas de nível 1 ou 2 declaradas fora do balanço patrimonial acima de contas dele");
+    if (balancoNaoFecha_ > 0) achados.emplace_back("o balanço patrimonial (J100) não fecha");
+    const std::string problemas = ListaComE(achados);
+    const int gerado = achados.empty()                           ? 1220
+                       : achados.size() == 1 && diasDesiguais_ > 0 ? 5200
+                                                                 : kMensagemArquivoComProblemasEcd;
     if (SubstitutaEcd(c_, ano_)) return fim(kMensagemSubstitutaSemTermoEcd, TextoMsg(s_, gerado, problemas));
     return fim(gerado, problemas);
 }

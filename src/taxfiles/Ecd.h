@@ -34,6 +34,8 @@ inline constexpr int kLoteAposApuracaoEcd = 995;
 // the report holds) in place of 1220 or 5200.
 inline constexpr int kMensagemResultadoNaoEncerrado = 5781;
 inline constexpr int kMensagemArquivoComProblemasEcd = 5782;
+// %1 the account, %2 the nature declared, %3 the nature to declare.
+inline constexpr int kMensagemContaAcimaDoBalanco = 5842;
 
 // Lines of the error reports of the ECD, the ECF and the MANAD: an account or a centre whose
 // description the file would carry empty; a participant that 0150 would carry against its rules.
@@ -102,6 +104,12 @@ struct OpcoesVerificacaoEcd {
     // empty once written is a line naming it and where it is filled (5510, 5511).
     bool DescricoesContas = true;
     bool DescricoesCentros = true;
+    // An account of level 1 or 2 declared outside the balance sheet (04, 05 or 09) above accounts
+    // declared in it (01, 02 or 03): the balance sheet (J100) leaves it out, and what the accounts
+    // below it hold out of its level-1 totals when it is a root. A line of the report naming it
+    // with the nature to declare (kMensagemContaAcimaDoBalanco); it does not stop the ECD, whose
+    // last text then says so. A root declared 02 above equity (03) is the usual chart and silent.
+    bool ContasAcimaDoBalanco = false;
 };
 // Amount moved to the other side for an account (or account and centre row) in a month: a
 // negative split row on "00.000", written with the other indicator and its absolute value.
@@ -144,7 +152,9 @@ bool NireConfereEcd(const ConfiguracaoEcd& c, int ano);
 struct ResultadoEcd {
     int Mensagem = 0;           // the last message of the run (1220, 5200, or why it ended)
     bool Gerado = false;        // the file was put in place
-    int Problemas = 0;          // lines of the error report (pre-check, unbalanced days, result accounts not closed)
+    // lines of the error report (the pre-check's, the accounts above the balance sheet's, the
+    // unbalanced days, the result accounts not closed, the balance sheet that does not close)
+    int Problemas = 0;
     std::filesystem::path Arquivo;
     long long Linhas = 0;
 };
@@ -164,8 +174,16 @@ inline constexpr const char* kPerguntaMoedaFuncional = "Identificação de Moeda
 // when it has a stop request, refused at once with 5293 otherwise; 5294 when the wait is given
 // up), copies the company's files (data/CopiaEmpresa.h), lets the lock go and reads the copy.
 // A file written with days whose debits and credits differ ends with 5200; with result accounts
-// left with a balance on a closing's day (kMensagemResultadoNaoEncerrado), with
-// kMensagemArquivoComProblemasEcd; both are lines of the error report and counted in Problemas.
+// left with a balance on a closing's day (kMensagemResultadoNaoEncerrado), with accounts of level
+// 1 or 2 above the balance sheet's accounts (OpcoesVerificacaoEcd::ContasAcimaDoBalanco), or with
+// a balance sheet whose level-1 lines do not close, with kMensagemArquivoComProblemasEcd naming
+// each; all are lines of the error report and counted in Problemas. The balance sheet is added up
+// from the J100 lines as written (whole cents, each signed by its D/C indicator), the assets'
+// against the liabilities' and equity's, at the end of J005's period, and at its start when the
+// period starts in January or the month before holds a closing (else the result of the months
+// before is still open there); a line (kMensagemBalancoNaoFecha) gives both totals, the
+// difference and the cause found: such an account above the balance sheet's, or result accounts
+// left with a balance by batch 995 after the month's closing (SaldosDoLote995).
 ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

@@ -27,6 +27,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
+#include "taxfiles/BalancoSped.h"
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/SaldosNaApuracao.h"
@@ -100,6 +101,7 @@ struct ContaK {
     long codigo = 0;
     std::string conta, natureza;
     bool saldos = false, resultado = false;  // K155 candidate; K355 candidate
+    bool ativo = false;                      // declared 01 (K155's asset side)
     std::vector<LinhaK> linhas;              // one with an empty centre, or one per centre row
 };
 
@@ -176,6 +178,7 @@ public:
                 try {
                     contasK_ = CarregaContasK();
                     naoEncerradas_ = ResultadosComSaldo(relatorio);
+                    k155NaoFecha_ = SaldosK155NaoFecham(relatorio);
                 } catch (const std::exception& e) {
                     relatorio.Fecha(true);
                     if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
@@ -184,6 +187,8 @@ public:
             }
             relatorio.Fecha(true);
             if (r_.Problemas > 0) {
+                // the box counts what the list holds, the lines that stop no file among them
+                r_.Problemas += semReferencial_ + naoEncerradas_ + k155NaoFecha_;
                 Mostra(5214, std::to_string(r_.Problemas));
                 return Fim(5214);
             }
@@ -240,14 +245,16 @@ public:
         AtualizaProgresso(s_, 100, "Processo magnético concluído");
         FechaProgresso(s_);
         r_.Gerado = true;
-        r_.Problemas += naoEncerradas_;
-        if (naoEncerradas_ > 0) {
+        r_.Problemas += naoEncerradas_ + k155NaoFecha_;
+        if (naoEncerradas_ > 0 || k155NaoFecha_ > 0) {
             r_.Problemas += semReferencial_;
             const std::string referencial =
                 semReferencial_ > 0 ? "\n\n" + TextoMensagemEcf(kMensagemEcfSaldoSemReferencial, std::to_string(semReferencial_))
                                     : std::string();
-            Mostra(kMensagemEcfResultadoComSaldo, referencial);
-            return Fim(kMensagemEcfResultadoComSaldo);
+            // the result accounts' lines tell the cause of balances that do not close, when they are there
+            const int n = naoEncerradas_ > 0 ? kMensagemEcfResultadoComSaldo : kMensagemEcfK155NaoFecha;
+            Mostra(n, referencial);
+            return Fim(n);
         }
         if (semReferencial_ > 0) {
             r_.Problemas += semReferencial_;
@@ -277,6 +284,41 @@ private:
             ++n;
         }
         return n;
+    }
+    // The balances K155 writes, added up in each period as written (kMensagemSaldosK155NaoFecham):
+    // the accounts declared 01 against those declared 02 and 03, at the period's end and at its
+    // start (taxfiles/BalancoSped.h). A period whose last month has no closing while its result
+    // accounts hold a balance is refused later (5475, 5476) and is not added up. Answers how many
+    // lines.
+    int SaldosK155NaoFecham(RelatorioProcesso& relatorio) {
+        std::vector<long> resultado;
+        for (const ContaK& k : contasK_)
+            if (k.resultado) resultado.push_back(k.codigo);
+        int n = 0;
+        for (const PeriodoK& p : PeriodosK()) {
+            if (ResultadoComSaldoNoFim(p.fim) && !ExisteApuracaoEcd(s_, p.fim)) continue;
+            sped::TotaisBalanco totais;
+            for (const ContaK& k : contasK_) {
+                if (!k.saldos) continue;
+                for (const LinhaK& l : k.linhas) {
+                    if (!ComK155(l, p.inicio, p.fim)) continue;
+                    const CamposK155 c = ValoresK155(k, l, p.inicio, p.fim);
+                    totais.Acrescenta(k.ativo, c.abertura, c.indicadorAbertura, c.fechamento, c.indicadorFechamento);
+                }
+            }
+            n += sped::ApontaBalancoNaoFecha(s_, relatorio, totais, p.inicio, p.fim, kMensagemSaldosK155NaoFecham, {},
+                                             resultado);
+        }
+        return n;
+    }
+    // A result account that K355 writes holds a balance at the end of month `mes`.
+    bool ResultadoComSaldoNoFim(int mes) const {
+        for (const ContaK& k : contasK_) {
+            if (!k.resultado) continue;
+            for (const LinhaK& l : k.linhas)
+                if (Arredondado(l.m.acum[static_cast<size_t>(mes)], 2) != 0) return true;
+        }
+        return false;
     }
     // 5475 tells to undo every closing of the year; the undo stops at the entries of batch 995 of
     // a closing's month, named with their way (and listed) when there are any.
@@ -340,15 +382,8 @@ private:
     // stand at zero needs no closing).
     std::vector<std::string> PeriodosSemApuracao() {
         std::vector<std::string> r;
-        for (const PeriodoK& p : PeriodosK()) {
-            bool saldo = false;
-            for (const ContaK& k : contasK_) {
-                if (!k.resultado) continue;
-                for (const LinhaK& l : k.linhas)
-                    if (Arredondado(l.m.acum[static_cast<size_t>(p.fim)], 2) != 0) saldo = true;
-            }
-            if (saldo && !ExisteApuracaoEcd(s_, p.fim)) r.push_back(p.codigo);
-        }
+        for (const PeriodoK& p : PeriodosK())
+            if (ResultadoComSaldoNoFim(p.fim) && !ExisteApuracaoEcd(s_, p.fim)) r.push_back(p.codigo);
         return r;
     }
 
@@ -548,6 +583,7 @@ private:
             k.natureza = Texto(p, cp::Plano::Natureza);
             const double sped = p.Campo(cp::Plano::NaturezaSped).ComoDouble();
             k.saldos = sped < 4;
+            k.ativo = sped == 1;
             // A result account is one the company declared 04, whatever group its number lies in,
             // as the ECD's I355 takes it; the register's group digits are no declaration.
             k.resultado = sped == 4 && Texto(p, cp::Plano::Deletado) == "N";
@@ -572,7 +608,12 @@ private:
         return r;
     }
 
-    void LinhaK155(const ContaK& k, const LinhaK& l, int ini, int fim) {
+    // K155's fields of a line as written: the opening and closing balances with their indicators
+    // and the movement of the period.
+    struct CamposK155 {
+        std::string abertura, indicadorAbertura, debitos, creditos, fechamento, indicadorFechamento;
+    };
+    static CamposK155 ValoresK155(const ContaK& k, const LinhaK& l, int ini, int fim) {
         double deb = 0, cred = 0;
         for (int m = ini; m <= fim; ++m) {
             deb += l.m.deb[static_cast<size_t>(m)];
@@ -593,9 +634,20 @@ private:
             deb += std::fabs(cred);
             cred = 0;
         }
-        esc_.Inicia("K155").Campo(k.conta).Campo(l.centro).ValorCampo(std::fabs(abertura))
-            .Campo(Indicador(abertura, k.natureza)).ValorCampo(Arredondado(deb, 2)).ValorCampo(Arredondado(cred, 2))
-            .ValorCampo(std::fabs(fechamento)).Campo(Indicador(fechamento, k.natureza));
+        return {sped::Valor(std::fabs(abertura)), Indicador(abertura, k.natureza), sped::Valor(Arredondado(deb, 2)),
+                sped::Valor(Arredondado(cred, 2)), sped::Valor(std::fabs(fechamento)), Indicador(fechamento, k.natureza)};
+    }
+    // A line of an account's row is written when it has a balance or movement in the period.
+    static bool ComK155(const LinhaK& l, int ini, int fim) {
+        double a = std::fabs(l.m.acum[static_cast<size_t>(ini - 1)]);
+        for (int m = ini; m <= fim; ++m)
+            a += std::fabs(l.m.deb[static_cast<size_t>(m)]) + std::fabs(l.m.cred[static_cast<size_t>(m)]);
+        return Arredondado(a, 2) != 0;
+    }
+    void LinhaK155(const ContaK& k, const LinhaK& l, int ini, int fim) {
+        const CamposK155 c = ValoresK155(k, l, ini, fim);
+        esc_.Inicia("K155").Campo(k.conta).Campo(l.centro).Campo(c.abertura).Campo(c.indicadorAbertura).Campo(c.debitos)
+            .Campo(c.creditos).Campo(c.fechamento).Campo(c.indicadorFechamento);
         esc_.Termina();
     }
 
@@ -604,12 +656,8 @@ private:
         Parar();
         for (const ContaK& k : contas) {
             if (!k.saldos) continue;
-            for (const LinhaK& l : k.linhas) {
-                double a = std::fabs(l.m.acum[static_cast<size_t>(ini - 1)]);
-                for (int m = ini; m <= fim; ++m)
-                    a += std::fabs(l.m.deb[static_cast<size_t>(m)]) + std::fabs(l.m.cred[static_cast<size_t>(m)]);
-                if (Arredondado(a, 2) != 0) LinhaK155(k, l, ini, fim);
-            }
+            for (const LinhaK& l : k.linhas)
+                if (ComK155(l, ini, fim)) LinhaK155(k, l, ini, fim);
         }
         // The result accounts before the closing; the stop is answered here too.
         Parar();
@@ -762,6 +810,7 @@ private:
     std::vector<ContaK> contasK_;  // read once, before the file is opened
     int semReferencial_ = 0;       // analytic accounts of natures 01 to 04 without J051
     int naoEncerradas_ = 0;        // K355's accounts with a balance at the end of a closing's day
+    int k155NaoFecha_ = 0;         // points of block K's periods where K155's balances do not close
 };
 
 }  // namespace

@@ -40,6 +40,14 @@ inline constexpr int kMensagemContaSemReferencial = 5567;
 // referential account too, two line breaks and kMensagemEcfSaldoSemReferencial with their number).
 inline constexpr int kMensagemEcfResultadoComSaldo = 5815;
 inline constexpr int kMensagemEcfSaldoSemReferencial = 5816;
+// The balances K155 writes, added up in each period of block K as written (the accounts declared
+// 01 against those declared 02 and 03, at the period's end and at its start; taxfiles/BalancoSped.h),
+// do not close: a line each in the run's error report with the totals, the difference and the
+// result accounts left with a balance by batch 995 after the closing; the file is still written,
+// and the run ends with kMensagemEcfResultadoComSaldo when result accounts hold a balance on a
+// closing's day (their lines give the cause), else with this one in place of 1220 or 5566 (%1 as
+// kMensagemEcfResultadoComSaldo's).
+inline constexpr int kMensagemEcfK155NaoFecha = 5848;
 
 // The end date of 0000 for an event date D (ddmmyyyy) of situation 8 or 9: the day before it;
 // "" when D is 1 January (refused by the run, message 5211).

@@ -23,6 +23,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "taxfiles/BalancoSped.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -221,6 +222,7 @@ private:
         } else if (tipo == "J005" || tipo == "J100" || tipo == "J150") {
             prefixo_ = "Q";
             if (tipo == "J005") ++nJ005_;
+            balancos_.Linha(tipo, linha);
             Sempre("QJ005" + Ordem(nJ005_) + (tipo == "J005" ? "A" : tipo == "J100" ? "B" : "C"), linha);
         } else if (tipo == "J900") {
             prefixo_ = "S";
@@ -374,6 +376,8 @@ private:
         }
         r_.Gerado = true;
         r_.Linhas = escritas;
+        // the balance sheet carried from the ECD, added up: a difference is told, the file stays
+        r_.Mensagem = balancos_.Confere(s_);
         return r_;
     }
 
@@ -477,6 +481,7 @@ private:
     bool temAdiante_ = false;
     std::unordered_set<std::string> resultado_;
     long long nJ005_ = 0, lidas_ = 0, armazenadas_ = 0;
+    sped::BalancosLidos balancos_;
     int periodo_ = 1;
 };
 

@@ -32,7 +32,10 @@ struct OpcoesFcont {
 
 struct ResultadoSped {
     bool Gerado = false;
-    int Mensagem = 0;       // why it ended without a file (5210, 5213) or 0
+    // why it ended without a file (5210, 5213), or 0; with a file, 0 or the message that told the
+    // balance sheet it carries from the ECD does not close (kMensagemBalancoLidoNaoFecha,
+    // taxfiles/BalancoSped.h), which the file still holds
+    int Mensagem = 0;
     long long Linhas = 0;   // lines written
 };
 

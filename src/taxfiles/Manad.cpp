@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Numeros.h"
@@ -428,8 +429,13 @@ std::vector<const ContaManad*> ExecucaoManad::ContasDeResultado() {
 int ExecucaoManad::ResultadosComSaldo(RelatorioProcesso& rel) {
     std::vector<long> codigos;
     for (const ContaManad* c : ContasDeResultado()) codigos.push_back(c->codigo);
+    std::unordered_set<long> semNatureza;
+    for (const ContaManad& c : plano_)
+        if (!c.NaturezaValida()) semNatureza.insert(c.codigo);
     int n = 0;
-    for (const SaldoNaApuracao& a : SaldosNoDiaDaApuracao(s_, p_.MesInicial, p_.MesFinal, codigos, [this] { Pulso(); })) {
+    for (SaldoNaApuracao& a : SaldosNoDiaDaApuracao(s_, p_.MesInicial, p_.MesFinal, codigos, [this] { Pulso(); })) {
+        // taken as a result account by the company's groups, not by what it declares
+        a.semNatureza = semNatureza.count(a.codigo) > 0;
         rel.Grava(MensagemSaldoNaApuracao(a, ArquivoDoSaldo::Manad), 0, kLoteApuracao, a.mes, a.dia,
                   TextoSaldoNaApuracao(s_, a, ArquivoDoSaldo::Manad));
         ++n;
@@ -554,9 +560,9 @@ ResultadoManad ExecucaoManad::Executa() {
     relatorio.Fecha(true);
     if (r.Problemas > 0) {
         FechaProgresso(s_);
-        const int problemas = r.Problemas;
+        // the box counts what the list holds: the result accounts' lines stand among the problems
         r.Problemas += naoEncerradas;
-        return fim(5223, std::to_string(problemas));
+        return fim(5223, std::to_string(r.Problemas));
     }
     if (!esc_.Abre(r.Arquivo)) {
         FechaProgresso(s_);

@@ -11,11 +11,13 @@
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/ConfiguracaoProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Arredondamento.h"
 #include "platform/text/Formato.h"
+#include "taxfiles/BalancoSped.h"
 #include "taxfiles/Ecd.h"
 
 namespace ledra {
@@ -44,6 +46,8 @@ struct ContaDaApuracao {
 struct ApuracaoDoDia {
     std::unordered_set<long> destinos;
     std::string primeira, ultima;
+    std::set<std::string> fechadas;    // the numbers of the accounts closed
+    std::set<std::string> numerosDestino;
 };
 
 ApuracaoDoDia LeApuracaoDoDia(Sessao& s, int mes, int dia, const std::function<void()>& pulso) {
@@ -88,6 +92,7 @@ ApuracaoDoDia LeApuracaoDoDia(Sessao& s, int mes, int dia, const std::function<v
     auto fechada = [&](long codigo) {
         const auto c = contas.find(codigo);
         if (c == contas.end() || c->second.conta.empty()) return;
+        r.fechadas.insert(c->second.conta);
         if (r.primeira.empty() || c->second.conta < r.primeira) r.primeira = c->second.conta;
         if (r.ultima.empty() || c->second.conta > r.ultima) r.ultima = c->second.conta;
     };
@@ -109,7 +114,51 @@ ApuracaoDoDia LeApuracaoDoDia(Sessao& s, int mes, int dia, const std::function<v
             continue;
         }
         r.destinos.insert(*destino);
+        if (const auto c = contas.find(*destino); c != contas.end()) r.numerosDestino.insert(c->second.conta);
         fechada(*destino == l.debite ? l.credite : l.debite);
+    }
+    return r;
+}
+
+// The range typed in the closing window, as its settings file keeps it after each closing: the
+// result account and the first and last account (in order).
+struct FaixaDigitada {
+    std::string resultado, inicial, final;
+};
+
+FaixaDigitada LeFaixaDigitada(const Sessao& s) {
+    const std::vector<std::string> l = LeConfiguracaoProcesso(s, "Apuracao");
+    FaixaDigitada f;
+    if (l.size() < 3) return f;
+    f.resultado = TiraEspacos(CampoConfiguracao(l[0]));
+    f.inicial = TiraEspacos(CampoConfiguracao(l[1]));
+    f.final = TiraEspacos(CampoConfiguracao(l[2]));
+    if (f.inicial > f.final) std::swap(f.inicial, f.final);
+    return f;
+}
+
+// Whether the typed range is the day's: its result account is the day's destination and it holds
+// an account the day's closing closed.
+bool FaixaDoDia(const FaixaDigitada& f, const ApuracaoDoDia& a) {
+    if (f.inicial.empty() || f.final.empty() || !a.numerosDestino.count(f.resultado)) return false;
+    const auto c = a.fechadas.lower_bound(f.inicial);
+    return c != a.fechadas.end() && *c <= f.final;
+}
+
+// The accounts above the destination `conta` that hold no account the day's closing closed.
+std::vector<SuperiorDoDestino> SuperioresLivres(Sessao& s, const std::string& conta, const ApuracaoDoDia& a) {
+    std::vector<SuperiorDoDestino> r;
+    db::Tabela& p = *s.Fonte.TabPlano;
+    p.Index("Conta");
+    for (std::string pai = conta; pai.find('.') != std::string::npos;) {
+        pai.erase(pai.rfind('.'));
+        const std::string prefixo = pai + ".";
+        const auto c = a.fechadas.lower_bound(pai);
+        if (c != a.fechadas.end() && (*c == pai || c->compare(0, prefixo.size(), prefixo) == 0)) break;
+        p.Seek("=", {db::Valor(pai)});
+        if (p.NoMatch()) continue;
+        const db::Valor n = p.Campo(cp::Plano::NaturezaSped);
+        r.push_back({pai, !n.Nulo(), n.ComoDouble()});
     }
     return r;
 }
@@ -148,6 +197,7 @@ std::vector<SaldoNaApuracao> SaldosNoDiaDaApuracao(Sessao& s, int mesInicial, in
         }
     }
     std::set<long> apontadas;
+    const FaixaDigitada digitada = LeFaixaDigitada(s);
     db::Tabela& t = *s.Fonte.TabLancamentos;
     for (const auto& [mes, dia] : apuracoes) {
         // Each account's balance at the end of the day, signed by its nature.
@@ -189,19 +239,38 @@ std::vector<SaldoNaApuracao> SaldosNoDiaDaApuracao(Sessao& s, int mesInicial, in
             a.mes = mes;
             a.dia = dia;
             a.saldo = v;
-            if (apuracao->destinos.count(c.codigo)) a.posicao = PosicaoNaApuracao::Destino;
-            else if (!apuracao->primeira.empty() && apuracao->primeira <= c.conta && c.conta <= apuracao->ultima)
+            if (apuracao->destinos.count(c.codigo)) {
+                a.posicao = PosicaoNaApuracao::Destino;
+                a.superiores = SuperioresLivres(s, c.conta, *apuracao);
+            } else if ((!apuracao->primeira.empty() && apuracao->primeira <= c.conta && c.conta <= apuracao->ultima) ||
+                       (FaixaDoDia(digitada, *apuracao) && digitada.inicial <= c.conta && c.conta <= digitada.final)) {
                 a.posicao = PosicaoNaApuracao::DentroDaFaixa;
+            }
             r.push_back(std::move(a));
         }
     }
     return r;
 }
 
+namespace {
+
+// The accounts above a destination declared SPED 04, from its parent up.
+std::vector<std::string> SuperioresDeResultado(const SaldoNaApuracao& a) {
+    std::vector<std::string> r;
+    for (const SuperiorDoDestino& x : a.superiores)
+        if (x.declarada && x.naturezaSped == 4) r.push_back(x.conta);
+    return r;
+}
+
+}  // namespace
+
 int MensagemSaldoNaApuracao(const SaldoNaApuracao& a, ArquivoDoSaldo arquivo) {
     const bool manad = arquivo == ArquivoDoSaldo::Manad;
+    if (manad && a.semNatureza) return kMensagemResultadoSemNaturezaManad;
     switch (a.posicao) {
-        case PosicaoNaApuracao::Destino: return manad ? kMensagemDestinoDeResultadoManad : kMensagemDestinoDeResultado;
+        case PosicaoNaApuracao::Destino:
+            if (manad) return kMensagemDestinoDeResultadoManad;
+            return SuperioresDeResultado(a).empty() ? kMensagemDestinoDeResultado : kMensagemDestinoComSuperiores;
         case PosicaoNaApuracao::DentroDaFaixa: return manad ? kMensagemSaldoAposApuracaoManad : kMensagemSaldoAposApuracao;
         case PosicaoNaApuracao::ForaDaFaixa: break;
     }
@@ -214,7 +283,81 @@ std::string TextoSaldoNaApuracao(Sessao& s, const SaldoNaApuracao& a, ArquivoDoS
                               ((a.natureza == "D") == (a.saldo >= 0) ? "D" : "C");
     const int numero = MensagemSaldoNaApuracao(a, arquivo);
     if (numero == kMensagemResultadoNaoEncerrado) return Texto(s, numero, a.conta, saldo);
-    return Texto(s, numero, a.conta, Data(a.dia, a.mes, s.AnoAtual), saldo);
+    const std::string texto = Texto(s, numero, a.conta, Data(a.dia, a.mes, s.AnoAtual), saldo);
+    if (numero != kMensagemDestinoComSuperiores) return texto;
+    return texto + " " + Texto(s, kMensagemCaminhosDestinoComSuperiores, ListaComE(SuperioresDeResultado(a)), "");
+}
+
+std::vector<SaldoNaApuracao> SaldosDoLote995(Sessao& s, int mes, const std::vector<long>& codigos,
+                                             const std::function<void()>& pulso) {
+    std::vector<SaldoNaApuracao> r;
+    if (codigos.empty() || mes < 1 || mes > 12) return r;
+    const std::vector<std::pair<int, int>> apuracoes = ApuracoesDoPeriodoEcd(s, mes, mes);
+    if (apuracoes.empty()) return r;
+    const std::unordered_set<long> resultado(codigos.begin(), codigos.end());
+    std::unordered_set<long> movidas;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("LoteMêsDia");
+    if (!t.Vazia()) {
+        t.Seek(">=", {db::Valor(kLoteAposApuracaoEcd), db::Valor(mes)});
+        for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+            if (pulso) pulso();
+            if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteAposApuracaoEcd || t.Campo(cp::Lancamentos::Mes).ComoLong() != mes)
+                break;
+            if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado))) continue;
+            const std::string lado = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
+            for (const char x : {'D', 'C'}) {
+                if (x == 'D' ? lado != "D" && lado != "A" : lado != "C" && lado != "A") continue;
+                const long codigo =
+                    static_cast<long>(t.Campo(x == 'D' ? cp::Lancamentos::Debite : cp::Lancamentos::Credite).ComoLong());
+                if (resultado.count(codigo)) movidas.insert(codigo);
+            }
+        }
+    }
+    if (movidas.empty()) return r;
+    db::Tabela& p = *s.Fonte.TabPlano;
+    p.Index("PrimaryKey");
+    for (const long codigo : codigos) {
+        if (!movidas.erase(codigo)) continue;
+        p.Seek("=", {db::Valor(codigo)});
+        if (p.NoMatch()) continue;
+        CarregaMesesConta(s, mes);
+        const double saldo = Arredondado(s.SaldoAcumuladoMes[static_cast<std::size_t>(mes)], 2);
+        if (saldo == 0) continue;
+        SaldoNaApuracao a;
+        a.codigo = codigo;
+        a.conta = TiraEspacos(p.Campo(cp::Plano::Conta).ComoTexto());
+        a.natureza = p.Campo(cp::Plano::Natureza).ComoTexto();
+        a.mes = mes;
+        a.dia = apuracoes.back().second;
+        a.saldo = saldo;
+        r.push_back(std::move(a));
+    }
+    return r;
+}
+
+namespace {
+
+// A balance signed by its account's nature, in the balance sheet's terms: cents, a debit positive.
+long long CentavosDoSaldo(const SaldoNaApuracao& a) {
+    const long long c = std::llround(std::fabs(a.saldo) * 100);
+    return ((a.natureza == "D") == (a.saldo >= 0)) ? c : -c;
+}
+
+}  // namespace
+
+long long TotalSaldosDoLote995(const std::vector<SaldoNaApuracao>& saldos) {
+    long long total = 0;
+    for (const SaldoNaApuracao& a : saldos) total += CentavosDoSaldo(a);
+    return total;
+}
+
+std::string TextoSaldosDoLote995(Sessao& s, const std::vector<SaldoNaApuracao>& saldos) {
+    if (saldos.empty()) return {};
+    std::vector<std::string> contas;
+    for (const SaldoNaApuracao& a : saldos) contas.push_back(a.conta + " (" + sped::QuantiaComLado(CentavosDoSaldo(a)) + ")");
+    return Texto(s, kMensagemSaldosDoLote995, Data(saldos.front().dia, saldos.front().mes, s.AnoAtual), ListaComE(contas),
+                 sped::QuantiaComLado(TotalSaldosDoLote995(saldos)));
 }
 
 }  // namespace ledra

@@ -19,9 +19,19 @@ enum class PosicaoNaApuracao {
     ForaDaFaixa,
     // the day's closing brought the result into it (the destination)
     Destino,
-    // inside the range the day's closing closed (from the first account it closed to the last):
-    // its balance came after the closing
+    // inside the range the day's closing closed: from the first account it closed to the last,
+    // or inside the range typed for it (the closing window's "Grupo de Contas", as its settings
+    // file keeps it, when that file's result account is the day's destination and its range holds
+    // an account the day's closing closed): its balance came after the closing
     DentroDaFaixa,
+};
+
+// An account above the destination (its parent, the parent's parent...), up to the first that
+// holds an account the day's closing closed, with the SPED nature declared.
+struct SuperiorDoDestino {
+    std::string conta;
+    bool declarada = false;  // the SPED nature is not Null
+    double naturezaSped = 0;
 };
 
 struct SaldoNaApuracao {
@@ -31,6 +41,11 @@ struct SaldoNaApuracao {
     int mes = 0, dia = 0;   // the closing's day
     double saldo = 0;       // signed by the account's nature, rounded to the cent
     PosicaoNaApuracao posicao = PosicaoNaApuracao::ForaDaFaixa;
+    // the destination's (Destino): the accounts above it that hold nothing the closing closed
+    std::vector<SuperiorDoDestino> superiores;
+    // set by the MANAD for an account it takes as a result account by the company's groups, its
+    // MPS/SRP nature not one of 1 to 5: the line says so first (kMensagemResultadoSemNaturezaManad)
+    bool semNatureza = false;
 };
 
 // Of the accounts `codigos` (internal codes, in the order the file lists them), those that hold a
@@ -68,8 +83,32 @@ inline constexpr int kMensagemSaldoAposApuracaoManad = 5814;
 inline constexpr int kMensagemResultadoNaoEncerradoData = 5818;
 inline constexpr int kMensagemResultadoNaoEncerradoManad = 5812;
 
+// The destination whose accounts above it (up to the first holding an account the closing closed)
+// are declared 04 too: 5810's first way names them as well (SPED: the ECD and the ECF, whose
+// chart requires a parent's nature from the third level on). The line is the first sentence
+// (%1 the account, %2 the date, %3 the balance), then the ways (%1 the accounts above).
+inline constexpr int kMensagemDestinoComSuperiores = 5844;
+inline constexpr int kMensagemCaminhosDestinoComSuperiores = 5845;
+// The MANAD's line of an account taken as a result account by the company's groups, its MPS/SRP
+// nature not one of 1 to 5 (%1 the account, %2 the date, %3 the balance), wherever it stands to
+// the closing: its nature comes first.
+inline constexpr int kMensagemResultadoSemNaturezaManad = 5846;
+
 // The message of a finding's line in the file's report, and its text.
 int MensagemSaldoNaApuracao(const SaldoNaApuracao& saldo, ArquivoDoSaldo arquivo);
 std::string TextoSaldoNaApuracao(Sessao& sessao, const SaldoNaApuracao& saldo, ArquivoDoSaldo arquivo);
+
+// Of the result accounts `codigos`, those that the after-closing entries (batch 995, posted and
+// unmarked) of month `mes` moved and that hold a balance at that month's end: a balance left
+// after the month's closing, outside every balance sheet. `dia` is the month's last closing day
+// (0 when the month has none, and then nothing is answered); in the order of `codigos`.
+std::vector<SaldoNaApuracao> SaldosDoLote995(Sessao& sessao, int mes, const std::vector<long>& codigos,
+                                             const std::function<void()>& pulso = {});
+// The cause told beside a balance sheet that does not close (kMensagemSaldosDoLote995): the
+// accounts with their balances and their total, with the way out. Empty when there are none.
+inline constexpr int kMensagemSaldosDoLote995 = 5843;
+std::string TextoSaldosDoLote995(Sessao& sessao, const std::vector<SaldoNaApuracao>& saldos);
+// Their total in the balance sheet's terms, in cents (a debit positive).
+long long TotalSaldosDoLote995(const std::vector<SaldoNaApuracao>& saldos);
 
 }  // namespace ledra

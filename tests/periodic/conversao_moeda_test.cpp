@@ -21,6 +21,7 @@
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
 #include "posting/Processamento.h"
+#include "platform/Caminhos.h"
 #include "platform/Progresso.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -257,6 +258,12 @@ TEST_F(ConversaoMoedaTeste, CotacaoZeroNaoContaNaMedia) {
     p.Metodo = 2;
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1011}));
+    // the refusal names the currency, the month and where the run looked for the rates
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "Não há cotação da moeda de destino (1) em 03/2024: a conversão lê as cotações diárias do mês na tabela de "
+              "cotações do banco geral (" +
+                  ResolveCaminho(s.PastaRaiz, "Geral\\GeralDbe.Mdb").string() +
+                  "), e nenhuma acima de zero está cadastrada nela. O processo foi cancelado.");
 }
 
 TEST_F(ConversaoMoedaTeste, MesConvertidoComCotacaoUm) {

@@ -14,6 +14,7 @@
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "periodic/Apuracao.h"
+#include "periodic/Periodicos.h"
 #include "shell/SelecaoPeriodo.h"
 #include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
@@ -449,7 +450,9 @@ bool EcdTeste::Apura(int mes, int dia, const std::string& resultado, const std::
     p.ContaInicial = de;
     p.ContaFinal = ate;
     p.PeriodosApurados = PeriodosApurados(*sessao);
-    return ExecutaApuracaoTeste(*sessao, mensagens, p);
+    if (!ExecutaApuracaoTeste(*sessao, mensagens, p)) return false;
+    // the window keeps what was typed for its next opening
+    return GravaConfiguracaoProcesso(*sessao, "Apuracao", {p.ContaResultado, p.ContaInicial, p.ContaFinal, p.Historico});
 }
 
 bool EcdTeste::Desapura(int mes, const std::string& de, const std::string& ate) {

@@ -70,7 +70,8 @@ public:
 
     // The closing of month `mes` on day `dia`, accounts `de` to `ate` into `resultado`, and its
     // undo, through the closing window's checks and runs (questions answered yes); a refusal or a
-    // failure is kept in `mensagens` and answers false.
+    // failure is kept in `mensagens` and answers false. A closing keeps what was typed in the
+    // window's settings file, as the window does.
     bool Apura(int mes, int dia, const std::string& resultado, const std::string& de, const std::string& ate);
     bool Desapura(int mes, const std::string& de, const std::string& ate);
     // Months `de` to 12 opened with the padlock of the period window (Seleção > Período de

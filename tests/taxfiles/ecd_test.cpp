@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -29,7 +30,9 @@
 #include "posting/Processamento.h"
 #include "registry/IndicadoresNatureza.h"
 #include "periodic/Apuracao.h"
+#include "periodic/Periodicos.h"
 #include "support/SessaoDemoTeste.h"
+#include "taxfiles/BalancoSped.h"
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Ecd.h"
@@ -45,6 +48,36 @@ namespace cp = db::campos;
 
 class Ecd : public EcdTeste {};
 using Divisao = EcdTeste::Divisao;
+
+// The error report's line of a balance sheet (J100) that does not close: the point, both
+// level-1 totals, the difference and the causes found.
+std::string LinhaJ100(const std::string& quando, const std::string& ativo, const std::string& passivo,
+                      const std::string& diferenca, const std::vector<std::string>& causas = {}) {
+    std::string l = "\t\t\t\t" + MontaTextoMensagem(kMensagemBalancoNaoFecha, quando, ativo, passivo) + " " +
+                    MontaTextoMensagem(kMensagemDiferencaBalanco, diferenca);
+    for (const auto& c : causas) l += " " + c;
+    return l;
+}
+const std::string kInicio2018 = "no início do período (01/01/2018)";
+const std::string kFim2018 = "no fim do período (31/12/2018)";
+
+// The level-1 lines of a file's J100 summed by side, at the start and at the end, in cents (a
+// debit positive): {asset start, liabilities and equity start, asset end, liabilities and equity end}.
+std::array<long long, 4> PrimeiroNivelJ100(const std::string& arquivo) {
+    std::array<long long, 4> t{};
+    for (const auto& l : Registros(arquivo, "J100")) {
+        const auto f = Campos(l);
+        if (f.at(3) != "1") continue;
+        const size_t lado = f.at(5) == "A" ? 0 : 1;
+        auto centavos = [](std::string v, const std::string& dc) {
+            v.erase(v.find(','), 1);
+            return (dc == "D" ? 1 : -1) * std::stoll(v);
+        };
+        t[lado] += centavos(f.at(7), f.at(8));
+        t[lado + 2] += centavos(f.at(9), f.at(10));
+    }
+    return t;
+}
 
 TEST_F(Ecd, CadaLivroDe2018PassaNoValidador) {
     MontaEmpresa(2018);
@@ -508,17 +541,24 @@ TEST_F(Ecd, LancamentoDeOutraEstacaoNoMeioDoArquivo) {
     }
 }
 
+// A debit-only line without its credit: the day no longer balances, and neither does the balance
+// sheet, by the same amount; the last text names both.
 TEST_F(Ecd, DiaDesigualVaiAoRelatorio) {
     MontaEmpresa(2018);
-    // A debit-only line without its credit: the day no longer balances.
     Lancamento(6, 9, 1, "D", kBanco, 0, 10);
     Contabiliza(6, 6);
     ResultadoEcd r;
     const std::string a = Gera(Configuracao('G'), &r);
     ASSERT_TRUE(r.Gerado);
-    EXPECT_EQ(r.Mensagem, 5200);
+    EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              MontaTextoMensagem(kMensagemArquivoComProblemasEcd,
+                                 "há dias em que os débitos diferem dos créditos e o balanço patrimonial (J100) não fecha"));
     EXPECT_TRUE(mensagens.Mostrou(204));
-    EXPECT_NE(texto::DeWindows1252(Relatorio()).find("Débitos do dia 9/"), std::string::npos);
+    const std::string relatorio = texto::DeWindows1252(Relatorio());
+    EXPECT_NE(relatorio.find("Débitos do dia 9/"), std::string::npos);
+    EXPECT_NE(relatorio.find(LinhaJ100(kFim2018, "2.350,00 D", "2.340,00 C", "10,00") + "\r\n"), std::string::npos)
+        << relatorio;
     EXPECT_FALSE(ValidaEcd(a, RamoEcd::Desde2015).empty());
 }
 
@@ -772,6 +812,27 @@ TEST_F(EcdTrimestral, UmI350PorApuracaoEJ150DoPeriodo) {
     EXPECT_TRUE(Tem(b, "|J150|3101|D|3|31|RECEITA BRUTA|7000,00|C|R||"));
 }
 
+// A period that starts the month after a closing adds its opening up too: a revenue typed in
+// batch 995 after March's closing leaves the balance sheet of 1 April short of it, and its line
+// names the account, its total and that closing.
+TEST_F(EcdTrimestral, InicioDepoisDeUmaApuracaoSomado) {
+    LancamentoAposApuracao(3, 31, kCaixa, kVendas, 25);
+    ConfiguracaoEcd c = Configuracao('G');
+    c.MesInicial = 4;
+    c.MesFinal = 6;
+    ResultadoEcd r;
+    Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
+    const std::string relatorio = texto::DeWindows1252(Relatorio());
+    EXPECT_NE(relatorio.find(LinhaJ100("no início do período (01/04/2018)", "925,00 D", "900,00 C", "25,00",
+                                       {MontaTextoMensagem(kMensagemSaldosDoLote995, "28/03/2018", "3.1.01.0001 (25,00 C)",
+                                                           "25,00 C")}) +
+                             "\r\n"),
+              std::string::npos)
+        << relatorio;
+}
+
 // The statement asked for, and the last month of the range without its closing: the file would
 // have no I350 though the fiscal year ends in it.
 TEST_F(Ecd, ApuracaoMarcadaSemFechamentoNoUltimoMes) {
@@ -941,9 +1002,12 @@ TEST_F(Ecd, ContaDeResultadoSemApuracaoNoDiaDaApuracao) {
         "resultado.";
     const std::string lucros =
         "00000000\t992\t12\t31\tConta 3.2.01.0001 recebe o resultado da apuração de 31/12/2018 e está declarada de resultado "
-        "(natureza 04): fica com saldo de 1.200,00 C no fim do dia. Se é de patrimônio líquido, declare-a 03 em "
-        "Configuração > Naturezas; se não, escolha como destino da apuração uma conta de patrimônio líquido (Processo > "
-        "Apuração de resultado).";
+        "(natureza 04): fica com saldo de 1.200,00 C no fim do dia. Se é de patrimônio líquido, declare-a 03, e também as "
+        "contas superiores declaradas 04: 3.2.01, 3.2 e 3, em Configuração > Naturezas; se não, escolha como destino da "
+        "apuração uma conta de patrimônio líquido (Processo > Apuração de resultado).";
+    // the balance sheet without the equity, at the year's opening and at its end
+    const std::string balanco = LinhaJ100(kInicio2018, "1.000,00 D", "0,00", "1.000,00") + "\r\n" +
+                                LinhaJ100(kFim2018, "2.450,00 D", "250,00 C", "2.200,00") + "\r\n";
     // the closing columns as the closing records them, then empty (books that kept no such
     // figures): the destination is then the side met in more of the day's closing entries
     for (bool colunas : {true, false}) {
@@ -955,59 +1019,93 @@ TEST_F(Ecd, ContaDeResultadoSemApuracaoNoDiaDaApuracao) {
         ResultadoEcd r;
         Gera(Configuracao('G'), &r);
         ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-        const std::string problemas = "há contas de resultado com saldo no dia de uma apuração que não as encerrou";
+        const std::string problemas =
+            "há contas de resultado com saldo no dia de uma apuração que não as encerrou e o balanço patrimonial (J100) não "
+            "fecha";
         EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
         EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(kMensagemArquivoComProblemasEcd, problemas));
-        EXPECT_EQ(r.Problemas, 2);
+        EXPECT_EQ(r.Problemas, 4);
         const std::string relatorio = texto::DeWindows1252(Relatorio());
-        EXPECT_NE(relatorio.find(capital + "\r\n" + lucros + "\r\n"), std::string::npos) << relatorio;
+        EXPECT_NE(relatorio.find(capital + "\r\n" + lucros + "\r\n" + balanco), std::string::npos) << relatorio;
     }
 }
 
-// A book closed as it should gives no such line: a revenue typed in batch 995 after the closing
-// on its day, into an account the closing zeroed and into one without any movement before it,
-// and two closings on the same day over two ranges (the revenues into the retained earnings,
-// then the expenses). The account the closings bring the result into, declared among the result
-// accounts (04), holds the result at the day's end: a line names it (it is filed as a result
-// account the day's closing entries did not bring to zero).
+// A book closed as it should gives no line and the success text: two closings on the same day
+// over two ranges (the revenues into the retained earnings, then the expenses). A revenue typed in
+// batch 995 after the closing on its day, into an account the closing zeroed and into one without
+// any movement before it, is no line of an account the closing left out (it came after it), but it
+// leaves that much of the year's result open outside the balance sheet: the J100's line names the
+// accounts and their total. The account the closings bring the result into, declared among the
+// result accounts (04) with the two accounts above it, holds the result at the day's end: a line
+// names it, and the accounts above it to declare with it (the root is equity, 03).
 TEST_F(Ecd, ApuracaoCompletaSemAviso) {
     MontaEmpresaPatrimonioProprio(2018);
     const long outras = Conta(24, "4.1.01.0002", "OUTRAS RECEITAS", "A", "C", 4);
+    ResultadoEcd r;
+    const std::string a = Gera(Configuracao('G'), &r);
+    EXPECT_EQ(r.Mensagem, 1220) << Relatorio();
+    EXPECT_EQ(r.Problemas, 0);
+    const auto totais = PrimeiroNivelJ100(a);
+    EXPECT_EQ(totais[0], -totais[1]);
+    EXPECT_EQ(totais[2], 245000);
+    EXPECT_EQ(totais[2], -totais[3]);
     Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, kVendasPP, 80);
     Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, outras, 20);
     Contabiliza(12, 12);
+    const std::string balanco =
+        LinhaJ100(kFim2018, "2.550,00 D", "2.450,00 C", "100,00",
+                  {MontaTextoMensagem(kMensagemSaldosDoLote995, "31/12/2018", "4.1.01.0001 (80,00 C) e 4.1.01.0002 (20,00 C)",
+                                      "100,00 C")});
+    const std::string destino =
+        "00000000\t992\t12\t31\t" +
+        MontaTextoMensagem(kMensagemDestinoComSuperiores, "3.2.01.0001", "31/12/2018", "1.200,00 C") + " " +
+        MontaTextoMensagem(kMensagemCaminhosDestinoComSuperiores, "3.2.01 e 3.2");
     for (bool destinoNoResultado : {false, true}) {
         SCOPED_TRACE(destinoNoResultado);
         if (destinoNoResultado)
             for (long c : {13L, 14L, kLucrosPP}) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
-        ResultadoEcd r;
+        mensagens.Limpa();
         Gera(Configuracao('G'), &r);
         ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-        const std::string relatorio = texto::DeWindows1252(Relatorio());
-        if (!destinoNoResultado) {
-            EXPECT_EQ(r.Mensagem, 1220) << relatorio;
-            EXPECT_EQ(r.Problemas, 0);
-            continue;
-        }
+        std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+        relatorio.erase(relatorio.begin());
+        const std::vector<std::string> esperadas =
+            destinoNoResultado ? std::vector<std::string>{destino, balanco} : std::vector<std::string>{balanco};
+        EXPECT_EQ(relatorio, esperadas) << Juntos(relatorio);
+        ASSERT_FALSE(relatorio.empty());
+        EXPECT_EQ(relatorio.back(),
+                  "\t\t\t\tO balanço patrimonial (J100) não fecha no fim do período (31/12/2018): as contas de nível 1 do "
+                  "ativo somam 2.550,00 D, e as do passivo e do patrimônio líquido, 2.450,00 C. Diferença de 100,00. Contas "
+                  "de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de 31/12/2018: "
+                  "4.1.01.0001 (80,00 C) e 4.1.01.0002 (20,00 C); somam 100,00 C. Desfaça a apuração, lance esses "
+                  "lançamentos num lote comum e faça a apuração de novo (Processo > Apuração de resultado).");
         EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
-        EXPECT_EQ(r.Problemas, 1);
-        EXPECT_NE(relatorio.find("00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemDestinoDeResultado, "3.2.01.0001",
-                                                                         "31/12/2018", "1.200,00 C")),
-                  std::string::npos)
-            << relatorio;
+        EXPECT_EQ(r.Problemas, static_cast<int>(esperadas.size()));
+        EXPECT_EQ(mensagens.chamadas.back().texto,
+                  MontaTextoMensagem(kMensagemArquivoComProblemasEcd,
+                                     std::string(destinoNoResultado ? "há contas de resultado com saldo no dia de uma "
+                                                                      "apuração que não as encerrou e "
+                                                                    : "") +
+                                         "o balanço patrimonial (J100) não fecha"));
     }
 }
 
 // The account the closing brings the result into, declared among the result accounts (04): a
 // group "6 APURAÇÃO DO RESULTADO" of its own, the year's result closed into it. The ECD names it
-// with the closing's date and its balance at the day's end; a transfer of that balance typed in
-// batch 995 on the closing's day does not clear the line (batch 995 is filed as ordinary entries,
-// after the closing). Each of the line's ways ends in a book the run reports written (1220):
-// the group declared equity (03), or the closing made again into an equity account. A closing
-// of one account names its destination as well.
+// with the closing's date and its balance at the day's end, and the accounts above it declared 04
+// to declare 03 with it (the whole group: nothing in it is closed); the balance sheet then lacks
+// the result. A transfer of that balance typed in batch 995 on the closing's day does not clear
+// the line (batch 995 is filed as ordinary entries, after the closing), though it brings the
+// result into the balance sheet. Each of the line's ways ends in a book the run reports written
+// (1220): the group declared equity (03), or the closing made again into an equity account. A
+// closing of one account names its destination as well.
 TEST_F(Ecd, DestinoDaApuracaoDeclaradoDeResultado) {
-    const std::string linha = "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemDestinoDeResultado, "6.1.01.0001",
-                                                                     "31/12/2018", "1.200,00 C");
+    auto linha = [](const std::string& saldo) {
+        return "00000000\t992\t12\t31\t" +
+               MontaTextoMensagem(kMensagemDestinoComSuperiores, "6.1.01.0001", "31/12/2018", saldo) + " " +
+               MontaTextoMensagem(kMensagemCaminhosDestinoComSuperiores, "6.1.01, 6.1 e 6");
+    };
+    const std::string balanco = LinhaJ100(kFim2018, "2.450,00 D", "1.250,00 C", "1.200,00");
     auto monta = [&](const std::string& ate) {
         MontaEmpresaPatrimonioProprio(2018);
         Conta(24, "6", "APURACAO DO RESULTADO", "S", "C", 4);
@@ -1019,35 +1117,34 @@ TEST_F(Ecd, DestinoDaApuracaoDeclaradoDeResultado) {
         ASSERT_TRUE(Apura(12, 31, "6.1.01.0001", "4", ate)) << ::testing::PrintToString(mensagens.Numeros());
         mensagens.Limpa();
     };
-    auto gera = [&](int mensagem, const std::string& esperada) {
+    auto gera = [&](int mensagem, const std::vector<std::string>& esperadas) {
         ResultadoEcd r;
         Gera(Configuracao('G'), &r);
         ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-        const std::string relatorio = texto::DeWindows1252(Relatorio());
-        EXPECT_EQ(r.Mensagem, mensagem) << relatorio;
-        EXPECT_EQ(r.Problemas, esperada.empty() ? 0 : 1) << relatorio;
-        if (!esperada.empty()) {
-            EXPECT_NE(relatorio.find(esperada + "\r\n"), std::string::npos) << relatorio;
-        }
+        std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+        relatorio.erase(relatorio.begin());
+        EXPECT_EQ(r.Mensagem, mensagem) << Juntos(relatorio);
+        EXPECT_EQ(relatorio, esperadas) << Juntos(relatorio);
+        EXPECT_EQ(r.Problemas, static_cast<int>(esperadas.size()));
     };
     {
         SCOPED_TRACE("o destino declarado 04");
         ASSERT_NO_FATAL_FAILURE(monta("5.1.01.0001"));
-        gera(kMensagemArquivoComProblemasEcd, linha);
+        gera(kMensagemArquivoComProblemasEcd, {linha("1.200,00 C"), balanco});
         LancamentoAposApuracao(12, 31, 27, kLucrosPP, 1200);
-        gera(kMensagemArquivoComProblemasEcd, linha);
+        gera(kMensagemArquivoComProblemasEcd, {linha("1.200,00 C")});
         // the first way: the group declared equity
         for (long c = 24; c <= 27; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(3.0));
-        gera(1220, "");
+        gera(1220, {});
     }
     {
         SCOPED_TRACE("a apuração feita de novo numa conta de patrimônio líquido");
         ASSERT_NO_FATAL_FAILURE(monta("5.1.01.0001"));
-        gera(kMensagemArquivoComProblemasEcd, linha);
+        gera(kMensagemArquivoComProblemasEcd, {linha("1.200,00 C"), balanco});
         ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
         ASSERT_NO_FATAL_FAILURE(AbreMeses(12));
         ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
-        gera(1220, "");
+        gera(1220, {});
     }
     {
         // a closing of one account (its one entry meets each side once): the destination is the
@@ -1055,60 +1152,257 @@ TEST_F(Ecd, DestinoDaApuracaoDeclaradoDeResultado) {
         // an account outside the closing
         SCOPED_TRACE("uma só conta na apuração");
         ASSERT_NO_FATAL_FAILURE(monta("4.1.01.0001"));
-        ResultadoEcd r;
-        Gera(Configuracao('G'), &r);
-        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-        const std::string relatorio = texto::DeWindows1252(Relatorio());
-        EXPECT_EQ(r.Problemas, 2) << relatorio;
-        EXPECT_NE(relatorio.find("00000000\t992\t12\t31\t" +
-                                 MontaTextoMensagem(kMensagemResultadoNaoEncerrado, "5.1.01.0001", "300,00 D") + "\r\n" +
-                                 "00000000\t992\t12\t31\t" +
-                                 MontaTextoMensagem(kMensagemDestinoDeResultado, "6.1.01.0001", "31/12/2018", "1.500,00 C")),
-                  std::string::npos)
-            << relatorio;
+        gera(kMensagemArquivoComProblemasEcd,
+             {"00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemResultadoNaoEncerrado, "5.1.01.0001", "300,00 D"),
+              linha("1.500,00 C"), balanco});
     }
 }
 
+// The balance sheet as the file writes it, added up at level 1: the assets against the
+// liabilities and equity, at the year's opening and at its end. The two layouts where following
+// the run's own lines leaves a group's root declared 04 (the result) above accounts declared 03:
+// equity as a group of its own, and a group "6 APURAÇÃO DO RESULTADO" the result is closed into.
+// The root is named before the file (it stops nothing) and in the balance sheet's line, with the
+// nature to declare; the same books with the root declared 03 add up and say so. A sound book of
+// the usual chart (root 02 above equity 03), one whose analytic accounts lie at two depths in one
+// group, and a period starting after a month without a closing (whose opening holds the open
+// result outside the balance sheet, and is not added up) keep the success text. The after-closing
+// entries of the last month into a result account leave the balance sheet short of them: named.
+TEST_F(Ecd, BalancoPatrimonialSomadoComoGravado) {
+    const std::string acima3 = MontaTextoMensagem(kMensagemContaAcimaDoBalanco, "3", "04", "03");
+    const std::string acima6 = MontaTextoMensagem(kMensagemContaAcimaDoBalanco, "6", "04", "03");
+    const std::string naoFecha = "o balanço patrimonial (J100) não fecha";
+    const std::string acimaENaoFecha =
+        "há contas de nível 1 ou 2 declaradas fora do balanço patrimonial acima de contas dele e " + naoFecha;
+    // the group-6 layout: the year's closing made again into 6.1.01.0001, the group declared 03
+    // below its root (declared `raiz`)
+    auto grupo6 = [](Ecd& t, double raiz) {
+        t.MontaEmpresaPatrimonioProprio(2018);
+        t.Conta(24, "6", "APURACAO DO RESULTADO", "S", "C", raiz);
+        t.Conta(25, "6.1", "RESULTADO DO EXERCICIO", "S", "C", 3);
+        t.Conta(26, "6.1.01", "RESULTADO DO EXERCICIO", "S", "C", 3);
+        t.Conta(27, "6.1.01.0001", "RESULTADO DO EXERCICIO", "A", "C", 3);
+        ASSERT_TRUE(t.Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(t.mensagens.Numeros());
+        ASSERT_TRUE(t.Apura(12, 31, "6.1.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(t.mensagens.Numeros());
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(Ecd&)> monta;
+        int mesInicial;
+        int mensagem;
+        std::string problemas;             // the last text's %1 (5782)
+        std::vector<std::string> linhas;  // the error report below its heading
+    };
+    // equity as group 3 titled "CAPITAL E RESERVAS", the register left at "1234" (which calls
+    // group 3 the revenues), its root declared `raiz` and every account below it 03
+    auto capitalEReservas = [](Ecd& t, double raiz) {
+        t.MontaEmpresaPatrimonioProprio(2018);
+        PosicionaFonte(*t.sessao);
+        t.sessao->TabFontes->Edit();
+        t.sessao->TabFontes->Define(cp::Fontes::Grupos, db::Valor("1234"));
+        t.sessao->TabFontes->Update();
+        t.DefinePlano(kPatrimonioPP, cp::Plano::Descricao, db::Valor("CAPITAL E RESERVAS"));
+        t.DefinePlano(kPatrimonioPP, cp::Plano::NaturezaSped, db::Valor(raiz));
+    };
+    const std::vector<Caso> casos = {
+        {"patrimônio líquido num grupo próprio, a raiz 04", [&](Ecd& t) { capitalEReservas(t, 4); }, 1,
+         kMensagemArquivoComProblemasEcd, acimaENaoFecha,
+         {"3\t\t\t\t" + acima3, LinhaJ100(kInicio2018, "1.000,00 D", "0,00", "1.000,00", {acima3}),
+          LinhaJ100(kFim2018, "2.450,00 D", "250,00 C", "2.200,00", {acima3})}},
+        {"patrimônio líquido num grupo próprio, a raiz 03", [&](Ecd& t) { capitalEReservas(t, 3); }, 1, 1220, "", {}},
+        {"grupo 6 da apuração, a raiz 04", [&](Ecd& t) { grupo6(t, 4); }, 1, kMensagemArquivoComProblemasEcd,
+         acimaENaoFecha, {"6\t\t\t\t" + acima6, LinhaJ100(kFim2018, "2.450,00 D", "1.250,00 C", "1.200,00", {acima6})}},
+        {"grupo 6 da apuração, a raiz 03", [&](Ecd& t) { grupo6(t, 3); }, 1, 1220, "", {}},
+        // the result moved on into the equity after the closing: the balance sheet closes, and
+        // the root is still named
+        {"grupo 6 da apuração, a raiz 04, o resultado levado ao patrimônio líquido",
+         [&](Ecd& t) {
+             grupo6(t, 4);
+             t.LancamentoAposApuracao(12, 31, 27, kLucrosPP, 1200);
+         },
+         1, kMensagemArquivoComProblemasEcd,
+         "há contas de nível 1 ou 2 declaradas fora do balanço patrimonial acima de contas dele", {"6\t\t\t\t" + acima6}},
+        {"o plano usual: 2 PASSIVO 02 acima de 2.3 PATRIMONIO LIQUIDO 03", [](Ecd& t) { t.MontaEmpresa(2018); }, 1, 1220,
+         "", {}},
+        {"contas analíticas em dois níveis de um grupo",
+         [](Ecd& t) {
+             t.MontaEmpresaPatrimonioProprio(2018);
+             t.Conta(30, "1.2", "IMOBILIZADO", "S", "D", 1);
+             t.Conta(31, "1.2.01", "BENS EM USO", "S", "D", 1);
+             t.Conta(32, "1.2.01.01", "MOVEIS E UTENSILIOS", "S", "D", 1);
+             t.Conta(33, "1.2.01.01.0001", "MESAS", "A", "D", 1);
+             t.Lancamento(2, 10, 1, "A", 33, kCaixaPP, 400);
+             t.Contabiliza(2, 2);
+         },
+         1, 1220, "", {}},
+        {"período a partir de um mês sem apuração", [](Ecd& t) { t.MontaEmpresaPatrimonioProprio(2018); }, 4, 1220, "", {}},
+        {"lote 995 de receita depois da apuração do último mês",
+         [](Ecd& t) {
+             t.MontaEmpresaPatrimonioProprio(2018);
+             t.LancamentoAposApuracao(12, 31, kCaixaPP, kVendasPP, 80);
+         },
+         1, kMensagemArquivoComProblemasEcd, naoFecha,
+         {LinhaJ100(kFim2018, "2.530,00 D", "2.450,00 C", "80,00",
+                    {MontaTextoMensagem(kMensagemSaldosDoLote995, "31/12/2018", "4.1.01.0001 (80,00 C)", "80,00 C")})}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_NO_FATAL_FAILURE(k.monta(*this));
+        mensagens.Limpa();
+        ConfiguracaoEcd c = Configuracao('G');
+        c.MesInicial = k.mesInicial;
+        ResultadoEcd r;
+        const std::string a = Gera(c, &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+        relatorio.erase(relatorio.begin());
+        EXPECT_EQ(relatorio, k.linhas) << Juntos(relatorio);
+        if (k.nome == casos.front().nome) {
+            // as the person reads them
+            ASSERT_EQ(relatorio.size(), 3u);
+            const std::string raiz =
+                "Conta 3 declarada 04 está acima de contas do balanço patrimonial (declaradas 01, 02 ou 03): o balanço "
+                "(J100) não a leva, e as contas abaixo dela ficam sem a conta que as soma. Se elas são do balanço, declare-a "
+                "03 em Configuração > Naturezas; se não, declare-as 04, como ela.";
+            EXPECT_EQ(relatorio[0], "3\t\t\t\t" + raiz);
+            EXPECT_EQ(relatorio[2], "\t\t\t\tO balanço patrimonial (J100) não fecha no fim do período (31/12/2018): as contas de "
+                                    "nível 1 do ativo somam 2.450,00 D, e as do passivo e do patrimônio líquido, 250,00 C. "
+                                    "Diferença de 2.200,00. " +
+                                        raiz);
+        }
+        EXPECT_EQ(r.Mensagem, k.mensagem);
+        EXPECT_EQ(r.Problemas, static_cast<int>(k.linhas.size()));
+        EXPECT_EQ(mensagens.chamadas.back().texto,
+                  k.mensagem == 1220 ? MontaTextoMensagem(1220)
+                                     : MontaTextoMensagem(kMensagemArquivoComProblemasEcd, k.problemas));
+        const auto t = PrimeiroNivelJ100(a);
+        if (k.mensagem == 1220) {
+            EXPECT_EQ(t[2], -t[3]);
+            // the opening after a month without a closing holds the open result: not added up
+            EXPECT_EQ(t[0] == -t[1], k.mesInicial == 1);
+        }
+    }
+}
+
+// The road the run's own lines led along, on a chart whose equity is group 3, every account of it
+// declared 04: the account the closing brings the result into declared 03 alone, as 5810 said
+// before it named the accounts above it, is refused for its parent (5194), and its two accounts
+// above it of levels 1 and 2 are named with the nature to declare; the box counts every line the
+// list holds. The whole group declared 03, the book is written with the success text.
+TEST_F(Ecd, NaturezasAteARaizDoGrupo) {
+    MontaEmpresaPatrimonioProprio(2018);
+    for (long c = kPatrimonioPP; c <= kLucrosPP; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
+    DefinePlano(kLucrosPP, cp::Plano::NaturezaSped, db::Valor(3.0));
+    ResultadoEcd r;
+    EXPECT_EQ(Gera(Configuracao('G'), &r), "");
+    EXPECT_EQ(r.Mensagem, 5191);
+    std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+    ASSERT_FALSE(relatorio.empty());
+    relatorio.erase(relatorio.begin());
+    EXPECT_EQ(relatorio, (std::vector<std::string>{
+                             "3.2.01.0001\t\t\t\t" + MontaTextoMensagem(5194) + " (03)",
+                             "3\t\t\t\t" + MontaTextoMensagem(kMensagemContaAcimaDoBalanco, "3", "04", "03"),
+                             "3.2\t\t\t\t" + MontaTextoMensagem(kMensagemContaAcimaDoBalanco, "3.2", "04", "03"),
+                         }))
+        << Juntos(relatorio);
+    EXPECT_EQ(r.Problemas, 3);
+    EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(5191, "3"));
+    for (long c = kPatrimonioPP; c <= kLucrosPP; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(3.0));
+    mensagens.Limpa();
+    Gera(Configuracao('G'), &r);
+    EXPECT_EQ(r.Mensagem, 1220) << Relatorio();
+}
+
+// A destination inside a group the day's closing closed accounts of (typed by hand: the closing
+// window keeps its result account out of the range's groups): no account above it is to be
+// declared equity with it, and its line is as it always was.
+TEST_F(Ecd, DestinoDentroDeUmGrupoApuradoSemSuperiores) {
+    MontaEmpresaPatrimonioProprio(2018);
+    Conta(24, "5.1.01.0009", "APURACAO DO RESULTADO", "A", "C", 4);
+    ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+    CapaApuracaoDezembro();
+    Lancamento(12, 31, kLoteApuracaoEcd, "A", kVendasPP, 24, 1500);
+    Lancamento(12, 31, kLoteApuracaoEcd, "A", 24, kAluguelPP, 300);
+    Contabiliza(12, 12);
+    const int apur = db::PosicaoMesPlano(12, db::ColunaMes::Apuracao);
+    for (long c : {16L, 17L, 18L, kVendasPP}) DefinePlano(c, apur, db::Valor(1500.0));
+    for (long c : {20L, 21L, 22L, kAluguelPP}) DefinePlano(c, apur, db::Valor(300.0));
+    ResultadoEcd r;
+    Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    const std::string relatorio = texto::DeWindows1252(Relatorio());
+    EXPECT_NE(relatorio.find("00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemDestinoDeResultado, "5.1.01.0009",
+                                                                         "31/12/2018", "1.200,00 C") +
+                             "\r\n"),
+              std::string::npos)
+        << relatorio;
+}
+
 // Entries of batch 995 dated before the closing's day, into accounts inside the range it closed
-// (one it took a line of, one without any movement before): their balances came after the
-// closing, and each is a line saying so, not the line of an account to include in the range.
-// Each of the line's ways ends in a book the run reports written (1220): the entries dated on
-// the closing's day, or taken out of batch 995, the closing undone, the entries typed in an
-// ordinary batch and the closing made again.
+// (one it took a line of, one without any movement before, and the last account of the range
+// typed, which had no balance to close and so no line of the closing): their balances came after
+// the closing, and each is a line saying so, not the line of an account to include in the range.
+// They leave that much of the result outside the balance sheet, which the J100's line names. The
+// entries dated on the closing's day are still after it, in batch 995: the balance sheet's line
+// stays. The line's way ends in a book the run reports written (1220): the entries taken out of
+// batch 995, the closing undone, the entries typed in an ordinary batch and the closing made again.
 TEST_F(Ecd, SaldoDoLote995DeDiaAnteriorDentroDaFaixa) {
     auto monta = [&](std::vector<long>& aposApuracao) {
         MontaEmpresaPatrimonioProprio(2018);
         Conta(24, "4.1.01.0002", "OUTRAS RECEITAS", "A", "C", 4);
+        Conta(25, "5.1.01.0002", "OUTRAS DESPESAS", "A", "D", 4);
         // the year's closing as the closing window makes it, its months closed
         ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
-        ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
-        aposApuracao = {LancamentoAposApuracao(12, 20, kCaixaPP, kVendasPP, 80), LancamentoAposApuracao(12, 20, kCaixaPP, 24, 20)};
+        ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0002")) << ::testing::PrintToString(mensagens.Numeros());
+        aposApuracao = {LancamentoAposApuracao(12, 20, kCaixaPP, kVendasPP, 80), LancamentoAposApuracao(12, 20, kCaixaPP, 24, 20),
+                        LancamentoAposApuracao(12, 20, 25, kCaixaPP, 30)};
     };
-    auto gera = [&](int mensagem, std::vector<std::string> esperadas) {
+    auto gera = [&](int mensagem, const std::vector<std::string>& esperadas) {
         ResultadoEcd r;
         Gera(Configuracao('G'), &r);
         ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-        const std::string relatorio = texto::DeWindows1252(Relatorio());
-        EXPECT_EQ(r.Mensagem, mensagem) << relatorio;
-        EXPECT_EQ(r.Problemas, static_cast<int>(esperadas.size())) << relatorio;
-        std::string juntas;
-        for (const auto& e : esperadas) juntas += "00000000\t992\t12\t31\t" + e + "\r\n";
-        EXPECT_NE(relatorio.find(juntas), std::string::npos) << relatorio;
+        std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+        relatorio.erase(relatorio.begin());
+        EXPECT_EQ(r.Mensagem, mensagem) << Juntos(relatorio);
+        EXPECT_EQ(relatorio, esperadas) << Juntos(relatorio);
+        EXPECT_EQ(r.Problemas, static_cast<int>(esperadas.size()));
     };
+    const std::string balanco = LinhaJ100(
+        kFim2018, "2.520,00 D", "2.450,00 C", "70,00",
+        {MontaTextoMensagem(kMensagemSaldosDoLote995, "31/12/2018",
+                            "4.1.01.0001 (80,00 C), 4.1.01.0002 (20,00 C) e 5.1.01.0002 (30,00 D)", "70,00 C")});
     const std::vector<std::string> linhas = {
-        "Conta 4.1.01.0001 de resultado (natureza 04), dentro do Grupo de Contas da apuração de 31/12/2018, fica com "
-        "saldo de 80,00 C no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) "
-        "com data anterior à dela. Dê a esses lançamentos a data da apuração (31/12/2018), ou desfaça a apuração, "
-        "lance-os num lote comum e faça a apuração de novo (Processo > Apuração de resultado).",
-        MontaTextoMensagem(kMensagemSaldoAposApuracao, "4.1.01.0002", "31/12/2018", "20,00 C"),
+        "00000000\t992\t12\t31\tConta 4.1.01.0001 de resultado (natureza 04), dentro do Grupo de Contas da apuração de "
+        "31/12/2018, fica com saldo de 80,00 C no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 "
+        "(após apuração) com data anterior à dela. Desfaça a apuração, lance-os num lote comum e faça a apuração de novo "
+        "(Processo > Apuração de resultado); no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo "
+        "depois dela.",
+        "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemSaldoAposApuracao, "4.1.01.0002", "31/12/2018", "20,00 C"),
+        "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemSaldoAposApuracao, "5.1.01.0002", "31/12/2018", "30,00 D"),
+        balanco,
     };
     std::vector<long> aposApuracao;
+    {
+        // the settings file of another closing (another result account, or a range holding no
+        // account the day's closing closed) says nothing of this one's range: the last account
+        // typed, which the closing had nothing to close in, is then read as outside it
+        SCOPED_TRACE("as configurações de outra apuração");
+        ASSERT_NO_FATAL_FAILURE(monta(aposApuracao));
+        std::vector<std::string> fora = linhas;
+        fora[2] = "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemResultadoNaoEncerrado, "5.1.01.0002", "30,00 D");
+        for (const std::vector<std::string>& outra : {std::vector<std::string>{"2.1.01.0001", "4", "5.1.01.0002", "OUTRA"},
+                                                     std::vector<std::string>{"3.2.01.0001", "5.1.01.0002", "9", "OUTRA"}}) {
+            SCOPED_TRACE(outra[0] + " " + outra[1]);
+            ASSERT_TRUE(GravaConfiguracaoProcesso(*sessao, "Apuracao", outra));
+            gera(kMensagemArquivoComProblemasEcd, fora);
+        }
+    }
     {
         SCOPED_TRACE("datados do dia da apuração");
         ASSERT_NO_FATAL_FAILURE(monta(aposApuracao));
         gera(kMensagemArquivoComProblemasEcd, linhas);
         for (long l : aposApuracao) DefineLancamento(l, cp::Lancamentos::Dia, db::Valor(31));
-        gera(1220, {});
+        gera(kMensagemArquivoComProblemasEcd, {balanco});
     }
     {
         SCOPED_TRACE("a apuração feita de novo");
@@ -1123,10 +1417,10 @@ TEST_F(Ecd, SaldoDoLote995DeDiaAnteriorDentroDaFaixa) {
             t.Confirma();
             DefineLancamento(l, cp::Lancamentos::Lote, db::Valor(1));
         }
-        ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_TRUE(Desapura(12, "4", "5.1.01.0002")) << ::testing::PrintToString(mensagens.Numeros());
         ASSERT_NO_FATAL_FAILURE(AbreMeses(12));
         Contabiliza(12, 12);
-        ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0002")) << ::testing::PrintToString(mensagens.Numeros());
         gera(1220, {});
     }
 }

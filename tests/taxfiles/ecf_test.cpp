@@ -35,6 +35,7 @@
 #include "taxfiles/ConfiguracaoEcf.h"
 #include "taxfiles/Ecf.h"
 #include "taxfiles/EcdTeste.h"
+#include "taxfiles/BalancoSped.h"
 #include "taxfiles/SaldosNaApuracao.h"
 #include "taxfiles/ValidadorSped.h"
 
@@ -651,11 +652,23 @@ TEST_F(Ecf, ContasSemContaReferencialNomeadasNoRelatorio) {
 // K355 (at the 0,00 the closing recorded) and leaves it out of K155, as it files every account it
 // declares 04. Its error report names the account as the ECD does, the file is written, and the
 // run's last text says there are problems (with the accounts that lack their referential account,
-// when there are any); a capital declared 04 too is named with its closing's date. Declared
-// equity (03), the accounts get no line and the run ends as it did.
+// when there are any); a capital declared 04 too is named with its closing's date. The balances
+// K155 files then do not close by what the accounts declared 04 hold, a line for each point. Declared
+// equity (03), the accounts get no line and the run ends as it did. A revenue typed in batch 995
+// after the closing, on its day, leaves no such account on the closing's day but keeps K155 from
+// closing: its line names the account, and the last text says the balances do not close.
 TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
-    const std::string destino =
-        "3.2.01.0001\t\t\t\t" + MontaTextoMensagem(kMensagemDestinoDeResultado, "3.2.01.0001", "31/12/2018", "1.200,00 C");
+    auto destino = [](const std::string& superiores) {
+        return "3.2.01.0001\t\t\t\t" +
+               MontaTextoMensagem(kMensagemDestinoComSuperiores, "3.2.01.0001", "31/12/2018", "1.200,00 C") + " " +
+               MontaTextoMensagem(kMensagemCaminhosDestinoComSuperiores, superiores);
+    };
+    auto k155 = [](const std::string& quando, const std::string& ativo, const std::string& passivo,
+                   const std::string& diferenca, const std::string& causa = "") {
+        return "\t\t\t\t" + MontaTextoMensagem(kMensagemSaldosK155NaoFecham, quando, ativo, passivo) + " " +
+               MontaTextoMensagem(kMensagemDiferencaBalanco, diferenca) + (causa.empty() ? "" : " " + causa);
+    };
+    const std::string inicio = "no início do período (01/01/2018)", fim = "no fim do período (31/12/2018)";
     const std::string capital =
         "3.1.01.0001\t\t\t\tConta 3.1.01.0001 de resultado (natureza 04) com saldo de 1.000,00 C no fim do dia da "
         "apuração de 31/12/2018, sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em "
@@ -670,19 +683,30 @@ TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
         int mensagem;
         std::string texto;  // the last text's %1
         std::vector<std::string> linhas;
+        std::vector<std::string> saldos = {};  // the lines of K155's balances
+        double receitaApos = 0;                // a revenue typed in batch 995 on the closing's day
     };
+    const std::string k155Destino = k155(fim, "2.450,00 D", "1.250,00 C", "1.200,00");
     const std::vector<Caso> casos{
-        {"destino 04", {13, 14, kLucrosPP}, false, kMensagemEcfResultadoComSaldo, semReferencial, {destino}},
-        {"destino 04, plano mapeado", {13, 14, kLucrosPP}, true, kMensagemEcfResultadoComSaldo, "", {destino}},
+        {"destino 04", {13, 14, kLucrosPP}, false, kMensagemEcfResultadoComSaldo, semReferencial,
+         {destino("3.2.01 e 3.2")}, {k155Destino}},
+        {"destino 04, plano mapeado", {13, 14, kLucrosPP}, true, kMensagemEcfResultadoComSaldo, "",
+         {destino("3.2.01 e 3.2")}, {k155Destino}},
         {"capital e destino 04", {kPatrimonioPP, 10, 11, kCapitalPP, 13, 14, kLucrosPP}, true,
-         kMensagemEcfResultadoComSaldo, "", {capital, destino}},
+         kMensagemEcfResultadoComSaldo, "", {capital, destino("3.2.01, 3.2 e 3")},
+         {k155(inicio, "1.000,00 D", "0,00", "1.000,00"), k155(fim, "2.450,00 D", "250,00 C", "2.200,00")}},
         {"patrimônio líquido 03", {}, false, kMensagemEcfSemReferencial, "6", {}},
         {"patrimônio líquido 03, plano mapeado", {}, true, 1220, "", {}},
+        {"receita no lote 995 do dia da apuração", {}, true, kMensagemEcfK155NaoFecha, "", {},
+         {k155(fim, "2.530,00 D", "2.450,00 C", "80,00",
+               MontaTextoMensagem(kMensagemSaldosDoLote995, "31/12/2018", "4.1.01.0001 (80,00 C)", "80,00 C"))},
+         80},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
         MontaEmpresaPatrimonioProprio(2018);
         for (long c : k.resultado) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
+        if (k.receitaApos > 0) LancamentoAposApuracao(12, 31, kCaixaPP, kVendasPP, k.receitaApos);
         if (k.mapeado)
             for (const auto& [conta, codigo] : std::vector<std::pair<long, const char*>>{
                      {kCaixaPP, "1.01.01.01.00"}, {kFornecedorPP, "2.01.01.01.00"}, {kCapitalPP, "2.03.01.01.00"},
@@ -694,15 +718,33 @@ TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
         EXPECT_EQ(r.Mensagem, k.mensagem);
         ASSERT_EQ(mensagens.chamadas.back().numero, k.mensagem);
         EXPECT_EQ(mensagens.chamadas.back().textos.at(0), k.texto);
-        std::vector<std::string> linhas;
-        for (const auto& l : Linhas(texto::DeWindows1252(Relatorio())))
-            if (l.find("apuração") != std::string::npos) linhas.push_back(l);
+        if (k.mensagem == kMensagemEcfK155NaoFecha) {
+            EXPECT_EQ(mensagens.chamadas.back().texto,
+                      "Arquivo gerado, mas os saldos das contas patrimoniais do bloco K (K155) não fecham (veja a lista de "
+                      "erros).\n\nCorrija-os e gere o arquivo de novo antes de transmiti-lo.");
+            const std::vector<std::string> lista = Linhas(texto::DeWindows1252(Relatorio()));
+            ASSERT_FALSE(lista.empty());
+            EXPECT_EQ(lista.back(),
+                      "\t\t\t\tOs saldos das contas patrimoniais do bloco K (K155) não fecham no fim do período "
+                      "(31/12/2018): as contas do ativo (natureza 01) somam 2.530,00 D, e as do passivo e do patrimônio "
+                      "líquido (naturezas 02 e 03), 2.450,00 C. Diferença de 80,00. Contas de resultado com saldo de "
+                      "lançamentos do lote 995 (após apuração) do mês da apuração de 31/12/2018: 4.1.01.0001 (80,00 C); "
+                      "somam 80,00 C. Desfaça a apuração, lance esses lançamentos num lote comum e faça a apuração de novo "
+                      "(Processo > Apuração de resultado).");
+        }
+        std::vector<std::string> linhas, saldos;
+        for (const auto& l : Linhas(texto::DeWindows1252(Relatorio()))) {
+            if (l.find("(K155)") != std::string::npos) saldos.push_back(l);
+            else if (l.find("apuração") != std::string::npos) linhas.push_back(l);
+        }
         EXPECT_EQ(linhas, k.linhas) << Juntos(linhas);
-        EXPECT_EQ(r.Problemas, static_cast<int>(k.linhas.size()) + (k.mapeado ? 0 : 6));
+        EXPECT_EQ(saldos, k.saldos) << Juntos(saldos);
+        EXPECT_EQ(r.Problemas, static_cast<int>(k.linhas.size() + k.saldos.size()) + (k.mapeado ? 0 : 6));
         // what the file files is what the accounts declare, as before
         std::vector<std::string> k355, k155;
         for (const auto& l : Registros(a, "K355")) k355.push_back(Campos(l).at(1));
         for (const auto& l : Registros(a, "K155")) k155.push_back(Campos(l).at(1));
+        if (k.receitaApos > 0) continue;
         std::vector<std::string> esperado355, esperado155 = {"1.1.01.0001", "2.1.01.0001"};
         for (long c : {kCapitalPP, kLucrosPP}) {
             const bool resultado = std::find(k.resultado.begin(), k.resultado.end(), c) != k.resultado.end();
@@ -715,6 +757,31 @@ TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
             EXPECT_TRUE(Tem(a, "|K355|3.2.01.0001||0,00|C|"));
         }
     }
+}
+
+// A chart the ECF refuses (an account without its nature) while the lines that stop no file are
+// in the list too (the accounts without their referential account, the account the closing brings
+// the result into declared 04, the K155 that does not close): the box counts every line the list
+// holds.
+TEST_F(Ecf, RecusaContaCadaLinhaDaLista) {
+    MontaEmpresaPatrimonioProprio(2018);
+    for (long c : {13L, 14L, kLucrosPP}) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
+    DefinePlano(kFornecedorPP, cp::Plano::NaturezaSped, db::Valor(0.0));
+    ResultadoEcf r;
+    EXPECT_EQ(Gera(Base(), &r), "");
+    EXPECT_EQ(r.Mensagem, 5214);
+    std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+    ASSERT_FALSE(relatorio.empty());
+    relatorio.erase(relatorio.begin());
+    int recusas = 0, destino = 0;
+    for (const auto& l : relatorio) {
+        recusas += l.rfind("2.1.01.0001\t", 0) == 0 && l.find(MontaTextoMensagem(5194)) != std::string::npos;
+        destino += l.rfind("3.2.01.0001\t", 0) == 0 && l.find("recebe o resultado") != std::string::npos;
+    }
+    EXPECT_EQ(recusas, 1) << Juntos(relatorio);
+    EXPECT_EQ(destino, 1) << Juntos(relatorio);
+    EXPECT_EQ(r.Problemas, static_cast<int>(relatorio.size()));
+    EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(5214, std::to_string(relatorio.size())));
 }
 
 TEST(EcfCaixas, PercentualDoRegistro0000) {

@@ -17,6 +17,7 @@
 #include "support/RaizTemporaria.h"
 #include "taxfiles/AgrupaSped.h"
 #include "taxfiles/ArquivosSped.h"
+#include "taxfiles/BalancoSped.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Fcont.h"
 #include "taxfiles/Sped.h"
@@ -365,6 +366,63 @@ TEST_F(Fcont, AgrupaRecusaEmpresasDiferentes) {
     EXPECT_FALSE(r.Gerado);
     EXPECT_EQ(r.Mensagem, 5213);
     EXPECT_FALSE(fs::exists(destino));
+}
+
+// The balance sheet an ECD carries (its J100 of level 1, with its amounts) that does not close:
+// an expense typed in batch 995 after December's closing leaves the result short of it. The FCONT
+// derived from it and the merge of it are written, and each says the balance sheet it carries does
+// not close, with the point and both totals; from a sound ECD, and from one of the FCONT mode
+// (without amounts), nothing is said.
+TEST_F(Fcont, BalancoQueNaoFechaLevadoDaEcd) {
+    MontaEmpresa(2018);
+    // each book kept apart: the ECD's name is the same for every run of the year
+    const fs::path fcontSemValores = Pasta() / "SemValores.Txt", sadia = Pasta() / "Sadia.Txt",
+                   ecd = Pasta() / "NaoFecha.Txt";
+    fs::copy_file(Ecd(2018, true), fcontSemValores);
+    fs::copy_file(Ecd(2018, false), sadia);
+    LancamentoAposApuracao(12, 31, kAluguel, kCaixa, 50);
+    fs::copy_file(Ecd(2018, false), ecd);
+    const std::string texto =
+        "Arquivo gerado, mas o balanço patrimonial (J100) que ele leva da ECD não fecha no fim do período (31/12/2018): as "
+        "contas de nível 1 do ativo somam 2.290,00 D, e as do passivo e do patrimônio líquido, 2.340,00 C.\n\nCorrija o "
+        "que a lista de erros da ECD aponta e gere de novo a ECD e este arquivo.";
+    for (const fs::path& origem : {ecd, sadia, fcontSemValores}) {
+        SCOPED_TRACE(origem.string());
+        const bool naoFecha = origem == ecd;
+        mensagens.Limpa();
+        ResultadoSped r;
+        Deriva(origem, OpcoesFcont(), &r);
+        ASSERT_TRUE(r.Gerado);
+        EXPECT_EQ(r.Mensagem, naoFecha ? kMensagemBalancoLidoNaoFecha : 0);
+        EXPECT_EQ(mensagens.Mostrou(kMensagemBalancoLidoNaoFecha), naoFecha);
+        if (naoFecha && !mensagens.chamadas.empty()) {
+            EXPECT_EQ(mensagens.chamadas.back().texto, texto);
+        }
+        if (origem == fcontSemValores) continue;
+        mensagens.Limpa();
+        const fs::path destino = Pasta() / "Agrupado.Txt";
+        const ResultadoSped m = AgrupaSped(*sessao, {fs::path(), origem, fs::path(), fs::path(), fs::path()}, destino);
+        ASSERT_TRUE(m.Gerado);
+        EXPECT_EQ(m.Mensagem, naoFecha ? kMensagemBalancoLidoNaoFecha : 0);
+        if (naoFecha && !mensagens.chamadas.empty()) {
+            EXPECT_EQ(mensagens.chamadas.back().texto, texto);
+        }
+    }
+    // a file of the layout whose opening alone does not close (its asset root's opening changed)
+    std::string bytes = LeArquivo(sadia);
+    const std::string raiz = "|J100|TG.1|T|1||A|ATIVO|1000,00|D|2340,00|D||";
+    ASSERT_NE(bytes.find(raiz), std::string::npos);
+    bytes.replace(bytes.find(raiz), raiz.size(), "|J100|TG.1|T|1||A|ATIVO|1100,00|D|2340,00|D||");
+    const fs::path abertura = Pasta() / "Abertura.Txt";
+    Grava(abertura, bytes);
+    mensagens.Limpa();
+    ResultadoSped r;
+    Deriva(abertura, OpcoesFcont(), &r);
+    ASSERT_TRUE(r.Gerado);
+    EXPECT_EQ(r.Mensagem, kMensagemBalancoLidoNaoFecha);
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas.back().textos,
+              (std::vector<std::string>{"no início do período (01/01/2018)", "1.100,00 D", "1.000,00 C"}));
 }
 
 TEST(ArquivosSped, TabelaDeTrabalho) {

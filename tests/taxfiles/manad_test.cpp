@@ -493,6 +493,64 @@ TEST_F(ManadTeste, ResultadoComSaldoNoDiaDaApuracao) {
     EXPECT_EQ(r.Problemas, 0);
 }
 
+// An entry of batch 995 dated before the closing's day, into a revenue the closing closed: its
+// balance came after the closing, and the MANAD's line says so and gives the way that clears it
+// (the same entry dated on the closing's day, still in batch 995, would leave it there).
+TEST_F(ManadTeste, SaldoDoLote995DentroDaFaixa) {
+    MontaEmpresaPatrimonioProprio(2018);
+    ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+    ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+    LancamentoAposApuracao(12, 20, kCaixaPP, kVendasPP, 80);
+    ResultadoManad r;
+    GeraM(Pedido(1, 12), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_EQ(r.Mensagem, kMensagemManadResultadoComSaldo);
+    std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+    ASSERT_FALSE(relatorio.empty());
+    relatorio.erase(relatorio.begin());
+    EXPECT_EQ(relatorio,
+              (std::vector<std::string>{
+                  "00000000\t992\t12\t31\tConta 4.1.01.0001 de resultado no MANAD (natureza 4 ou 5), dentro do Grupo de "
+                  "Contas da apuração de 31/12/2018, fica com saldo de 80,00 C no fim do dia: o saldo veio depois da "
+                  "apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela. Desfaça a apuração, "
+                  "lance-os num lote comum e faça a apuração de novo (Processo > Apuração de resultado); no lote 995, "
+                  "mesmo com a data da apuração, eles deixam a conta com saldo depois dela."}))
+        << Juntos(relatorio);
+}
+
+// A result account left without its MPS/SRP nature is judged by the company's groups: the capital
+// of an equity kept as group 3 (the register's "1245": neither its asset nor its liability group),
+// its nature 0, is taken as a result account, and its balance at the end of the closing's day is a
+// line that says what the account is and where its nature is declared; the cash, of the asset
+// group and without its nature too, is no result account and has no such line. Both are refused
+// for their nature (5224), and the box counts every line the list holds.
+TEST_F(ManadTeste, ResultadoSemNaturezaJulgadoPelosGrupos) {
+    MontaEmpresaPatrimonioProprio(2018);
+    DefinePlano(kCaixaPP, cp::Plano::NaturezaSRP, db::Valor(0.0));
+    DefinePlano(kCapitalPP, cp::Plano::NaturezaSRP, db::Valor(0.0));
+    ResultadoManad r;
+    EXPECT_EQ(GeraM(Pedido(1, 12), &r), "");
+    EXPECT_EQ(r.Mensagem, 5223);
+    std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+    ASSERT_FALSE(relatorio.empty());
+    relatorio.erase(relatorio.begin());
+    const std::string natureza =
+        "\t\t\t\tNatureza do MANAD ausente ou fora de 1 a 5: 0 (1 ativo, 2 passivo, 3 patrimônio líquido, 4 despesa ou "
+        "custo, 5 receita) (Configuração > Natureza MPS/SRP 58/2005)";
+    EXPECT_EQ(relatorio,
+              (std::vector<std::string>{
+                  "1.1.01.0001" + natureza, "3.1.01.0001" + natureza,
+                  "00000000\t992\t12\t31\tConta 3.1.01.0001 sem natureza do MANAD (1 a 5), tomada como de resultado pelos "
+                  "grupos da empresa, com saldo de 1.000,00 C no fim do dia da apuração de 31/12/2018. Declare sua natureza em "
+                  "Configuração > Natureza MPS/SRP 58/2005: 1 ou 2 se é do ativo ou do passivo, 3 se é de patrimônio líquido "
+                  "(como a conta que recebe o resultado da apuração), 4 ou 5 se é de resultado."}))
+        << Juntos(relatorio);
+    EXPECT_EQ(r.Problemas, 3);
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "Foram encontrados 3 problema(s) nos lançamentos, no plano de contas e nos centros de custo.\n\nO arquivo "
+              "MANAD não foi gerado: consulte a lista de erros.");
+}
+
 // The I250 lines of a MANAD file by their date, each account's amount signed as ApuradoNoMes
 // gives it (a credit balance positive).
 std::map<std::string, std::map<std::string, double>> I250PorData(const std::string& arquivo) {

@@ -23,6 +23,7 @@
 #include "data/TravaEscrita.h"
 #include "entries/TotaisLote.h"
 #include "periodic/Periodicos.h"
+#include "platform/Caminhos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -98,6 +99,17 @@ std::string Texto(Sessao& s, int n, const std::string& t1 = "", const std::strin
 
 const std::string kTracos(80, '-');
 constexpr int kMsgNaturezaInvertida = 5495;
+
+// A currency slot as the person knows it: its number and, when the currency file gives one, its
+// symbol ("1 (US$)").
+std::string NomeMoeda(const Sessao& s, int moeda) {
+    const texto::LeituraTexto l = texto::LeArquivoTexto(ArquivoMoedas(s));
+    const size_t k = static_cast<size_t>(moeda) * 6;
+    std::string simbolo = l.ok() && k < l.linhas.size() ? l.linhas[k] : std::string();
+    simbolo.erase(0, simbolo.find_first_not_of(' '));
+    simbolo.erase(simbolo.find_last_not_of(' ') + 1);
+    return simbolo.empty() ? std::to_string(moeda) : std::to_string(moeda) + " (" + simbolo + ")";
+}
 
 struct Execucao {
     Execucao(Sessao& sessao, const ParametrosConversaoMoeda& parametros) : s(sessao), p(parametros) {}
@@ -320,7 +332,9 @@ struct Execucao {
                 }
             }
             if (cot.mediaMes == 0 && cot.mediaCotados == 0) {
-                apoio::Mostra(s, 1011);
+                // where the run looked: the currency, the month and the table that holds the rates
+                apoio::Mostra(s, 1011, NomeMoeda(s, p.MoedaDestino), Format(m, "00") + "/" + std::to_string(s.AnoAtual),
+                              ResolveCaminho(s.PastaRaiz, "Geral\\GeralDbe.Mdb").string());
                 throw Interrompe{};
             }
             o.IrPara(marcador);
@@ -1208,17 +1222,6 @@ struct Execucao {
         return !k.NoMatch() && !k.Eof() && k.Campo(CP::Mes).ComoLong() == m;
     }
 };
-
-// A currency slot as the person knows it: its number and, when the currency file gives one, its
-// symbol ("1 (US$)").
-std::string NomeMoeda(const Sessao& s, int moeda) {
-    const texto::LeituraTexto l = texto::LeArquivoTexto(ArquivoMoedas(s));
-    const size_t k = static_cast<size_t>(moeda) * 6;
-    std::string simbolo = l.ok() && k < l.linhas.size() ? l.linhas[k] : std::string();
-    simbolo.erase(0, simbolo.find_first_not_of(' '));
-    simbolo.erase(simbolo.find_last_not_of(' ') + 1);
-    return simbolo.empty() ? std::to_string(moeda) : std::to_string(moeda) + " (" + simbolo + ")";
-}
 
 // The destination slot's month or a later month of the year is closed.
 // The closed months of the destination slot that the run would change, read as the padlocks read

@@ -321,7 +321,8 @@ private:
         return false;
     }
     // 5475 tells to undo every closing of the year; the undo stops at the entries of batch 995 of
-    // a closing's month, named with their way (and listed) when there are any.
+    // a closing's month, named with their way (and listed) when there are any, and a closing undone
+    // on an earlier way's word, or a record of the ways that could not be read, is named with it.
     void MostraTrimestresSemApuracao(const std::string& periodos) {
         std::vector<ApuracaoLote992> apuracoes;
         try {
@@ -333,12 +334,16 @@ private:
         auto paragrafo = [&](const std::string& texto) {
             CaminhoDeVolta x = c;
             x.Texto = texto + DigitarDeNovo(c, s_.AnoAtual);
+            // Without entries, the closings undone on an earlier way's word are the way: made again
+            // in their place, as the quarters' closings the refusal asks for are made.
+            if (!NomeiaAposApuracao(c) && !c.ARefazer.empty())
+                x.Texto += (x.Texto.empty() ? "" : "; ") + FazerDeNovo({}, s_.AnoAtual, c);
             return TextoAposApuracaoBloqueia("", x);
         };
         GravaListaAposApuracao(s_, c, [&](const std::string& texto) {
             return TextoDaMensagem(s_, kMsgRecusaComAposApuracao, recusa, paragrafo(texto));
         });
-        if (!NomeiaAposApuracao(c)) {
+        if (!CaminhoAlemDaRecusa(c)) {
             Mostra(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
             return;
         }

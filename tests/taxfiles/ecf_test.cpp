@@ -14,6 +14,7 @@
 
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
+#include "core/MesFechado.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
@@ -1114,6 +1115,50 @@ TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {
         ano += total;
     }
     EXPECT_GT(std::fabs(ano), 1.0);
+}
+
+// The same refusal read again after the closing of December was undone on its word: the second
+// text still names 31/12, now to make again (with the quarters' closings the refusal asks for),
+// as every way back names a closing undone on an earlier way's word.
+TEST(EcfDemo, ARecusaDeNovoNomeiaAApuracaoDesfeitaAFazerDeNovo) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ASSERT_TRUE(demo.ContabilizaMesAtual()) << LeArquivo(CaminhoRelatorioErros(s));
+    ASSERT_TRUE(demo.ApuraExercicio()) << ::testing::PrintToString(demo.mensagens.Numeros());
+    const ConfiguracaoEcf c = LeConfiguracaoEcf(s);
+    demo.mensagens.Limpa();
+    EXPECT_EQ(GeraEcf(s, c).Mensagem, 5475);
+    ASSERT_NO_FATAL_FAILURE(DesapuraDemo(demo, 12));
+    demo.mensagens.Limpa();
+    ResultadoEcf r = GeraEcf(s, c);
+    EXPECT_FALSE(r.Gerado);
+    ASSERT_EQ(demo.mensagens.Numeros(), (std::vector<int>{1219, 5212, kMsgRecusaComAposApuracao}));
+    const std::string texto = demo.mensagens.chamadas[2].texto;
+    EXPECT_NE(texto.find("T01, T02, T03 e T04"), std::string::npos) << texto;
+    const std::string paragrafo =
+        "\n\nHá apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: faça de novo a "
+        "apuração de 31/12/" +
+        std::to_string(s.AnoAtual) + " (Processo > Apuração de resultado).";
+    ASSERT_GT(texto.size(), paragrafo.size());
+    EXPECT_EQ(texto.substr(texto.size() - paragrafo.size()), paragrafo) << texto;
+
+    // The record of the ways garbled: the refusal says so, and where it was set aside.
+    const fs::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    ASSERT_TRUE(fs::exists(registro));
+    std::ofstream(registro, std::ios::binary | std::ios::trunc) << "lixo";
+    demo.mensagens.Limpa();
+    EXPECT_FALSE(GeraEcf(s, c).Gerado);
+    ASSERT_EQ(demo.mensagens.Numeros(), (std::vector<int>{1219, 5212, kMsgRecusaComAposApuracao}));
+    const std::string ilegivel = demo.mensagens.chamadas[2].texto;
+    const std::string posto = "Lote 995 a digitar de novo - registro " + std::to_string(s.AnoAtual) + " - posto de lado.Txt";
+    EXPECT_NE(ilegivel.find("\n\nPara isso, veja antes em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() +
+                            " o que os caminhos de volta dados antes listaram: o registro desses caminhos (" +
+                            registro.string() + ") não pôde ser lido e foi guardado à parte, na mesma pasta, como " +
+                            posto),
+              std::string::npos)
+        << ilegivel;
+    EXPECT_TRUE(fs::exists(registro.parent_path() / posto));
 }
 
 // The demo company closed at every month's end: each quarter's K355 is what its three closings

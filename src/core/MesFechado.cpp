@@ -5,17 +5,12 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <tuple>
-
-#include <nlohmann/json.hpp>
 
 #include "core/Datas.h"
 #include "core/MesFechadoEscrita.h"
@@ -46,21 +41,6 @@ std::string MesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_
 
 bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes) {
     return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
-}
-
-// The computer's clock (or the session's, in tests) to the second, as a block's heading gives it.
-std::string MomentoAgora(const Sessao& s) {
-    double serial = 0;
-    if (s.RelogioSistema) {
-        serial = s.RelogioSistema();
-    } else {
-        const std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        serial = static_cast<double>(SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)) +
-                 (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
-    }
-    return FormatDataHora(serial, "dd/mm/yyyy hh:nn:ss");
 }
 
 // The open database of the session at `caminho`, if any: a file already attached is read through
@@ -282,307 +262,6 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
-// ---------------------------------------------------------------- the record of the ways given
-
-namespace {
-
-using json = nlohmann::json;
-
-// The record's own mark and form: a file that lacks them is not taken for a record.
-constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
-constexpr int kVersaoRegistro = 1;
-// Far above any record of a year; a bigger file is not read (it is not one of ours).
-constexpr std::uintmax_t kMaiorRegistro = 32u << 20;
-
-std::string R2Texto(double v) { return Format(v, "0.00"); }
-
-// The fields of a record as this program writes them; anything else refuses the whole file.
-struct LeituraRegistro {
-    const fs::path& arquivo;
-    [[noreturn]] void Recusa(const std::string& porque) const {
-        throw RegistroIlegivel("registro dos caminhos de volta ilegível (" + arquivo.string() + "): " + porque);
-    }
-    const json& Membro(const json& o, const char* nome) const {
-        if (!o.is_object()) Recusa("esperado um objeto");
-        const auto i = o.find(nome);
-        if (i == o.end()) Recusa(std::string("falta \"") + nome + "\"");
-        return *i;
-    }
-    long long Inteiro(const json& o, const char* nome, long long de, long long ate) const {
-        const json& v = Membro(o, nome);
-        if (!v.is_number_integer()) Recusa(std::string("\"") + nome + "\" não é um número inteiro");
-        const long long x = v.get<long long>();
-        if (x < de || x > ate) Recusa(std::string("\"") + nome + "\" fora da faixa");
-        return x;
-    }
-    std::string Texto(const json& o, const char* nome) const {
-        const json& v = Membro(o, nome);
-        if (!v.is_string()) Recusa(std::string("\"") + nome + "\" não é um texto");
-        return v.get<std::string>();
-    }
-    bool Logico(const json& o, const char* nome) const {
-        const json& v = Membro(o, nome);
-        if (!v.is_boolean()) Recusa(std::string("\"") + nome + "\" não é verdadeiro nem falso");
-        return v.get<bool>();
-    }
-    double Valor(const json& o, const char* nome) const {
-        const json& v = Membro(o, nome);
-        if (!v.is_number()) Recusa(std::string("\"") + nome + "\" não é um número");
-        const double x = v.get<double>();
-        if (!std::isfinite(x)) Recusa(std::string("\"") + nome + "\" não é um número");
-        return x;
-    }
-    const json& Lista(const json& o, const char* nome) const {
-        const json& v = Membro(o, nome);
-        if (!v.is_array()) Recusa(std::string("\"") + nome + "\" não é uma lista");
-        return v;
-    }
-    // "dd/mm/yyyy hh:nn:ss", as a block's heading begins.
-    std::string Momento(const json& o, const char* nome) const {
-        const std::string t = Texto(o, nome);
-        static const char forma[] = "00/00/0000 00:00:00";
-        bool ok = t.size() == sizeof forma - 1;
-        for (size_t i = 0; ok && i < t.size(); ++i)
-            ok = forma[i] == '0' ? (t[i] >= '0' && t[i] <= '9') : t[i] == forma[i];
-        if (!ok) Recusa(std::string("\"") + nome + "\" não é um momento");
-        return t;
-    }
-};
-
-json ParaJson(const LancamentoAposApuracao& l) {
-    return json{{"registro", l.Registro},
-                {"mes", l.Mes},
-                {"dia", l.Dia},
-                {"valor", l.Valor},
-                {"documento", l.Documento},
-                {"debito", l.Debito},
-                {"credito", l.Credito},
-                {"codigoDebito", l.CodigoDebito},
-                {"codigoCredito", l.CodigoCredito},
-                {"historico", json::array({l.Historico[1], l.Historico[2], l.Historico[3], l.Historico[4]})},
-                {"participante", l.Participante},
-                {"centrosDebito", l.CentrosDebito},
-                {"centrosCredito", l.CentrosCredito},
-                {"contabilizado", l.Contabilizado}};
-}
-
-}  // namespace
-
-fs::path CaminhoRegistroCaminhos(const Sessao& s, int empresa, int ano, int moeda) {
-    const std::string nome = "Lote 995 a digitar de novo - registro " + std::to_string(ano) +
-                             (moeda != 0 ? " moeda " + std::to_string(moeda) : std::string()) + ".Txt";
-    return ResolveCaminho(PastaEmpresa(s, empresa), nome);
-}
-
-fs::path CaminhoRegistroPostoDeLado(const fs::path& arquivo) {
-    const std::string nome = arquivo.stem().string() + " - posto de lado";
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        const fs::path destino =
-            ResolveCaminho(arquivo.parent_path(), nome + (n > 1 ? " " + std::to_string(n) : std::string()) + ".Txt");
-        if (!fs::exists(fs::symlink_status(destino, ec))) return destino;
-    }
-}
-
-std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int ano, int moeda) {
-    const LeituraRegistro l{arquivo};
-    std::error_code ec;
-    const fs::file_status estado = fs::status(arquivo, ec);
-    if (ec == std::errc::no_such_file_or_directory || (!ec && !fs::exists(estado))) return std::nullopt;
-    if (ec) l.Recusa(ec.message());
-    if (!fs::is_regular_file(estado)) l.Recusa("não é um arquivo");
-    const std::uintmax_t tamanho = fs::file_size(arquivo, ec);
-    if (ec) l.Recusa(ec.message());
-    if (tamanho > kMaiorRegistro) l.Recusa("grande demais");
-    std::ifstream f(arquivo, std::ios::binary);
-    if (!f) l.Recusa("não pôde ser aberto");
-    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) l.Recusa("não pôde ser lido");
-    const json raiz = json::parse(bytes, nullptr, false);
-    if (raiz.is_discarded()) l.Recusa("não é um registro deste programa");
-    if (l.Texto(raiz, "registro") != kMarcaRegistro) l.Recusa("não é um registro deste programa");
-    if (l.Inteiro(raiz, "versao", 0, 1000) != kVersaoRegistro) l.Recusa("versão desconhecida");
-    RegistroCaminhos r;
-    r.Ano = static_cast<int>(l.Inteiro(raiz, "ano", 1, 9999));
-    r.Moeda = static_cast<int>(l.Inteiro(raiz, "moeda", 0, 99));
-    if (r.Ano != ano || r.Moeda != moeda) l.Recusa("de outro ano ou moeda");
-    for (const json& b : l.Lista(raiz, "blocos")) {
-        BlocoRegistrado bloco;
-        bloco.Sob = l.Momento(b, "sob");
-        bloco.Mensagem = static_cast<int>(l.Inteiro(b, "mensagem", 0, 99999));
-        for (const json& a : l.Lista(b, "apuracoes"))
-            bloco.Apuracoes.push_back({static_cast<int>(l.Inteiro(a, "mes", 1, 12)),
-                                       static_cast<int>(l.Inteiro(a, "dia", 0, 31)), l.Logico(a, "desfeita")});
-        for (const json& e : l.Lista(b, "lancamentos")) {
-            LancamentoAposApuracao x;
-            x.Registro = static_cast<long>(l.Inteiro(e, "registro", 1, 2147483647LL));
-            x.Mes = static_cast<int>(l.Inteiro(e, "mes", 1, 12));
-            x.Dia = static_cast<int>(l.Inteiro(e, "dia", 0, 31));
-            x.Valor = l.Valor(e, "valor");
-            x.Documento = l.Texto(e, "documento");
-            x.Debito = l.Texto(e, "debito");
-            x.Credito = l.Texto(e, "credito");
-            x.CodigoDebito = static_cast<long>(l.Inteiro(e, "codigoDebito", 0, 2147483647LL));
-            x.CodigoCredito = static_cast<long>(l.Inteiro(e, "codigoCredito", 0, 2147483647LL));
-            const json& h = l.Lista(e, "historico");
-            if (h.size() != 4) l.Recusa("\"historico\" sem as suas quatro linhas");
-            for (size_t i = 0; i < 4; ++i) {
-                if (!h[i].is_string()) l.Recusa("\"historico\" com linha que não é texto");
-                x.Historico[i + 1] = h[i].get<std::string>();
-            }
-            x.Participante = static_cast<long>(l.Inteiro(e, "participante", 0, 2147483647LL));
-            x.CentrosDebito = l.Texto(e, "centrosDebito");
-            x.CentrosCredito = l.Texto(e, "centrosCredito");
-            x.Contabilizado = l.Logico(e, "contabilizado");
-            bloco.Lancamentos.push_back(std::move(x));
-        }
-        r.Blocos.push_back(std::move(bloco));
-    }
-    return r;
-}
-
-void GravaRegistroCaminhos(const fs::path& arquivo, const RegistroCaminhos& r) {
-    std::error_code ec;
-    if (r.Blocos.empty()) {
-        fs::remove(arquivo, ec);
-        if (ec) throw std::system_error(ec, arquivo.string());
-        return;
-    }
-    json blocos = json::array();
-    for (const BlocoRegistrado& b : r.Blocos) {
-        json apuracoes = json::array(), lancamentos = json::array();
-        for (const ApuracaoRegistrada& a : b.Apuracoes)
-            apuracoes.push_back({{"mes", a.Mes}, {"dia", a.Dia}, {"desfeita", a.Desfeita}});
-        for (const LancamentoAposApuracao& l : b.Lancamentos) lancamentos.push_back(ParaJson(l));
-        blocos.push_back(
-            {{"sob", b.Sob}, {"mensagem", b.Mensagem}, {"apuracoes", apuracoes}, {"lancamentos", lancamentos}});
-    }
-    const json raiz{{"registro", kMarcaRegistro}, {"versao", kVersaoRegistro}, {"ano", r.Ano},
-                    {"moeda", r.Moeda},           {"blocos", blocos}};
-    // Plain ASCII (every other letter escaped): any editor or code page reads it as written.
-    const std::string bytes = raiz.dump(1, '\t', true, json::error_handler_t::replace) + "\n";
-    const fs::path novo = arquivo.string() + ".novo";
-    {
-        std::ofstream f(novo, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            fs::remove(novo, ec);
-            throw std::runtime_error("não foi possível gravar " + novo.string());
-        }
-    }
-    fs::rename(novo, arquivo, ec);
-    if (ec) {
-        std::error_code ignorado;
-        fs::remove(novo, ignorado);
-        throw std::system_error(ec, arquivo.string());
-    }
-}
-
-ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
-                                    const std::vector<ApuracaoLote992>& apuracoes) {
-    ConferenciaRegistro c;
-    std::set<long> registrados;
-    for (const BlocoRegistrado& b : registro.Blocos)
-        for (const LancamentoAposApuracao& l : b.Lancamentos) registrados.insert(l.Registro);
-    std::map<long, const LancamentoAposApuracao*> porNumero;
-    for (const LancamentoAposApuracao& l : diario) porNumero[l.Registro] = &l;
-    // The entries that may be one typed again: posted, unmarked, of a number no way listed.
-    std::vector<const LancamentoAposApuracao*> livres;
-    for (const LancamentoAposApuracao& l : diario)
-        if (l.Contabilizado && !l.Deletado && !registrados.count(l.Registro)) livres.push_back(&l);
-    auto redigitado = [&](const LancamentoAposApuracao& l) {
-        for (auto i = livres.begin(); i != livres.end(); ++i) {
-            const LancamentoAposApuracao& d = **i;
-            if (d.Mes == l.Mes && d.Dia == l.Dia && R2Texto(d.Valor) == R2Texto(l.Valor) &&
-                d.CodigoDebito == l.CodigoDebito && d.CodigoCredito == l.CodigoCredito) {
-                livres.erase(i);
-                return true;
-            }
-        }
-        return false;
-    };
-    auto mantida = [&](int mes) {
-        return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
-    };
-    for (BlocoRegistrado& b : registro.Blocos) {
-        std::vector<LancamentoAposApuracao> ficam;
-        for (LancamentoAposApuracao& l : b.Lancamentos) {
-            // Not taken out: in its month, unmarked, posted (or unposted as it was when listed).
-            const auto d = porNumero.find(l.Registro);
-            if (d != porNumero.end() && d->second->Mes == l.Mes && !d->second->Deletado &&
-                (d->second->Contabilizado || !l.Contabilizado)) {
-                ficam.push_back(std::move(l));
-                continue;
-            }
-            if (redigitado(l)) continue;
-            c.Tirados.push_back(l.Registro);
-            ficam.push_back(std::move(l));
-        }
-        b.Lancamentos = std::move(ficam);
-        std::vector<ApuracaoRegistrada> ficamApuracoes;
-        for (ApuracaoRegistrada a : b.Apuracoes) {
-            if (!mantida(a.Mes)) {
-                a.Desfeita = true;
-            } else if (a.Desfeita) {
-                continue;  // made again
-            }
-            ficamApuracoes.push_back(a);
-        }
-        b.Apuracoes = std::move(ficamApuracoes);
-    }
-    std::vector<BlocoRegistrado> blocos;
-    for (BlocoRegistrado& b : registro.Blocos) {
-        // A way whose closings are not all made again, or whose entries are not all back, stays:
-        // one never followed yet as well (a closing of it undone later is undone on its word).
-        if (b.Lancamentos.empty() && b.Apuracoes.empty()) continue;
-        for (const ApuracaoRegistrada& a : b.Apuracoes) {
-            if (!a.Desfeita) continue;
-            if (std::none_of(c.ARefazer.begin(), c.ARefazer.end(), [&](const ApuracaoLote992& x) { return x.Mes == a.Mes; }))
-                c.ARefazer.push_back({a.Mes, a.Dia});
-        }
-        blocos.push_back(std::move(b));
-    }
-    registro.Blocos = std::move(blocos);
-    std::sort(c.ARefazer.begin(), c.ARefazer.end(),
-              [](const ApuracaoLote992& a, const ApuracaoLote992& b) { return a.Mes < b.Mes; });
-    c.Registro = std::move(registro);
-    return c;
-}
-
-void ConfereRegistroCaminhos(Sessao& s, const ApuracaoLote992* desfeita) {
-    const fs::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
-    try {
-        std::optional<RegistroCaminhos> registro;
-        try {
-            registro = LeRegistroCaminhos(arquivo, s.AnoAtual, s.MoedaAtual);
-        } catch (const RegistroIlegivel&) {
-            // Left as it is for the next text of a way, which reports it, sets it aside and says so.
-            return;
-        }
-        if (!registro) return;
-        ConferenciaRegistro c =
-            ConfereRegistro(std::move(*registro), LancamentosAposApuracao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual),
-                            ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual));
-        // A closing undone that no recorded way names: part of the way under way, if there is one.
-        if (desfeita && !TemMes(c.ARefazer, desfeita->Mes) && c.AlgoTirado())
-            c.Registro.Blocos.push_back({MomentoAgora(s), 0, {{desfeita->Mes, desfeita->Dia, true}}, {}});
-        GravaRegistroCaminhos(arquivo, c.Registro);
-    } catch (const std::exception& e) {
-        apoio::Registra(s, apoio::NumeroErro(e), e.what());
-    }
-}
-
-ConfereRegistroAoFim::~ConfereRegistroAoFim() {
-    if (!postou_) return;
-    try {
-        ConfereRegistroCaminhos(sessao_);
-    } catch (...) {
-        // The look reports its own failures; nothing may leave a destructor.
-    }
-}
-
 std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
                                    const std::string& sob) {
     const bool um = quantidade == 1;
@@ -708,61 +387,6 @@ std::string MesmoBlocoNoFim(const fs::path& caminho, const CaminhoDeVolta& c, co
     return mesmo.Sob;
 }
 
-// The unreadable record the look of `c` met, set aside under the name its text gives (the next
-// free one, should another file have taken it since): never deleted, nor written over. False when
-// it cannot be set aside (reported), or when a record that reads stands there now (another
-// station's): the record is then not written.
-bool PoeRegistroDeLado(Sessao& s, const CaminhoDeVolta& c) {
-    const fs::path arquivo = c.RegistroIlegivel;
-    try {
-        if (!LeRegistroCaminhos(arquivo, c.RegistroMantido.Ano, c.RegistroMantido.Moeda)) return true;
-        return false;
-    } catch (const RegistroIlegivel&) {
-    }
-    std::error_code ec;
-    fs::path destino = c.RegistroPostoDeLado;
-    if (destino.empty() || fs::exists(fs::symlink_status(destino, ec))) destino = CaminhoRegistroPostoDeLado(arquivo);
-    fs::rename(arquivo, destino, ec);
-    if (ec) {
-        apoio::Registra(s, db::ERRO_GERAL, "registro dos caminhos de volta ilegível (" + arquivo.string() +
-                                               ") não pôde ser posto de lado: " + ec.message());
-        return false;
-    }
-    return true;
-}
-
-// The record of the ways as the look of `c` left it, with `c`'s own block (headed by its block in
-// the list, or by the moment for a way that lists no entry). A record that cannot be written is
-// logged: the list still holds the entries.
-void GravaRegistro(Sessao& s, const CaminhoDeVolta& c) {
-    if (c.ArquivoRegistro.empty()) return;
-    if (!c.RegistroIlegivel.empty() && !PoeRegistroDeLado(s, c)) return;
-    RegistroCaminhos r = c.RegistroMantido;
-    if (!c.RegistroNovo.Apuracoes.empty() || !c.RegistroNovo.Lancamentos.empty()) {
-        const std::string sob = c.Sob.empty() ? MomentoAgora(s) : c.Sob;
-        auto mesmo = std::find_if(r.Blocos.begin(), r.Blocos.end(), [&](const BlocoRegistrado& b) {
-            return b.Sob == sob && b.Mensagem == c.RegistroNovo.Mensagem;
-        });
-        if (mesmo != r.Blocos.end()) {
-            mesmo->Lancamentos.insert(mesmo->Lancamentos.end(), c.RegistroNovo.Lancamentos.begin(),
-                                      c.RegistroNovo.Lancamentos.end());
-            for (const ApuracaoRegistrada& a : c.RegistroNovo.Apuracoes)
-                if (std::none_of(mesmo->Apuracoes.begin(), mesmo->Apuracoes.end(),
-                                 [&](const ApuracaoRegistrada& x) { return x.Mes == a.Mes; }))
-                    mesmo->Apuracoes.push_back(a);
-        } else {
-            BlocoRegistrado b = c.RegistroNovo;
-            b.Sob = sob;
-            r.Blocos.push_back(std::move(b));
-        }
-    }
-    try {
-        GravaRegistroCaminhos(c.ArquivoRegistro, r);
-    } catch (const std::exception& e) {
-        apoio::Registra(s, apoio::NumeroErro(e), e.what());
-    }
-}
-
 }  // namespace
 
 std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int ano, int moeda,
@@ -814,7 +438,7 @@ std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int an
 std::string GravaListaAposApuracao(Sessao& s, CaminhoDeVolta& c, const TextoDaCaixa& caixa) {
     if (!NomeiaAposApuracao(c)) {
         // No block of the list; the way, with the closings it names, is recorded all the same.
-        GravaRegistro(s, c);
+        GravaRegistroDoCaminho(s, c);
         return {};
     }
     // Without the list the record is not written (its entries would name no block); an unreadable
@@ -840,7 +464,7 @@ std::string GravaListaAposApuracao(Sessao& s, CaminhoDeVolta& c, const TextoDaCa
         return {};
     }
     c.Escrito = true;
-    GravaRegistro(s, c);
+    GravaRegistroDoCaminho(s, c);
     return c.Sob;
 }
 
@@ -871,19 +495,8 @@ std::vector<ApuracaoLote992> Juntas(std::vector<ApuracaoLote992> pedidas, const 
 void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moeda,
                           const std::vector<ApuracaoLote992>& apuracoes, CaminhoDeVolta& r) {
     r.Listados = false;
-    fs::path arquivoRegistro;
-    std::optional<RegistroCaminhos> registro;
-    bool ilegivel = false;
-    try {
-        arquivoRegistro = CaminhoRegistroCaminhos(s, empresa, ano, moeda);
-        registro = LeRegistroCaminhos(arquivoRegistro, ano, moeda);
-    } catch (const RegistroIlegivel& e) {
-        apoio::Registra(s, apoio::NumeroErro(e), e.what());
-        ilegivel = true;
-    } catch (const std::exception& e) {
-        apoio::Registra(s, apoio::NumeroErro(e), e.what());
-    }
-    if (apuracoes.empty() && !registro && !ilegivel) return;
+    RegistroLido lido = LeRegistroDoCaminho(s, empresa, ano, moeda);
+    if (apuracoes.empty() && !lido.Registro && !lido.Ilegivel) return;
     std::vector<LancamentoAposApuracao> todos;
     std::vector<ApuracaoLote992> lote992;
     try {
@@ -893,7 +506,7 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
         return;
     }
     ConferenciaRegistro conferencia;
-    if (registro) conferencia = ConfereRegistro(std::move(*registro), todos, lote992);
+    if (lido.Registro) conferencia = ConfereRegistro(std::move(*lido.Registro), todos, lote992);
     r.ARefazer = conferencia.ARefazer;
     const std::set<long> tirados(conferencia.Tirados.begin(), conferencia.Tirados.end());
 
@@ -924,43 +537,8 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     for (const LancamentoAposApuracao& l : lista)
         if (!l.Deletado) conta(r.ADigitar, l.Mes);
 
-    // The record as this text leaves it, with this text's own way: the closings it names to undo
-    // and the entries it lists to type again. A recorded way this one names whole, nothing of it
-    // taken out or undone since, gives way to it; every other stays (none drops what another named).
-    if (!arquivoRegistro.empty()) {
-        r.ArquivoRegistro = arquivoRegistro.string();
-        if (ilegivel) {
-            // What earlier ways had the person take out or undo is no longer known: the text says so
-            // first, and where the list of what they listed is.
-            r.RegistroIlegivel = arquivoRegistro.string();
-            r.RegistroPostoDeLado = CaminhoRegistroPostoDeLado(arquivoRegistro).string();
-            r.Aviso = TextoLista(s, kMsgRegistroIlegivel, CaminhoListaAposApuracao(s, empresa).string(),
-                                 r.RegistroIlegivel, fs::path(r.RegistroPostoDeLado).filename().string());
-        }
-        r.RegistroNovo.Mensagem = mensagem;
-        for (const ApuracaoLote992& a : apuracoes)
-            if (TemMes(lote992, a.Mes)) r.RegistroNovo.Apuracoes.push_back({a.Mes, a.Dia, false});
-        std::set<long> listadas;
-        for (const LancamentoAposApuracao& l : lista)
-            if (!l.Deletado && l.ListadoSob.empty()) listadas.insert(l.Registro);
-        auto nomeadoPorEste = [&](const BlocoRegistrado& b) {
-            return std::all_of(b.Apuracoes.begin(), b.Apuracoes.end(),
-                               [&](const ApuracaoRegistrada& a) { return !a.Desfeita && TemMes(apuracoes, a.Mes); }) &&
-                   std::all_of(b.Lancamentos.begin(), b.Lancamentos.end(), [&](const LancamentoAposApuracao& l) {
-                       return listadas.count(l.Registro) && !tirados.count(l.Registro);
-                   });
-        };
-        r.RegistroMantido.Ano = ano;
-        r.RegistroMantido.Moeda = moeda;
-        std::set<long> registrados;
-        for (BlocoRegistrado& b : conferencia.Registro.Blocos) {
-            if (nomeadoPorEste(b)) continue;
-            for (const LancamentoAposApuracao& l : b.Lancamentos) registrados.insert(l.Registro);
-            r.RegistroMantido.Blocos.push_back(std::move(b));
-        }
-        for (const LancamentoAposApuracao& l : lista)
-            if (listadas.count(l.Registro) && !registrados.count(l.Registro)) r.RegistroNovo.Lancamentos.push_back(l);
-    }
+    // The record as this text leaves it, with this text's own way.
+    RegistraCaminho(s, r, lido, std::move(conferencia), mensagem, empresa, ano, moeda, apuracoes, lote992, lista);
     if (!NomeiaAposApuracao(r)) return;
     try {
         const fs::path arquivo = CaminhoListaAposApuracao(s, empresa);

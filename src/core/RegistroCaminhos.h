@@ -1,0 +1,167 @@
+#pragma once
+// The record of the ways back given (the texts that name closings to undo, with or without entries
+// of batch 995): what each named, so that a way asked for again still names what an earlier one had
+// the person take out or undo; its file, its look against the journal, and its writing by the list
+// step of a way (core/MesFechado.h builds the ways and their texts).
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ledra {
+
+class Sessao;
+struct CaminhoDeVolta;
+
+// A month that holds entries of the result-closing batch 992, and the day of its first entry.
+struct ApuracaoLote992 {
+    int Mes = 0;
+    int Dia = 0;
+};
+
+// An entry of batch 995 as the list gives it, with what the entry card takes to type it again.
+struct LancamentoAposApuracao {
+    long Registro = 0;
+    int Mes = 0, Dia = 0;
+    double Valor = 0;
+    std::string Documento;
+    std::string Debito, Credito;  // "2.1 Lucros acumulados"; empty for a side without account
+    // The history lines as the card has them: 1 and 2 of the debit, 3 and 4 of the credit (0 unused).
+    std::array<std::string, 5> Historico{};
+    long Participante = 0;
+    // A side's split rows, "01.001 100,00; 01.002 50,00"; empty without.
+    std::string CentrosDebito, CentrosCredito;
+    // Its state when read: posted, and marked for deletion. One already marked is taken by the
+    // elimination and is not typed again (the person deleted it); one left unposted is listed as such.
+    bool Contabilizado = true;
+    bool Deletado = false;
+    // The accounts' internal codes (0 for a side without account): an entry typed again is known
+    // by its day, amount and accounts.
+    long CodigoDebito = 0, CodigoCredito = 0;
+    // For an entry a way listed and the person then took out (or began to): the heading of the
+    // block it was first listed under. It is listed again as it was listed there.
+    std::string ListadoSob;
+};
+
+// Every way back that names closings to undo is recorded, with or without entries of batch 995, in
+// a file of its own beside the list in the company's folder, one for each year and currency slot:
+// for each way, its heading (its block's in the list, when it lists entries), the closings it
+// names to undo and the entries it lists to type again, whole as listed. A person who took out
+// some of them or undid some of those closings on the way's word and asks for the way again reads
+// a text that still names them (from the record: the journal no longer holds them as they were),
+// the entries to type again and the closings to make again, each in its place. The list file is
+// never read back for this: the person may edit or delete it.
+struct ApuracaoRegistrada {
+    int Mes = 0;
+    int Dia = 0;
+    bool Desfeita = false;  // seen undone (batch 992 no longer held it) since the way named it
+};
+struct BlocoRegistrado {
+    std::string Sob;  // the heading ("dd/mm/yyyy hh:mm:ss") of its block in the list file
+    int Mensagem = 0;
+    std::vector<ApuracaoRegistrada> Apuracoes;
+    std::vector<LancamentoAposApuracao> Lancamentos;
+};
+struct RegistroCaminhos {
+    int Ano = 0;
+    int Moeda = 0;
+    std::vector<BlocoRegistrado> Blocos;
+};
+// The record file of company `empresa`, year `ano`, slot `moeda` ("Lote 995 a digitar de novo -
+// registro 2024.Txt", " moeda 2" before the extension for another slot), found without regard to
+// case.
+std::filesystem::path CaminhoRegistroCaminhos(const Sessao& sessao, int empresa, int ano, int moeda);
+// A record file that cannot be read, or that is not a record of the year and slot as this program
+// writes it (damaged, edited, cut short).
+struct RegistroIlegivel : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// The record at `arquivo`; none when the file does not exist. A file that cannot be read, or that
+// is not a record of year `ano` and slot `moeda` as this program writes it, throws
+// RegistroIlegivel: it is never taken in part.
+std::optional<RegistroCaminhos> LeRegistroCaminhos(const std::filesystem::path& arquivo, int ano, int moeda);
+// Where an unreadable record `arquivo` is set aside, never deleted: the first free name of its
+// folder among "Lote 995 a digitar de novo - registro 2024 - posto de lado.Txt", "... - posto de
+// lado 2.Txt", and so on.
+std::filesystem::path CaminhoRegistroPostoDeLado(const std::filesystem::path& arquivo);
+// Writes `registro` at `arquivo`, replacing the file whole (a file beside it, then renamed over
+// it); a record without blocks deletes the file. Throws on failure.
+void GravaRegistroCaminhos(const std::filesystem::path& arquivo, const RegistroCaminhos& registro);
+// The record as the journal now stands, and what the texts make of it. An entry of the record
+// whose number batch 995 of its month holds posted and unmarked (or unposted, when it was listed
+// unposted) has not been taken out; one held unposted or marked, or gone, was taken out on the
+// way's word, and is `Tirados` unless batch 995
+// of its month holds a posted, unmarked entry of a number the record does not list, with its day,
+// amount and accounts (each such entry taken once): then it was typed again and leaves the record.
+// A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
+// marked undone that batch 992 holds again (made again) leaves the record, and one never undone
+// stays (its way may still be followed). A block with no entry and no closing left leaves it.
+struct ConferenciaRegistro {
+    RegistroCaminhos Registro;
+    std::vector<long> Tirados;                // numbers of the entries taken out, still recorded
+    std::vector<ApuracaoLote992> ARefazer;    // the closings undone, month order
+    bool AlgoTirado() const { return !Tirados.empty() || !ARefazer.empty(); }
+};
+ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
+                                    const std::vector<ApuracaoLote992>& apuracoes);
+// The look at the record of the session's company, year and slot at the end of a closing run:
+// what left it goes, and a record with nothing left is deleted. `desfeita`, the closing the run
+// has just undone: when the record names it, the look marks it undone; when it does not, it joins
+// the record (in a block of its own, message 0) while the record names a closing to make again or
+// an entry to type again (a way under way), and is otherwise the person's own. A record that
+// cannot be written, or a journal that cannot be read, is logged and the record left as it is.
+void ConfereRegistroCaminhos(Sessao& sessao, const ApuracaoLote992* desfeita = nullptr);
+// For a command that may post entries of batch 995 (an entry typed again on a way's word leaves
+// the record as soon as it stands posted): the record is looked at (ConfereRegistroCaminhos) when
+// the command ends, however it ends, once it has posted an entry of that batch (`Postou`).
+class ConfereRegistroAoFim {
+public:
+    explicit ConfereRegistroAoFim(Sessao& sessao) : sessao_(sessao) {}
+    ~ConfereRegistroAoFim();
+    ConfereRegistroAoFim(const ConfereRegistroAoFim&) = delete;
+    ConfereRegistroAoFim& operator=(const ConfereRegistroAoFim&) = delete;
+    // An entry of batch `lote` posted.
+    void Postou(long lote) { postou_ = postou_ || lote == 995; }
+
+private:
+    Sessao& sessao_;
+    bool postou_ = false;
+};
+
+// The moment to the second by the computer's clock (or the session's, in tests), "dd/mm/yyyy
+// hh:nn:ss": the heading of a block of the list, and of a way in the record.
+std::string MomentoAgora(const Sessao& sessao);
+
+// ---- the record in a way's making (MesFechado's builders and list step)
+
+// The record of company `empresa`, year `ano`, slot `moeda` as a way's builder reads it first:
+// its file (`Arquivo`, empty when it cannot be named), the record (none when there is no file, or
+// when it cannot be read), and whether it could not be read (`Ilegivel`, reported).
+struct RegistroLido {
+    std::filesystem::path Arquivo;
+    std::optional<RegistroCaminhos> Registro;
+    bool Ilegivel = false;
+};
+RegistroLido LeRegistroDoCaminho(Sessao& sessao, int empresa, int ano, int moeda);
+// The record as the way `caminho` leaves it, put into it for its list step (ArquivoRegistro,
+// RegistroMantido, RegistroNovo; and RegistroIlegivel, RegistroPostoDeLado and the warning `Aviso`
+// when `lido` could not be read): `conferencia` the look of `lido` against the journal; the way's
+// message `mensagem`, the closings `apuracoes` it names to undo (of which batch 992 holds those of
+// `lote992`) and the entries `lista` it lists. Nothing without the record's file.
+void RegistraCaminho(Sessao& sessao, CaminhoDeVolta& caminho, const RegistroLido& lido, ConferenciaRegistro conferencia,
+                     int mensagem, int empresa, int ano, int moeda, const std::vector<ApuracaoLote992>& apuracoes,
+                     const std::vector<ApuracaoLote992>& lote992, const std::vector<LancamentoAposApuracao>& lista);
+// The list step's write of the record as the look of `caminho` left it, with its own way (headed by
+// its block in the list, or by the moment for a way that lists no entry); an unreadable record set
+// aside first (PoeRegistroDeLado). A record that cannot be written is logged: the list still holds
+// the entries.
+void GravaRegistroDoCaminho(Sessao& sessao, const CaminhoDeVolta& caminho);
+// The unreadable record the look of `caminho` met, set aside under the name its text gives (the
+// next free one, should another file have taken it since): never deleted, nor written over. False
+// when it cannot be set aside (reported), or when a record that reads stands there now (another
+// station's): the record is then not written.
+bool PoeRegistroDeLado(Sessao& sessao, const CaminhoDeVolta& caminho);
+
+}  // namespace ledra

@@ -13,7 +13,12 @@
 #      edit, "3013" in it and the keys going on in it ("9" typed next: "30139"); Esc drops the edit
 #      and Alt+F closes the register: the company's CEP is as it was;
 #   c) the register again, "CONTAGEM" typed into "Cidade" and left in edit, Alt+F: the city is the
-#      one typed.
+#      one typed;
+#   d) the register again, "3013" typed into "CEP" and left by the Down arrow: the refusal's box,
+#      answered, and the cursor stays on the CEP with "3013" in edit ("9" typed next: "30139", never
+#      a "9" in "Cidade"); Esc and Alt+F: the CEP and the city as they were;
+#   e) the register again, "BH" typed into "Cidade", then Alt+Q (a letter no control of the window
+#      takes) and Enter: the city is "BH", the chord typed nothing.
 #
 #   fechar_cadastro.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -76,5 +81,38 @@ sleep 0.5
 teclas alt+f
 ate 100 fechado || aborta "c: o cadastro não fechou"
 [ "$(empresa Cidade)" = "CONTAGEM" ] || erro "c: a cidade gravada é \"$(empresa Cidade)\", não a digitada"
+
+# d) a CEP the row refuses, left by the Down arrow (the register opens on "Cidade", where c left it).
+ate 100 ativa_e "$principal" || aborta "d: a janela principal não voltou a ficar ativa"
+abre_cadastro d
+teclas Up
+digita "3013"
+sleep 0.5
+teclas Down
+responde_caixa d "$cadastro"
+digita "9"
+sleep 0.3
+lido=$(texto_digitado)
+[ "$lido" = "30139" ] || erro "d: depois da recusa pela seta e do \"9\", a célula em edição tem \"$lido\" (esperado: \"30139\", no CEP)"
+teclas Escape
+sleep 0.3
+teclas alt+f
+ate 100 fechado || aborta "d: o cadastro não fechou com Alt+F depois do Esc"
+[ "$(empresa CEP)" = "$cep_antes" ] || erro "d: o CEP gravado mudou para \"$(empresa CEP)\""
+[ "$(empresa Cidade)" = "CONTAGEM" ] || erro "d: a cidade gravada mudou para \"$(empresa Cidade)\""
+
+# e) Alt+Q into the city being typed (the register opens on the CEP, where d left it).
+ate 100 ativa_e "$principal" || aborta "e: a janela principal não voltou a ficar ativa"
+abre_cadastro e
+teclas Down
+digita "BH"
+sleep 0.3
+teclas alt+q
+sleep 0.3
+teclas Return
+sleep 0.5
+teclas alt+f
+ate 100 fechado || aborta "e: o cadastro não fechou"
+[ "$(empresa Cidade)" = "BH" ] || erro "e: a cidade gravada é \"$(empresa Cidade)\", não \"BH\""
 
 exit "$falhas"

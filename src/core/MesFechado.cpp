@@ -39,10 +39,6 @@ constexpr int kLoteAposApuracao = 995;  // the entries made after a closing
 
 std::string MesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
 
-bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes) {
-    return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
-}
-
 // The open database of the session at `caminho`, if any: a file already attached is read through
 // it (attaching it twice is not possible, and closing it would take it from its owner).
 std::shared_ptr<db::Banco> BancoAberto(Sessao& s, const fs::path& caminho) {

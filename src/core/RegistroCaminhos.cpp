@@ -28,13 +28,9 @@ namespace ledra {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes) {
     return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
 }
-
-}  // namespace
 
 std::string MomentoAgora(const Sessao& s) {
     double serial = 0;
@@ -269,9 +265,6 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
         }
         return false;
     };
-    auto mantida = [&](int mes) {
-        return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
-    };
     for (BlocoRegistrado& b : registro.Blocos) {
         std::vector<LancamentoAposApuracao> ficam;
         for (LancamentoAposApuracao& l : b.Lancamentos) {
@@ -289,7 +282,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
         b.Lancamentos = std::move(ficam);
         std::vector<ApuracaoRegistrada> ficamApuracoes;
         for (ApuracaoRegistrada a : b.Apuracoes) {
-            if (!mantida(a.Mes)) {
+            if (!TemMes(apuracoes, a.Mes)) {
                 a.Desfeita = true;
             } else if (a.Desfeita) {
                 continue;  // made again
@@ -305,8 +298,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
         if (b.Lancamentos.empty() && b.Apuracoes.empty()) continue;
         for (const ApuracaoRegistrada& a : b.Apuracoes) {
             if (!a.Desfeita) continue;
-            if (std::none_of(c.ARefazer.begin(), c.ARefazer.end(), [&](const ApuracaoLote992& x) { return x.Mes == a.Mes; }))
-                c.ARefazer.push_back({a.Mes, a.Dia});
+            if (!TemMes(c.ARefazer, a.Mes)) c.ARefazer.push_back({a.Mes, a.Dia});
         }
         blocos.push_back(std::move(b));
     }

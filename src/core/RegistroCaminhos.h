@@ -20,6 +20,8 @@ struct ApuracaoLote992 {
     int Mes = 0;
     int Dia = 0;
 };
+// Whether `apuracoes` holds a closing of month `mes`.
+bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes);
 
 // An entry of batch 995 as the list gives it, with what the entry card takes to type it again.
 struct LancamentoAposApuracao {

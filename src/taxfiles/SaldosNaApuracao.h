@@ -100,8 +100,8 @@ std::string TextoSaldoNaApuracao(Sessao& sessao, const SaldoNaApuracao& saldo, A
 
 // Of the result accounts `codigos`, those that the after-closing entries (batch 995, posted and
 // unmarked) of month `mes` moved and that hold a balance at that month's end: a balance left
-// after the month's closing, outside every balance sheet. `dia` is the month's last closing day
-// (0 when the month has none, and then nothing is answered); in the order of `codigos`.
+// after the month's closing, outside every balance sheet. Each answer's `dia` is the month's last
+// closing day; a month without a closing answers nothing. In the order of `codigos`.
 std::vector<SaldoNaApuracao> SaldosDoLote995(Sessao& sessao, int mes, const std::vector<long>& codigos,
                                              const std::function<void()>& pulso = {});
 // The cause told beside a balance sheet that does not close (kMensagemSaldosDoLote995): the

@@ -14,7 +14,9 @@
 #      button again: the day is 7;
 #   c) the covers again, the batch's entries opened from it (a double click), the covers closed, so
 #      that the batch's window is the only child window; "Editar", "360" typed into the first
-#      entry's "Valor" and left in edit, the window's title bar button: the entry's amount is 360.
+#      entry's "Valor" and left in edit, the window's title bar button: the entry's amount is 360;
+#   d) the covers again, "CAPA POR CTRL F4" typed into the description and left in edit, Ctrl+F4:
+#      the window closes and the description is the one typed.
 #
 #   fechar_filha.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -96,8 +98,20 @@ ate 100 test "$(valor)" = "360.00"
 [ "$(valor)" = "360.00" ] ||
   erro "c: o valor do lançamento é $(valor), não o digitado (360,00): o fechamento pela barra de título o perdeu"
 
+# d) the description typed, Ctrl+F4 from the cell being typed in.
+abre_capas d
+clica 166 133
+digita "CAPA POR CTRL F4"
+sleep 0.5
+foto d-digitado
+teclas ctrl+F4
+barreira
+ate 100 test "$(capa Descrição)" = "CAPA POR CTRL F4"
+[ "$(capa Descrição)" = "CAPA POR CTRL F4" ] ||
+  erro "d: a descrição gravada é \"$(capa Descrição)\", não a digitada: Ctrl+F4 com a célula em edição a perdeu"
+
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2
   exit 1
 fi
-echo "ok: a capa de lotes e a janela do lote, únicas janelas filhas, fechadas pela barra de título gravaram o que se digitava, e o dia recusado manteve a janela com a célula em edição"
+echo "ok: a capa de lotes e a janela do lote, únicas janelas filhas, fechadas pela barra de título e por Ctrl+F4 gravaram o que se digitava, e o dia recusado manteve a janela com a célula em edição"

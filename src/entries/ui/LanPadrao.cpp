@@ -241,7 +241,6 @@ bool LanPadrao::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-
 void LanPadrao::BotaoCopiar() {
     // An access key or Enter leaves the code box as a click does: the code typed is gone to first.
     if (RecusaAoDeixar(s_, ssCopiar_)) return;

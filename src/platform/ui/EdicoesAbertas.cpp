@@ -6,7 +6,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-
 #include "platform/workbook/ui/GradePlanilha.h"
 
 namespace ledra::ui {

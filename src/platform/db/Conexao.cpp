@@ -860,13 +860,24 @@ void Conexao::MarcaLeituraRetida() {
     const unsigned agora = PaginasLidas();
     maiorRetida_ = std::max(maiorRetida_, agora - marcaRetida_);
     marcaRetida_ = agora;
+    if (retendo_) {
+        maiorTempoRetido_ = std::max(maiorTempoRetido_, std::chrono::steady_clock::now() - inicioRetido_);
+        retendo_ = false;
+    }
 }
 
 unsigned Conexao::MaiorLeituraRetida() const { return std::max(maiorRetida_, PaginasLidas() - marcaRetida_); }
 
+std::chrono::steady_clock::duration Conexao::MaiorTempoRetido() const {
+    if (!retendo_) return maiorTempoRetido_;
+    return std::max(maiorTempoRetido_, std::chrono::steady_clock::now() - inicioRetido_);
+}
+
 void Conexao::ZeraLeituraRetida() {
     marcaRetida_ = PaginasLidas();
     maiorRetida_ = 0;
+    maiorTempoRetido_ = {};
+    if (retendo_) inicioRetido_ = std::chrono::steady_clock::now();
 }
 
 void Conexao::ArmaAncora(Banco& b) {
@@ -895,6 +906,10 @@ void Conexao::ArmaAncora(Banco& b) {
         interno::LancaLeitura(db_, rc, "Falha ao ler " + b.caminho_.string());
     }
     b.ancoraArmada_ = true;
+    if (!retendo_) {
+        retendo_ = true;
+        inicioRetido_ = std::chrono::steady_clock::now();
+    }
 }
 
 void Conexao::AvancaGeracoes() {

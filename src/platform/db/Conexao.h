@@ -201,6 +201,10 @@ public:
     // still under way included: how much a long read reads while another station's commit may be
     // waiting for it, for the tests of the reads that let go in parts.
     unsigned MaiorLeituraRetida() const;
+    // The longest time the session kept a read of its files since ZeraLeituraRetida (from the
+    // first read after a let-go to the next let-go, the hold still under way included): how long
+    // another station's commit may have waited for it. Only a ratio within one run means anything.
+    std::chrono::steady_clock::duration MaiorTempoRetido() const;
     void ZeraLeituraRetida();
     // The bytes the page caches of its files hold now (each bounded by its file's cache size): the
     // engine's, for the tests of what a run itself keeps in memory.
@@ -286,6 +290,10 @@ private:
     MotivoEspera motivo_ = MotivoEspera::Leitores;
     int esperaOcupado_ = kEsperaOutraEstacao;
     unsigned marcaRetida_ = 0, maiorRetida_ = 0;  // see MaiorLeituraRetida
+    // see MaiorTempoRetido: when the read under way began (retendo_), the longest one ended
+    bool retendo_ = false;
+    std::chrono::steady_clock::time_point inicioRetido_{};
+    std::chrono::steady_clock::duration maiorTempoRetido_{};
     std::chrono::steady_clock::time_point inicioOcupado_{};
 };
 

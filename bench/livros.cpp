@@ -1,7 +1,9 @@
 // The books over the posting benchmark's company (bench/DadosPostagem.h: 5,000 accounts, N
 // entries over the year, every entry posted first), with outputs that stay under the row limit so
 // that the time measures the reading:
-// - Balancete: the trial balance of every account (chart month columns only);
+// - Balancete: the trial balance of every account (chart month columns only); CcuBalancete the same
+//   by centre (every centre row of every account that carries centres), Balanco the balance sheet of
+//   groups 1 and 2, LucroPrejuizo the income statement of every account;
 // - Razao / Extrato: 1,000 accounts of groups 4 and 5 taken in chart order, most of them without
 //   entries of the period (one day per account is listed: 1 December), with and without option 49;
 // - Diario: the journal's accumulation from 1 January to 1 December and the entries of 1 December;
@@ -11,6 +13,10 @@
 //
 // - CcuRazao / CcuLancamento / CcuResultado: the cost-centre ledger, entries and result of the
 //   whole year for centre 01.001 (every account; its splits are about 1 in 500 of the split rows).
+//
+// Each report tells, besides its time, the longest time it kept a read of the books between two
+// let-gos (`retido_ms`: what another station's save may wait for) and the pages read then
+// (`retido_paginas`).
 //
 // N is 1,000,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise. LEDRA_BENCH_LIVROS_PASTA keeps the
 // posted year in that folder for the next runs (see Base).
@@ -117,11 +123,18 @@ std::pair<std::string, std::string> MilContas(ledra::Sessao& s) {
 
 class Acoes : public ledra::AcoesJanelaRelatorio {};
 
+// The longest hold of the books of a run (see above).
+struct Retido {
+    double ms = 0;
+    unsigned paginas = 0;
+};
+
 // One run of report `id` in a session of its own (the files opened anew, as a session opens
 // them); the seconds of the builder.
 double RodaUmaVez(Dados& d, int id, const std::function<std::shared_ptr<ledra::planilha::Pasta>()>& modelo,
                   void (*construtor)(ledra::ShellRelatorio&, long&),
-                  const std::function<void(ledra::Sessao&, ledra::ParametrosRelatorio&)>& ajusta, long& linhas) {
+                  const std::function<void(ledra::Sessao&, ledra::ParametrosRelatorio&)>& ajusta, long& linhas,
+                  Retido* retido = nullptr) {
     SessaoBench b(d);
     ledra::JanelaModelo janela(id, "Livro - [", modelo());
     Acoes acoes;
@@ -135,9 +148,16 @@ double RodaUmaVez(Dados& d, int id, const std::function<std::shared_ptr<ledra::p
     p.SerialInicial = ledra::DataSerial(p.DataInicial);
     p.SerialFinal = ledra::DataSerial(p.DataFinal);
     ledra::TrocaOpcoesModelo(b.s, false, janela.Grade());
+    b.s.Conexao->LiberaLeituras();
+    b.s.Conexao->ZeraLeituraRetida();
     const auto t0 = std::chrono::steady_clock::now();
     construtor(shell, linhas);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (retido) {
+        retido->ms = std::chrono::duration<double, std::milli>(b.s.Conexao->MaiorTempoRetido()).count();
+        retido->paginas = b.s.Conexao->MaiorLeituraRetida();
+    }
+    return segundos;
 }
 
 void Executa(benchmark::State& estado, int id, std::function<std::shared_ptr<ledra::planilha::Pasta>()> modelo,
@@ -145,8 +165,11 @@ void Executa(benchmark::State& estado, int id, std::function<std::shared_ptr<led
              const std::function<void(ledra::Sessao&, ledra::ParametrosRelatorio&)>& ajusta) {
     Dados& d = Base();
     long linhas = 0;
-    for (auto _ : estado) estado.SetIterationTime(RodaUmaVez(d, id, modelo, construtor, ajusta, linhas));
+    Retido retido;
+    for (auto _ : estado) estado.SetIterationTime(RodaUmaVez(d, id, modelo, construtor, ajusta, linhas, &retido));
     estado.counters["linhas"] = static_cast<double>(linhas);
+    estado.counters["retido_ms"] = retido.ms;
+    estado.counters["retido_paginas"] = static_cast<double>(retido.paginas);
     estado.counters["lancamentos"] = static_cast<double>(d.lancamentos);
 }
 
@@ -155,6 +178,41 @@ void Balancete(benchmark::State& e) {
         p.DataInicial = "01/01/2024";
         p.DataFinal = "31/12/2024";
     });
+}
+
+void CcuBalancete(benchmark::State& e) {
+    Executa(e, 130, ledra::ModeloInternoCcuBalancete, ledra::MontaCcuBalancete,
+            [](ledra::Sessao& s, ledra::ParametrosRelatorio& p) {
+                s.MaxLinhasRelatorio = 60000;  // every centre row fits
+                p.DataInicial = "01/01/2024";
+                p.DataFinal = "31/12/2024";
+            });
+}
+
+// Groups 1 and 2 declared assets and liabilities in the chart (the benchmark's session has no
+// company register to name them).
+void Balanco(benchmark::State& e) {
+    Executa(e, 117, ledra::ModeloInternoBalanco, ledra::MontaBalanco, [](ledra::Sessao& s, ledra::ParametrosRelatorio& p) {
+        ledra::db::Tabela& t = *s.Fonte.TabPlano;
+        t.Index("Conta");
+        for (const char* grupo : {"1", "2"}) {
+            t.Seek("=", {Valor(grupo)});
+            if (t.NoMatch()) continue;
+            t.Edit();
+            t.Define(P::NaturezaSped, Valor(grupo[0] == '1' ? 1.0 : 2.0));
+            t.Update();
+        }
+        p.DataInicial = "01/01/2024";
+        p.DataFinal = "31/12/2024";
+    });
+}
+
+void LucroPrejuizo(benchmark::State& e) {
+    Executa(e, 118, ledra::ModeloInternoLucroPrejuizo, ledra::MontaLucroPrejuizo,
+            [](ledra::Sessao&, ledra::ParametrosRelatorio& p) {
+                p.DataInicial = "01/01/2024";
+                p.DataFinal = "31/12/2024";
+            });
 }
 
 void ContaAConta(benchmark::State& e, int id, bool opcao49) {
@@ -286,6 +344,9 @@ void CcuResultado(benchmark::State& e) { UmCentro(e, 119, ledra::ModeloInternoCc
 }  // namespace
 
 BENCHMARK(Balancete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CcuBalancete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Balanco)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LucroPrejuizo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Razao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Razao49)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Extrato)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Saldos.h"
 #include "core/SelecaoRelatorio.h"
@@ -73,6 +75,84 @@ void EscreveValores(QuadroLivro& q, const ValoresBalancete& v, const std::array<
     q.Numero(12, v.atual);
 }
 
+// A centre-balance row of an account as read: its centre, its figures, and whether they show
+// (a row with neither opening balance nor movement is left out).
+struct CentroLido {
+    std::string centro;
+    ValoresBalancete v;
+    bool mostra = false;
+};
+
+// A selected account as read; `achada` false when it is no longer in the chart.
+struct ContaLida {
+    bool achada = false;
+    std::string reduzido, tipo, natureza, conta, descricao;
+    ValoresBalancete v;
+    // left out by option 6 (nothing at all) or 7 (no movement)
+    bool omitida = false;
+    std::vector<CentroLido> centros;
+};
+
+// Every figure of the sheet, read from one state of the books: the selected accounts with their
+// centre rows, and the group accounts the check line adds up.
+struct BalanceteLido {
+    std::vector<ContaLida> contas;
+    double devedoras = 0, credoras = 0;
+};
+
+BalanceteLido LeBalancete(Sessao& s, const ContasRelatorio& contas, bool porCentro, int mesInicial, int mesFinal) {
+    const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
+    BalanceteLido lido;
+    apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
+    apoio::CursorProprio saldosCentro(s.Fonte.BancoPlano, db::campos::SaldoCentros::kCatalogo, "Centros");
+    plano->Index("PrimaryKey");
+    saldosCentro->Index("PrimaryKey");
+    lido.contas.resize(contas.Codigos.size());
+    for (size_t k = 0; k < contas.Codigos.size(); ++k) {
+        const long codigo = contas.Codigos[k];
+        plano->Seek("=", {db::Valor(codigo)});
+        if (plano->NoMatch()) continue;
+        ContaLida& c = lido.contas[k];
+        c.achada = true;
+        c.conta = plano->Campo(pl::Conta).ComoTexto();
+        c.reduzido = plano->Campo(pl::Reduzido).ComoTexto();
+        c.tipo = plano->Campo(pl::Tipo).ComoTexto();
+        c.natureza = plano->Campo(pl::Natureza).ComoTexto();
+        c.descricao = plano->Campo(pl::Descricao).ComoTexto();
+        c.v = Valores(s, *plano, mesInicial, mesFinal);
+        c.omitida = (op[6] == 1 && c.v.anterior == 0 && c.v.debito == 0 && c.v.credito == 0) ||
+                    (op[7] == 1 && c.v.debito == 0 && c.v.credito == 0);
+        if (c.omitida || !porCentro || plano->Campo(pl::FlagCentro).ComoTexto() != "S" ||
+            (c.tipo == "S" && op[20] == 1))
+            continue;
+        // the account's centre-balance rows, the catch-all "00.000" first
+        saldosCentro->Seek(">=", {db::Valor(codigo)});
+        if (saldosCentro->NoMatch()) continue;
+        for (; !saldosCentro->Eof(); saldosCentro->MoveNext()) {
+            if (saldosCentro->Campo(db::campos::SaldoCentros::Codigo).ComoLong() != codigo) break;
+            CentroLido r;
+            r.centro = saldosCentro->Campo(db::campos::SaldoCentros::Centro).ComoTexto();
+            ValoresCentro(s, mesFinal, &*saldosCentro, &*plano);
+            r.v = ValoresCarregados(s, *plano, mesInicial, mesFinal);
+            r.mostra = r.v.anterior != 0 || r.v.debito != 0 || r.v.credito != 0;
+            c.centros.push_back(std::move(r));
+        }
+    }
+    // The check line takes each group's own account for the period, whatever the selection and
+    // the options left out.
+    plano->Index("Conta");
+    for (int grupo = 1; grupo <= 9; ++grupo) {
+        plano->Seek("=", {db::Valor(std::to_string(grupo))});
+        if (plano->NoMatch()) continue;
+        const ValoresBalancete v = Valores(s, *plano, mesInicial, mesFinal);
+        if (plano->Campo(pl::Natureza).ComoTexto() == "D") lido.devedoras += v.atual;
+        else lido.credoras += v.atual;
+    }
+    lido.devedoras = Arredondado(lido.devedoras, 2);
+    lido.credoras = Arredondado(lido.credoras, 2);
+    return lido;
+}
+
 void Balancete(ShellRelatorio& shell, long& linhas, bool porCentro) {
     ExecutaLivro(shell, linhas, [porCentro](QuadroLivro& q) {
         Sessao& s = q.S();
@@ -93,24 +173,22 @@ void Balancete(ShellRelatorio& shell, long& linhas, bool porCentro) {
         std::map<std::string, std::string> nomes;
         if (porCentro) nomes = NomesDosCentros(s);
 
-        apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
-        apoio::CursorProprio saldosCentro(s.Fonte.BancoPlano, db::campos::SaldoCentros::kCatalogo, "Centros");
-        plano->Index("PrimaryKey");
-        saldosCentro->Index("PrimaryKey");
+        // The figures are read first, in one read, and the sheet is filled holding none: a save
+        // of another station waits only for the read, and goes in wholly before or after it, so
+        // the rows, the group totals and the check line always add up together.
+        const BalanceteLido lido = LeBalancete(s, contas, porCentro, mesInicial, mesFinal);
+        q.CedeLeituras();
+
         const long n = contas.Quantidade();
         for (long k = 1; k <= n; ++k) {
             q.ProximaLinhaSelecao();
             q.TestaLimite(2);
-            const long codigo = contas.Codigos[static_cast<size_t>(k - 1)];
-            plano->Seek("=", {db::Valor(codigo)});
-            if (plano->NoMatch()) continue;
-            const std::string conta = plano->Campo(pl::Conta).ComoTexto();
-            const int grupo = GrupoDaConta(conta);
+            const ContaLida& c = lido.contas[static_cast<size_t>(k - 1)];
+            if (!c.achada) continue;
+            const int grupo = GrupoDaConta(c.conta);
             if (grupoAtual < 1) grupoAtual = grupo;
-            q.Progresso(k, n, "Lendo a conta: " + conta);
-            const ValoresBalancete v = Valores(s, *plano, mesInicial, mesFinal);
-            if (op[6] == 1 && v.anterior == 0 && v.debito == 0 && v.credito == 0) continue;
-            if (op[7] == 1 && v.debito == 0 && v.credito == 0) continue;
+            q.Progresso(k, n, "Lendo a conta: " + c.conta);
+            if (c.omitida) continue;
             if (grupo != grupoAtual) {
                 q.TestaLimite();
                 if (op[1] == 1) {
@@ -122,60 +200,38 @@ void Balancete(ShellRelatorio& shell, long& linhas, bool porCentro) {
                 }
                 grupoAtual = grupo;
             }
-            if (conta.size() == 1) totais[static_cast<size_t>(grupo)] = {v.debito, v.credito, v.atual, 1};
+            if (c.conta.size() == 1) totais[static_cast<size_t>(grupo)] = {c.v.debito, c.v.credito, c.v.atual, 1};
             const auto& tg = totais[static_cast<size_t>(grupoAtual)];
 
-            const std::string tipo = plano->Campo(pl::Tipo).ComoTexto();
-            q.NovaLinha(tipo == "S" ? 2 : 3);
-            q.Texto(1, plano->Campo(pl::Reduzido).ComoTexto());
-            q.Texto(2, tipo);
-            q.Texto(3, plano->Campo(pl::Natureza).ComoTexto());
-            q.Texto(4, conta);
-            q.Texto(5, plano->Campo(pl::Descricao).ComoTexto());
-            EscreveValores(q, v, tg);
+            q.NovaLinha(c.tipo == "S" ? 2 : 3);
+            q.Texto(1, c.reduzido);
+            q.Texto(2, c.tipo);
+            q.Texto(3, c.natureza);
+            q.Texto(4, c.conta);
+            q.Texto(5, c.descricao);
+            EscreveValores(q, c.v, tg);
             q.ComLinhas();
 
-            if (!porCentro || plano->Campo(pl::FlagCentro).ComoTexto() != "S" || (tipo == "S" && op[20] == 1)) continue;
-            // the account's centre-balance rows, the catch-all "00.000" first
-            saldosCentro->Seek(">=", {db::Valor(codigo)});
-            if (saldosCentro->NoMatch()) continue;
-            for (; !saldosCentro->Eof(); saldosCentro->MoveNext()) {
-                if (saldosCentro->Campo(db::campos::SaldoCentros::Codigo).ComoLong() != codigo) break;
+            for (const CentroLido& r : c.centros) {
                 q.TestaLimite();
-                const std::string centro = saldosCentro->Campo(db::campos::SaldoCentros::Centro).ComoTexto();
-                ValoresCentro(s, mesFinal, &*saldosCentro, &*plano);
-                const ValoresBalancete vc = ValoresCarregados(s, *plano, mesInicial, mesFinal);
-                if (vc.anterior == 0 && vc.debito == 0 && vc.credito == 0) continue;
-                auto nome = nomes.find(centro);
+                if (!r.mostra) continue;
+                auto nome = nomes.find(r.centro);
                 q.NovaLinha(4);
-                q.Texto(4, centro);
+                q.Texto(4, r.centro);
                 const std::string descricao = nome != nomes.end() ? TiraEspacos(nome->second) : "";
                 q.Texto(5, !descricao.empty() ? descricao : "*** Centro de Custo sem Descrição ***");
-                EscreveValores(q, vc, tg);
+                EscreveValores(q, r.v, tg);
             }
         }
         if (q.linha < 2) return;
 
-        // The check line takes each group's own account for the period, whatever the selection
-        // and the options left out.
-        double devedoras = 0, credoras = 0;
-        plano->Index("Conta");
-        for (int grupo = 1; grupo <= 9; ++grupo) {
-            plano->Seek("=", {db::Valor(std::to_string(grupo))});
-            if (plano->NoMatch()) continue;
-            const ValoresBalancete v = Valores(s, *plano, mesInicial, mesFinal);
-            if (plano->Campo(pl::Natureza).ComoTexto() == "D") devedoras += v.atual;
-            else credoras += v.atual;
-        }
-        devedoras = Arredondado(devedoras, 2);
-        credoras = Arredondado(credoras, 2);
         if (porCentro) q.NovaLinha(modelos, 1.0, false);
         else q.NovaLinha(modelos);
         q.Limpa(1, static_cast<int>(s.ModeloExecucao.ColunasModelo));
         q.Texto(5, "Saldo das Contas (Devedoras / Credoras)");
-        q.Numero(7, devedoras);
-        q.Numero(9, credoras);
-        q.Texto(12, devedoras == credoras ? "Ok" : "Não Ok");
+        q.Numero(7, lido.devedoras);
+        q.Numero(9, lido.credoras);
+        q.Texto(12, lido.devedoras == lido.credoras ? "Ok" : "Não Ok");
     });
 }
 

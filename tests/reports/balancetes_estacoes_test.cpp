@@ -1,0 +1,333 @@
+// The trial balances and the statements on a chart of a few thousand accounts, with other stations
+// as processes: they read their figures in one short read and fill the sheet holding none, so a
+// save of another station goes in while the sheet fills and a third station opens the company
+// meanwhile; a save that moves an amount between two accounts during the run never splits the
+// sheet (the balance sheet's sides, its closing total and the trial balance's check line agree
+// with its rows); and the time they keep the books is a small part of the run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "data/Empresa.h"
+#include "data/InicioEscrita.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "platform/workbook/Pasta.h"
+#include "reports/Livros.h"
+#include "support/EstacaoEmProcesso.h"
+#include "support/LivrosTeste.h"
+#include "support/ProgressoComGancho.h"
+
+namespace ledra {
+namespace {
+
+namespace pl = db::campos::Plano;
+namespace sc = db::campos::SaldoCentros;
+namespace lan = db::campos::Lancamentos;
+
+using std::chrono::milliseconds;
+
+constexpr int kAnaliticas = 1500;  // analytic accounts of each of the two groups
+constexpr double kAbertura = 100;  // each analytic account's opening balance
+constexpr double kMovido = 50;     // what one transfer moves from "2.01.0001" to "1.01.0001"
+
+struct Livro {
+    int id;
+    std::shared_ptr<planilha::Pasta> (*modelo)();
+    void (*construtor)(ShellRelatorio&, long&);
+    const char* nome;
+    const char* primeiraConta;  // the progress as the sheet's first account is written
+};
+const Livro kBalancete{116, ModeloInternoBalancete, MontaBalancete, "balancete", "Lendo a conta: 1"};
+const Livro kBalanceteCentros{130, ModeloInternoCcuBalancete, MontaCcuBalancete, "balancete por centro",
+                              "Lendo a conta: 1"};
+const Livro kLucroPrejuizo{118, ModeloInternoLucroPrejuizo, MontaLucroPrejuizo, "lucros e prejuízos",
+                           "Montando relatório: Conta: 1"};
+const Livro kBalanco{117, ModeloInternoBalanco, MontaBalanco, "balanço", "Lendo a conta: 1"};
+
+std::string Numero4(int i) {
+    std::string n = std::to_string(i);
+    return std::string(4 - n.size(), '0') + n;
+}
+
+// Another station's save of a transfer, as a card posts it: in one write, a posted line of the
+// session's month debiting "1.01.0001" and crediting "2.01.0001", and the amount added to the month
+// debit of the first and its parents and to the month credit of the second and its parents.
+teste::EstacaoEmProcesso::Acao SalvaTransferencia() {
+    return [](Sessao& s, ServicoMensagensRoteiro&) -> std::string {
+        db::Transacao t(*s.Conexao, IniciaEscrita);
+        db::Tabela& p = *s.Fonte.TabPlano;
+        p.Index("Conta");
+        long codigos[2] = {0, 0};
+        const struct {
+            const char* conta;
+            db::ColunaMes coluna;
+        } lados[] = {{"1.01.0001", db::ColunaMes::Debito}, {"1.01", db::ColunaMes::Debito},
+                     {"1", db::ColunaMes::Debito},         {"2.01.0001", db::ColunaMes::Credito},
+                     {"2.01", db::ColunaMes::Credito},     {"2", db::ColunaMes::Credito}};
+        for (const auto& l : lados) {
+            p.Seek("=", {db::Valor(l.conta)});
+            if (p.NoMatch()) return std::string("0 sem a conta ") + l.conta;
+            if (std::string_view(l.conta).size() == 9)
+                codigos[l.coluna == db::ColunaMes::Debito ? 0 : 1] = static_cast<long>(p.Campo(pl::Codigo).ComoLong());
+            const int campo = db::PosicaoMesPlano(s.MesAtual, l.coluna);
+            p.Edit();
+            p.Define(campo, db::Valor(p.Campo(campo).ComoDouble() + kMovido));
+            p.Update();
+        }
+        db::Tabela& l = *s.Fonte.TabLancamentos;
+        l.AddNew();
+        l.Define(lan::Mes, db::Valor(s.MesAtual));
+        l.Define(lan::Dia, db::Valor(1));
+        l.Define(lan::Lote, db::Valor(1));
+        l.Define(lan::DebCred, db::Valor("A"));
+        l.Define(lan::Debite, db::Valor(codigos[0]));
+        l.Define(lan::Credite, db::Valor(codigos[1]));
+        l.Define(lan::CentroDebi, db::Valor("N"));
+        l.Define(lan::CentroCred, db::Valor("N"));
+        l.Define(lan::Valor, db::Valor(kMovido));
+        l.Define(lan::HstDebi1, db::Valor("TRANSFERIDO PELA OUTRA ESTACAO"));
+        l.Define(lan::Contabilizado, db::Valor("S"));
+        l.Define(lan::Deletado, db::Valor("N"));
+        l.Update();
+        t.Confirma();
+        return "1";
+    };
+}
+
+// Assets "1" (debit) and liabilities "2" (credit), each a synthetic "x.01" over 1,500 analytic
+// accounts of opening balance 100,00: both sides 150.000,00. Every tenth asset account carries
+// three centres.
+class BalancetesEstacoesTeste : public teste::LivrosTeste {
+protected:
+    void SetUp() override {
+        LivrosTeste::SetUp();
+        Sessao& s = *sessao;
+        PosicionaFonte(s);
+        db::Tabela& f = *s.TabFontes;
+        f.Edit();
+        f.Define(db::campos::Fontes::Grupos, db::Valor("12"));
+        f.Update();
+        Esvazia(*s.Fonte.TabSaldosCentro);
+        db::Transacao t(*s.Conexao);
+        long codigo = 0;
+        for (const char* grupo : {"1", "2"}) {
+            const std::string natureza = grupo[0] == '1' ? "D" : "C";
+            const std::string sintetica = std::string(grupo) + ".01";
+            Conta(++codigo, std::string(grupo) + "0000", grupo, grupo[0] == '1' ? "ATIVO" : "PASSIVO", "S",
+                  natureza, kAnaliticas * kAbertura);
+            Conta(++codigo, std::string(grupo) + "0001", sintetica, "Contas " + sintetica, "S", natureza,
+                  kAnaliticas * kAbertura);
+            for (int i = 1; i <= kAnaliticas; ++i) {
+                const std::string conta = sintetica + "." + Numero4(i);
+                ++codigo;
+                Conta(codigo, std::to_string(10000 + codigo), conta, "Conta " + conta, "A", natureza, kAbertura);
+                if (grupo[0] != '1' || i % 10 != 1) continue;
+                DefinePlano(codigo, pl::FlagCentro, db::Valor("S"));
+                for (const char* centro : {"00.000", "01.001", "01.002"})
+                    Insere(*s.Fonte.TabSaldosCentro, {{sc::Codigo, db::Valor(codigo)},
+                                                      {sc::Centro, db::Valor(centro)},
+                                                      {sc::SaldoInicial, db::Valor(centro[1] == '0' ? 0.0 : 50.0)}});
+            }
+        }
+        t.Confirma();
+        s.BarraProgresso = &gancho;
+        s.Conexao->LiberaLeituras();
+    }
+    void TearDown() override {
+        sessao->BarraProgresso = nullptr;
+        LivrosTeste::TearDown();
+    }
+
+    void RodaLivro(const Livro& l) {
+        Roda(l.id, l.modelo(), l.construtor, [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
+    }
+
+    // Another station of this company, its session on March.
+    void Como(Sessao& como) const {
+        como.PastaRaiz = sessao->PastaRaiz;
+        como.PastaDados = sessao->PastaDados;
+        como.PastaPrograma = sessao->PastaPrograma;
+        como.FonteAtual = kEmpresa;
+        como.AnoAtual = kAno;
+        como.MesAtual = 3;
+        como.DiasMesAtual = 31;
+        como.MoedaAtual = 0;
+    }
+    // Nothing of this process open while the other stations are forked; opened again after.
+    void FechaParaEstacoes() {
+        FechaFonte(*sessao);
+        FechaGeral(*sessao);
+        sessao->Conexao.reset();
+    }
+    bool ReabreDepoisDasEstacoes() {
+        if (!AbreGeral(*sessao, false) || !AbreFonte(*sessao, false)) return false;
+        LeEmpresa(*sessao);
+        sessao->BarraProgresso = &gancho;
+        sessao->Conexao->LiberaLeituras();
+        return true;
+    }
+
+    // The report row whose account (column `coluna`) is `conta`; 0 when none.
+    long LinhaDaConta(const std::string& conta, int coluna) {
+        for (long r = 2; r <= linhas; ++r)
+            if (T(static_cast<int>(r), coluna) == conta) return r;
+        return 0;
+    }
+    // Whether a message shown reads the text of the groups that differ.
+    bool AvisouGruposDiferentes() const {
+        for (const auto& c : mensagens.chamadas)
+            if (c.texto.find("Os totais dos grupos não conferem") != std::string::npos) return true;
+        return false;
+    }
+
+    teste::ProgressoComGancho gancho;
+};
+
+// The next line a station tells within `espera`, past its waiting window's "W" (told in `esperou`).
+std::optional<std::string> Resposta(teste::EstacaoEmProcesso& e, milliseconds espera, bool& esperou) {
+    const auto fim = std::chrono::steady_clock::now() + espera;
+    for (;;) {
+        const auto resta = std::chrono::duration_cast<milliseconds>(fim - std::chrono::steady_clock::now());
+        if (resta.count() <= 0) return std::nullopt;
+        std::optional<std::string> l = e.Linha(resta);
+        if (!l || *l != "W") return l;
+        esperou = true;
+    }
+}
+
+// As the sheet's first account is written, a second station saves into the chart and the journal
+// and a third opens the company and reads an account: both go through before the run ends (the
+// save without its waiting window), for the trial balance, the trial balance by centre and the
+// income statement.
+TEST_F(BalancetesEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAFolhaSePreenche) {
+    Sessao como;
+    Como(como);
+    FechaParaEstacoes();
+    teste::EstacaoEmProcesso segunda(como, true, {{'G', teste::SalvaNoDiarioENoPlano("1.01.0002")}});
+    teste::EstacaoEmProcesso terceira(como, false, {{'A', teste::AbreEmpresaELeConta("2.01.0002")}});
+    ASSERT_TRUE(segunda.Pronta());
+    ASSERT_TRUE(terceira.Pronta());
+    ASSERT_TRUE(ReabreDepoisDasEstacoes());
+    for (const Livro* l : {&kBalancete, &kBalanceteCentros, &kLucroPrejuizo}) {
+        SCOPED_TRACE(l->nome);
+        bool mandou = false, esperou = false;
+        std::optional<std::string> gravacao, abertura;
+        gancho.aoAtualizar = [&](std::string_view texto) {
+            if (mandou || texto != l->primeiraConta) return;
+            mandou = true;
+            segunda.Manda('G');
+            terceira.Manda('A');
+            gravacao = Resposta(segunda, milliseconds(3000), esperou);
+            abertura = terceira.Linha(milliseconds(3000));
+        };
+        RodaLivro(*l);
+        gancho.aoAtualizar = {};
+        sessao->Conexao->LiberaLeituras();
+        ASSERT_TRUE(mandou);
+        EXPECT_GT(linhas, 2 * kAnaliticas);
+        EXPECT_EQ(gravacao.value_or("(nada durante a execução)"), "1");
+        EXPECT_FALSE(esperou) << "the save waited for this station's read";
+        EXPECT_EQ(abertura.value_or("(nada durante a execução)"), "1");
+        // what came only after the run, so that the next report starts with both stations idle
+        bool depois = false;
+        if (!gravacao) Resposta(segunda, milliseconds(15000), depois);
+        if (!abertura) terceira.Linha(milliseconds(15000));
+    }
+}
+
+// A transfer from a liability to an asset saved by another station as the sheet's first account is
+// written: the balance sheet shows both sides before it (150.000,00), its closing block the same
+// total, and no warning of groups that differ; the trial balance's check line is the balances of
+// its group rows, "Ok". Run again, both show the transfer (two of them: 150.100,00).
+TEST_F(BalancetesEstacoesTeste, TransferenciaDuranteOBalancoEOBalanceteNaoOsDivide) {
+    Sessao como;
+    Como(como);
+    FechaParaEstacoes();
+    teste::EstacaoEmProcesso segunda(como, true, {{'T', SalvaTransferencia()}});
+    ASSERT_TRUE(segunda.Pronta());
+    ASSERT_TRUE(ReabreDepoisDasEstacoes());
+    const auto transfereNaPrimeiraConta = [&](const Livro& l) {
+        bool mandou = false, esperou = false;
+        std::optional<std::string> gravacao;
+        gancho.aoAtualizar = [&](std::string_view texto) {
+            if (mandou || texto != l.primeiraConta) return;
+            mandou = true;
+            segunda.Manda('T');
+            gravacao = Resposta(segunda, milliseconds(3000), esperou);
+        };
+        RodaLivro(l);
+        gancho.aoAtualizar = {};
+        sessao->Conexao->LiberaLeituras();
+        EXPECT_TRUE(mandou);
+        EXPECT_EQ(gravacao.value_or("(nada durante a execução)"), "1");
+        bool depois = false;
+        if (!gravacao) Resposta(segunda, milliseconds(15000), depois);
+    };
+
+    {
+        SCOPED_TRACE("balanço");
+        transfereNaPrimeiraConta(kBalanco);
+        const long ativo = LinhaDaConta("1", 3), passivo = LinhaDaConta("2", 3);
+        ASSERT_GT(ativo, 0);
+        ASSERT_GT(passivo, 0);
+        EXPECT_EQ(N(static_cast<int>(ativo), 5), 150000.0);
+        EXPECT_EQ(N(static_cast<int>(passivo), 5), 150000.0);
+        EXPECT_EQ(N(static_cast<int>(LinhaDaConta("1.01.0001", 3)), 5), kAbertura);
+        EXPECT_EQ(N(static_cast<int>(LinhaDaConta("2.01.0001", 3)), 5), kAbertura);
+        EXPECT_FALSE(AvisouGruposDiferentes());
+        bool total = false;
+        for (long r = passivo; r <= linhas; ++r) total = total || T(static_cast<int>(r), 3) == "o valor de R$ 150.000,00";
+        EXPECT_TRUE(total) << "the closing block's total is not the sides' 150.000,00";
+    }
+    {
+        SCOPED_TRACE("balancete");
+        transfereNaPrimeiraConta(kBalancete);
+        const long ativo = LinhaDaConta("1", 4), passivo = LinhaDaConta("2", 4);
+        ASSERT_GT(ativo, 0);
+        ASSERT_GT(passivo, 0);
+        EXPECT_EQ(N(static_cast<int>(ativo), 12), 150050.0);
+        EXPECT_EQ(N(static_cast<int>(LinhaDaConta("1.01.0001", 4)), 12), kAbertura + kMovido);
+        EXPECT_EQ(T(static_cast<int>(linhas), 5), "Saldo das Contas (Devedoras / Credoras)");
+        EXPECT_EQ(N(static_cast<int>(linhas), 7), N(static_cast<int>(ativo), 12));
+        EXPECT_EQ(N(static_cast<int>(linhas), 9), N(static_cast<int>(passivo), 12));
+        EXPECT_EQ(T(static_cast<int>(linhas), 12), "Ok");
+    }
+    {
+        SCOPED_TRACE("balanço depois");
+        RodaLivro(kBalanco);
+        EXPECT_EQ(N(static_cast<int>(LinhaDaConta("1", 3)), 5), 150100.0);
+        EXPECT_EQ(N(static_cast<int>(LinhaDaConta("2", 3)), 5), 150100.0);
+        EXPECT_FALSE(AvisouGruposDiferentes());
+    }
+}
+
+// With a progress window that takes a moment at each account (as a window's painting does), each
+// report keeps the books less than a tenth of its run.
+TEST_F(BalancetesEstacoesTeste, OLivroFicaComOsArquivosUmaPequenaParteDaExecucao) {
+    for (const Livro* l : {&kBalancete, &kBalanceteCentros, &kLucroPrejuizo, &kBalanco}) {
+        SCOPED_TRACE(l->nome);
+        gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::microseconds(500)); };
+        sessao->Conexao->LiberaLeituras();
+        sessao->Conexao->ZeraLeituraRetida();
+        const auto inicio = std::chrono::steady_clock::now();
+        RodaLivro(*l);
+        const auto execucao = std::chrono::steady_clock::now() - inicio;
+        const auto retido = sessao->Conexao->MaiorTempoRetido();
+        gancho.aoAtualizar = {};
+        EXPECT_GT(linhas, 2 * kAnaliticas);
+        EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
+                                         << " ms of a run of "
+                                         << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+    }
+}
+
+}  // namespace
+}  // namespace ledra

@@ -27,6 +27,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
+#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
@@ -38,6 +39,7 @@ constexpr int kOpcaoMesAno = 9;
 
 pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsPatrimonio"));
+    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key or menu
     setWindowTitle(QStringLiteral("Correção do Patrimônio"));
     setModal(true);
     s_.Confirmado = false;

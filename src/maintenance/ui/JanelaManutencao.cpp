@@ -11,14 +11,9 @@
 #include <utility>
 #include <QToolButton>
 
-#include "platform/ui/TeclasDaJanela.h"
 #include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
-
-JanelaManutencao::JanelaManutencao(QWidget* dono) : QDialog(dono) {
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key
-}
 
 QPushButton* JanelaManutencao::Botao(const QString& texto, const QString& nome) {
     auto* b = new QPushButton(texto, this);

@@ -22,7 +22,7 @@ namespace ledra::ui {
 class JanelaManutencao : public QDialog, public FechamentoPerguntado {
     Q_OBJECT
 public:
-    explicit JanelaManutencao(QWidget* dono = nullptr);
+    using QDialog::QDialog;
 
 public slots:
     void reject() override;

@@ -37,7 +37,8 @@ constexpr int kOpcaoMesAno = 9;
 
 pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsApuracao"));
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key or menu
+    // Alt+F closes it from any box, before the access key of its label "&Final"
+    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
     setWindowTitle(QStringLiteral("Apuração do Resultado"));
     setModal(true);
 

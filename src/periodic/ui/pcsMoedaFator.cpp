@@ -24,7 +24,6 @@
 #include "platform/db/ErroBanco.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
-#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
@@ -36,7 +35,6 @@ constexpr int kOpcaoMesAno = 9;
 
 pcsMoedaFator::pcsMoedaFator(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsMoedaFator"));
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key or menu
     setWindowTitle(QStringLiteral("Conversão Monetária"));
     setModal(true);
 

@@ -20,7 +20,6 @@
 #include "periodic/correction/ConversaoMoeda.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
-#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
@@ -33,7 +32,6 @@ QString Texto(Sessao& s, int n) {
 
 pcsMoedaTabela::pcsMoedaTabela(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsMoedaTabela"));
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key or menu
     setWindowTitle(QStringLiteral("Conversão de Moeda"));
     setModal(true);
 

@@ -39,7 +39,8 @@ constexpr int kOpcaoMesAno = 9;
 
 pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsPatrimonio"));
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key or menu
+    // Alt+F closes it from any box, before the access key of its label "&Final"
+    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
     setWindowTitle(QStringLiteral("Correção do Patrimônio"));
     setModal(true);
     s_.Confirmado = false;

@@ -37,7 +37,6 @@
 #include "platform/text/Codificacao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
-#include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/ui/ImpressaoPlanilha.h"
 #include "registry/ui/CadastroSis.h"
 
@@ -59,7 +58,6 @@ bool Comeca(const std::string& t, std::string_view p) { return t.compare(0, p.si
 pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
     : QDialog(pai), s_(sessao), modelo_(HistoricoPadraoProvisao(sessao)), pasta_(PastaProvisaoPadrao()) {
     setObjectName(QStringLiteral("pcsProvisaoI"));
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key or menu
     setModal(true);
 
     tree_ = new QTreeWidget(this);

@@ -25,7 +25,6 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/TeclasDaJanela.h"
 #include "shell/ui/SelectData.h"
 
 namespace ledra::ui {
@@ -69,7 +68,6 @@ QTableWidgetItem* Celula(const QString& t) {
 
 pcsIndicadorDC::pcsIndicadorDC(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
     setWindowTitle(QStringLiteral("Indicador de diferença diária entre Débitos e Créditos"));
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key or menu
     auto* frmPeriodo = new QGroupBox(QStringLiteral("Período"), this);
     auto* g = new QGridLayout(frmPeriodo);
     const char* op[3] = {"&Mês ativo", "&Ano ativo", "&Período Indicado:"};

@@ -26,7 +26,6 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/TeclasDaJanela.h"
 #include "posting/Contagem.h"
 #include "posting/Rascunhos.h"
 #include "posting/ui/frmContarLan.h"
@@ -85,7 +84,6 @@ std::string Dois(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 pcsProcessar::pcsProcessar(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
     setWindowTitle(QStringLiteral("Processar lançamentos"));
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key or menu
     modo_ = s.ParametroForm >= 1 && s.ParametroForm <= 6 ? s.ParametroForm : 1;
 
     ssTabs_ = new QTabBar(this);

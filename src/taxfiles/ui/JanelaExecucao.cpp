@@ -5,14 +5,9 @@
 
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
-#include "platform/ui/TeclasDaJanela.h"
 #include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
-
-JanelaExecucao::JanelaExecucao(Sessao& sessao, QWidget* pai) : QDialog(pai), sessaoExecucao_(sessao) {
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});  // closes from any box, before any access key
-}
 
 void JanelaExecucao::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {

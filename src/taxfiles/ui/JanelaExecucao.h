@@ -17,7 +17,7 @@ public:
     bool Executando() const { return executando_; }
 
 protected:
-    JanelaExecucao(Sessao& sessao, QWidget* pai);
+    JanelaExecucao(Sessao& sessao, QWidget* pai) : QDialog(pai), sessaoExecucao_(sessao) {}
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;

@@ -2,7 +2,8 @@
 // box's window, whose own keys act from whatever box has the focus. The entry card's Alt+K (Ok)
 // and Alt+C (Cancelar), from every box of the insertion card and of the companion card, are the
 // card's (the companion card, beside the main window, never opens its "Configuração" menu);
-// the process windows' Alt+F closes them from a box. Ctrl and Alt together (AltGr) still type.
+// the process windows' Alt+F closes them from a box, and that of the drafts and of the balance
+// viewer never opens the main window's "Ferramentas". Ctrl and Alt together (AltGr) still type.
 #include "chart/ui/verSaldo.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -12,8 +13,8 @@
 #include "entries/ui/LanFichaJanela.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
-#include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/ui/TeclasDaJanela.h"
+#include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/MDISistema.h"
 #include "support/DialogoRoteiro.h"
 #include "support/JanelaTeste.h"
@@ -21,19 +22,17 @@
 #include "support/SessaoDemoTeste.h"
 #include "ui/JanelasDoPrograma.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QAbstractButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -80,25 +79,6 @@ QString Texto(QWidget* w) {
     return {};
 }
 
-// The boxes of a window a person can type into: shown, enabled, not read-only.
-std::vector<QWidget*> Caixas(QWidget* janela) {
-    std::vector<QWidget*> r;
-    for (QWidget* w : janela->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            // a combo box's or spin box's own line is typed through its box
-            if (e->isReadOnly() || qobject_cast<QComboBox*>(e->parentWidget()) ||
-                qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
-                continue;
-            if (w->parentWidget() && w->parentWidget()->inherits("QAbstractItemView")) continue;
-            r.push_back(w);
-        } else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) {
-            r.push_back(w);
-        }
-    }
-    return r;
-}
-
 // Every box of a window that can be typed into on some page of it or after one of its options:
 // a line or an editable combo box, not read-only.
 std::vector<QWidget*> TodasAsCaixas(QWidget* janela) {
@@ -115,6 +95,14 @@ std::vector<QWidget*> TodasAsCaixas(QWidget* janela) {
             r.push_back(w);
         }
     }
+    return r;
+}
+
+// The boxes of a window a person can type into as it stands: shown and enabled.
+std::vector<QWidget*> Caixas(QWidget* janela) {
+    std::vector<QWidget*> r;
+    for (QWidget* w : TodasAsCaixas(janela))
+        if (w->isVisible() && w->isEnabled()) r.push_back(w);
     return r;
 }
 

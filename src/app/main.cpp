@@ -7,6 +7,7 @@
 
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/ui/TraducoesQt.h"
 #include "shell/ui/AplicacaoLedra.h"
 #include "shell/ui/MDISistema.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     ledra::ui::AplicacaoLedra app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledra"));
     ledra::ui::InstalaTraducoesQt(app);
+    // Alt with a letter is never text in a box, and a window's own keys come before the menus'.
+    ledra::ui::InstalaRegraDasTeclas();
     // The end of the program is the shutdown's, after question 1002, never the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
 

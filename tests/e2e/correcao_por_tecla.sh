@@ -47,10 +47,11 @@ if visivel '^Ledra$'; then
   aborta "uma caixa recusou as contas ou as taxas"
 fi
 
-# "Final" typed again, and the run started by its access key with the focus still in the box.
-teclas alt+f
+# "Final" typed again (back to it by Shift+Tab: Alt+F is the window's own key, which closes it),
+# and the run started by its access key with the focus still in the box.
+teclas shift+Tab shift+Tab
 sleep 0.3
-visivel '^Correção do Patrimônio$' || aborta "Alt+F fechou a janela em vez de ir à taxa final"
+visivel '^Correção do Patrimônio$' || aborta "a janela fechou em vez de voltar à taxa final"
 digita "1,1"
 sleep 0.3
 foto "final-digitada"

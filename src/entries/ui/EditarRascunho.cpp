@@ -22,6 +22,7 @@
 #include "entries/ui/frmMultiplicar.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
@@ -83,6 +84,8 @@ constexpr int TeclaIgualWindows = 187, TeclaMaisNumerico = 107;
 
 EditarRascunho::EditarRascunho(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao), ed_(sessao) {
     setObjectName(QStringLiteral("EditarRascunho"));
+    // Alt+F closes it, never the main window's "Ferramentas" menu, whose keys it shares
+    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
     setWindowTitle(QStringLiteral("Lançamentos Rascunho"));
     grade_ = new GradePlanilha(this);
     grade_->setObjectName(QStringLiteral("F1Book1"));

@@ -24,6 +24,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/ui/CaixaDesenho.h"
 
 namespace ledra::ui {
@@ -36,6 +37,8 @@ constexpr int kOpcaoMesAno = 9;
 
 pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsApuracao"));
+    // Alt+F closes it from any box, before the access key of its label "&Final"
+    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
     setWindowTitle(QStringLiteral("Apuração do Resultado"));
     setModal(true);
 

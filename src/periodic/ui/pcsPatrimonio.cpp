@@ -27,6 +27,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
+#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
@@ -38,6 +39,8 @@ constexpr int kOpcaoMesAno = 9;
 
 pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsPatrimonio"));
+    // Alt+F closes it from any box, before the access key of its label "&Final"
+    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
     setWindowTitle(QStringLiteral("Correção do Patrimônio"));
     setModal(true);
     s_.Confirmado = false;

@@ -269,6 +269,8 @@ private:
     void SelecionaCabecalho(Qt::Orientation o, int secao, Qt::KeyboardModifiers m, bool arrastando);
     void MoveCursor(int acao, Qt::KeyboardModifiers m);
     void SaiPorTecla(int tecla, Qt::KeyboardModifiers m);
+    // A key the table answers with a move of its cursor, typed into the open edit's editor `ed`.
+    void TeclaDeCursorEmEdicao(QLineEdit* ed, QKeyEvent* k);
     void MudaFoco(QWidget* antigo, QWidget* novo);
     bool FocoEmprestado(QWidget* antigo, QWidget* novo) const;
     bool Contem(QWidget* w) const;

@@ -18,7 +18,13 @@
 #      answered, and the cursor stays on the CEP with "3013" in edit ("9" typed next: "30139", never
 #      a "9" in "Cidade"); Esc and Alt+F: the CEP and the city as they were;
 #   e) the register again, "BH" typed into "Cidade", then Alt+Q (a letter no control of the window
-#      takes) and Enter: the city is "BH", the chord typed nothing.
+#      takes) and Enter: the city is "BH", the chord typed nothing;
+#   f) the register again, "3013" typed into "CEP" and left by Ctrl+End: the CEP's refusal box,
+#      answered, and the cursor stays on the CEP with "3013" in edit ("9" typed next: "30139"),
+#      never on the last row, whose Sim/Não rule would have stored "Não" as the CEP; Esc and Alt+F:
+#      the CEP as it was;
+#   g) the register again, "30130010" typed into "CEP" and left by Ctrl+End, then Alt+F: the CEP is
+#      the one typed.
 #
 #   fechar_cadastro.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -114,5 +120,34 @@ sleep 0.5
 teclas alt+f
 ate 100 fechado || aborta "e: o cadastro não fechou"
 [ "$(empresa Cidade)" = "BH" ] || erro "e: a cidade gravada é \"$(empresa Cidade)\", não \"BH\""
+
+# f) a CEP the row refuses, left by Ctrl+End (the register opens on "Cidade", where e left it).
+ate 100 ativa_e "$principal" || aborta "f: a janela principal não voltou a ficar ativa"
+abre_cadastro f
+teclas Up
+digita "3013"
+sleep 0.5
+teclas ctrl+End
+responde_caixa f "$cadastro"
+digita "9"
+sleep 0.3
+lido=$(texto_digitado)
+[ "$lido" = "30139" ] || erro "f: depois da recusa por Ctrl+End e do \"9\", a célula em edição tem \"$lido\" (esperado: \"30139\", no CEP)"
+teclas Escape
+sleep 0.3
+teclas alt+f
+ate 100 fechado || aborta "f: o cadastro não fechou com Alt+F depois do Esc"
+[ "$(empresa CEP)" = "$cep_antes" ] || erro "f: o CEP gravado mudou para \"$(empresa CEP)\""
+
+# g) a good CEP left by Ctrl+End (the register opens on the CEP, where f left it).
+ate 100 ativa_e "$principal" || aborta "g: a janela principal não voltou a ficar ativa"
+abre_cadastro g
+digita "30130010"
+sleep 0.5
+teclas ctrl+End
+sleep 0.5
+teclas alt+f
+ate 100 fechado || aborta "g: o cadastro não fechou"
+[ "$(empresa CEP)" = "30130010" ] || erro "g: o CEP gravado é \"$(empresa CEP)\", não \"30130010\""
 
 exit "$falhas"

@@ -155,6 +155,80 @@ private slots:
         QCOMPARE(Campo(*S().TabEmpresas, "CEP"), std::string("30130010"));
     }
 
+    // "3013" typed into the CEP and left by Ctrl+End or Ctrl+Home (Shift or not): the CEP's rule
+    // judges it (5595) and the cursor stays on the CEP with the text, never on the last row, whose
+    // Sim/Não rule would store "Não" as the CEP; mended, the same key stores the CEP and moves on.
+    // In an edit in place (F2) the keys go to the ends of the text and nothing is judged until
+    // Enter, by the CEP's rule.
+    void CepDeixadoPorCtrlInicioOuFimJulgadoPeloCep_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<bool>("noLugar");
+        for (bool noLugar : {false, true})
+            for (bool shift : {false, true})
+                for (Qt::Key k : {Qt::Key_End, Qt::Key_Home}) {
+                    const Qt::KeyboardModifiers m = Qt::ControlModifier | (shift ? Qt::ShiftModifier : Qt::NoModifier);
+                    const QString nome = QString(noLugar ? "F2 " : "digitada ") + (shift ? "Ctrl+Shift+" : "Ctrl+") +
+                                         (k == Qt::Key_End ? "End" : "Home");
+                    QTest::newRow(nome.toUtf8().constData()) << int(k) << int(m) << noLugar;
+                }
+    }
+    void CepDeixadoPorCtrlInicioOuFimJulgadoPeloCep() {
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(bool, noLugar);
+        const auto k = Qt::Key(tecla);
+        const auto m = Qt::KeyboardModifiers(modificadores);
+        const std::string cepGravado = Campo(*S().TabEmpresas, "CEP");
+        Abre();
+        const std::string cep = Celula(LINHA_CEP), auxiliar = Celula(LINHA_AUXILIAR), nome = Celula(2);
+        Vai(LINHA_CEP);
+        GradePlanilha* g = janela_->Grade();
+        if (noLugar) {
+            QTest::keyClick(g->Visao(), Qt::Key_F2);
+            QVERIFY(g->EmEdicao());
+            g->EditorAtivo()->selectAll();
+            QTest::keyClicks(g->EditorAtivo(), QStringLiteral("3013"));
+        } else {
+            QTest::keyClicks(g->Visao(), QStringLiteral("3"));
+            QVERIFY(g->EditorAtivo());
+            QTest::keyClicks(g->EditorAtivo(), QStringLiteral("013"));
+        }
+        g->EditorAtivo()->setCursorPosition(2);
+        demo_->mensagens.Limpa();
+        QTest::keyClick(g->EditorAtivo(), k, m);
+        int linha = 0, coluna = 0;
+        g->GetActiveCell(linha, coluna);
+        QCOMPARE(linha, LINHA_CEP);
+        QVERIFY(g->EmEdicao());
+        QCOMPARE(g->EditorAtivo()->text(), QStringLiteral("3013"));
+        if (noLugar) {
+            QVERIFY(demo_->mensagens.Numeros().empty());
+            QCOMPARE(g->EditorAtivo()->cursorPosition(), k == Qt::Key_Home ? 0 : 4);
+            QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5595});
+            QVERIFY(!g->EmEdicao());
+            QCOMPARE(Celula(LINHA_CEP), cep);
+        } else {
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5595});
+            QCOMPARE(QString::fromStdString(demo_->mensagens.chamadas[0].texto),
+                     QStringLiteral("CEP não aceito: \"3013\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010), "
+                                    "ou um código postal do exterior de até 8 caracteres; o campo ficou como estava."));
+            QCOMPARE(Celula(LINHA_CEP), cep);
+            QTRY_VERIFY(g->EditorAtivo() && g->EditorAtivo()->hasFocus());
+            g->EditorAtivo()->end(false);
+            QTest::keyClicks(g->EditorAtivo(), QStringLiteral("0010"));
+            QTest::keyClick(g->EditorAtivo(), k, m);
+            QVERIFY(!g->EmEdicao());
+            QCOMPARE(Celula(LINHA_CEP), std::string("30130010"));
+        }
+        QCOMPARE(Celula(LINHA_AUXILIAR), auxiliar);
+        QCOMPARE(Celula(2), nome);
+        janela_->close();
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(Campo(*S().TabEmpresas, "CEP"), noLugar ? cepGravado : std::string("30130010"));
+    }
+
     // A chord no control of the register answers types nothing into the cell: "BH" and Alt+Q stay
     // "BH". A date with a letter in it is refused with 215 (it became another date without a word).
     void AtalhoNaoDigitaEDataComLetraERecusada() {

@@ -112,6 +112,65 @@ private slots:
         QCOMPARE(S().LinhaPorFormulario[42], 7L);
     }
 
+    // A history typed into 002 and left by Ctrl+End or Ctrl+Home (Shift or not) is stored under
+    // 002, and 999 and 001 keep theirs. In an edit in place (F2) the keys go to the ends of the
+    // text: what is typed there goes in at that end, and Enter stores it under 002.
+    void HistoricoDeixadoPorCtrlInicioOuFimFicaNoSeuCodigo_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<bool>("noLugar");
+        for (bool noLugar : {false, true})
+            for (bool shift : {false, true})
+                for (Qt::Key k : {Qt::Key_End, Qt::Key_Home}) {
+                    const Qt::KeyboardModifiers m = Qt::ControlModifier | (shift ? Qt::ShiftModifier : Qt::NoModifier);
+                    const QString nome = QString(noLugar ? "F2 " : "digitada ") + (shift ? "Ctrl+Shift+" : "Ctrl+") +
+                                         (k == Qt::Key_End ? "End" : "Home");
+                    QTest::newRow(nome.toUtf8().constData()) << int(k) << int(m) << noLugar;
+                }
+    }
+    void HistoricoDeixadoPorCtrlInicioOuFimFicaNoSeuCodigo() {
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(bool, noLugar);
+        const auto k = Qt::Key(tecla);
+        const auto m = Qt::KeyboardModifiers(modificadores);
+        Grava(1, "PRIMEIRO HISTORICO");
+        Grava(999, "ULTIMO HISTORICO");
+        if (noLugar) Grava(2, "PAGAMENTO");
+        else Apaga(2);
+        Abre(42, true);
+        GradePlanilha* g = janela_->Grade();
+        Vai(2);
+        std::string esperado;
+        if (noLugar) {
+            QTest::keyClick(g->Visao(), Qt::Key_F2);
+            QVERIFY(g->EmEdicao());
+            g->EditorAtivo()->setCursorPosition(3);
+            QTest::keyClick(g->EditorAtivo(), k, m);
+            QVERIFY(g->EmEdicao());
+            int linha = 0, coluna = 0;
+            g->GetActiveCell(linha, coluna);
+            QCOMPARE(linha, 2);
+            QTest::keyClicks(g->EditorAtivo(), QStringLiteral("X"));  // over the selection, if any
+            const bool seleciona = m & Qt::ShiftModifier;
+            esperado = k == Qt::Key_End ? (seleciona ? "PAGX" : "PAGAMENTOX") : (seleciona ? "XAMENTO" : "XPAGAMENTO");
+            QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
+        } else {
+            QTest::keyClicks(g->Visao(), QStringLiteral("P"));
+            QVERIFY(g->EditorAtivo());
+            QTest::keyClicks(g->EditorAtivo(), QStringLiteral("AGAMENTO"));
+            QTest::keyClick(g->EditorAtivo(), k, m);
+            esperado = "PAGAMENTO";
+        }
+        QVERIFY(!g->EmEdicao());
+        QCOMPARE(Gravado(2), esperado);
+        QCOMPARE(Gravado(1), std::string("PRIMEIRO HISTORICO"));
+        QCOMPARE(Gravado(999), std::string("ULTIMO HISTORICO"));
+        QCOMPARE(g->SS().TextRC(1, 2), std::string("PRIMEIRO HISTORICO"));
+        QCOMPARE(g->SS().TextRC(999, 2), std::string("ULTIMO HISTORICO"));
+        janela_->close();
+    }
+
     void ConsultaNaoGrava() {
         Apaga(8);
         S().DireitosUsuario[42 - 1] = 'C';

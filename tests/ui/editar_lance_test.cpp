@@ -201,12 +201,13 @@ private slots:
             if (editor) QTest::keyClicks(editor, QStringLiteral("6x"));
             return editor;
         };
-        enum Saida { Baixo, Tab, PaginaAbaixo, Clique, Enter };
-        for (Saida saida : {Baixo, Tab, PaginaAbaixo, Clique, Enter}) {
+        enum Saida { Baixo, Tab, PaginaAbaixo, CtrlFim, Clique, Enter };
+        for (Saida saida : {Baixo, Tab, PaginaAbaixo, CtrlFim, Clique, Enter}) {
             QLineEdit* editor = abre();
             QVERIFY(editor);
             demo_->mensagens.Limpa();
             if (saida == Baixo) QTest::keyClick(editor, Qt::Key_Down);
+            else if (saida == CtrlFim) QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
             else if (saida == Tab) QTest::keyClick(editor, Qt::Key_Tab);
             else if (saida == PaginaAbaixo) QTest::keyClick(editor, Qt::Key_PageDown);
             else if (saida == Enter) QTest::keyClick(editor, Qt::Key_Return);
@@ -248,6 +249,13 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Down);
         QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), 36.0);
         QCOMPARE(v->currentIndex().row(), static_cast<int>(linha));
+        // Ctrl+End stores into the entry being typed, then goes to the last one
+        editor = abre();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("37"));
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), 37.0);
+        QCOMPARE(v->currentIndex().row(), v->model()->rowCount() - 1);
         janela.close();
     }
 

@@ -164,6 +164,38 @@ private slots:
         QVERIFY(achou);
     }
 
+    // A cover's description typed and left by Ctrl+Home or Ctrl+End is stored in that cover, and
+    // the covers of the rows the keys go to keep theirs.
+    void DescricaoDeixadaPorCtrlInicioOuFimFicaNaSuaCapa() {
+        Abre();
+        GradePlanilha* g = janela_->Grade();
+        const int ultima = g->SS().MaxRow();
+        std::map<int, std::string> descricoes;  // batch -> description, as stored
+        for (int r = 1; r <= ultima; ++r)
+            if (auto capa = LeCapa(S(), 3, janela_->LoteDaLinha(r))) descricoes[janela_->LoteDaLinha(r)] = capa->Descricao;
+        int linha = 0;
+        for (int r = 2; r < ultima && !linha; ++r)
+            if (!g->SS().TextRC(r, 9).empty() && janela_->LoteDaLinha(r) >= 1 && janela_->LoteDaLinha(r) <= kMaiorLoteUsuario)
+                linha = r;
+        QVERIFY(linha > 0);
+        const int lote = janela_->LoteDaLinha(linha);
+        for (Qt::Key k : {Qt::Key_Home, Qt::Key_End}) {
+            const std::string texto = k == Qt::Key_Home ? "Capa deixada por Ctrl+Home" : "Capa deixada por Ctrl+End";
+            Vai(g, linha, 2);
+            QTest::keyClicks(g->Visao(), QString::fromStdString(texto.substr(0, 1)));
+            QVERIFY(g->EditorAtivo());
+            QTest::keyClicks(g->EditorAtivo(), QString::fromStdString(texto.substr(1)));
+            QTest::keyClick(g->EditorAtivo(), k, Qt::ControlModifier);
+            QVERIFY(!g->EmEdicao());
+            descricoes[lote] = texto;
+            for (const auto& [outro, descricao] : descricoes) {
+                auto capa = LeCapa(S(), 3, outro);
+                QVERIFY(capa);
+                QCOMPARE(capa->Descricao, descricao);
+            }
+        }
+    }
+
     void CopiaLoteParaOutroMes() {
         Abre();
         // The first listed batch above 0 that has entries in March.

@@ -338,6 +338,156 @@ private slots:
         QVERIFY(r > 6);
     }
 
+    // Every key the table answers with a move of its cursor, typed into a cell in edit (an edit
+    // started by typing, and one in place, F2) whose rule refuses the text (a CEP of fewer than
+    // eight digits): the text is judged by the rule of the cell being typed, never by the one of
+    // the cell the key goes to (row 1 and the last row turn whatever they get into "Não", as a
+    // register's Sim/Não row does). A key that leaves the cell keeps it in edit with the text on a
+    // refusal, and once the value is mended stores it and goes where it goes without an edit; the
+    // line editor's own moves stay in the text; in place, Ctrl+Home and Ctrl+End go to the ends of
+    // the text, and the keys a line of text has no use for move nothing.
+    void TeclaDeCursorNaEdicaoJulgadaPelaPropriaCelula_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<bool>("noLugar");
+        QTest::addColumn<QString>("efeito");  // sai, texto, fica, inicio, fim
+        const std::pair<Qt::Key, const char*> teclas[] = {
+            {Qt::Key_Up, "Up"},       {Qt::Key_Down, "Down"},         {Qt::Key_Left, "Left"},
+            {Qt::Key_Right, "Right"}, {Qt::Key_Home, "Home"},         {Qt::Key_End, "End"},
+            {Qt::Key_PageUp, "PgUp"}, {Qt::Key_PageDown, "PgDown"},   {Qt::Key_Tab, "Tab"},
+            {Qt::Key_Backtab, "Backtab"}};
+        const std::pair<Qt::KeyboardModifiers, const char*> mods[] = {
+            {Qt::NoModifier, ""},
+            {Qt::ShiftModifier, "Shift+"},
+            {Qt::ControlModifier, "Ctrl+"},
+            {Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+"},
+            {Qt::AltModifier, "Alt+"}};
+        for (bool noLugar : {false, true})
+            for (const auto& [m, nomeM] : mods)
+                for (const auto& [k, nomeK] : teclas) {
+                    const bool inicioFim = k == Qt::Key_Home || k == Qt::Key_End;
+                    const bool lados = k == Qt::Key_Left || k == Qt::Key_Right;
+                    const bool saiSempre = k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Tab ||
+                                           k == Qt::Key_Backtab;
+                    QString efeito = "sai";
+                    if (inicioFim && (m == Qt::NoModifier || m == Qt::ShiftModifier)) efeito = "texto";
+                    else if (noLugar && !saiSempre) {
+                        if (lados && !(m & Qt::AltModifier)) efeito = "texto";
+                        else if (inicioFim && (m & Qt::ControlModifier)) efeito = k == Qt::Key_Home ? "inicio" : "fim";
+                        else efeito = "fica";
+                    }
+                    const QString nome = QString(noLugar ? "F2 " : "digitada ") + nomeM + nomeK;
+                    QTest::newRow(nome.toUtf8().constData()) << int(k) << int(m) << noLugar << efeito;
+                }
+    }
+    void TeclaDeCursorNaEdicaoJulgadaPelaPropriaCelula() {
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(bool, noLugar);
+        QFETCH(QString, efeito);
+        const auto k = Qt::Key(tecla);
+        const auto m = Qt::KeyboardModifiers(modificadores);
+        const int ultima = P().MaxRow();
+        P().SetTextRC(9, 2, "36010010");
+        // where the key takes the cursor (and the selection) from the cell with no edit open
+        Clica(9, 2);
+        QTest::keyClick(grade_->Visao(), k, m);
+        const std::vector<Faixa> selecaoSemEdicao = P().FolhaN(1).selecao;
+        int rSem = 0, cSem = 0;
+        grade_->GetActiveCell(rSem, cSem);
+        P().SetActiveCell(9, 2);
+        grade_->ShowActiveCell();
+
+        std::vector<int> linhasJulgadas;
+        connect(grade_, &GradePlanilha::EndEditEvent, this, [&](QString& t, bool& cancela) {
+            int r = 0, c = 0;
+            grade_->GetActiveCell(r, c);
+            linhasJulgadas.push_back(r);
+            if (r == 1 || r == ultima) {
+                t = QStringLiteral("'Não");
+                return;
+            }
+            if (t.size() == 8) return;  // a CEP has eight digits
+            cancela = true;
+            grade_->RecusaEdicao();
+        });
+        Clica(9, 2);
+        QString recusado, corrigido;
+        if (noLugar) {
+            QTest::keyClick(grade_->Visao(), Qt::Key_F2);
+            QVERIFY(grade_->EmEdicao());
+            grade_->EditorAtivo()->selectAll();
+            QTest::keyClicks(grade_->EditorAtivo(), QStringLiteral("3601"));
+            recusado = "3601", corrigido = "36019999";
+        } else {
+            Digita("3013");
+            recusado = "3013", corrigido = "30130010";
+        }
+        QLineEdit* editor = grade_->EditorAtivo();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), recusado);
+        editor->setCursorPosition(2);
+        QTest::keyClick(editor, k, m);
+        int r = 0, c = 0;
+        grade_->GetActiveCell(r, c);
+        QCOMPARE(r, 9);
+        QCOMPARE(c, 2);
+        QVERIFY(grade_->EmEdicao());
+        QCOMPARE(grade_->EditorAtivo()->text(), recusado);
+        if (efeito == "inicio" || efeito == "fim") {
+            QCOMPARE(grade_->EditorAtivo()->cursorPosition(), efeito == "inicio" ? 0 : 4);
+            const QString selecionado = efeito == "inicio" ? recusado.left(2) : recusado.mid(2);
+            QCOMPARE(grade_->EditorAtivo()->selectedText(), (m & Qt::ShiftModifier) ? selecionado : QString());
+        }
+        if (efeito != "sai") {
+            // nothing judged yet: Enter has it judged by its own row's rule
+            QVERIFY(linhasJulgadas.empty());
+            QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Return);
+            QCOMPARE(linhasJulgadas, std::vector<int>{9});
+            QVERIFY(!grade_->EmEdicao());
+            QCOMPARE(QString::fromStdString(P().TextRC(9, 2)), QStringLiteral("36010010"));
+        } else {
+            QCOMPARE(linhasJulgadas, std::vector<int>{9});
+            QTRY_VERIFY(grade_->EditorAtivo() && grade_->EditorAtivo()->hasFocus());
+            // mended, the same key stores it in its own cell and goes where it goes without an edit
+            QLineEdit* aberto = grade_->EditorAtivo();
+            aberto->end(false);
+            aberto->insert(corrigido.mid(4));
+            QTest::keyClick(aberto, k, m);
+            QCOMPARE(linhasJulgadas, (std::vector<int>{9, 9}));
+            QVERIFY(!grade_->EmEdicao());
+            QCOMPARE(QString::fromStdString(P().TextRC(9, 2)), corrigido);
+            grade_->GetActiveCell(r, c);
+            QCOMPARE(r, rSem);
+            QCOMPARE(c, cSem);
+            QVERIFY(P().FolhaN(1).selecao == selecaoSemEdicao);
+        }
+        QCOMPARE(P().TextRC(1, 2), std::string());
+        QCOMPARE(P().TextRC(ultima, 2), std::string());
+    }
+
+    // The grid raises its end of an edit with the cursor on the cell being typed, wherever the
+    // program moved it meanwhile: the window's rule reads its row and column there.
+    void FimDaEdicaoComOCursorNaCelulaDigitada() {
+        std::vector<std::pair<int, int>> lidas;
+        connect(grade_, &GradePlanilha::EndEditEvent, this, [&](QString&, bool&) {
+            int r = 0, c = 0;
+            grade_->GetActiveCell(r, c);
+            lidas.emplace_back(r, c);
+        });
+        Clica(4, 3);
+        Digita("abc");
+        P().SetActiveCell(15, 6);
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Return);
+        QCOMPARE(lidas, (std::vector<std::pair<int, int>>{{4, 3}}));
+        QCOMPARE(P().TextRC(4, 3), std::string("abc"));
+        QCOMPARE(P().TextRC(15, 6), std::string());
+        int r = 0, c = 0;
+        grade_->GetActiveCell(r, c);
+        QCOMPARE(r, 4);
+        QCOMPARE(c, 3);
+    }
+
     // A chord of Alt alone or Ctrl alone types nothing into the cell, whether it opens the edit or
     // comes into one open; Ctrl and Alt together (what some systems report for AltGr) type.
     void AtalhosNaoDigitamNaCelula() {

@@ -637,6 +637,7 @@ void GradePlanilha::CelulaEm(QTableView* v, QPoint p, int& linha, int& coluna) {
 }
 
 void GradePlanilha::MoveCursor(int tecla, Qt::KeyboardModifiers m) {
+    if (tecla == Qt::Key_Tab && (m & Qt::ShiftModifier)) tecla = Qt::Key_Backtab;  // as the table takes it
     bool estende = (m & Qt::ShiftModifier) && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab;
     int r, c;
     pasta_->GetActiveCell(r, c);
@@ -721,17 +722,11 @@ void GradePlanilha::TeclaVisao(QKeyEvent* e) {
     }
     const bool editavel = isEnabled() && (pasta_->AllowInCellEditing() || pasta_->ShowEditBar());
     const auto m = e->modifiers();
+    if (VisaoPlanilha::TeclaDeCursor(e->key())) {
+        MoveCursor(e->key(), m);
+        return;
+    }
     switch (e->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: MoveCursor(e->key(), m); return;
     case Qt::Key_F2:
         if (editavel) StartEdit(false, !pasta_->AllowInCellEditing(), false);
         return;
@@ -779,23 +774,16 @@ bool GradePlanilha::eventFilter(QObject* o, QEvent* e) {
             // Enter leaves the cursor where it is: a value the window refuses closes the edit
             case Qt::Key_Return:
             case Qt::Key_Enter: EndEdit(); return true;
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-                if (!edicao_.setasEncerram) {
-                    // editing in place (F2): left and right move in the text; up and down, which a
-                    // line of text has no use for, must not move the grid's cursor off the edit
-                    return k->key() == Qt::Key_Up || k->key() == Qt::Key_Down;
-                }
-                [[fallthrough]];
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-                SaiPorTecla(k->key(), k->modifiers());
+            default: break;
+            }
+            // Every key the table answers with a move of its cursor is judged here, before the
+            // table could see it: what the line editor leaves unused would otherwise move the
+            // cursor with the edit still open, and the window's rule of the row it went to would
+            // take the text. Any other key the editor leaves unused goes on to the table, which
+            // hands it to the window (its own keys, F3).
+            if (VisaoPlanilha::TeclaDeCursor(k->key())) {
+                TeclaDeCursorEmEdicao(static_cast<QLineEdit*>(o), k);
                 return true;
-            default: return false;
             }
         }
         return false;
@@ -967,6 +955,14 @@ bool GradePlanilha::GuardaEdicao(const QString& texto) {
 
 void GradePlanilha::EndEdit() {
     if (!edicao_.aberta || encerrando_) return;
+    // The windows' rules read the row and the column of what was typed from the cursor: it is put
+    // back on the cell being typed, wherever it was moved to meanwhile.
+    int r = 0, c = 0;
+    pasta_->GetActiveCell(r, c);
+    if (pasta_->Sheet() == edicao_.folha && (r != edicao_.linha || c != edicao_.coluna)) {
+        pasta_->SetActiveCell(edicao_.linha, edicao_.coluna);
+        if (!edicao_.aberta) return;  // the window's answer to the move ended the edit
+    }
     QString texto = EditorAtivo()->text();
     bool cancela = false;
     recusada_ = false;
@@ -1025,6 +1021,38 @@ bool GradePlanilha::EncerraPorRegra(const EdicaoEncerrada& e) {
     // the window refused it, and its handler closed the edit: open again for the person to mend
     ReabreEdicao(e);
     return false;
+}
+
+void GradePlanilha::TeclaDeCursorEmEdicao(QLineEdit* ed, QKeyEvent* k) {
+    const int tecla = k->key();
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    // The moves of the line editor itself stay in the text: Home and End (Shift selecting) in any
+    // edit, and left and right in an edit in place (F2), a word at a time with Ctrl. It is given
+    // the key straight, past the filters that have seen it already, and tells by accepting it.
+    const bool noTexto = tecla == Qt::Key_Home || tecla == Qt::Key_End ||
+                         (!edicao_.setasEncerram && (tecla == Qt::Key_Left || tecla == Qt::Key_Right));
+    if (noTexto) {
+        k->ignore();
+        static_cast<QObject*>(ed)->event(k);
+        if (k->isAccepted()) return;
+        k->accept();
+    }
+    // An edit started by typing, and in any edit Tab, Shift+Tab and the Page keys: the edit ends
+    // by the rule of the cell being typed, and only then the cursor moves (kept on the cell, the
+    // edit open again, when the rule refuses).
+    if (edicao_.setasEncerram || tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || tecla == Qt::Key_PageUp ||
+        tecla == Qt::Key_PageDown) {
+        SaiPorTecla(tecla, m);
+        return;
+    }
+    // In place (F2), where the arrows move in the text: Ctrl+Home and Ctrl+End go to the start and
+    // the end of the text (Shift selecting), and no other key moves the grid's cursor off the edit
+    // (up and down, which a line of text has no use for, Alt with an arrow).
+    if ((m & Qt::ControlModifier) && (tecla == Qt::Key_Home || tecla == Qt::Key_End)) {
+        const bool seleciona = m & Qt::ShiftModifier;
+        if (tecla == Qt::Key_Home) ed->home(seleciona);
+        else ed->end(seleciona);
+    }
 }
 
 void GradePlanilha::SaiPorTecla(int tecla, Qt::KeyboardModifiers m) {

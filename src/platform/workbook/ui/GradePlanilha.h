@@ -113,7 +113,7 @@ public:
     // ---- editing
     // Opens an edit of the active cell: `limpa` starts from an empty text; `naBarra` edits in the
     // edit bar when the bar is shown (in the cell otherwise); `setasEncerram` lets the arrow keys
-    // end the edit. Raises StartEditEvent; false when refused or when an edit is already open.
+    // (and Ctrl+Home, Ctrl+End) end the edit, where an edit in place moves in the text with them. Raises StartEditEvent; false when refused or when an edit is already open.
     bool StartEdit(bool limpa, bool naBarra, bool setasEncerram);
     // Stores the open edit (through EndEditEvent); nothing when none is open or when called from
     // inside EndEditEvent.
@@ -140,7 +140,7 @@ public:
     // Told by a window's EndEditEvent handler whose rule refuses what was typed (the handler
     // cancels, and the cell keeps what it had): Enter, which leaves the cursor where it is, closes
     // the edit as ever; but a key that moves the cursor off the cell (the arrows, Tab, Shift+Tab,
-    // the Page keys), a click on another cell or heading, and a command that ends it
+    // the Page keys, Ctrl+Home, Ctrl+End), a click on another cell or heading, and a command that ends it
     // (EncerraParaFerramenta, EncerraParaComando, EncerraEdicaoParaComando) open it again on its
     // cell with the text typed, the cursor kept there. The one way every window tells a refusal; a
     // handler that cancels for another reason (a cell that is not edited) does not call it, and
@@ -269,6 +269,8 @@ private:
     void SelecionaCabecalho(Qt::Orientation o, int secao, Qt::KeyboardModifiers m, bool arrastando);
     void MoveCursor(int acao, Qt::KeyboardModifiers m);
     void SaiPorTecla(int tecla, Qt::KeyboardModifiers m);
+    // A key the table answers with a move of its cursor, typed into the open edit's editor `ed`.
+    void TeclaDeCursorEmEdicao(QLineEdit* ed, QKeyEvent* k);
     void MudaFoco(QWidget* antigo, QWidget* novo);
     bool FocoEmprestado(QWidget* antigo, QWidget* novo) const;
     bool Contem(QWidget* w) const;

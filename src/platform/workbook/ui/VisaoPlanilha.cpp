@@ -27,21 +27,30 @@ VisaoPlanilha::VisaoPlanilha(GradePlanilha* grade, QWidget* pai)
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
 }
 
+bool VisaoPlanilha::AcaoDaTecla(int tecla, CursorAction& acao) {
+    switch (tecla) {
+    case Qt::Key_Up: acao = MoveUp; return true;
+    case Qt::Key_Down: acao = MoveDown; return true;
+    case Qt::Key_Left: acao = MoveLeft; return true;
+    case Qt::Key_Right: acao = MoveRight; return true;
+    case Qt::Key_PageUp: acao = MovePageUp; return true;
+    case Qt::Key_PageDown: acao = MovePageDown; return true;
+    case Qt::Key_Home: acao = MoveHome; return true;
+    case Qt::Key_End: acao = MoveEnd; return true;
+    case Qt::Key_Tab: acao = MoveNext; return true;
+    case Qt::Key_Backtab: acao = MovePrevious; return true;
+    default: return false;
+    }
+}
+
+bool VisaoPlanilha::TeclaDeCursor(int tecla) {
+    CursorAction acao;
+    return AcaoDaTecla(tecla, acao);
+}
+
 QModelIndex VisaoPlanilha::MovePorTecla(int tecla, Qt::KeyboardModifiers m) {
     CursorAction acao;
-    switch (tecla) {
-    case Qt::Key_Up: acao = MoveUp; break;
-    case Qt::Key_Down: acao = MoveDown; break;
-    case Qt::Key_Left: acao = MoveLeft; break;
-    case Qt::Key_Right: acao = MoveRight; break;
-    case Qt::Key_PageUp: acao = MovePageUp; break;
-    case Qt::Key_PageDown: acao = MovePageDown; break;
-    case Qt::Key_Home: acao = MoveHome; break;
-    case Qt::Key_End: acao = MoveEnd; break;
-    case Qt::Key_Tab: acao = MoveNext; break;
-    case Qt::Key_Backtab: acao = MovePrevious; break;
-    default: return {};
-    }
+    if (!AcaoDaTecla(tecla, acao)) return {};
     return moveCursor(acao, m);
 }
 

@@ -17,6 +17,9 @@ public:
     // The cell a cursor key (Qt key code) moves the current cell to, hidden rows and columns
     // skipped, as the view computes it; invalid for any other key.
     QModelIndex MovePorTecla(int tecla, Qt::KeyboardModifiers m);
+    // Whether the view answers the key (Qt key code), whatever the modifiers held, with a move of
+    // its cursor: the arrows, Home, End, the Page keys, Tab and Shift+Tab.
+    static bool TeclaDeCursor(int tecla);
     // The grid is going: the events its own destruction still sends here (hiding the children)
     // no longer reach it.
     void SoltaGrade() { grade_ = nullptr; }
@@ -26,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    static bool AcaoDaTecla(int tecla, CursorAction& acao);
     GradePlanilha* grade_;
 };
 

@@ -920,7 +920,18 @@ TEST_F(EmpresaTeste, AnExclusiveProcessRefusedWhileAnotherStationsSaveHoldsTheBo
         sessao->Fonte.TabLancamentos->Vazia();
         sessao->Conexao->LiberaLeituras();
     }
-    // the other stations gone: this session's files still open shared keep another's process out
+    // The other stations gone, each of this session's files, still open shared, keeps another
+    // station's exclusive opening out (its lock was not lost to the refused turn to exclusive) ...
+    for (const BancoPtr& b : {sessao->Fonte.BancoFonte, sessao->Fonte.BancoPlano, sessao->Fonte.BancoLancamentos}) {
+        db::Conexao outraConexao(raiz.Raiz());
+        try {
+            outraConexao.AbreBanco(b->Caminho(), true);
+            ADD_FAILURE() << b->Caminho() << " opened alone by another station";
+        } catch (const db::ErroBanco& e) {
+            EXPECT_EQ(e.numero, db::ERRO_EM_USO) << b->Caminho();
+        }
+    }
+    // ... and so another's process
     teste::OutraEstacao outra(raiz, teste::kEmpresaTeste, 2012);
     ASSERT_TRUE(outra.Aberta());
     EXPECT_FALSE(AbreFonteExclusiva(outra.s));

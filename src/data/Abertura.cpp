@@ -28,12 +28,14 @@
 #include "data/Padroes.h"
 #include "data/RelatorioErros.h"
 #include "platform/Caminhos.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/DiarioPendente.h"
 #include "platform/db/Transacao.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -361,7 +363,9 @@ namespace {
 
 // Opens the active company's set into the session's, which holds nothing: AbreFonte's steps.
 // `fica`: the set that stays open meanwhile (AbreBancoDoTipo).
-bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const ConjuntoFonte* fica = nullptr);
+// `avisaRecusa`: a read kept out by another station's save told (5820); else the caller tells it.
+bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const ConjuntoFonte* fica = nullptr,
+                       bool avisaRecusa = true);
 
 // Closes what `f` holds and `fica` does not: a database both hold stays open, only the recordsets
 // `f` opened on it are closed.
@@ -415,7 +419,25 @@ bool AbreFonte(Sessao& s, bool exclusivo, bool& leituraRecusada) {
 
 namespace {
 
-bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const ConjuntoFonte* fica) {
+// The opening shared of ReabreFonte, a read kept out by another station's save passed in silence
+// (the wait tells it): the set closed and every read let go, for the next try.
+bool TentaReabrir(Sessao& s, bool& leituraRecusada) {
+    leituraRecusada = false;
+    FechaFonte(s);
+    const bool aberta = AbreConjuntoFonte(s, false, leituraRecusada, nullptr, false);
+    if (!aberta && leituraRecusada) {
+        FechaFonte(s);
+        SoltaLeituras(s);
+    }
+    return aberta;
+}
+
+}  // namespace
+
+namespace {
+
+bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const ConjuntoFonte* fica,
+                       bool avisaRecusa) {
     // The company's own folder is made here (a new company); a folder that exists already, or
     // one that cannot be made, is not this step's failure: the opening below tells.
     const fs::path pasta = PastaEmpresa(s, s.FonteAtual);
@@ -451,9 +473,11 @@ bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const C
         if (feito) SoltaLeituras(s);
     } catch (const FalhaAbertura& falha) {
         leituraRecusada = falha.erroBanco == ERRO_LEITURA_RECUSADA;
+        if (leituraRecusada && !avisaRecusa) return false;
         return TrataFalha(s, &falha, nullptr);
     } catch (const std::exception& e) {
         leituraRecusada = EhLeituraRecusada(e);
+        if (leituraRecusada && !avisaRecusa) return false;
         return TrataFalha(s, nullptr, &e);
     }
 
@@ -530,9 +554,60 @@ void FechaFonte(Sessao& s) {
     s.Fonte = ConjuntoFonte{};
 }
 
+// One try of the reopening while another station's save keeps it out (ms): the engine's wait of its
+// reads meanwhile, and the pause between two tries without a window.
+constexpr int kPassoReabertura = 100;
+
 bool ReabreFonte(Sessao& s) {
-    const bool aberta = AbreFonte(s, false);
-    if (!aberta) EncerraSistema(s);
+    using Relogio = std::chrono::steady_clock;
+    const Relogio::time_point inicio = Relogio::now();
+    JanelaEsperaGravacao* janela = nullptr;  // the waiting window this wait opened
+    struct Fim {
+        Sessao& s;
+        JanelaEsperaGravacao*& janela;
+        ~Fim() {
+            if (s.Conexao) s.Conexao->DefineEsperaOcupado(kEsperaOutraEstacao);
+            if (!janela) return;
+            try {
+                janela->Fecha();
+            } catch (...) {
+            }
+        }
+    } fim{s, janela};
+    // With a window to give it up, each try is short, so that the window answers between two.
+    if (s.EsperaGravacao && s.Conexao) s.Conexao->DefineEsperaOcupado(kPassoReabertura);
+    bool aberta = false, recusada = false;
+    for (;;) {
+        aberta = TentaReabrir(s, recusada);
+        if (aberta || !recusada) break;
+        const auto passado = std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - inicio).count();
+        if (!s.EsperaGravacao) {
+            // Nobody could give the wait up: the engine's limit.
+            if (passado >= kEsperaOutraEstacao) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPassoReabertura));
+            continue;
+        }
+        if (passado < kAtrasoJanelaEsperaGravacao) continue;
+        if (!janela) {
+            janela = s.EsperaGravacao;
+            janela->Abre(s.Mensagens ? s.Mensagens->TextoMensagem(MsgAguardandoReabertura)
+                                     : MontaTextoMensagem(MsgAguardandoReabertura));
+        }
+        if (janela->Cancelada()) break;
+    }
+    if (!aberta) {
+        if (recusada) {
+            if (janela) {
+                janela->Fecha();
+                janela = nullptr;
+            }
+            try {
+                apoio::Mostra(s, MsgEmpresaNaoReaberta);
+            } catch (...) {
+            }
+        }
+        EncerraSistema(s);
+    }
     ProcessaEventos(s);
     return aberta;
 }
@@ -795,8 +870,78 @@ void FechaDestino(Sessao& s) {
     for (const auto& t : kTabelasLancamentos) (s.Destino.*(t.recordset)).reset();
 }
 
+namespace {
+
+// The company's files of the session's year and slot held alone (db/BancoSeguro.h) for the life of
+// the object, those the session has open staying open: the holds a new opening takes its locks
+// from, let go when it goes.
+class EmpresaSegura {
+public:
+    explicit EmpresaSegura(Sessao& s) : s_(s) {}
+    ~EmpresaSegura() {
+        for (const fs::path& p : proprios_) {
+            try {
+                SoltaBanco(ConexaoSessao(s_), p);
+            } catch (...) {
+            }
+        }
+    }
+    EmpresaSegura(const EmpresaSegura&) = delete;
+    EmpresaSegura& operator=(const EmpresaSegura&) = delete;
+
+    // False when another station has one of them open (nothing held then, every file as it
+    // was). Any other failure throws, for the opening to find and tell.
+    bool Toma() {
+        const fs::path pasta = PastaEmpresa(s_, s_.FonteAtual);
+        for (const std::string& nome : {std::string("LedraGer.Mdb"), NomeBancoAno("P_", s_.MoedaAtual, s_.AnoAtual),
+                                        NomeBancoAno("L_", s_.MoedaAtual, s_.AnoAtual)}) {
+            const fs::path arquivo = ResolveCaminho(pasta, nome);
+            try {
+                if (SeguraBancoAberto(ConexaoSessao(s_), arquivo, true)) proprios_.push_back(arquivo);
+            } catch (const ErroBanco& e) {
+                if (e.numero != ERRO_EM_USO) throw;
+                Solta();
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    void Solta() {
+        for (const fs::path& p : proprios_) SoltaBanco(ConexaoSessao(s_), p);
+        proprios_.clear();
+    }
+
+    Sessao& s_;
+    std::vector<fs::path> proprios_;
+};
+
+}  // namespace
+
 bool AbreFonteExclusiva(Sessao& s) {
-    bool aberta = AbreFonte(s, true);
+    bool aberta = false;
+    {
+        // Known to be the company's only station before anything is closed: refused, the session
+        // stays on the company as it was, its files open. The opening alone then takes its locks
+        // from the holds, so no station comes in between.
+        EmpresaSegura segura(s);
+        bool sozinha = true;
+        try {
+            sozinha = segura.Toma();
+        } catch (const std::exception&) {
+            // a folder or lock file that cannot be had: the opening meets it and tells it
+        }
+        if (!sozinha) {
+            try {
+                apoio::Mostra(s, 216);
+            } catch (...) {
+            }
+            ProcessaEventos(s);
+            return false;
+        }
+        aberta = AbreFonte(s, true);
+    }
     if (!aberta) {
         try {
             apoio::Mostra(s, 216);

@@ -64,10 +64,19 @@ AberturaFonte AbreFonteComoEsta(Sessao& sessao, bool exclusivo);
 // this order. Nothing open: nothing happens.
 void FechaFonte(Sessao& sessao);
 
-// Opens the company set shared again; when that fails the program ends.
+// Opens the company set shared again (after a process that held it alone). Another station's save
+// keeping the reads out (waiting for a third station's read) is waited for as a save waits for
+// reads: after a second the waiting window (Sessao::EsperaGravacao) says so (MsgAguardandoReabertura);
+// a session without that window keeps the engine's limit. The wait given up (Cancelar), or over,
+// tells MsgEmpresaNaoReaberta and ends the program; so does any other failure, told as AbreFonte
+// tells it.
 bool ReabreFonte(Sessao& sessao);
+inline constexpr int MsgAguardandoReabertura = 5896;
+inline constexpr int MsgEmpresaNaoReaberta = 5897;
 // Opens the company set for this session alone (the long processes). When another session has the
-// company open: message 216, the set is opened shared again and the answer is no. Once held, the
+// company open: message 216, the answer is no, and nothing was closed: the session stays on the
+// company as it was, its set open shared (the files are held alone, db/BancoSeguro.h, before the
+// set is closed, and the exclusive opening takes its locks from those holds). Once held, the
 // months closed as stored join MesesFechados (AcrescentaMesesFechadosGravados): a run that checks
 // them afterwards sees a padlock another station closed while the company was shared (a failure
 // to read them goes to the error reporter, and the answer is no).

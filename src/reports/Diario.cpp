@@ -55,6 +55,10 @@ public:
     void Entrada(const LinhaDiario& l, long data) {
         if (diaTotalizado_ != 0 && data != diaTotalizado_) TotalDoDia();
         diaTotalizado_ = data;
+        // An entry whose lines do not all fit before the limit row is not begun: the journal ends
+        // at an entry's end, and its closing line sums whole entries (debits equal to credits).
+        const long lados = (l.debite > 0 ? 1 : 0) + (l.credite > 0 ? 1 : 0);
+        if (lados > 1 && q_.linha + lados >= q_.Limite()) throw ParadaLivro{65};
         if (l.debite > 0) Lado(l, 1);
         if (l.credite > 0) Lado(l, 2);
     }

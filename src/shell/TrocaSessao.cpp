@@ -39,10 +39,12 @@ void Mostra(Sessao& s, int numero) {
 }
 
 
-// The databases of the session's key opened again; any failure ends the program.
+// The databases of the session's key opened again, waiting (with the waiting window) while another
+// station's save keeps them out, as after a process (ReabreFonte); any other failure, or the wait
+// given up, ends the program.
 void ReabreOuEncerra(Sessao& s) {
     bool aberto = false;
-    Livre([&] { aberto = AbreFonte(s, false); });
+    Livre([&] { aberto = ReabreFonte(s); });
     if (!aberto) FechaTudoEEncerra(s);
 }
 

@@ -23,12 +23,14 @@
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/Sessao.h"
 #include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/DiarioPendente.h"
 #include "platform/db/Transacao.h"
 #include "platform/db_Apoio.h"
+#include "support/ArquivosRetidos.h"
 #include "support/EmpresaTeste.h"
 #include "support/OutraEstacao.h"
 
@@ -863,6 +865,156 @@ TEST_F(EmpresaTeste, ExclusiveOpeningWhileAnotherStationHoldsTheCompany) {
 
         EXPECT_TRUE(ReabreFonte(*sessao));
         EXPECT_FALSE(sessao->Fonte.BancoPlano->Exclusivo());
+    }
+}
+
+// "number text" of each message the session showed.
+std::vector<std::string> Textos(const ServicoMensagensRoteiro& m) {
+    std::vector<std::string> r;
+    for (const auto& c : m.chamadas) r.push_back(std::to_string(c.numero) + " " + c.texto);
+    return r;
+}
+
+// An exclusive process tried while two other stations hold the books (one reads the journal and
+// keeps the read, the other's save waits at its commit behind it, keeping new reads out): refused
+// with 216 alone, and the session stays on the company as it was, its files open shared and
+// readable, never ended. Closing its files before it knew the company was not its alone, it could
+// not open them again while the save waited, and the program ended. Once the others have gone, the
+// session's own shared opening still keeps a station's exclusive opening out.
+TEST_F(EmpresaTeste, AnExclusiveProcessRefusedWhileAnotherStationsSaveHoldsTheBooksLeavesTheSessionOnTheCompany) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaTudo();  // nothing of this process open across the forks
+    {
+        teste::ArquivosRetidos retidos(*sessao, teste::ArquivosRetidos::Arquivo::Diario);
+        ASSERT_TRUE(retidos.Prontas());
+        ReabreGeral();
+        ASSERT_TRUE(AbreFonte(*sessao, false));
+        sessao->Conexao->LiberaLeituras();
+        servicos.mensagens.Limpa();
+        const BancoPtr plano = sessao->Fonte.BancoPlano, diario = sessao->Fonte.BancoLancamentos;
+
+        ASSERT_TRUE(retidos.Retem());
+        bool encerrou = false, aberta = true;
+        try {
+            aberta = AbreFonteExclusiva(*sessao);
+        } catch (const SistemaEncerrado&) {
+            encerrou = true;
+        }
+        if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
+        EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
+
+        EXPECT_FALSE(encerrou) << "the program ended";
+        EXPECT_FALSE(aberta);
+        EXPECT_EQ(Textos(servicos.mensagens),
+                  std::vector<std::string>{"216 A empresa está em uso por outra estação. Este processo precisa usá-la "
+                                           "com exclusividade; tente novamente quando os outros usuários saírem."});
+        EXPECT_TRUE(servicos.erros.registros.empty());
+        // the same files, open shared, every recordset readable
+        EXPECT_EQ(sessao->Fonte.BancoPlano, plano);
+        EXPECT_EQ(sessao->Fonte.BancoLancamentos, diario);
+        ASSERT_EQ(RecordsetsAbertos(sessao->Fonte), 16);
+        for (const BancoPtr& b : {sessao->Fonte.BancoFonte, sessao->Fonte.BancoPlano, sessao->Fonte.BancoLancamentos})
+            EXPECT_FALSE(b->Exclusivo());
+        EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia());
+        EXPECT_FALSE(sessao->Fonte.TabCentros->Vazia());
+        sessao->Fonte.TabLancamentos->Vazia();
+        sessao->Conexao->LiberaLeituras();
+    }
+    // The other stations gone, each of this session's files, still open shared, keeps another
+    // station's exclusive opening out (its lock was not lost to the refused turn to exclusive) ...
+    for (const BancoPtr& b : {sessao->Fonte.BancoFonte, sessao->Fonte.BancoPlano, sessao->Fonte.BancoLancamentos}) {
+        db::Conexao outraConexao(raiz.Raiz());
+        try {
+            outraConexao.AbreBanco(b->Caminho(), true);
+            ADD_FAILURE() << b->Caminho() << " opened alone by another station";
+        } catch (const db::ErroBanco& e) {
+            EXPECT_EQ(e.numero, db::ERRO_EM_USO) << b->Caminho();
+        }
+    }
+    // ... and so another's process
+    teste::OutraEstacao outra(raiz, teste::kEmpresaTeste, 2012);
+    ASSERT_TRUE(outra.Aberta());
+    EXPECT_FALSE(AbreFonteExclusiva(outra.s));
+    EXPECT_EQ(outra.mensagens.Numeros(), std::vector<int>{216});
+    // and once this session lets the company go, the process has it
+    FechaFonte(*sessao);
+    outra.mensagens.Limpa();
+    EXPECT_TRUE(AbreFonteExclusiva(outra.s));
+    EXPECT_TRUE(outra.mensagens.chamadas.empty());
+}
+
+// The waiting window of the reopening: what it showed, and Cancelar pressed (or not) at its first
+// look, after `aoOlhar`.
+class JanelaDaReabertura : public JanelaEsperaGravacao {
+public:
+    void Abre(std::string_view texto) override { textos.emplace_back(texto); }
+    bool Cancelada() override {
+        if (aoOlhar) {
+            auto f = std::move(aoOlhar);
+            aoOlhar = nullptr;
+            f();
+        }
+        return desiste;
+    }
+    void Fecha() override { ++fechada; }
+
+    std::vector<std::string> textos;
+    std::function<void()> aoOlhar;
+    bool desiste = false;
+    int fechada = 0;
+};
+
+// The company's files opened again after a process while another station's save keeps them out
+// (waiting for a third station's read of the journal): the reopening waits as a save waits, the
+// waiting window saying so, and opens once the read ends and the save goes in, without a message.
+// Given up in that window, the program ends, told why. Before, the reopening was told 5820 and
+// the program ended at once.
+TEST_F(EmpresaTeste, TheReopeningAfterAProcessWaitsForAReadAnotherStationHolds) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaTudo();
+    for (const bool desiste : {false, true}) {
+        SCOPED_TRACE(desiste ? "desistiu" : "esperou");
+        teste::ArquivosRetidos retidos(*sessao, teste::ArquivosRetidos::Arquivo::Diario);
+        ASSERT_TRUE(retidos.Prontas());
+        ReabreGeral();
+        JanelaDaReabertura janela;
+        janela.desiste = desiste;
+        bool solta = false;
+        if (!desiste) janela.aoOlhar = [&] { solta = retidos.Solta(); };
+        sessao->EsperaGravacao = &janela;
+        servicos.mensagens.Limpa();
+
+        ASSERT_TRUE(retidos.Retem());
+        bool encerrou = false, aberta = false;
+        try {
+            aberta = ReabreFonte(*sessao);
+        } catch (const SistemaEncerrado&) {
+            encerrou = true;
+        }
+        sessao->EsperaGravacao = nullptr;
+        EXPECT_EQ(janela.textos,
+                  std::vector<std::string>{"Aguardando para abrir de novo os arquivos da empresa: a gravação de outra "
+                                           "estação os retém. A abertura continua assim que ela terminar. Cancelar "
+                                           "desiste dela e encerra o sistema."});
+        EXPECT_GE(janela.fechada, 1);
+        if (!desiste) {
+            EXPECT_TRUE(solta) << "the save did not go in after the read";
+            EXPECT_FALSE(encerrou) << "the program ended";
+            EXPECT_TRUE(aberta);
+            EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+            ASSERT_EQ(RecordsetsAbertos(sessao->Fonte), 16);
+            EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia());
+            sessao->Fonte.TabLancamentos->Vazia();
+            sessao->Conexao->LiberaLeituras();
+        } else {
+            EXPECT_TRUE(encerrou);
+            EXPECT_EQ(Textos(servicos.mensagens),
+                      std::vector<std::string>{"5897 Os arquivos da empresa não puderam ser abertos de novo: a "
+                                               "gravação de outra estação os retinha. O sistema será encerrado; "
+                                               "entre nele de novo em instantes."});
+            EXPECT_TRUE(retidos.Solta());
+        }
+        FechaTudo();
     }
 }
 

@@ -115,16 +115,53 @@ TEST_F(DiarioTeste, AcumulaPelasContasDeCadaLadoENaoPeloDebCred) {
     EXPECT_DOUBLE_EQ(N(10, 10), 1385);
 }
 
+// The purchase's two lines would take rows 4 and 5, the limit row: it is not begun, and the
+// closing line sums the whole entries before it (the one-sided line of batch 1 included).
 TEST_F(DiarioTeste, NoLimiteOEncerramentoTomaALinhaDoLimite) {
     sessao->MaxLinhasRelatorio = 5;
     RodaDiario([](ParametrosRelatorio&) {});
     EXPECT_EQ(Mensagens(), std::vector<int>{65});
-    EXPECT_DOUBLE_EQ(N(4, 9), 100);
-    EXPECT_EQ(T(5, 5), "Totais Acumulados ======>");
-    EXPECT_DOUBLE_EQ(N(5, 9), 1140);
-    EXPECT_DOUBLE_EQ(N(5, 10), 1000);
-    EXPECT_EQ(linhas, 5);
+    EXPECT_DOUBLE_EQ(N(3, 9), 40);
+    EXPECT_EQ(T(4, 5), "Totais Acumulados ======>");
+    EXPECT_DOUBLE_EQ(N(4, 9), 1040);
+    EXPECT_DOUBLE_EQ(N(4, 10), 1000);
+    EXPECT_EQ(linhas, 4);
     EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Sim");
+}
+
+// A journal of two-sided entries stopped by its row limit ends at an entry's end: an entry whose
+// two lines do not both fit before the limit row is not begun, so the closing line's debits equal
+// its credits and the last entry printed is whole. Where the limit row comes right after an
+// entry, the closing line takes it.
+TEST_F(DiarioTeste, NoLimiteOUltimoLancamentoEInteiroEOEncerramentoFecha) {
+    const long a = Lanc(4, 1, 1, 10, 20, 30);
+    const long b = Lanc(4, 1, 2, 20, 10, 50);
+    Lanc(4, 2, 1, 10, 20, 70);
+    struct Caso {
+        long limite;
+        long ultimo;    // the last entry printed
+        double somas;   // the closing line's debits and credits
+    };
+    for (const Caso& c : {Caso{5, a, 30}, Caso{6, b, 80}}) {
+        SCOPED_TRACE(c.limite);
+        sessao->MaxLinhasRelatorio = c.limite;
+        RodaDiario([](ParametrosRelatorio& p) {
+            Periodo(p, "01/04/2024", "30/04/2024");
+            p.DataAcumulado = "01/04/2024";  // nothing accumulated before
+            p.OpcoesRelatorio[36] = 0;
+        });
+        EXPECT_EQ(Mensagens(), std::vector<int>{65});
+        const int fecho = static_cast<int>(linhas);
+        ASSERT_GE(fecho, 4);
+        EXPECT_EQ(T(fecho, 5), "Totais Acumulados ======>");
+        EXPECT_DOUBLE_EQ(N(fecho, 9), c.somas);
+        EXPECT_DOUBLE_EQ(N(fecho, 10), c.somas);
+        // the entry's debit line and its credit line, the last before the closing
+        EXPECT_EQ(T(fecho - 2, 2), Sete(c.ultimo));
+        EXPECT_EQ(T(fecho - 1, 2), Sete(c.ultimo));
+        EXPECT_EQ(T(fecho - 2, 10), "");
+        EXPECT_EQ(T(fecho - 1, 9), "");
+    }
 }
 
 TEST_F(DiarioTeste, Opcao50ColunaDoHistoricoDepoisDaConta) {

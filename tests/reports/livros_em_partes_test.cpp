@@ -264,6 +264,8 @@ TEST_F(LivrosEmPartes, ORazaoPorCentroCedeEntreDoisCentros) {
 // What the journal printed on these books when it read its period in one walk: the year up to a
 // row limit with the day totals, ten days of March with the sums accumulated from January, and the
 // second half of December (after the closing) with the sums accumulated from a day of February.
+// The year stops at an entry's end, the entry whose two lines would reach the limit row not begun:
+// its closing line's debits equal its credits.
 TEST_F(LivrosEmPartes, ODiarioComoAntes) {
     struct Caso {
         const char* nome;
@@ -277,8 +279,8 @@ TEST_F(LivrosEmPartes, ODiarioComoAntes) {
     };
     const std::string ano = std::to_string(demo_->Ano());
     const Caso casos[] = {
-        {"ano", "01/01/", "01/01/", "31/12/", [](ParametrosRelatorio& p) { p.OpcoesRelatorio[36] = 1; }, 16384,
-         1845299321656388294ull, 335655479.97, 335616272.37},
+        {"ano", "01/01/", "01/01/", "31/12/", [](ParametrosRelatorio& p) { p.OpcoesRelatorio[36] = 1; }, 16383,
+         18324315398448345227ull, 335616272.37, 335616272.37},
         {"março", "01/01/", "10/03/", "20/03/", [](ParametrosRelatorio&) {}, 1751, 4163833471417737913ull, 178227509.92,
          178227509.92},
         {"dezembro", "05/02/", "15/12/", "31/12/", [](ParametrosRelatorio& p) { p.OpcoesRelatorio[36] = 1; }, 2080,

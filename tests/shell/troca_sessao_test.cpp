@@ -5,11 +5,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
 #include "shell/Ferramentas.h"
@@ -230,6 +233,77 @@ TEST_F(TrocaSessaoTest, ACompanyKeptOutByAnotherStationsSaveLeavesTheProgramOnIt
     EXPECT_EQ(sessao->FonteAtual, 9);
     EXPECT_EQ(ChaveSalva(), "\"03/2024-009\"");
     EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+}
+
+// The switch to another company kept out by another station's save (company 9's chart), while
+// company 7's, which the program stays on, is kept out too by a save of its own: the program waits
+// to open company 7's files again, its waiting window saying so, and opens them once that save is
+// in, never ending. Before, that reopening was told 5820 a second time and the program ended.
+TEST_F(TrocaSessaoTest, TheCompanyItStaysOnKeptOutTooIsWaitedForAndOpened) {
+    Comeca();
+    Responde("009Empresa Nove Ltda");  // company 9's files made once
+    SelecionaEmpresa(*sessao, 1);
+    Responde("007Empresa Sete Ltda");
+    SelecionaEmpresa(*sessao, 1);
+    ASSERT_EQ(sessao->FonteAtual, 7);
+    Sessao nove;
+    nove.PastaRaiz = sessao->PastaRaiz;
+    nove.PastaDados = sessao->PastaDados;
+    nove.PastaPrograma = sessao->PastaPrograma;
+    nove.FonteAtual = 9;
+    nove.AnoAtual = sessao->AnoAtual;
+    nove.MoedaAtual = sessao->MoedaAtual;
+    nove.MesAtual = sessao->MesAtual;
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    ArquivosRetidos retidos9(nove, ArquivosRetidos::Arquivo::Plano);
+    ArquivosRetidos retidos7(*sessao, ArquivosRetidos::Arquivo::Plano);
+    ASSERT_TRUE(retidos9.Prontas() && retidos7.Prontas());
+    ASSERT_TRUE(AbreGeral(*sessao, false) && AbreFonte(*sessao, false));
+    sessao->Conexao->LiberaLeituras();
+    servicos.mensagens.Limpa();
+    // the waiting window: at its first look, company 7's read lets go and its save goes in
+    struct Janela : JanelaEsperaGravacao {
+        std::vector<std::string> textos;
+        std::function<void()> aoOlhar;
+        void Abre(std::string_view t) override { textos.emplace_back(t); }
+        bool Cancelada() override {
+            if (aoOlhar) std::exchange(aoOlhar, nullptr)();
+            return false;
+        }
+        void Fecha() override {}
+    } espera;
+    bool solto7 = false;
+    espera.aoOlhar = [&] { solto7 = retidos7.Solta(); };
+    sessao->EsperaGravacao = &espera;
+
+    ASSERT_TRUE(retidos9.Retem());
+    ASSERT_TRUE(retidos7.Retem());
+    Responde("009Empresa Nove Ltda");
+    bool encerrou = false;
+    try {
+        SelecionaEmpresa(*sessao, 1);
+    } catch (const SistemaEncerrado&) {
+        encerrou = true;
+    }
+    sessao->EsperaGravacao = nullptr;
+    if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
+    EXPECT_TRUE(retidos9.Solta());
+    EXPECT_TRUE(solto7) << "company 7's save did not go in after the read";
+    EXPECT_FALSE(encerrou) << "the program ended";
+    std::vector<std::string> textos;
+    for (const auto& m : servicos.mensagens.chamadas) textos.push_back(std::to_string(m.numero) + " " + m.texto);
+    EXPECT_EQ(textos, std::vector<std::string>{kTextoLeituraRecusada});
+    EXPECT_EQ(espera.textos,
+              std::vector<std::string>{"Aguardando para abrir de novo os arquivos da empresa: a gravação de outra "
+                                       "estação os retém. A abertura continua assim que ela terminar. Cancelar desiste "
+                                       "dela e encerra o sistema."});
+    EXPECT_EQ(sessao->FonteAtual, 7);
+    EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
+    ASSERT_TRUE(sessao->Fonte.TabPlano);
+    EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia()) << "company 7's chart not open";
+    EXPECT_TRUE(fs::exists(EmUso()));
 }
 
 // A change of year, and one of currency slot, whose files another station's save keeps out (two

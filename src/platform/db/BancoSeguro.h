@@ -13,6 +13,11 @@ class Conexao;
 // Another station having the file open: ERRO_EM_USO, nothing held. A file held already: nothing
 // (false; true when this call took the hold).
 bool SeguraBanco(Conexao& con, const std::filesystem::path& caminho);
+// The same; with `tomaAberto`, a file the connection has open is held where it is, staying open
+// (a lock of its own would meet the file's): the file's own lock turned exclusive for the hold
+// (refused: ERRO_EM_USO, the file still open shared), and shared again when the hold goes while the
+// file is still open so. For a session that must know it has a company alone before it closes it.
+bool SeguraBancoAberto(Conexao& con, const std::filesystem::path& caminho, bool tomaAberto);
 void SoltaBanco(Conexao& con, const std::filesystem::path& caminho);
 
 // Whether another station holds the file alone (a hold, or an exclusive opening), without holding

@@ -123,6 +123,15 @@ int TravaArquivo(const fs::path& banco, bool exclusivo) {
     throw ErroBanco(ERRO_EM_USO, "O banco de dados " + banco.string() + " está em uso");
 }
 
+// A shared lock of ours turned exclusive without waiting. The system lets go of the shared lock
+// before it tries the exclusive one, and a try refused leaves none: the shared lock is taken back
+// (unless another station took the file alone in that instant: the file then stays without it).
+bool TornaExclusiva(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    ::flock(fd, LOCK_SH | LOCK_NB);
+    return false;
+}
+
 bool ProcessoVivo(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // Main files left by sessions that died. Their super-journals (a crash in the middle of a commit
@@ -157,10 +166,13 @@ fs::path CaminhoNormal(const fs::path& caminhoDado) {
     return fs::absolute(ResolveCaminho(caminhoDado.string()), ec).lexically_normal();
 }
 
-// The locks held without the file attached (BancoSeguro.h), by connection.
+// The locks held without the file attached (BancoSeguro.h), by connection. A hold of a file the
+// connection had open shared is a second descriptor of that file's own lock, turned exclusive
+// (`aberto`, to turn back to shared when the hold goes and the file is still open so).
 struct Segurado {
     fs::path caminho;
     int fdTrava = -1;
+    std::weak_ptr<Banco> aberto;
 };
 std::unordered_map<const Conexao*, std::vector<Segurado>>& Segurados() {
     static std::unordered_map<const Conexao*, std::vector<Segurado>> mapa;
@@ -310,7 +322,7 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
                 b->inode_ != static_cast<unsigned long long>(st.st_ino))
                 continue;
             if (exclusivo && !b->exclusivo_) {
-                if (::flock(b->fdTrava_, LOCK_EX | LOCK_NB) != 0)
+                if (!TornaExclusiva(b->fdTrava_))
                     throw ErroBanco(ERRO_EM_USO, "O banco de dados " + caminho.string() +
                                                      " está aberto por outra sessão");
                 b->exclusivo_ = true;
@@ -400,7 +412,9 @@ unsigned long long Confirmacoes(const Conexao& con) {
     return it == Confirmadas().end() ? 0 : it->second;
 }
 
-bool SeguraBanco(Conexao& con, const fs::path& caminhoDado) {
+bool SeguraBanco(Conexao& con, const fs::path& caminhoDado) { return SeguraBancoAberto(con, caminhoDado, false); }
+
+bool SeguraBancoAberto(Conexao& con, const fs::path& caminhoDado, bool tomaAberto) {
     const fs::path caminho = CaminhoNormal(caminhoDado);
     const std::lock_guard<std::mutex> guarda(MutexSegurados());
     std::vector<Segurado>& lista = Segurados()[&con];
@@ -409,8 +423,29 @@ bool SeguraBanco(Conexao& con, const fs::path& caminhoDado) {
     std::error_code ec;
     if (!fs::is_directory(caminho.parent_path(), ec))
         throw ErroBanco(ERRO_CAMINHO, "A pasta de " + caminho.string() + " não existe");
+    // A file this connection has open: a lock of its own would meet the file's, so the file's lock
+    // is turned exclusive where it is, the file staying open, and the hold takes a second
+    // descriptor of it.
+    struct stat st {};
+    if (tomaAberto && ::stat(caminho.c_str(), &st) == 0)
+        for (const std::shared_ptr<Banco>& b : con.Bancos()) {
+            if (b->fdTrava_ < 0 || b->dispositivo_ != static_cast<unsigned long long>(st.st_dev) ||
+                b->inode_ != static_cast<unsigned long long>(st.st_ino))
+                continue;
+            const bool tornada = !b->exclusivo_;
+            if (tornada && !TornaExclusiva(b->fdTrava_))
+                throw ErroBanco(ERRO_EM_USO, "O banco de dados " + caminho.string() + " está aberto por outra sessão");
+            const int fd = ::fcntl(b->fdTrava_, F_DUPFD_CLOEXEC, 0);
+            if (fd < 0) {
+                const int e = errno;
+                if (tornada) ::flock(b->fdTrava_, LOCK_SH);
+                throw ErroBanco(ERRO_CAMINHO, "Não foi possível travar " + caminho.string() + ": " + std::strerror(e));
+            }
+            lista.push_back({caminho, fd, tornada ? std::weak_ptr<Banco>(b) : std::weak_ptr<Banco>()});
+            return true;
+        }
     const int fd = TravaArquivo(caminho, true);
-    lista.push_back({caminho, fd});
+    lista.push_back({caminho, fd, {}});
     return true;
 }
 
@@ -433,6 +468,10 @@ void SoltaBanco(Conexao& con, const fs::path& caminhoDado) {
     std::vector<Segurado>& lista = it->second;
     for (auto h = lista.begin(); h != lista.end(); ++h)
         if (h->caminho == caminho) {
+            // The file the hold found open, still open as it was: shared again (its lock is the
+            // hold's, which never meets another station's shared lock, so the change never waits).
+            if (const std::shared_ptr<Banco> b = h->aberto.lock(); b && b->Aberto() && !b->exclusivo_ && b->fdTrava_ >= 0)
+                ::flock(b->fdTrava_, LOCK_SH);
             ::close(h->fdTrava);
             lista.erase(h);
             break;

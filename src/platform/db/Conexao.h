@@ -161,6 +161,11 @@ public:
         return marca;
     }
 
+    // How long a statement waits for another station's lock before it fails (ms; the engine's
+    // wait, kEsperaOutraEstacao, unless set): a caller that tries again on its own with a window
+    // between two tries shortens it meanwhile, and sets it back.
+    void DefineEsperaOcupado(int ms);
+
     // Lets go of every read that a walking recordset keeps open (see above). Current rows stay.
     // The outermost commit and rollback let them go too: a write ends holding no read, so no
     // other station's write or run waits for this session to go idle.
@@ -268,9 +273,6 @@ private:
     // descriptor (-1 when not taken: no reserved folder, or the file could not be made).
     int TomaAvisoEspera();
     static void SoltaAvisoEspera(int fd);
-    // How long a statement waits for another station's lock (ms), and the engine's call while it
-    // waits (see above).
-    void DefineEsperaOcupado(int ms);
     static int Ocupado(void* conexao, int vez);
 
     sqlite3* db_ = nullptr;
@@ -357,6 +359,8 @@ public:
 private:
     friend class Conexao;
     friend class Tabela;
+    friend bool SeguraBancoAberto(Conexao& con, const std::filesystem::path& caminho, bool tomaAberto);
+    friend void SoltaBanco(Conexao& con, const std::filesystem::path& caminho);
     friend class LeituraDaCopia;
     friend struct AcessoCopia;
     Banco() = default;

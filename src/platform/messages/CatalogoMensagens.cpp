@@ -940,6 +940,10 @@ constexpr DefMensagem kMensagens[] = {
     {5861, T::Aviso, B::Ok,
      "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: %1%2."},
     {5862, T::Aviso, B::Ok, "Para isso, %1%2."},
+    {5896, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: a gravação de outra estação "
+        "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
+    {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "
+        "retinha. O sistema será encerrado; entre nele de novo em instantes."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -319,6 +319,46 @@ TEST_F(CentrosContaTeste, TheUseCheckReadsTheAccountsLinesInParts) {
     EXPECT_LT(retida, lidas / 4) << lidas;
 }
 
+// The use check of a centre whose splits are nearly all another account's: the walk of those
+// splits lets go of the books as often as the walk of the account's own, so what it reads before
+// it lets go is bounded as the check of the account that owns them, never the centre's whole.
+TEST_F(CentrosContaTeste, TheUseCheckOfACentreOfOtherAccountsReadsInParts) {
+    IncluiConta(5, "21001", "2.1.01.0001", "Fornecedores", "A");
+    for (long conta : {3L, 4L}) {
+        DefinePlano(conta, campos::Plano::FlagCentro, db::Valor("S"));
+        LinhaCentro(conta, "00.000");
+        LinhaCentro(conta, "01.001");
+    }
+    const auto divide = [&](long lan) {
+        Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(lan)},
+                                                     {campos::CentrosLan::Lado, db::Valor("D")},
+                                                     {campos::CentrosLan::Centro, db::Valor("01.001")},
+                                                     {campos::CentrosLan::Valor, db::Valor(100.0)}});
+    };
+    {
+        db::Transacao t(*sessao->Conexao);
+        for (int i = 0; i < 3; ++i) {
+            const long lan = IncluiLancamento(2 + i, 10, 4, 3, 5);
+            if (i == 1) divide(lan);
+        }
+        for (int i = 0; i < 8000; ++i) divide(IncluiLancamento(1 + i % 12, 1 + i % 28, 4, 4, 5));
+        t.Confirma();
+    }
+    struct Caso {
+        long conta;
+        int usos;
+    } casos[] = {{4, 8000}, {3, 1}};
+    unsigned retidas[2] = {0, 0}, lidas[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        int usos = 0;
+        lidas[k] = PaginasDaLeitura(
+            *sessao->Conexao, [&] { usos = VerificaUsoCentros(*sessao, casos[k].conta, {"01.001"}); }, retidas[k]);
+        EXPECT_EQ(usos, casos[k].usos) << casos[k].conta;
+    }
+    EXPECT_LT(retidas[1], 2 * retidas[0]) << "the account's own: " << retidas[0];
+    EXPECT_LT(retidas[1] * 4, lidas[1]) << lidas[1];
+}
+
 // The deletion of a centre of the account while another station, inside its write, splits an entry
 // of the account to it: the deletion passed its check and its questions, waits for the company,
 // finds the use inside its transaction and lists it as the check does, once the transaction is

@@ -5,20 +5,22 @@
 // of the run, and each part shows one state of the books, its sums agreeing with its rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
+#include "data/InicioEscrita.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/text/Arredondamento.h"

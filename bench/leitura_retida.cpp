@@ -143,7 +143,7 @@ void EditorPlano(benchmark::State& e) {
 
 void RelacaoReferencial(benchmark::State& e) {
     Mede(e, [](ledra::Sessao& s) {
-        ledra::RelacaoReferencial relacao(s);
+        ledra::referencial::RelacaoReferencial relacao(s);
         return static_cast<long>(relacao.Carrega());
     });
 }

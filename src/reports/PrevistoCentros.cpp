@@ -108,8 +108,9 @@ void MontaCcuPrevisao(ShellRelatorio& shell, long& linhas) {
                         lidos.push_back({saldos->Campo(sc::Centro).ComoTexto(), centro});
                     }
                 }
-                q.CedeLeituras();
+                // an account left out wrote nothing: the walk reads on
                 if (omitida) continue;
+                q.CedeLeituras();
             }
             q.Progresso(k, n, "Enviando centros: Conta: " + numero);
             bool contaEscrita = false;

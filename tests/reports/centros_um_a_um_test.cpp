@@ -51,7 +51,7 @@ constexpr double kMovido = 1000;
 const char* const kCentroMovido = "01.002";
 
 std::string Centro(int c) {
-    char t[8];
+    char t[16];
     std::snprintf(t, sizeof t, "01.%03d", c + 1);
     return t;
 }

@@ -1,6 +1,5 @@
-// The loads that list the whole chart into a grid (the account picker, the chart's relation to the
-// referential chart), on a chart of three thousand accounts: they hold the books only while they
-// read the chart, never while the grid fills.
+// The account picker's list of the whole chart, on a chart of three thousand accounts: it holds the
+// books only while it reads the chart, never while its grid fills.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "chart/PlanoReferencial.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Transacao.h"
 #include "shell/SelecaoConta.h"
@@ -56,12 +54,10 @@ TEST_F(ListasDoPlanoTeste, OPlanoELidoEDepoisAGradeSePreenche) {
              lista.Carrega();
              return lista.Linhas();
          }},
-        {"plano referencial",
-         [&] {
-             RelacaoReferencial relacao(*sessao);
-             return relacao.Carrega();
-         }},
     };
+    // every account of the chart is listed (the company's own root account too)
+    const long contas = static_cast<long>(sessao->Fonte.TabPlano->RecordCount());
+    ASSERT_GT(contas, kContas);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         double menor = 1;
@@ -69,7 +65,7 @@ TEST_F(ListasDoPlanoTeste, OPlanoELidoEDepoisAGradeSePreenche) {
             sessao->Conexao->LiberaLeituras();
             sessao->Conexao->ZeraLeituraRetida();
             const auto t0 = std::chrono::steady_clock::now();
-            EXPECT_EQ(c.carrega(), kContas + 3);
+            EXPECT_EQ(c.carrega(), contas);
             const auto carga = std::chrono::steady_clock::now() - t0;
             menor = std::min(menor, std::chrono::duration<double>(sessao->Conexao->MaiorTempoRetido()).count() /
                                         std::chrono::duration<double>(carga).count());

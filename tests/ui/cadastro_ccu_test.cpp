@@ -219,7 +219,7 @@ private slots:
             db::Transacao t(*S().Conexao);
             db::Tabela& c = *S().Fonte.TabCentros;
             for (int i = 1; i <= 500; ++i) {
-                char codigo[8];
+                char codigo[16];
                 std::snprintf(codigo, sizeof codigo, "77.%03d", i);
                 c.AddNew();
                 c.Define(campos::Centros::Centro, db::Valor(codigo));

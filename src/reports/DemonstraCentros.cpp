@@ -34,6 +34,8 @@ void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas) {
         std::unordered_set<long> filtro;
         std::vector<std::string> centros;
         const bool filtraContas = SelecionaCentrosEContas(q, centros, filtro);
+        // the selections were read: the report's start holds no read
+        q.CedeLeituras();
         q.Inicia(3, 19);
         const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
         const bool comSaldoInicial = op[31] == 1;

@@ -43,6 +43,8 @@ void MontaCcuGerencial(ShellRelatorio& shell, long& linhas) {
         Sessao& s = q.S();
         std::vector<std::string> centros;
         if (SelecionaCentrosRelatorio(s, centros) < 1) throw ParadaLivro{2069};
+        // the selection was read: the report's start holds no read
+        q.CedeLeituras();
         GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, centros);
         q.Inicia(4, 12);
         auto& op = s.ParametrosRelatorio.OpcoesRelatorio;

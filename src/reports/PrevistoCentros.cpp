@@ -61,6 +61,8 @@ void MontaCcuPrevisao(ShellRelatorio& shell, long& linhas) {
         Sessao& s = q.S();
         ContasRelatorio contas;
         if (SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{2069};
+        // the selection was read: the report's start holds no read
+        q.CedeLeituras();
         GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, contas);
         q.Inicia(3, 9);
         const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;

@@ -1,5 +1,5 @@
 // The statements by centre that read balance rows (the twelve-month statement, the management
-// report by centre, budget against actual) on forty centres of fifteen accounts each: they hold the
+// report by centre, budget against actual) on eighty centres of fifteen accounts each: they hold the
 // books only while they read one centre's figures (budget against actual: one account's with its
 // centre rows), never while the sheet fills, so another station's save goes in between two parts
 // of the run, and each part shows one state of the books, its sums agreeing with its rows.
@@ -39,14 +39,14 @@ namespace sc = db::campos::SaldoCentros;
 
 using std::chrono::milliseconds;
 
-constexpr int kCentros = 40;
-constexpr int kContas = 60;           // accounts 100 to 159, "3.100" to "3.159"
-constexpr int kCentrosPorConta = 10;  // account 100 + i in centres i, i + 1, ... i + 9 (modulo 40)
+constexpr int kCentros = 80;
+constexpr int kContas = 120;          // accounts 100 to 219, "3.100" to "3.219"
+constexpr int kCentrosPorConta = 10;  // account 100 + i in centres i, i + 1, ... i + 9 (modulo 80)
 constexpr long kGrupo = 1;            // "3", the group's own account
-// The save of the other station: 1,000 of March moved from 3.139 to 3.138 within centre 01.002
+// The save of the other station: 1,000 of March moved from 3.179 to 3.178 within centre 01.002
 // (both accounts have a row there and come late in the chart), the group's row and the chart's
 // rows moved with them, as a posting leaves them.
-constexpr long kA = 138, kB = 139;
+constexpr long kA = 178, kB = 179;
 constexpr double kMovido = 1000;
 const char* const kCentroMovido = "01.002";
 
@@ -118,8 +118,10 @@ protected:
 
     void Linha(long conta, const std::string& centro, double debito, double credito) {
         auto linha = teste::LinhaSaldoCentros(conta, centro);
-        linha.emplace_back(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito), db::Valor(debito));
-        linha.emplace_back(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Credito), db::Valor(credito));
+        for (auto& [campo, valor] : linha) {
+            if (campo == db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito)) valor = db::Valor(debito);
+            if (campo == db::PosicaoMesSaldoCentros(3, db::ColunaMes::Credito)) valor = db::Valor(credito);
+        }
         Insere(*sessao->Fonte.TabSaldosCentro, linha);
     }
 
@@ -142,7 +144,7 @@ protected:
         }
         return r;
     }
-    // The row of account `conta` ("3.138") within `parte`, column `coluna`; 0 when absent.
+    // The row of account `conta` ("3.178") within `parte`, column `coluna`; 0 when absent.
     int LinhaDe(const std::vector<int>& parte, int coluna, const std::string& conta) {
         for (int l : parte)
             if (T(l, coluna) == conta) return l;
@@ -209,7 +211,7 @@ TEST_F(CentrosUmAUmTeste, AGravacaoDeOutraEstacaoEntraEntreDuasPartes) {
         return r.id == kPrevisto.id ? Parte(2, "3.100") : Parte(4, "01.001");
     };
     const auto parteMovida = [&](const Relatorio& r) {
-        return r.id == kPrevisto.id ? Parte(2, "3.138") : Parte(4, kCentroMovido);
+        return r.id == kPrevisto.id ? Parte(2, "3.178") : Parte(4, kCentroMovido);
     };
     for (const Relatorio* r : relatorios) {
         RodaRelatorio(*r);
@@ -282,7 +284,7 @@ TEST_F(CentrosUmAUmTeste, AGravacaoDeOutraEstacaoEntraEntreDuasPartes) {
         if (r->id == kDemonstra.id) {
             // March is column 9: both accounts moved, the centre's result on its heading row as
             // before (both accounts are debit-natured), every other cell as alone
-            const int a = LinhaDe(parte, 4, "3.138"), b = LinhaDe(parte, 4, "3.139");
+            const int a = LinhaDe(parte, 4, "3.178"), b = LinhaDe(parte, 4, "3.179");
             ASSERT_TRUE(a && b);
             EXPECT_NEAR(N(a, 9), antesDoMovido(a, 9) + movido, 0.005);
             EXPECT_NEAR(N(b, 9), antesDoMovido(b, 9) - movido, 0.005);
@@ -296,7 +298,7 @@ TEST_F(CentrosUmAUmTeste, AGravacaoDeOutraEstacaoEntraEntreDuasPartes) {
         if (r->id == kGerencial.id) {
             // the group's row and its accounts moved together; each share divides by the group's
             // closing as printed
-            const int grupo = LinhaDe(parte, 4, "3"), a = LinhaDe(parte, 4, "3.138"), b = LinhaDe(parte, 4, "3.139");
+            const int grupo = LinhaDe(parte, 4, "3"), a = LinhaDe(parte, 4, "3.178"), b = LinhaDe(parte, 4, "3.179");
             ASSERT_TRUE(grupo && a && b);
             EXPECT_NEAR(N(a, 7), antesDoMovido(a, 7) + movido, 0.005);
             EXPECT_NEAR(N(b, 9), antesDoMovido(b, 9) + movido, 0.005);
@@ -314,7 +316,7 @@ TEST_F(CentrosUmAUmTeste, AGravacaoDeOutraEstacaoEntraEntreDuasPartes) {
         if (r->id == kPrevisto.id) {
             // each account's row agrees with its centre rows, the move shown in both
             EXPECT_NEAR(N(parte.front(), 5), antesDoMovido(parte.front(), 5) + movido, 0.005);
-            for (const char* conta : {"3.138", "3.139"}) {
+            for (const char* conta : {"3.178", "3.179"}) {
                 const std::vector<int> p = Parte(2, conta);
                 ASSERT_FALSE(p.empty());
                 double debitos = 0, creditos = 0;

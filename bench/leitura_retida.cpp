@@ -6,6 +6,8 @@
 // may wait for) and the pages it read meanwhile ("retidas").
 // - CcuDemonstra / CcuGerencial / CcuPrevisao: the twelve-month statement, the management report
 //   by centre (every centre, the year) and budget against actual (every account, December);
+// - CcuRazao / CcuLancamento / CcuResultado / CcuDirf: the books by centre that read lines, for
+//   centre 01.001 over the year (they let go between parts already);
 // - SelecaoConta: the account picker's list of the whole chart; EditorPlano: the chart window's
 //   load; RelacaoReferencial: the chart's relation to the referential chart.
 //
@@ -93,7 +95,8 @@ void Mede(benchmark::State& estado, const std::function<long(ledra::Sessao&)>& c
 class Acoes : public ledra::AcoesJanelaRelatorio {};
 
 void Relatorio(benchmark::State& estado, int id, std::shared_ptr<ledra::planilha::Pasta> (*modelo)(),
-               void (*construtor)(ledra::ShellRelatorio&, long&), const char* inicio, const char* fim) {
+               void (*construtor)(ledra::ShellRelatorio&, long&), const char* inicio, const char* fim,
+               const std::function<void(ledra::ParametrosRelatorio&)>& ajusta = {}) {
     Mede(estado, [&](ledra::Sessao& s) {
         ledra::JanelaModelo janela(id, "Livro - [", modelo());
         Acoes acoes;
@@ -106,6 +109,7 @@ void Relatorio(benchmark::State& estado, int id, std::shared_ptr<ledra::planilha
         p.SelecaoCentros = 1;
         p.DataInicial = inicio;
         p.DataFinal = fim;
+        if (ajusta) ajusta(p);
         p.SerialInicial = ledra::DataSerial(p.DataInicial);
         p.SerialFinal = ledra::DataSerial(p.DataFinal);
         ledra::TrocaOpcoesModelo(s, false, janela.Grade());
@@ -124,6 +128,20 @@ void CcuGerencial(benchmark::State& e) {
 void CcuPrevisao(benchmark::State& e) {
     Relatorio(e, 141, ledra::ModeloInternoCcuPrevisao, ledra::MontaCcuPrevisao, "01/12/2024", "31/12/2024");
 }
+
+// The books by centre that read lines, for centre 01.001 over the year (they let go between parts).
+void UmCentro(benchmark::State& e, int id, std::shared_ptr<ledra::planilha::Pasta> (*modelo)(),
+              void (*construtor)(ledra::ShellRelatorio&, long&)) {
+    Relatorio(e, id, modelo, construtor, "01/01/2024", "31/12/2024", [](ledra::ParametrosRelatorio& p) {
+        p.SelecaoCentros = 3;
+        p.CentroInicial = p.CentroFinal = "01.001";
+        p.GrupoMarcado.fill(1);
+    });
+}
+void CcuRazao(benchmark::State& e) { UmCentro(e, 128, ledra::ModeloInternoCcuRazao, ledra::MontaCcuRazao); }
+void CcuLancamento(benchmark::State& e) { UmCentro(e, 132, ledra::ModeloInternoCcuLancamento, ledra::MontaCcuLancamento); }
+void CcuResultado(benchmark::State& e) { UmCentro(e, 119, ledra::ModeloInternoCcuResultado, ledra::MontaCcuResultado); }
+void CcuDirf(benchmark::State& e) { UmCentro(e, 127, ledra::ModeloInternoCcuDirf, ledra::MontaCcuDirf); }
 
 void SelecaoConta(benchmark::State& e) {
     Mede(e, [](ledra::Sessao& s) {
@@ -153,6 +171,10 @@ void RelacaoReferencial(benchmark::State& e) {
 BENCHMARK(CcuDemonstra)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CcuGerencial)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CcuPrevisao)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CcuRazao)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CcuLancamento)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CcuResultado)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CcuDirf)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SelecaoConta)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorPlano)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RelacaoReferencial)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -245,11 +245,13 @@ private:
         splits.Seek("=", {db::Valor(centro)});
         if (splits.NoMatch()) return;
         for (; !splits.Eof() && splits.Campo(clan::Centro).ComoTexto() == centro; splits.MoveNext()) {
+            // every split read counts toward the part, the other accounts' too: a centre used
+            // mostly by other accounts is as long a walk as one used by this account
+            if (partes_) partes_->Linha();
             auto it = docs.find(static_cast<long>(splits.Campo(clan::Lancamento).ComoLong()));
             if (it == docs.end()) continue;
             if (it->second.debito) achou(it->second, true);
             if (it->second.credito) achou(it->second, false);
-            if (partes_) partes_->Linha();
         }
     }
 

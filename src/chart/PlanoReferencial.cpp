@@ -2,9 +2,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "chart/AparenciaConta.h"
 #include "core/Direitos.h"
+#include "core/LeituraEmPartes.h"
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
 #include "data/InicioEscrita.h"
@@ -168,35 +171,46 @@ int RelacaoReferencial::Carrega() {
     linhas_ = 0;
     empresa_->SetRepaint(false);
     empresa_->SetRowMode(true);
+    // The chart is read whole, then the reads are let go before the grid is written: the grid's
+    // filling (and the message below) holds no read of the books another station's save would
+    // wait for.
+    struct LinhaLida {
+        std::string conta, tipo, descricao, reduzido;
+        db::Valor referencia;
+        long long codigo = 0;
+    };
+    std::vector<LinhaLida> lidas;
     try {
         db::Tabela& plano = *s_.Fonte.TabPlano;
         plano.Index("Conta");
         if (!plano.Vazia()) {
-            for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
-                const int r = ++linhas_;
-                const std::string conta = plano.Campo(plano::Conta).ComoTexto();
-                const std::string tipo = plano.Campo(plano::Tipo).ComoTexto();
-                empresa_->SetTextSRC(1, r, 1, conta);
-                empresa_->SetTextSRC(1, r, 2, plano.Campo(plano::Descricao).ComoTexto());
-                const db::Valor ref = plano.Campo(plano::ReferenciaPLC);
-                if (ref.Nulo()) {
-                    nulo_ = true;
-                    guardado_.push_back(std::nullopt);
-                } else {
-                    empresa_->SetTextSRC(1, r, ColReferencia, ref.ComoTexto());
-                    guardado_.push_back(ref.ComoTexto());
-                }
-                empresa_->SetTextSRC(1, r, ColTipo, tipo);
-                empresa_->SetNumberSRC(1, r, ColCodigo, static_cast<double>(plano.Campo(plano::Codigo).ComoLong()));
-                empresa_->SetTextSRC(1, r, ColReduzido, plano.Campo(plano::Reduzido).ComoTexto());
-                const bool grupo = EhRaizGrupo(tipo, conta);
-                empresa_->AplicaEstilo(1, planilha::Faixa{r, 1, r, 2},
-                                       [&](planilha::Estilo& e) { AplicaAparenciaConta(e, tipo, grupo); });
-                if (grupo) empresa_->SetRowHeight(r, AlturaRaizGrupo(empresa_->RowHeight(r + 1)));
-            }
+            for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext())
+                lidas.push_back({plano.Campo(plano::Conta).ComoTexto(), plano.Campo(plano::Tipo).ComoTexto(),
+                                 plano.Campo(plano::Descricao).ComoTexto(), plano.Campo(plano::Reduzido).ComoTexto(),
+                                 plano.Campo(plano::ReferenciaPLC), plano.Campo(plano::Codigo).ComoLong()});
         }
     } catch (const std::exception& e) {
         if (s_.Erros) s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
+    }
+    CedeLeiturasSessao(s_);
+    for (const LinhaLida& l : lidas) {
+        const int r = ++linhas_;
+        empresa_->SetTextSRC(1, r, 1, l.conta);
+        empresa_->SetTextSRC(1, r, 2, l.descricao);
+        if (l.referencia.Nulo()) {
+            nulo_ = true;
+            guardado_.push_back(std::nullopt);
+        } else {
+            empresa_->SetTextSRC(1, r, ColReferencia, l.referencia.ComoTexto());
+            guardado_.push_back(l.referencia.ComoTexto());
+        }
+        empresa_->SetTextSRC(1, r, ColTipo, l.tipo);
+        empresa_->SetNumberSRC(1, r, ColCodigo, static_cast<double>(l.codigo));
+        empresa_->SetTextSRC(1, r, ColReduzido, l.reduzido);
+        const bool grupo = EhRaizGrupo(l.tipo, l.conta);
+        empresa_->AplicaEstilo(1, planilha::Faixa{r, 1, r, 2},
+                               [&](planilha::Estilo& e) { AplicaAparenciaConta(e, l.tipo, grupo); });
+        if (grupo) empresa_->SetRowHeight(r, AlturaRaizGrupo(empresa_->RowHeight(r + 1)));
     }
     if (nulo_ && s_.Mensagens) s_.Mensagens->MostraMensagem(1004);
     vazio_ = linhas_ == 0;

@@ -34,6 +34,8 @@ void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas) {
         std::unordered_set<long> filtro;
         std::vector<std::string> centros;
         const bool filtraContas = SelecionaCentrosEContas(q, centros, filtro);
+        // the selections were read: the report's start holds no read
+        q.CedeLeituras();
         q.Inicia(3, 19);
         const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
         const bool comSaldoInicial = op[31] == 1;
@@ -71,6 +73,17 @@ void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas) {
                 if (m < mes1 || m > mes2) g.SetColHidden(m + 6, true);
         };
         const long n = static_cast<long>(centros.size());
+        // The centre's rows as read: each account that carries a balance row in it and that the
+        // options do not leave out, with the figures the sheet sums on the centre's heading row.
+        struct LinhaLida {
+            const ContaLivro* conta;
+            long codigo;
+            double saldoInicial;
+            MesesLidos meses;
+        };
+        std::vector<LinhaLida> lidas;
+        // the chart and the selections were read: the first centre's read begins afresh
+        q.CedeLeituras();
         try {
         for (long k = 1; k <= n; ++k) {
             q.ProximaLinhaSelecao();
@@ -78,27 +91,40 @@ void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas) {
             const std::string& codigo = centros[static_cast<size_t>(k - 1)];
             auto nome = nomes.find(codigo);
             if (codigo.size() != 6 || nome == nomes.end()) continue;
-            // the centre's accounts, in order of their internal code
-            std::vector<long> codigos;
-            saldos->Index("Centro");
-            saldos->Seek("=", {db::Valor(codigo)});
-            if (saldos->NoMatch()) continue;
-            for (; !saldos->Eof() && saldos->Campo(sc::Centro).ComoTexto() == codigo; saldos->MoveNext())
-                codigos.push_back(static_cast<long>(saldos->Campo(sc::Codigo).ComoLong()));
-            std::sort(codigos.begin(), codigos.end());
-            saldos->Index("PrimaryKey");
+            // Every figure of the centre's part of the sheet is read from one state of the books, and
+            // the reads are let go before the part is written: the sheet's filling holds no read,
+            // and a save landing between two centres never parts a centre's sums from its rows.
+            lidas.clear();
+            {
+                // the centre's accounts, in order of their internal code
+                std::vector<long> codigos;
+                saldos->Index("Centro");
+                saldos->Seek("=", {db::Valor(codigo)});
+                const bool semLinhas = saldos->NoMatch();
+                for (; !semLinhas && !saldos->Eof() && saldos->Campo(sc::Centro).ComoTexto() == codigo; saldos->MoveNext())
+                    codigos.push_back(static_cast<long>(saldos->Campo(sc::Codigo).ComoLong()));
+                std::sort(codigos.begin(), codigos.end());
+                saldos->Index("PrimaryKey");
+                for (long codigoConta : codigos) {
+                    const ContaLivro* conta = plano.PorCodigo(codigoConta);
+                    if (!conta) continue;
+                    tabPlano->Seek("=", {db::Valor(codigoConta)});
+                    saldos->Seek("=", {db::Valor(codigoConta), db::Valor(codigo)});
+                    if (tabPlano->NoMatch() || saldos->NoMatch()) continue;
+                    ValoresCentro(s, mes2, &*saldos, &*tabPlano);
+                    if (OmiteSemValores(s, mes1, mes2, op[6] == 1, op[7] == 1)) continue;
+                    lidas.push_back({conta, codigoConta, saldos->Campo(sc::SaldoInicial).ComoDouble(), MesesLidos::Da(s)});
+                }
+                q.CedeLeituras();
+                if (semLinhas) continue;
+            }
             bool cabecalhoPendente = true;
-            for (long codigoConta : codigos) {
-                const ContaLivro* conta = plano.PorCodigo(codigoConta);
-                if (!conta) continue;
-                tabPlano->Seek("=", {db::Valor(codigoConta)});
-                saldos->Seek("=", {db::Valor(codigoConta), db::Valor(codigo)});
-                if (tabPlano->NoMatch() || saldos->NoMatch()) continue;
-                ValoresCentro(s, mes2, &*saldos, &*tabPlano);
-                if (OmiteSemValores(s, mes1, mes2, op[6] == 1, op[7] == 1)) continue;
+            for (const LinhaLida& lida : lidas) {
+                const ContaLivro* conta = lida.conta;
                 q.Progresso(k, n, "Enviando centros: " + codigo);
                 if (conta->tipo != "A") continue;
-                if (filtraContas && !filtro.count(codigoConta)) continue;
+                if (filtraContas && !filtro.count(lida.codigo)) continue;
+                lida.meses.Repoe(s);
                 if (cabecalhoPendente) {
                     totaisDoCentro(q);
                     if (op[16] == 1 && q.linha > 2) g.AddRowPageBreak(static_cast<int>(q.linha + 1));
@@ -121,7 +147,7 @@ void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas) {
                 q.Texto(3, conta->natureza);
                 q.Texto(4, conta->conta);
                 q.Texto(5, SemBrancos(conta->descricao));
-                if (comSaldoInicial) q.Numero(6, saldos->Campo(sc::SaldoInicial).ComoDouble());
+                if (comSaldoInicial) q.Numero(6, lida.saldoInicial);
                 for (int m = mes1; m <= mes2; ++m) {
                     const auto i = static_cast<size_t>(m);
                     const double movimento = conta->natureza == "D" ? s.DebitoMes[i] - s.CreditoMes[i]

@@ -43,6 +43,8 @@ void MontaCcuGerencial(ShellRelatorio& shell, long& linhas) {
         Sessao& s = q.S();
         std::vector<std::string> centros;
         if (SelecionaCentrosRelatorio(s, centros) < 1) throw ParadaLivro{2069};
+        // the selection was read: the report's start holds no read
+        q.CedeLeituras();
         GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, centros);
         q.Inicia(4, 12);
         auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
@@ -86,40 +88,76 @@ void MontaCcuGerencial(ShellRelatorio& shell, long& linhas) {
         const size_t anterior = static_cast<size_t>(std::max(mes1 - 1, 0));
         std::string lembrado;
         bool algumCentro = false;
+        // An account's figures of the centre as read (its position in `contas`).
+        struct LinhaLida {
+            size_t k;
+            MesesLidos meses;
+        };
+        std::vector<LinhaLida> lidas;
+        // the chart and the selections were read: the first centre's read begins afresh
+        q.CedeLeituras();
         const long n = static_cast<long>(centros.size());
         for (long i = 1; i <= n; ++i) {
             q.ProximaLinhaSelecao();
             q.TestaLimite(2);
             const std::string& codigo = centros[static_cast<size_t>(i - 1)];
             if (codigo.size() != 6) continue;
-            // the accounts with a balance row in this centre
-            std::unordered_set<long> doCentro;
-            saldos->Index("Centro");
-            saldos->Seek("=", {db::Valor(codigo)});
-            if (saldos->NoMatch()) continue;
-            for (; !saldos->Eof() && saldos->Campo(sc::Centro).ComoTexto() == codigo; saldos->MoveNext())
-                doCentro.insert(static_cast<long>(saldos->Campo(sc::Codigo).ComoLong()));
-            if (lembrado.empty()) lembrado = codigo;
-            q.Progresso(i, n, "Lendo centro de custo: " + codigo);
+            // Every figure of the centre's part of the sheet (its groups' closings, which the shares
+            // divide by, and its accounts) is read from one state of the books, and the reads are
+            // let go before the part is written: the sheet's filling holds no read, and a save
+            // landing between two centres never parts a centre's shares from its rows.
             struct Grupo {
                 double abertura = 0, debitos = 0, creditos = 0, fechamento = 0;
             };
             std::array<Grupo, 10> grupos{};
-            for (int g = 1; g <= 9; ++g) {
-                const long pos = inicioGrupo[static_cast<size_t>(g)];
-                if (pos < 0 || !carrega(contas[static_cast<size_t>(pos)].codigo, codigo)) continue;
-                grupos[static_cast<size_t>(g)] = {s.SaldoAcumuladoMes[anterior], s.DebitoMes[static_cast<size_t>(mes2)],
-                                                  s.CreditoMes[static_cast<size_t>(mes2)],
-                                                  s.SaldoAcumuladoMes[static_cast<size_t>(mes2)]};
+            bool semAbertura = true, semMovimento = true, omitido = false;
+            lidas.clear();
+            {
+                // the accounts with a balance row in this centre
+                std::unordered_set<long> doCentro;
+                saldos->Index("Centro");
+                saldos->Seek("=", {db::Valor(codigo)});
+                if (saldos->NoMatch()) {
+                    q.CedeLeituras();
+                    continue;
+                }
+                for (; !saldos->Eof() && saldos->Campo(sc::Centro).ComoTexto() == codigo; saldos->MoveNext())
+                    doCentro.insert(static_cast<long>(saldos->Campo(sc::Codigo).ComoLong()));
+                for (int g = 1; g <= 9; ++g) {
+                    const long pos = inicioGrupo[static_cast<size_t>(g)];
+                    if (pos < 0 || !carrega(contas[static_cast<size_t>(pos)].codigo, codigo)) continue;
+                    grupos[static_cast<size_t>(g)] = {s.SaldoAcumuladoMes[anterior], s.DebitoMes[static_cast<size_t>(mes2)],
+                                                      s.CreditoMes[static_cast<size_t>(mes2)],
+                                                      s.SaldoAcumuladoMes[static_cast<size_t>(mes2)]};
+                }
+                for (int g = 1; g <= 9; ++g) {
+                    const Grupo& gr = grupos[static_cast<size_t>(g)];
+                    semMovimento = semMovimento && gr.debitos == 0 && gr.creditos == 0;
+                    semAbertura = semAbertura && gr.abertura == 0;
+                }
+                omitido = (op[18] == 1 && semAbertura && semMovimento) || (op[18] != 1 && op[19] == 1 && semMovimento);
+                // the accounts the centre's part lists (with option 9 the analytic ones are left
+                // out, and option 8 is then cleared before the part is written)
+                const bool semAnaliticas = op[9] == 1, semSinteticas = op[9] != 1 && op[8] == 1;
+                for (int g = 1; g <= 9 && !omitido; ++g) {
+                    const long pos = inicioGrupo[static_cast<size_t>(g)];
+                    if (pos < 0) continue;
+                    for (size_t k = static_cast<size_t>(pos); k < contas.size() && !contas[k].conta.empty() &&
+                                                              contas[k].conta[0] == static_cast<char>('0' + g);
+                         ++k) {
+                        const ContaGerencial& c = contas[k];
+                        if (!c.comCentros) continue;
+                        if (semAnaliticas && c.tipo == "A") continue;
+                        if (semSinteticas && c.tipo == "S") continue;
+                        if (!doCentro.count(c.codigo) || !carrega(c.codigo, codigo)) continue;
+                        lidas.push_back({k, MesesLidos::Da(s)});
+                    }
+                }
+                q.CedeLeituras();
             }
-            bool semAbertura = true, semMovimento = true;
-            for (int g = 1; g <= 9; ++g) {
-                const Grupo& gr = grupos[static_cast<size_t>(g)];
-                semMovimento = semMovimento && gr.debitos == 0 && gr.creditos == 0;
-                semAbertura = semAbertura && gr.abertura == 0;
-            }
-            if (op[18] == 1 && semAbertura && semMovimento) continue;
-            if (op[18] != 1 && op[19] == 1 && semMovimento) continue;
+            if (lembrado.empty()) lembrado = codigo;
+            q.Progresso(i, n, "Lendo centro de custo: " + codigo);
+            if (omitido) continue;
             if (codigo != lembrado) {
                 lembrado = codigo;
                 if (algumCentro) {
@@ -135,49 +173,41 @@ void MontaCcuGerencial(ShellRelatorio& shell, long& linhas) {
             q.Texto(5, texto.empty() ? "*** Centro de Custo sem Descrição ***" : texto);
             algumCentro = true;
             if (op[9] == 1) op[8] = 0;
-            for (int g = 1; g <= 9; ++g) {
-                const long pos = inicioGrupo[static_cast<size_t>(g)];
-                if (pos < 0) continue;
+            for (const LinhaLida& lida : lidas) {
+                const ContaGerencial& c = contas[lida.k];
+                const int g = c.conta[0] - '0';
                 // in cents, as it prints: a closing that is a float residue of 0 is 0 and gives no shares
                 const double fechamento = Arredondado(grupos[static_cast<size_t>(g)].fechamento, 2);
-                for (size_t k = static_cast<size_t>(pos); k < contas.size() && !contas[k].conta.empty() &&
-                                                          contas[k].conta[0] == static_cast<char>('0' + g);
-                     ++k) {
-                    const ContaGerencial& c = contas[k];
-                    if (!c.comCentros) continue;
-                    if (op[9] == 1 && c.tipo == "A") continue;
-                    if (op[8] == 1 && c.tipo == "S") continue;
-                    if (!doCentro.count(c.codigo) || !carrega(c.codigo, codigo)) continue;
-                    double debitos = 0, creditos = 0;
-                    for (int m = mes1; m <= mes2; ++m) {
-                        debitos += s.DebitoMes[static_cast<size_t>(m)];
-                        creditos += s.CreditoMes[static_cast<size_t>(m)];
-                    }
-                    const double saldoAnterior = Arredondado(s.SaldoAcumuladoMes[anterior], 2);
-                    const double saldoAtual = Arredondado(s.SaldoAcumuladoMes[static_cast<size_t>(mes2)], 2);
-                    const double periodo = Arredondado(c.natureza == "D" ? debitos - creditos : creditos - debitos, 2);
-                    debitos = Arredondado(debitos, 2);
-                    creditos = Arredondado(creditos, 2);
-                    if (op[6] == 1 && saldoAnterior == 0 && debitos == 0 && creditos == 0) continue;
-                    if (op[7] == 1 && debitos == 0 && creditos == 0) continue;
-                    const double parteDebito = fechamento > 0 ? Arredondado(debitos / fechamento * 100.0, 10) : 0.0;
-                    const double parteCredito = fechamento > 0 ? Arredondado(creditos / fechamento * 100.0, 10) : 0.0;
-                    q.NovaLinha(c.tipo == "S" ? 3 : 4);
-                    q.Limpa(1, 12);
-                    q.ComLinhas();
-                    q.Texto(1, c.reduzido);
-                    q.Texto(2, c.tipo);
-                    q.Texto(3, c.natureza);
-                    q.Texto(4, c.conta);
-                    q.Texto(5, c.descricao);
-                    q.Numero(6, saldoAnterior);
-                    q.Numero(7, debitos);
-                    q.Numero(8, parteDebito);
-                    q.Numero(9, creditos);
-                    q.Numero(10, parteCredito);
-                    q.Numero(11, periodo);
-                    q.Numero(12, saldoAtual);
+                lida.meses.Repoe(s);
+                double debitos = 0, creditos = 0;
+                for (int m = mes1; m <= mes2; ++m) {
+                    debitos += s.DebitoMes[static_cast<size_t>(m)];
+                    creditos += s.CreditoMes[static_cast<size_t>(m)];
                 }
+                const double saldoAnterior = Arredondado(s.SaldoAcumuladoMes[anterior], 2);
+                const double saldoAtual = Arredondado(s.SaldoAcumuladoMes[static_cast<size_t>(mes2)], 2);
+                const double periodo = Arredondado(c.natureza == "D" ? debitos - creditos : creditos - debitos, 2);
+                debitos = Arredondado(debitos, 2);
+                creditos = Arredondado(creditos, 2);
+                if (op[6] == 1 && saldoAnterior == 0 && debitos == 0 && creditos == 0) continue;
+                if (op[7] == 1 && debitos == 0 && creditos == 0) continue;
+                const double parteDebito = fechamento > 0 ? Arredondado(debitos / fechamento * 100.0, 10) : 0.0;
+                const double parteCredito = fechamento > 0 ? Arredondado(creditos / fechamento * 100.0, 10) : 0.0;
+                q.NovaLinha(c.tipo == "S" ? 3 : 4);
+                q.Limpa(1, 12);
+                q.ComLinhas();
+                q.Texto(1, c.reduzido);
+                q.Texto(2, c.tipo);
+                q.Texto(3, c.natureza);
+                q.Texto(4, c.conta);
+                q.Texto(5, c.descricao);
+                q.Numero(6, saldoAnterior);
+                q.Numero(7, debitos);
+                q.Numero(8, parteDebito);
+                q.Numero(9, creditos);
+                q.Numero(10, parteCredito);
+                q.Numero(11, periodo);
+                q.Numero(12, saldoAtual);
             }
         }
     });

@@ -2,6 +2,7 @@
 // that carries centre balances, its budget, debits, credits, month balance, the difference and its
 // percentage, and the same figures per centre-balance row.
 #include <string>
+#include <vector>
 
 #include "core/Saldos.h"
 #include "core/SelecaoRelatorio.h"
@@ -60,6 +61,8 @@ void MontaCcuPrevisao(ShellRelatorio& shell, long& linhas) {
         Sessao& s = q.S();
         ContasRelatorio contas;
         if (SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{2069};
+        // the selection was read: the report's start holds no read
+        q.CedeLeituras();
         GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, contas);
         q.Inicia(3, 9);
         const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
@@ -70,40 +73,67 @@ void MontaCcuPrevisao(ShellRelatorio& shell, long& linhas) {
         apoio::CursorProprio saldos(s.Fonte.BancoPlano, sc::kCatalogo, "Centros");
         plano->Index("PrimaryKey");
         saldos->Index("PrimaryKey");
+        // An account's centre rows as read: the centre and its figures.
+        struct CentroLido {
+            std::string centro;
+            FigurasMes figuras;
+        };
+        std::vector<CentroLido> lidos;
+        // the chart and the selections were read: the first account's read begins afresh
+        q.CedeLeituras();
         const long n = contas.Quantidade();
         for (long k = 1; k <= n; ++k) {
             q.ProximaLinhaSelecao();
             q.TestaLimite();
             const long codigo = contas.Codigos[static_cast<size_t>(k - 1)];
-            if (!PosicionaContaComCentros(*plano, *saldos, codigo)) continue;
-            CarregaMesesConta(s, mes, &*plano);
-            FigurasMes conta = Figuras(s, mes);
-            if (Omite(conta, op[6] == 1, op[7] == 1)) continue;
-            const std::string numero = plano->Campo(pl::Conta).ComoTexto();
+            // The account's figures and its centre rows' are read from one state of the books, and
+            // the reads are let go before its part of the sheet is written: the filling holds no
+            // read, and a save landing between two accounts never parts an account from its centres.
+            FigurasMes conta;
+            std::string reduzido, numero, descricao;
+            lidos.clear();
+            {
+                bool omitida = !PosicionaContaComCentros(*plano, *saldos, codigo);
+                if (!omitida) {
+                    CarregaMesesConta(s, mes, &*plano);
+                    conta = Figuras(s, mes);
+                    omitida = Omite(conta, op[6] == 1, op[7] == 1);
+                }
+                if (!omitida) {
+                    reduzido = plano->Campo(pl::Reduzido).ComoTexto();
+                    numero = plano->Campo(pl::Conta).ComoTexto();
+                    descricao = plano->Campo(pl::Descricao).ComoTexto();
+                    for (; !saldos->Eof() && saldos->Campo(sc::Codigo).ComoLong() == codigo; saldos->MoveNext()) {
+                        ValoresCentro(s, 0, &*saldos, &*plano);
+                        FigurasMes centro = Figuras(s, mes);
+                        if (Omite(centro, op[18] == 1, op[19] == 1)) continue;
+                        lidos.push_back({saldos->Campo(sc::Centro).ComoTexto(), centro});
+                    }
+                }
+                // an account left out wrote nothing: the walk reads on
+                if (omitida) continue;
+                q.CedeLeituras();
+            }
             q.Progresso(k, n, "Enviando centros: Conta: " + numero);
             bool contaEscrita = false;
-            for (; !saldos->Eof() && saldos->Campo(sc::Codigo).ComoLong() == codigo; saldos->MoveNext()) {
-                ValoresCentro(s, 0, &*saldos, &*plano);
-                FigurasMes centro = Figuras(s, mes);
-                if (Omite(centro, op[18] == 1, op[19] == 1)) continue;
+            for (const CentroLido& lido : lidos) {
                 if (!contaEscrita) {
                     q.NovaLinha(2);
                     q.Limpa(1, colunas);
-                    q.Texto(1, plano->Campo(pl::Reduzido).ComoTexto());
+                    q.Texto(1, reduzido);
                     q.Texto(2, numero);
-                    q.Texto(3, plano->Campo(pl::Descricao).ComoTexto());
+                    q.Texto(3, descricao);
                     EscreveFiguras(q, conta);
                     contaEscrita = true;
                 }
                 q.NovaLinha(3);
                 q.Limpa(1, colunas);
                 q.ComLinhas();
-                const std::string codigoCentro = saldos->Campo(sc::Centro).ComoTexto();
-                auto nome = nomes.find(codigoCentro);
-                q.Texto(2, codigoCentro);
+                auto nome = nomes.find(lido.centro);
+                q.Texto(2, lido.centro);
                 q.Texto(3, nome != nomes.end() ? nome->second
                                                : (s.Mensagens ? s.Mensagens->TextoMensagem(1329) : std::string()));
-                EscreveFiguras(q, centro);
+                EscreveFiguras(q, lido.figuras);
             }
         }
     });

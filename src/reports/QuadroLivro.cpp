@@ -219,6 +219,19 @@ bool PosicionaContaComCentros(db::Tabela& plano, db::Tabela& saldos, long codigo
     return !saldos.NoMatch() && saldos.Campo(sc::Codigo).ComoLong() == codigo;
 }
 
+MesesLidos MesesLidos::Da(const Sessao& s) {
+    return {s.SaldoAcumuladoMes, s.DebitoMes, s.CreditoMes, s.SaldoMes, s.PrevistoMes, s.MovimentoMes};
+}
+
+void MesesLidos::Repoe(Sessao& s) const {
+    s.SaldoAcumuladoMes = saldoAcumulado;
+    s.DebitoMes = debito;
+    s.CreditoMes = credito;
+    s.SaldoMes = saldo;
+    s.PrevistoMes = previsto;
+    s.MovimentoMes = movimento;
+}
+
 bool OmiteSemValores(const Sessao& s, int mes1, int mes2, bool tudoZero, bool semMovimento) {
     if (!tudoZero && !semMovimento) return false;
     bool mov = false, saldo = false;

@@ -11,6 +11,7 @@
 // said otherwise; every other stop ends the run unfinished with result 0. Any other failure goes
 // to the error reporter. However the run ends, screen updating is switched back on, the progress
 // window closed, EmExecucao cleared and the pump run once.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -129,6 +130,15 @@ private:
 // The cost-centre register's names (`Centros.Descrição` as stored) by centre code, read once per
 // run.
 std::map<std::string, std::string> NomesDosCentros(Sessao& s);
+
+// The six month arrays of the session as a balance row's load left them (core/Saldos.h), kept so
+// that a statement reads its rows while it holds the books and writes them after it let go.
+struct MesesLidos {
+    std::array<double, 13> saldoAcumulado{}, debito{}, credito{}, saldo{}, previsto{}, movimento{};
+    static MesesLidos Da(const Sessao& s);
+    // Back into the session's arrays, as the load left them.
+    void Repoe(Sessao& s) const;
+};
 
 // Options that leave out a balance row by the month figures loaded for it, months mes1 to mes2:
 // `tudoZero` when every month's debits, credits and closing balance are 0, `semMovimento` when

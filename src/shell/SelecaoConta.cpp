@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LeituraEmPartes.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/InicioEscrita.h"
@@ -128,6 +129,12 @@ std::string SelecaoConta::CelulaDaMarca(const std::string& marca) const {
     }
 }
 
+struct SelecaoConta::LinhaLida {
+    std::string selecionado, natureza, reduzido, conta, descricao, flagCentro, tipo;
+    long long codigo = 0;
+    std::string deletado;
+};
+
 void SelecaoConta::Carrega() {
     carregando_ = true;
     vazia_ = false;
@@ -151,6 +158,9 @@ void SelecaoConta::Carrega() {
     g.SetColHidden(ColTipo, ColDeletado, true);
     if (ModoJanela() == Modo::Escolha) g.SetColWidth(ColMarca, 0);
 
+    // The chart is read whole, then the reads are let go before the list is written: the list's
+    // filling holds no read of the books that another station's save would wait for.
+    std::vector<LinhaLida> lidas;
     try {
         db::Tabela& t = *sessao_.Fonte.TabPlano;
         t.Index("Conta");
@@ -162,8 +172,11 @@ void SelecaoConta::Carrega() {
                 const bool deletada = t.Campo(plano::Deletado).ComoTexto() == "S";
                 if (!(opcoes_.soComCentros && semCentro) && !(deletada && !opcoes_.deletadas)) {
                     try {
-                        IncluiLinha(linhas_ + 1);
-                        ++linhas_;
+                        lidas.push_back({t.Campo(plano::Selecionado).ComoTexto(), t.Campo(plano::Natureza).ComoTexto(),
+                                         t.Campo(plano::Reduzido).ComoTexto(), t.Campo(plano::Conta).ComoTexto(),
+                                         t.Campo(plano::Descricao).ComoTexto(), t.Campo(plano::FlagCentro).ComoTexto(),
+                                         t.Campo(plano::Tipo).ComoTexto(), t.Campo(plano::Codigo).ComoLong(),
+                                         t.Campo(plano::Deletado).ComoTexto()});
                     } catch (const std::exception&) {
                         // a row that cannot be read is passed over
                     }
@@ -178,6 +191,15 @@ void SelecaoConta::Carrega() {
         throw;
     } catch (const std::exception&) {
         // the list keeps what was read
+    }
+    CedeLeiturasSessao(sessao_);
+    for (const LinhaLida& c : lidas) {
+        try {
+            IncluiLinha(linhas_ + 1, c);
+            ++linhas_;
+        } catch (const std::exception&) {
+            // a row that cannot be written is passed over
+        }
     }
 
     vazia_ = linhas_ == 0;
@@ -199,11 +221,10 @@ void SelecaoConta::Carrega() {
     colunaAtual_ = ColReduzido;
 }
 
-void SelecaoConta::IncluiLinha(int r) {
-    db::Tabela& t = *sessao_.Fonte.TabPlano;
+void SelecaoConta::IncluiLinha(int r, const LinhaLida& c) {
     planilha::Pasta& g = *grade_;
-    const std::string tipo = t.Campo(plano::Tipo).ComoTexto();
-    const std::string conta = t.Campo(plano::Conta).ComoTexto();
+    const std::string& tipo = c.tipo;
+    const std::string& conta = c.conta;
     const planilha::Faixa linha{r, ColMarca, r, ColTipo};
     if (tipo == "S") {
         if (texto::Comprimento(conta) == 1) {
@@ -230,15 +251,15 @@ void SelecaoConta::IncluiLinha(int r) {
             e.corFonte = kPreto;
         });
     }
-    g.SetTextRC(r, ColMarca, CelulaDaMarca(t.Campo(plano::Selecionado).ComoTexto()));
-    g.SetTextRC(r, ColNatureza, t.Campo(plano::Natureza).ComoTexto());
-    g.SetTextRC(r, ColReduzido, t.Campo(plano::Reduzido).ComoTexto());
+    g.SetTextRC(r, ColMarca, CelulaDaMarca(c.selecionado));
+    g.SetTextRC(r, ColNatureza, c.natureza);
+    g.SetTextRC(r, ColReduzido, c.reduzido);
     g.SetTextRC(r, ColConta, conta);
-    g.SetTextRC(r, ColDescricao, t.Campo(plano::Descricao).ComoTexto());
-    g.SetTextRC(r, ColCentros, t.Campo(plano::FlagCentro).ComoTexto() == "S" ? kMarcaCentros : "");
+    g.SetTextRC(r, ColDescricao, c.descricao);
+    g.SetTextRC(r, ColCentros, c.flagCentro == "S" ? kMarcaCentros : "");
     g.SetTextRC(r, ColTipo, tipo);
-    g.SetNumberRC(r, ColCodigo, static_cast<double>(t.Campo(plano::Codigo).ComoLong()));
-    g.SetTextRC(r, ColDeletado, t.Campo(plano::Deletado).ComoTexto());
+    g.SetNumberRC(r, ColCodigo, static_cast<double>(c.codigo));
+    g.SetTextRC(r, ColDeletado, c.deletado);
 }
 
 void SelecaoConta::Ativa() {

@@ -128,7 +128,8 @@ public:
     void PreparaLocalizar();
 
 private:
-    void IncluiLinha(int r);
+    struct LinhaLida;  // a chart row as the list shows it
+    void IncluiLinha(int r, const LinhaLida& c);
     // Runs one marking action as one transaction: for each selected row whose account is found,
     // `nova` gives the new mark from the stored one, and column 1 shows it once all is stored. On
     // a failure everything is rolled back, the error reported and column 1 of the selected rows

@@ -319,6 +319,44 @@ TEST_F(CentrosContaTeste, TheUseCheckReadsTheAccountsLinesInParts) {
     EXPECT_LT(retida, lidas / 4) << lidas;
 }
 
+// The use check of a centre whose splits are nearly all another account's: the walk of those
+// splits lets go of the books every part, as the walk of the account's own does, so what it reads
+// before it lets go does not grow with the centre: a centre of 16,000 splits of another account is
+// held no longer than one of 1,000. Read whole, it held three times as much.
+TEST_F(CentrosContaTeste, TheUseCheckOfACentreOfOtherAccountsReadsInParts) {
+    IncluiConta(5, "21001", "2.1.01.0001", "Fornecedores", "A");
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
+    LinhaCentro(3, "00.000");
+    const auto divide = [&](long lan, const char* centro) {
+        Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(lan)},
+                                                     {campos::CentrosLan::Lado, db::Valor("D")},
+                                                     {campos::CentrosLan::Centro, db::Valor(centro)},
+                                                     {campos::CentrosLan::Valor, db::Valor(100.0)}});
+    };
+    struct Caso {
+        const char* centro;
+        int alheias;  // splits of the other account's entries
+    } casos[] = {{"01.002", 1000}, {"01.003", 16000}};
+    {
+        db::Transacao t(*sessao->Conexao);
+        for (const Caso& c : casos) {
+            LinhaCentro(3, c.centro);
+            divide(IncluiLancamento(3, 10, 4, 3, 5), c.centro);
+            for (int i = 0; i < c.alheias; ++i) divide(IncluiLancamento(1 + i % 12, 1 + i % 28, 4, 4, 5), c.centro);
+        }
+        t.Confirma();
+    }
+    unsigned retidas[2] = {0, 0}, lidas[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        int usos = 0;
+        lidas[k] = PaginasDaLeitura(
+            *sessao->Conexao, [&] { usos = VerificaUsoCentros(*sessao, 3, {casos[k].centro}); }, retidas[k]);
+        EXPECT_EQ(usos, 1) << casos[k].centro;
+    }
+    EXPECT_LT(retidas[1], 2 * retidas[0]) << "1,000 splits: " << retidas[0];
+    EXPECT_LT(retidas[1] * 3, lidas[1]) << lidas[1];
+}
+
 // The deletion of a centre of the account while another station, inside its write, splits an entry
 // of the account to it: the deletion passed its check and its questions, waits for the company,
 // finds the use inside its transaction and lists it as the check does, once the transaction is

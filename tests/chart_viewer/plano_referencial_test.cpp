@@ -4,13 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "chart/PlanoReferencial.h"
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "support/DireitosTeste.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -100,6 +105,39 @@ TEST_F(PlanoReferencialTeste, LoadingWarnsOnceAboutNullRelations) {
     EXPECT_EQ(r.LinhaSaltoEmpresa('2'), Linha(r, "2"));
     EXPECT_EQ(r.LinhaSaltoEmpresa('3'), 0);
     EXPECT_FALSE(r.Alterado());
+}
+
+// The warning about Null relations waits for the person with the chart read and let go: another
+// station's save of the chart, made while the warning is open, goes in at once.
+TEST_F(PlanoReferencialTeste, TheWarningHoldsNoReadOfTheChart) {
+    OutraEstacao b(raiz, kEmpresa, kAno);
+    ASSERT_TRUE(b.Aberta() && AbreFonte(b.s, false));
+    b.s.Conexao->LiberaLeituras();
+    MensagensComAcao<> caixa;
+    std::string falha = "the other station did not save";
+    caixa.aoMostrar = [&](int numero) {
+        if (numero != 1004) return;
+        try {
+            db::Transacao t(*b.s.Conexao);
+            db::Tabela& p = *b.s.Fonte.TabPlano;
+            p.Index("PrimaryKey");
+            p.Seek("=", {db::Valor(5L)});
+            p.Edit();
+            p.Define(campos::Plano::Descricao, db::Valor("Fornecedores gravados"));
+            p.Update();
+            t.Confirma();
+            falha.clear();
+        } catch (const std::exception& e) {
+            falha = e.what();
+        }
+        b.s.Conexao->LiberaLeituras();
+    };
+    sessao->Mensagens = &caixa;
+    RelacaoReferencial r(*sessao);
+    EXPECT_EQ(r.Carrega(), 5);
+    sessao->Mensagens = &mensagens;
+    EXPECT_EQ(caixa.Numeros(), std::vector<int>{1004});
+    EXPECT_EQ(falha, "");
 }
 
 TEST_F(PlanoReferencialTeste, DoubleClickRelatesOnlyAccountsOfTheSameType) {

@@ -9,6 +9,7 @@
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/CentrosCusto.h"
@@ -19,6 +20,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
 
 namespace campos = ledra::db::campos;
 
@@ -203,6 +209,41 @@ private slots:
         QCOMPARE(QString::fromStdString(Nome("88.001")), QString::fromStdString(antes));
         QCOMPARE(QString::fromStdString(janela_->Grade()->SS().TextRC(LinhaDe("88.001"), 2)),
                  QStringLiteral("Nome na espera"));
+    }
+
+    // The list of a register of three thousand centres more: the books are held only while the
+    // centres are read, never while the list fills: a small share of the window's making (the
+    // smallest of up to three: a making whose machine was busy for a moment is taken again).
+    void OsCentrosSaoLidosEDepoisAListaSePreenche() {
+        {
+            db::Transacao t(*S().Conexao);
+            db::Tabela& c = *S().Fonte.TabCentros;
+            for (int i = 0; i < 3 * 999; ++i) {
+                char codigo[16];
+                std::snprintf(codigo, sizeof codigo, "%02d.%03d", 70 + i / 999, 1 + i % 999);
+                c.AddNew();
+                c.Define(campos::Centros::Centro, db::Valor(codigo));
+                c.Define(campos::Centros::Descricao, db::Valor(std::string("Centro ") + codigo));
+                c.Update();
+            }
+            t.Confirma();
+        }
+        S().AbertoParaEdicao = true;
+        S().AbertoParaImpressao = false;
+        double menor = 1;
+        for (int vez = 0; vez < 3 && menor >= 0.2; ++vez) {
+            janela_.reset();
+            S().Conexao->LiberaLeituras();
+            S().Conexao->ZeraLeituraRetida();
+            const auto t0 = std::chrono::steady_clock::now();
+            janela_ = std::make_unique<CadastroCcu>(S());
+            const auto carga = std::chrono::steady_clock::now() - t0;
+            QVERIFY(LinhaDe("72.999") > 0);
+            menor = std::min(menor, std::chrono::duration<double>(S().Conexao->MaiorTempoRetido()).count() /
+                                        std::chrono::duration<double>(carga).count());
+        }
+        // read whole while the list filled, it held about two fifths of the window's making
+        QVERIFY2(menor < 0.2, std::to_string(menor).c_str());
     }
 };
 

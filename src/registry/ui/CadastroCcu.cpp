@@ -12,8 +12,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 #include "core/Codigos.h"
 #include "core/Direitos.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/InicioEscrita.h"
@@ -222,19 +226,26 @@ void CadastroCcu::Carrega() {
     g.SetMaxRow(1);
     g.SetRowHidden(1, true);
     bool deConta = false;
+    // The centres are read first, then the reads are let go before the list is written: the
+    // list's filling holds no read of the books another station's save would wait for.
+    std::vector<std::pair<std::string, std::string>> lidos;
     passo([&] {
         db::Tabela& t = *s_.Fonte.TabCentros;
         t.Index("PrimaryKey");
+        const auto le = [&] { lidos.emplace_back(Campo(s_, ccu::Centro), Campo(s_, ccu::Descricao)); };
         if (modoSelecao_ && s_.RetornoSelecao == "da Conta") {
             deConta = true;
-            int n = 0;
-            ListaCentrosDaConta(s_, s_.IndiceSelecao, [&] { MontaLinhaCcu(++n); });
+            ListaCentrosDaConta(s_, s_.IndiceSelecao, le);
         } else {
             if (t.Vazia()) CriaCentrosPadrao(s_);
             t.Index("PrimaryKey");
-            int n = 0;
-            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) MontaLinhaCcu(++n);
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) le();
         }
+    });
+    CedeLeiturasSessao(s_);
+    passo([&] {
+        int n = 0;
+        for (const auto& [codigo, descricao] : lidos) MontaLinhaCcu(++n, codigo, descricao);
     });
     if (modoSelecao_) ssSelecionar_->setDefault(true);
     (void)deConta;
@@ -252,7 +263,9 @@ void CadastroCcu::Carrega() {
     MudouSelecao();
 }
 
-void CadastroCcu::MontaLinhaCcu(int linha) {
+void CadastroCcu::MontaLinhaCcu(int linha) { MontaLinhaCcu(linha, Campo(s_, ccu::Centro), Campo(s_, ccu::Descricao)); }
+
+void CadastroCcu::MontaLinhaCcu(int linha, const std::string& codigo, const std::string& descricao) {
     planilha::Pasta& g = grade_->SS();
     const int folha = g.Sheet();
     if (folha != 1) g.SetSheet(1);
@@ -264,9 +277,8 @@ void CadastroCcu::MontaLinhaCcu(int linha) {
     } else if (linha < 1) {
         linha = g.MaxRow() + 1;
     }
-    const std::string codigo = Campo(s_, ccu::Centro);
     g.SetTextRC(linha, 1, codigo);
-    g.SetTextRC(linha, 2, Campo(s_, ccu::Descricao));
+    g.SetTextRC(linha, 2, descricao);
     g.SetSelection(linha, 1, linha, 2);
     const bool titulo = !CentroAnalitico(codigo);
     g.SetFontBold(titulo);

@@ -32,6 +32,8 @@ public:
     // Writes the register's current record as one line of the list; a row below 1 means after
     // the last line.
     void MontaLinhaCcu(int linha);
+    // The same with a centre's code and name as read.
+    void MontaLinhaCcu(int linha, const std::string& codigo, const std::string& descricao);
 
     GradePlanilha* Grade() const { return grade_; }
     QTabBar* Abas() const { return ssTab_; }

@@ -22,6 +22,8 @@
 #include "taxfiles/Ecd.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Ecf.h"
+#include "taxfiles/Fcont.h"
+#include "taxfiles/In86.h"
 #include "taxfiles/Manad.h"
 
 namespace ledra::teste {
@@ -97,6 +99,14 @@ protected:
     }
 };
 
+// The IN 86's journal file alone.
+OpcoesIn86 LancamentosIn86() {
+    OpcoesIn86 o;
+    o.Marcado.fill(false);
+    o.Marcado[static_cast<size_t>(kIn86Lancamentos)] = true;
+    return o;
+}
+
 ConfiguracaoEcf EcfTrimestral() {
     ConfiguracaoEcf c;
     c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
@@ -109,9 +119,10 @@ ConfiguracaoEcf EcfTrimestral() {
 // A year closed on 30/06 and 31/12 (a sale of August after the first): the undo of 30/06 refused
 // with its way (31/12 first), then 31/12 and 30/06 undone, and the way stopped there. The MANAD is
 // written, the books as they stand, but its last text names the two closings to make again, the
-// way and the record's file instead of its success; with 31/12 made again (June's skipped), so is
-// the ECD's. The record deleted, on purpose, both end as done.
-TEST_F(CaminhoArquivos, EcdEManadNoMeioDoCaminho) {
+// way and the record's file instead of its success; with 31/12 made again (June's skipped), so do
+// the ECD's, the FCONT's drawn from it and the IN 86's. The record deleted, on purpose, each ends
+// as done.
+TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
     MontaEmpresaPatrimonioProprio(2018);
     Prepara();
     ASSERT_TRUE(DesapuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
@@ -159,9 +170,26 @@ TEST_F(CaminhoArquivos, EcdEManadNoMeioDoCaminho) {
     EXPECT_EQ(mensagens.chamadas.back().texto,
               "Arquivo(s) gerado(s).\n\n" +
                   caminho("a apuração de 30/06/2018 desfeita e ainda não feita de novo", desfazer));
+    const std::string junho = caminho("a apuração de 30/06/2018 desfeita e ainda não feita de novo", desfazer);
     mensagens.Limpa();
     manad = Manad();
     EXPECT_EQ(manad.Mensagem, kMsgArquivoGeradoNoCaminho);
+    // The FCONT drawn from that ECD, and the IN 86's files of the year, the same.
+    const fs::path fcont = sessao->PastaDados / "FCONT.Txt";
+    mensagens.Limpa();
+    ResultadoSped derivado = GeraFcont(*sessao, ecd.Arquivo, fcont, OpcoesFcont());
+    EXPECT_TRUE(derivado.Gerado);
+    EXPECT_EQ(derivado.Mensagem, kMsgArquivoGeradoNoCaminho);
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas.back().texto, "Arquivo do FCONT gerado.\n\n" + junho);
+    mensagens.Limpa();
+    ResultadoIn86 in86 = GeraArquivosIn86(*sessao, LancamentosIn86());
+    EXPECT_EQ(in86.Mensagem, kMsgArquivoGeradoNoCaminho);
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas.back().texto.rfind("Arquivo(s) gerado(s).\r\n\r\n", 0), 0u)
+        << mensagens.chamadas.back().texto;
+    EXPECT_NE(mensagens.chamadas.back().texto.find("\n\n" + junho), std::string::npos)
+        << mensagens.chamadas.back().texto;
 
     fs::remove(Registro());
     mensagens.Limpa();
@@ -172,6 +200,15 @@ TEST_F(CaminhoArquivos, EcdEManadNoMeioDoCaminho) {
     manad = Manad();
     EXPECT_EQ(manad.Mensagem, 1309);
     EXPECT_EQ(mensagens.chamadas.back().texto, "Arquivo magnético do LEDRA bem sucedido.");
+    mensagens.Limpa();
+    derivado = GeraFcont(*sessao, ecd.Arquivo, fcont, OpcoesFcont());
+    EXPECT_TRUE(derivado.Gerado);
+    EXPECT_EQ(derivado.Mensagem, 0);
+    EXPECT_TRUE(mensagens.chamadas.empty()) << ::testing::PrintToString(mensagens.Numeros());
+    mensagens.Limpa();
+    in86 = GeraArquivosIn86(*sessao, LancamentosIn86());
+    EXPECT_EQ(in86.Mensagem, 1309);
+    EXPECT_EQ(mensagens.chamadas.back().texto.rfind("Arquivo(s) gerado(s) com sucesso.", 0), 0u);
 }
 
 // A book closed every month, with revenues of batch 995 after 31/03 and 31/08. The undo of 31/03

@@ -120,7 +120,7 @@ ConfiguracaoEcf EcfTrimestral() {
 // with its way (31/12 first), then 31/12 and 30/06 undone, and the way stopped there. The MANAD is
 // written, the books as they stand, but its last text names the two closings to make again, the
 // way and the record's file instead of its success; with 31/12 made again (June's skipped), so do
-// the ECD's, the FCONT's drawn from it and the IN 86's. The record deleted, on purpose, each ends
+// the ECD's, the ECF's, the FCONT's drawn from the ECD and the IN 86's. The record deleted, on purpose, each ends
 // as done.
 TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
     MontaEmpresaPatrimonioProprio(2018);
@@ -174,6 +174,16 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
     mensagens.Limpa();
     manad = Manad();
     EXPECT_EQ(manad.Mensagem, kMsgArquivoGeradoNoCaminho);
+    ConfiguracaoEcf anual = EcfTrimestral();
+    anual.Cmb10[1] = 1;  // "A = Anual"
+    mensagens.Limpa();
+    ResultadoEcf ecf = GeraEcf(*sessao, anual);
+    EXPECT_TRUE(ecf.Gerado) << ecf.Mensagem << Relatorio();
+    EXPECT_EQ(ecf.Mensagem, kMsgArquivoGeradoNoCaminho);
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    // Its own last words (six accounts without a referential account) stay, before the way's.
+    const std::string semReferencial = MontaTextoMensagem(kMensagemEcfSemReferencial, "6");
+    EXPECT_EQ(mensagens.chamadas.back().texto, semReferencial + "\n\n" + junho);
     // The FCONT drawn from that ECD, and the IN 86's files of the year, the same.
     const fs::path fcont = sessao->PastaDados / "FCONT.Txt";
     mensagens.Limpa();
@@ -200,6 +210,10 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
     manad = Manad();
     EXPECT_EQ(manad.Mensagem, 1309);
     EXPECT_EQ(mensagens.chamadas.back().texto, "Arquivo magnético do LEDRA bem sucedido.");
+    mensagens.Limpa();
+    ecf = GeraEcf(*sessao, anual);
+    EXPECT_EQ(ecf.Mensagem, kMensagemEcfSemReferencial);
+    EXPECT_EQ(mensagens.chamadas.back().texto, semReferencial);
     mensagens.Limpa();
     derivado = GeraFcont(*sessao, ecd.Arquivo, fcont, OpcoesFcont());
     EXPECT_TRUE(derivado.Gerado);

@@ -1100,26 +1100,21 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                     });
                     caminho = texto(c.Texto);
                     lista = c;
-                } else {
-                    // The undo of each closing refuses while its month holds entries of batch 995;
-                    // the closings an earlier way had undone are named to make again, in their place.
-                    const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
+                } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
+                           !apuradas.empty()) {
+                    // The undo of each refuses while its month holds entries of batch 995; the
+                    // closings an earlier way had undone are named to make again, in their place.
                     lista = TirarAposApuracao(s, kMsgSemApuracaoADesfazer, s.AnoAtual, apuradas);
                     auto texto = [&](const std::string& via) {
-                        const std::string tirar = CaminhoAlemDaRecusa(lista) ? ComDigitarDeNovo(via, lista, s.AnoAtual)
-                                                                             : std::string();
-                        if (apuradas.empty()) {
-                            if (tirar.empty()) return std::string();
-                            CaminhoDeVolta x = lista;
-                            x.Texto = tirar;
-                            return "\n\n" + TextoAposApuracaoBloqueia("", x);
-                        }
+                        const std::string tirar = CaminhoAlemDaRecusa(lista)
+                                                      ? "; " + ComDigitarDeNovo(via, lista, s.AnoAtual)
+                                                      : std::string();
                         return "\n\nApurações do ano, da última para a primeira: " +
                                DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
                                (apuradas.size() == 1
                                     ? std::string(": escolha o seu mês para desfazê-la")
                                     : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma")) +
-                               (tirar.empty() ? std::string() : "; " + tirar) + ".";
+                               tirar + ".";
                     };
                     GravaListaAposApuracao(s, lista, [&](const std::string& via) {
                         return TextoDaMensagem(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), texto(via));

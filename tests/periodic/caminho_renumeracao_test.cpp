@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,25 @@ protected:
         EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
         return lote995;
     }
+    static std::vector<int> TodosOsMeses() {
+        std::vector<int> meses;
+        for (int m = 1; m <= 12; ++m) meses.push_back(m);
+        return meses;
+    }
+    // The first text (a change of February refused) followed through the change: the entries of
+    // batch 995 `lote995` (month, number) taken out, every closing undone, the months opened, the
+    // change made; then January's closing made again, and the way stopped there.
+    void SegueAteJaneiro(const std::vector<std::pair<int, long>>& lote995) {
+        mensagens.Limpa();
+        EXPECT_TRUE(VerificaMesFechado(*sessao, false, 2, false));
+        ASSERT_FALSE(Texto(1461).empty());
+        for (const auto& [mes, registro] : lote995) ASSERT_NO_FATAL_FAILURE(TiraDoLote995(mes, registro));
+        for (int m = 12; m >= 1; --m)
+            ASSERT_TRUE(Executa(m, ModoDesapurar)) << m << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_TRUE(Cadeado(1, 12));
+        Posta(2, kSalarios, kCaixa, 50);
+        ASSERT_TRUE(Executa(1, ModoApurar));
+    }
     // The text of the last box `numero` shown.
     std::string Texto(int numero) {
         for (auto c = mensagens.chamadas.rbegin(); c != mensagens.chamadas.rend(); ++c)
@@ -234,21 +254,8 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoEsperaOFimDoCaminho) {
 // the refusal names every closing left to make again by date, each with its month's entry right
 // after it, though the way has entries.
 TEST_F(CaminhoRenumeracaoTeste, DesapuracaoSemApuracaoNomeiaAsApuracoesARefazer) {
-    Sessao& s = *sessao;
-    std::vector<int> meses;
-    for (int m = 1; m <= 12; ++m) meses.push_back(m);
-    const std::vector<long> lote995 = MontaLivro(meses, {3, 8});
-    mensagens.Limpa();
-    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
-    const std::string primeiro = SobDe(Texto(1461));
-    ASSERT_FALSE(primeiro.empty()) << Texto(1461);
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(8, lote995[1]));
-    for (int m = 12; m >= 1; --m) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m << ::testing::PrintToString(mensagens.Numeros());
-    ASSERT_TRUE(Cadeado(1, 12));
-    Posta(2, kSalarios, kCaixa, 50);
-    ASSERT_TRUE(Executa(1, ModoApurar));
-
+    const std::vector<long> lote995 = MontaLivro(TodosOsMeses(), {3, 8});
+    ASSERT_NO_FATAL_FAILURE(SegueAteJaneiro({{3, lote995[0]}, {8, lote995[1]}}));
     mensagens.Limpa();
     EXPECT_FALSE(Executa(5, ModoDesapurar));
     const std::string texto = Texto(5621);
@@ -264,6 +271,20 @@ TEST_F(CaminhoRenumeracaoTeste, DesapuracaoSemApuracaoNomeiaAsApuracoesARefazer)
                   "Apuração de resultado); logo depois da apuração de 31/08/2024 e antes da seguinte, digite de novo "
                   "no lote 995 o lançamento listado de 08/2024; depois faça de novo, nesta ordem, as apurações de "
                   "30/09/2024, 31/10/2024, 30/11/2024 e 31/12/2024 (Processo > Apuração de resultado).");
+}
+
+// The same book without entries of batch 995: the way has only closings, and the refusal names each
+// one left to make again, by date.
+TEST_F(CaminhoRenumeracaoTeste, DesapuracaoSemApuracaoNomeiaAsApuracoesARefazerSemLancamentos) {
+    MontaLivro(TodosOsMeses(), {});
+    ASSERT_NO_FATAL_FAILURE(SegueAteJaneiro({}));
+    mensagens.Limpa();
+    EXPECT_FALSE(Executa(5, ModoDesapurar));
+    EXPECT_EQ(Texto(5621),
+              "Não há apuração do resultado em 05/2024 para desfazer.\n\nApurações do ano, da última para a "
+              "primeira: 31/01/2024: escolha o seu mês para desfazê-la; faça de novo, nesta ordem, as apurações de "
+              "29/02/2024, 31/03/2024, 30/04/2024, 31/05/2024, 30/06/2024, 31/07/2024, 31/08/2024, 30/09/2024, "
+              "31/10/2024, 30/11/2024 e 31/12/2024 (Processo > Apuração de resultado).");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "core/MesFechado.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -671,7 +673,11 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& pedidas, int ano, co
     return r;
 }
 
-std::string DigitarDeNovo(const CaminhoDeVolta& c, int ano) {
+namespace {
+
+// The entries of `c` to type again each right after its month's closing, made again as the
+// refusal's own text asks (no date named).
+std::string DigitarDepoisDaApuracao(const CaminhoDeVolta& c, int ano) {
     if (!NomeiaAposApuracao(c) || c.ADigitar.empty()) return {};
     if (c.ADigitar.size() == 1) {
         const auto& [mes, n] = c.ADigitar.front();
@@ -680,6 +686,29 @@ std::string DigitarDeNovo(const CaminhoDeVolta& c, int ano) {
     }
     return "; digite de novo no lote 995 " + std::string(c.Listados ? "os lançamentos listados" : "os lançamentos tirados") +
            " de cada mês logo depois de feita de novo a apuração desse mês, antes da seguinte";
+}
+
+}  // namespace
+
+std::string DigitarDeNovo(const CaminhoDeVolta& c, int ano) {
+    // The closings an earlier way had undone are named in their place, each with its month's
+    // entries right after it, whether or not there are entries at all; the entries of the other
+    // months go back after their own closing, which the refusal's text has made again.
+    CaminhoDeVolta outros = c, refazer = c;
+    outros.ADigitar.clear();
+    refazer.ADigitar.clear();
+    outros.AposApuracao = refazer.AposApuracao = 0;
+    if (NomeiaAposApuracao(c))
+        for (const auto& [mes, n] : c.ADigitar) (TemMes(c.ARefazer, mes) ? refazer : outros).ADigitar.emplace_back(mes, n);
+    std::string r = DigitarDepoisDaApuracao(outros, ano);
+    if (!c.ARefazer.empty()) r += "; " + FazerDeNovo({}, ano, refazer);
+    return r;
+}
+
+std::string ComDigitarDeNovo(const std::string& via, const CaminhoDeVolta& c, int ano) {
+    const std::string resto = DigitarDeNovo(c, ano);
+    if (via.empty() && resto.rfind("; ", 0) == 0) return resto.substr(2);
+    return via + resto;
 }
 
 std::string FeitaDeNovo(const ApuracaoLote992& essa, int ano, const CaminhoDeVolta& c) {
@@ -765,6 +794,98 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
     r.TextoSemLista = junta(r.TextoSemLista) + FazerDeNovo(refazer, ano, semLista);
     r.Texto = junta(r.Texto) + FazerDeNovo(refazer, ano, r);
     return r;
+}
+
+std::string DescreveRestoRegistro(const RestoRegistro& resto, int ano) {
+    std::vector<std::string> partes;
+    if (!resto.ADigitar.empty()) {
+        std::vector<int> meses;
+        for (const LancamentoAposApuracao& l : resto.ADigitar)
+            if (meses.empty() || meses.back() != l.Mes) meses.push_back(l.Mes);
+        const size_t n = resto.ADigitar.size();
+        partes.push_back(n == 1 ? "o lançamento do lote 995 (após apuração) de " + ListaMesesAno(meses, ano) +
+                                      " tirado e ainda não digitado de novo"
+                                : "os " + std::to_string(n) + " lançamentos do lote 995 (após apuração) de " +
+                                      ListaMesesAno(meses, ano) + " tirados e ainda não digitados de novo");
+    }
+    if (!resto.ARefazer.empty()) {
+        const std::vector<ApuracaoLote992> invertidas(resto.ARefazer.rbegin(), resto.ARefazer.rend());
+        const std::string datas = DatasApuracoesADesfazer(invertidas, ano);
+        partes.push_back(resto.ARefazer.size() == 1
+                             ? "a apuração de " + datas + " desfeita e ainda não feita de novo"
+                             : "as apurações de " + datas + " desfeitas e ainda não feitas de novo");
+    }
+    return ListaComE(partes);
+}
+
+CaminhoDeVolta CaminhoDoRegistro(Sessao& s, int mensagem, const RestoRegistro& resto) {
+    const int ano = s.AnoAtual;
+    std::vector<int> meses;
+    for (const LancamentoAposApuracao& l : resto.ADigitar) meses.push_back(l.Mes);
+    for (const ApuracaoLote992& a : resto.ARefazer) meses.push_back(a.Mes);
+    std::vector<int> abrir;
+    if (!meses.empty())
+        abrir = FechadosDe(s, *std::min_element(meses.begin(), meses.end()), 12);
+    if (!abrir.empty()) {
+        // The closed months keep their entries and closings behind the padlock: the way in is the
+        // one every refusal of a closed month gives, which lists those entries again to type.
+        const std::string quais = abrir.size() == 1 ? "o mês " + ListaMesesAno(abrir, ano)
+                                                    : "os meses " + ListaMesesAno(abrir, ano);
+        return CaminhoDeVoltaSessao(s, mensagem, abrir, quais, "");
+    }
+    // Nothing closed: the entries stand listed under the blocks that listed them, and the closings
+    // are made again in order, each month's entries right after its closing.
+    CaminhoDeVolta c;
+    c.ARefazer = resto.ARefazer;
+    std::vector<int> mesesADigitar;
+    std::vector<std::string> blocos;
+    for (const LancamentoAposApuracao& l : resto.ADigitar) {
+        if (c.ADigitar.empty() || c.ADigitar.back().first != l.Mes) {
+            c.ADigitar.emplace_back(l.Mes, 1);
+            mesesADigitar.push_back(l.Mes);
+        } else {
+            ++c.ADigitar.back().second;
+        }
+        if (std::find(blocos.begin(), blocos.end(), l.ListadoSob) == blocos.end()) blocos.push_back(l.ListadoSob);
+    }
+    std::string onde;
+    if (!resto.ADigitar.empty()) {
+        c.Listados = true;
+        c.Escrito = true;  // listed already, under the blocks that named them
+        c.Arquivo = CaminhoListaAposApuracao(s, s.FonteAtual).string();
+        c.Sob = ListaComE(blocos);
+        onde = TextoJaTirados(static_cast<long>(resto.ADigitar.size()), mesesADigitar, ano, c.Arquivo, c.Sob);
+    }
+    CaminhoDeVolta semLista = c;
+    semLista.Listados = false;
+    const std::string fazer = FazerDeNovo({}, ano, c);
+    c.Texto = onde.empty() ? fazer : fazer.empty() ? onde : onde + "; " + fazer;
+    const std::string fazerSemLista = FazerDeNovo({}, ano, semLista);
+    c.TextoSemLista = fazerSemLista;
+    return c;
+}
+
+void MostraCaminhoDoRegistro(Sessao& s, int numero, CaminhoDeVolta& caminho,
+                             const std::function<std::array<std::string, 3>(const std::string& via)>& textos) {
+    GravaListaAposApuracao(s, caminho, [&](const std::string& via) {
+        const std::array<std::string, 3> t = textos(via);
+        return TextoDaMensagem(s, numero, t[0], t[1], t[2]);
+    });
+    const std::array<std::string, 3> t = textos(caminho.Texto);
+    apoio::Mostra(s, numero, t[0], t[1], t[2]);
+    MostraRelatorioAposApuracao(s, caminho);
+}
+
+bool MostraArquivoNoCaminho(Sessao& s, const std::string& final) {
+    const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    if (!resto.Algum()) return false;
+    CaminhoDeVolta c = CaminhoDoRegistro(s, kMsgArquivoGeradoNoCaminho, resto);
+    const std::string descricao = DescreveRestoRegistro(resto, s.AnoAtual);
+    MostraCaminhoDoRegistro(s, kMsgArquivoGeradoNoCaminho, c, [&](const std::string& via) {
+        return std::array<std::string, 3>{
+            final, TextoDaMensagem(s, kMsgArquivoNoCaminho, descricao, via, resto.Arquivo.string()), ""};
+    });
+    return true;
 }
 
 CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& s, int mensagem, const std::vector<int>& abrir, const std::string& quais,

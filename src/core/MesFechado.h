@@ -253,11 +253,15 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, co
 // gives them ("; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados de
 // 12/2026"); empty when there is nothing to type or make again.
 std::string FeitaDeNovo(const ApuracaoLote992& essa, int ano, const CaminhoDeVolta& caminho);
-// For a text that names making the closings again without their dates: "; digite de novo no lote
-// 995 o lançamento listado de 12/2026 logo depois de feita de novo a apuração desse mês" (or "os
-// lançamentos listados de cada mês ..., antes da seguinte") for a way that took out entries of
-// batch 995; empty for none.
+// For a text that names making its own closings again without their dates: "; digite de novo no
+// lote 995 o lançamento listado de 12/2026 logo depois de feita de novo a apuração desse mês" (or
+// "os lançamentos listados de cada mês ..., antes da seguinte") for a way that took out entries of
+// batch 995; then the closings the record of the ways has undone since a way named them
+// (CaminhoDeVolta::ARefazer), by date and in their place, each month's entries right after its
+// closing (FazerDeNovo), with or without entries. Empty for none of these.
 std::string DigitarDeNovo(const CaminhoDeVolta& caminho, int ano);
+// `via` (the way's text, maybe empty) followed by DigitarDeNovo, without a leading "; ".
+std::string ComDigitarDeNovo(const std::string& via, const CaminhoDeVolta& caminho, int ano);
 
 // The same parts for the journal of another company, year or currency slot `empresa`, `ano`,
 // `moeda` (the closings read from it; the entries of batch 995 listed in that company's list file).
@@ -269,6 +273,33 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int empresa, in
                                    const std::array<bool, 13>& fechados, const std::vector<ApuracaoLote992>& apuracoes,
                                    const std::vector<int>& abrir, const std::string& quais, const std::string& feito,
                                    const ApuracaoLote992* aFazer = nullptr);
+
+// ---- what the record of the ways has left (RestoDoRegistro), for a run that must not go on, or
+// a file that must not be called done, while a way is under way
+
+inline constexpr int kMsgRenumeracaoNoCaminho = 5885;  // the renumbering refused while a way is under way
+inline constexpr int kMsgArquivoNoCaminho = 5886;      // a file written over a year mid-way: what is left, the way
+inline constexpr int kMsgArquivoGeradoNoCaminho = 5887;  // the file's own last words, then that paragraph
+
+// What `resto` holds, for a message: "o lançamento do lote 995 (após apuração) de 03/2024 tirado e
+// ainda não digitado de novo e as apurações de 30/09/2024 e 31/12/2024 desfeitas e ainda não
+// feitas de novo".
+std::string DescreveRestoRegistro(const RestoRegistro& resto, int ano);
+// The way that ends what the record of the session's year and slot has left (`resto`), for the box
+// of message `mensagem`: while the months of those entries and closings are closed, the way into
+// them that every closed month's refusal gives (MontaCaminhoDeVolta: its list block and record
+// written by the list step); otherwise where the entries are listed (the blocks the record names)
+// and the closings to make again in order, each month's entries right after its closing.
+CaminhoDeVolta CaminhoDoRegistro(Sessao& sessao, int mensagem, const RestoRegistro& resto);
+// The box of message `numero` whose texts `textos` gives from the way's text: the list step first
+// (GravaListaAposApuracao, the box's whole text heading its block), the box, then the list.
+void MostraCaminhoDoRegistro(Sessao& sessao, int numero, CaminhoDeVolta& caminho,
+                             const std::function<std::array<std::string, 3>(const std::string& via)>& textos);
+// The last text of a file written over the session's year whose record has something left
+// (RestoDoRegistro): `final` (the file's own last words without its success; or its text of
+// problems) followed by what is left, the way (CaminhoDoRegistro) and the record's file, shown as
+// message 5887. False, and nothing shown, when the record has nothing left.
+bool MostraArquivoNoCaminho(Sessao& sessao, const std::string& final);
 
 // ---- refusals whose own text names undoing the closings of a year (another company, year or
 // slot, or the whole year of the session), and the entries of batch 995 that stop that undo

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -330,6 +331,41 @@ void ConfereRegistroCaminhos(Sessao& s, const ApuracaoLote992* desfeita) {
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
+}
+
+RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
+    RestoRegistro r;
+    try {
+        r.Arquivo = CaminhoRegistroCaminhos(s, empresa, ano, moeda);
+        std::optional<RegistroCaminhos> registro;
+        try {
+            registro = LeRegistroCaminhos(r.Arquivo, ano, moeda);
+        } catch (const RegistroIlegivel&) {
+            return r;
+        }
+        if (!registro) return r;
+        const ConferenciaRegistro c = ConfereRegistro(std::move(*registro), LancamentosAposApuracao(s, empresa, ano, moeda),
+                                                      ApuracoesLote992(s, empresa, ano, moeda));
+        const std::set<long> tirados(c.Tirados.begin(), c.Tirados.end());
+        std::set<long> vistos;
+        for (const BlocoRegistrado& b : c.Registro.Blocos)
+            for (const LancamentoAposApuracao& l : b.Lancamentos) {
+                if (!tirados.count(l.Registro) || !vistos.insert(l.Registro).second) continue;
+                LancamentoAposApuracao x = l;
+                x.ListadoSob = b.Sob;
+                r.ADigitar.push_back(std::move(x));
+            }
+        std::stable_sort(r.ADigitar.begin(), r.ADigitar.end(),
+                         [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
+                             return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
+                         });
+        r.ARefazer = c.ARefazer;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        r.ADigitar.clear();
+        r.ARefazer.clear();
+    }
+    return r;
 }
 
 ConfereRegistroAoFim::~ConfereRegistroAoFim() {

@@ -115,6 +115,21 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
 // an entry to type again (a way under way), and is otherwise the person's own. A record that
 // cannot be written, or a journal that cannot be read, is logged and the record left as it is.
 void ConfereRegistroCaminhos(Sessao& sessao, const ApuracaoLote992* desfeita = nullptr);
+// What the record of company `empresa`, year `ano`, slot `moeda` has left as the journal now
+// stands (ConfereRegistro; nothing is written): the entries taken out on a way's word and not
+// typed again (`ADigitar`, month, day and number order, each once, `ListadoSob` the heading of
+// the block of the list it was listed under) and the closings undone on a way's word and not made
+// again (`ARefazer`, month order). A run that would make the record's entry numbers point at other
+// entries, and a file written over a year mid-way, ask it first. Nothing left when there is no
+// record, or when it cannot be read (the next way sets it aside and says so); a journal that
+// cannot be read is logged and leaves nothing.
+struct RestoRegistro {
+    std::filesystem::path Arquivo;
+    std::vector<LancamentoAposApuracao> ADigitar;
+    std::vector<ApuracaoLote992> ARefazer;
+    bool Algum() const { return !ADigitar.empty() || !ARefazer.empty(); }
+};
+RestoRegistro RestoDoRegistro(Sessao& sessao, int empresa, int ano, int moeda);
 // For a command that may post entries of batch 995 (an entry typed again on a way's word leaves
 // the record as soon as it stands posted): the record is looked at (ConfereRegistroCaminhos) when
 // the command ends, however it ends, once it has posted an entry of that batch (`Postou`).

@@ -1,6 +1,7 @@
 #include "maintenance/Reorganizacao.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <exception>
@@ -9,6 +10,7 @@
 
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
+#include "core/RegistroCaminhos.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -97,6 +99,7 @@ ResultadoManutencao Reorganizacao::Executa(int modo, int passo) {
         if (passo < 1 || passo > 50) return ResultadoManutencao::Recusado;
         if (mesFechado()) return ResultadoManutencao::Recusado;
     }
+    if (modo == OrganizarLancamentos && CaminhoPorTerminar()) return ResultadoManutencao::Recusado;
     if (apoio::Mostra(s_, 1199 + modo) != RespostaSim) return ResultadoManutencao::Recusado;
     return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
         if (modo == OrganizarLancamentos) return ReorganizaLancamentos();
@@ -168,7 +171,24 @@ bool Reorganizacao::RedefineReduzidos(int passo) {
     return true;
 }
 
+// The record of the ways back keeps entries of batch 995 by number: renumbered under a way under
+// way, its numbers would point at other entries, and the way followed to its end would take an
+// entry still in the books for one taken out and have it typed twice. The way is finished first
+// (or the record deleted by a person who gave it up).
+bool Reorganizacao::CaminhoPorTerminar() {
+    const RestoRegistro resto = RestoDoRegistro(s_, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual);
+    if (!resto.Algum()) return false;
+    CaminhoDeVolta c = CaminhoDoRegistro(s_, kMsgRenumeracaoNoCaminho, resto);
+    const std::string descricao = DescreveRestoRegistro(resto, s_.AnoAtual);
+    MostraCaminhoDoRegistro(s_, kMsgRenumeracaoNoCaminho, c, [&](const std::string& via) {
+        return std::array<std::string, 3>{descricao, via, resto.Arquivo.string()};
+    });
+    return true;
+}
+
 bool Reorganizacao::ReorganizaLancamentos() {
+    // Again once the company is held: another station may have given a way meanwhile.
+    if (CaminhoPorTerminar()) return false;
     Tabela& l = Aberta(s_.Fonte.TabLancamentos);
     if (l.Vazia()) {
         apoio::Mostra(s_, 202);

@@ -54,7 +54,8 @@ public:
     // Full rights for command 188.
     bool PodeExecutar() const;
 
-    // The window's "&Executar": mode 2 with a closed month refuses (1463); asks 1199 + mode;
+    // The window's "&Executar": mode 2 with a closed month refuses (1463); mode 1 while a way back
+    // is under way refuses (5885, before anything changes); asks 1199 + mode;
     // closes the editors, holds the company alone, rebuilds, and opens it shared again.
     ResultadoManutencao Executa(int modo, int passo);
 
@@ -63,6 +64,9 @@ public:
     bool ReorganizaLancamentos();
 
 private:
+    // Refused (message 5885, with the way to finish) while the record of the ways back of the
+    // company's year and slot has entries to type again or closings to make again.
+    bool CaminhoPorTerminar();
     void Passo(EtapaReorganizacao etapa, long k);
     void Falha(const std::exception& e);
 

@@ -1102,11 +1102,12 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                     lista = c;
                 } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
                            !apuradas.empty()) {
-                    // The undo of each refuses while its month holds entries of batch 995.
+                    // The undo of each refuses while its month holds entries of batch 995; the
+                    // closings an earlier way had undone are named to make again, in their place.
                     lista = TirarAposApuracao(s, kMsgSemApuracaoADesfazer, s.AnoAtual, apuradas);
                     auto texto = [&](const std::string& via) {
-                        const std::string tirar = NomeiaAposApuracao(lista) || !lista.Aviso.empty()
-                                                      ? "; " + via + DigitarDeNovo(lista, s.AnoAtual)
+                        const std::string tirar = CaminhoAlemDaRecusa(lista)
+                                                      ? "; " + ComDigitarDeNovo(via, lista, s.AnoAtual)
                                                       : std::string();
                         return "\n\nApurações do ano, da última para a primeira: " +
                                DatasApuracoesADesfazer(apuradas, s.AnoAtual) +

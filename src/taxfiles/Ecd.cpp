@@ -15,6 +15,7 @@
 #include "core/Datas.h"
 #include "core/Documentos.h"
 #include "core/Estados.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/NiveisEcd.h"
 #include "core/Saldos.h"
@@ -1536,6 +1537,14 @@ ResultadoEcd ExecucaoEcd::Executa() {
     const int gerado = achados.empty()                           ? 1220
                        : achados.size() == 1 && diasDesiguais_ > 0 ? 5200
                                                                  : kMensagemArquivoComProblemasEcd;
+    // Over a year the record of the ways back has mid-way the file is not called done: its last
+    // text says what is left and the way to finish it.
+    const std::string proprio = gerado == 1220 ? std::string("Arquivo(s) gerado(s).") : TextoMsg(s_, gerado, problemas);
+    if (MostraArquivoNoCaminho(s_, SubstitutaEcd(c_, ano_) ? TextoMsg(s_, kMensagemSubstitutaSemTermoEcd, proprio)
+                                                           : proprio)) {
+        r.Mensagem = kMsgArquivoGeradoNoCaminho;
+        return r;
+    }
     if (SubstitutaEcd(c_, ano_)) return fim(kMensagemSubstitutaSemTermoEcd, TextoMsg(s_, gerado, problemas));
     return fim(gerado, problemas);
 }

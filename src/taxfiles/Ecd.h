@@ -150,7 +150,7 @@ bool TipoEcdConfereEcd(const ConfiguracaoEcd& c, int ano);
 bool NireConfereEcd(const ConfiguracaoEcd& c, int ano);
 
 struct ResultadoEcd {
-    int Mensagem = 0;           // the last message of the run (1220, 5200, or why it ended)
+    int Mensagem = 0;           // the last message of the run (1220, 5200, 5887, or why it ended)
     bool Gerado = false;        // the file was put in place
     // lines of the error report (the pre-check's, the accounts above the balance sheet's, the
     // unbalanced days, the result accounts not closed, the balance sheet that does not close)
@@ -183,7 +183,10 @@ inline constexpr const char* kPerguntaMoedaFuncional = "Identificação de Moeda
 // period starts in January or the month before holds a closing (else the result of the months
 // before is still open there); a line (kMensagemBalancoNaoFecha) gives both totals, the
 // difference and the cause found: such an account above the balance sheet's, or result accounts
-// left with a balance by batch 995 after the month's closing (SaldosDoLote995).
+// left with a balance by batch 995 after the month's closing (SaldosDoLote995). Over a year whose
+// record of the ways back still has closings to make again or entries to type again
+// (RestoDoRegistro), the file is written all the same and the run ends with 5887 instead: its own
+// last words (its success left out), then what the record has left, the way and the record's file.
 ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

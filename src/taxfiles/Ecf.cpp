@@ -253,16 +253,14 @@ public:
                                     : std::string();
             // the result accounts' lines tell the cause of balances that do not close, when they are there
             const int n = naoEncerradas_ > 0 ? kMensagemEcfResultadoComSaldo : kMensagemEcfK155NaoFecha;
-            Mostra(n, referencial);
-            return Fim(n);
+            return Final(n, TextoMensagemEcf(n, referencial), referencial);
         }
         if (semReferencial_ > 0) {
             r_.Problemas += semReferencial_;
-            Mostra(kMensagemEcfSemReferencial, std::to_string(semReferencial_));
-            return Fim(kMensagemEcfSemReferencial);
+            const std::string quantas = std::to_string(semReferencial_);
+            return Final(kMensagemEcfSemReferencial, TextoMensagemEcf(kMensagemEcfSemReferencial, quantas), quantas);
         }
-        Mostra(1220);
-        return Fim(1220);
+        return Final(1220, "Arquivo(s) gerado(s).");
     }
 
 private:
@@ -332,12 +330,10 @@ private:
         CaminhoDeVolta c = TirarAposApuracao(s_, kMensagemTrimestresSemApuracao, s_.AnoAtual, apuracoes);
         const std::string recusa = MontaTextoMensagem(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
         auto paragrafo = [&](const std::string& texto) {
+            // The closings undone on an earlier way's word are named in their place, with or
+            // without entries, as the quarters' closings the refusal asks for are made.
             CaminhoDeVolta x = c;
-            x.Texto = texto + DigitarDeNovo(c, s_.AnoAtual);
-            // Without entries, the closings undone on an earlier way's word are the way: made again
-            // in their place, as the quarters' closings the refusal asks for are made.
-            if (!NomeiaAposApuracao(c) && !c.ARefazer.empty())
-                x.Texto += (x.Texto.empty() ? "" : "; ") + FazerDeNovo({}, s_.AnoAtual, c);
+            x.Texto = ComDigitarDeNovo(texto, c, s_.AnoAtual);
             return TextoAposApuracaoBloqueia("", x);
         };
         GravaListaAposApuracao(s_, c, [&](const std::string& texto) {
@@ -349,6 +345,14 @@ private:
         }
         Mostra(kMsgRecusaComAposApuracao, recusa, paragrafo(c.Texto));
         if (s_.Mensagens) MostraRelatorioAposApuracao(s_, c);
+    }
+    // The last text of a file written: message `n` (with `t1`), or, over a year the record of the
+    // ways back has mid-way, `texto` (its words without a success) followed by what is left and
+    // the way to finish it.
+    ResultadoEcf Final(int n, const std::string& texto, const std::string& t1 = "") {
+        if (MostraArquivoNoCaminho(s_, texto)) return Fim(kMsgArquivoGeradoNoCaminho);
+        Mostra(n, t1);
+        return Fim(n);
     }
     ResultadoEcf Fim(int mensagem) {
         r_.Mensagem = mensagem;

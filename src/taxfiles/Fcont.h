@@ -49,7 +49,8 @@ std::string LetraM30(const std::string& digitado);
 
 // The derivation takes the company's writer lock (5293 in `Mensagem` at once while another
 // station's process holds it, nothing written) and reads a copy of the company's files taken under
-// it (data/CopiaEmpresa.h).
+// it (data/CopiaEmpresa.h). Written over a year whose record of the ways back has something left,
+// the file is followed by 5887 (what is left, the way and the record's file).
 ResultadoSped GeraFcont(Sessao& sessao, const std::filesystem::path& origem, const std::filesystem::path& destino,
                         const OpcoesFcont& opcoes, const sped::AcompanhamentoSped& acompanha = {});
 

@@ -9,11 +9,13 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
 #include "core/CamposFixos.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
@@ -452,7 +454,9 @@ ResultadoIn86 GeraArquivosIn86(Sessao& s, const OpcoesIn86& o) {
         return r;
     }
     auto texto = [&](int n, const std::string& t1 = "") { return s.Mensagens ? s.Mensagens->TextoMensagem(n, t1) : ""; };
-    r.Resumo = texto(1220) + "\r\n\r\n";
+    // Over a year the record of the ways back has mid-way the files are not called done.
+    const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    r.Resumo = (resto.Algum() ? std::string("Arquivo(s) gerado(s).") : texto(1220)) + "\r\n\r\n";
     constexpr int kOrdem[4] = {kIn86Plano, kIn86Saldos, kIn86Lancamentos, kIn86Centros};
     for (int i = 0; i < 4; ++i) {
         const long long n = r.Registros[static_cast<size_t>(kOrdem[i])];
@@ -461,6 +465,12 @@ ResultadoIn86 GeraArquivosIn86(Sessao& s, const OpcoesIn86& o) {
             r.Resumo += texto(5221, Format(static_cast<double>(r.ForaDoPlano), "#,##0")) + "\r\n";
     }
     FechaProgresso(s);
+    std::string final = r.Resumo;
+    while (!final.empty() && (final.back() == '\n' || final.back() == '\r')) final.pop_back();
+    if (resto.Algum() && MostraArquivoNoCaminho(s, final)) {
+        r.Mensagem = kMsgArquivoGeradoNoCaminho;
+        return r;
+    }
     r.Mensagem = 1309;
     apoio::Mostra(s, 1309, r.Resumo);
     return r;

@@ -40,7 +40,8 @@ struct OpcoesIn86 {
 };
 
 struct ResultadoIn86 {
-    int Mensagem = 0;  // the last message of the run (1309 done, 202 nothing written, 220, 204, ...)
+    int Mensagem = 0;  // the last message of the run (1309 done, 5887 written over a year mid-way on a
+                       // way back, 202 nothing written, 220, 204, ...)
                        // 0 when the question was not answered Yes; -1 after an error report
     std::array<long long, 5> Registros{};  // records written, by kind
     long long ForaDoPlano = 0;             // entries with a side whose account is not in the chart

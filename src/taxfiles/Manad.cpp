@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
@@ -604,9 +605,15 @@ ResultadoManad ExecucaoManad::Executa() {
     }
     Progresso(100, "Geração de arquivo(s) magnético(s) completado.");
     FechaProgresso(s_);
-    if (naoEncerradas > 0)
-        return fim(kMensagemManadResultadoComSaldo,
-                   p_.Mescla ? "Arquivo magnético e agrupamento gerados" : "Arquivo magnético do LEDRA gerado");
+    const std::string gerado = p_.Mescla ? "Arquivo magnético e agrupamento gerados" : "Arquivo magnético do LEDRA gerado";
+    // Over a year the record of the ways back has mid-way the file is not called done: its last
+    // text says what is left and the way to finish it.
+    if (MostraArquivoNoCaminho(s_, naoEncerradas > 0 ? TextoDaMensagem(s_, kMensagemManadResultadoComSaldo, gerado)
+                                                     : gerado + ".")) {
+        r.Mensagem = kMsgArquivoGeradoNoCaminho;
+        return r;
+    }
+    if (naoEncerradas > 0) return fim(kMensagemManadResultadoComSaldo, gerado);
     return fim(1309, texto);
 }
 

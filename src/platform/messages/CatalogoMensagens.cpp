@@ -940,6 +940,16 @@ constexpr DefMensagem kMensagens[] = {
     {5861, T::Aviso, B::Ok,
      "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: %1%2."},
     {5862, T::Aviso, B::Ok, "Para isso, %1%2."},
+    {5885, T::Aviso, B::Ok,
+     "Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um mês fechado, com %1, "
+     "e o registro desse caminho guarda os lançamentos pelo número, que a reorganização mudaria (seguido depois, o "
+     "caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine antes o caminho: "
+     "%2. Se desistiu dele de propósito, apague o registro (%3) e execute de novo."},
+    {5886, T::Informacao, B::Ok,
+     "O ano está no meio de um caminho de volta por um mês fechado, com %1, e o arquivo leva os livros como estão "
+     "agora: termine o caminho e gere o arquivo de novo (%2). Se desistiu dele de propósito, apague o registro desse "
+     "caminho (%3) e gere o arquivo de novo."},
+    {5887, T::Aviso, B::Ok, "%1\n\n%2"},
     {5896, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: a gravação de outra estação "
         "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "

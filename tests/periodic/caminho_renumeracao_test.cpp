@@ -1,0 +1,291 @@
+// A way back into a closed month left under way, and the runs that meet it: the renumbering of the
+// journal waits for the way to end (the record of the ways keeps entries by number), and the texts
+// that give a way name each closing to make again by date, in its place, whether or not the way
+// also has entries to type again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "core/Contabiliza.h"
+#include "core/Datas.h"
+#include "core/MesFechado.h"
+#include "data/Localiza.h"
+#include "data/RelatorioErros.h"
+#include "entries/ComandosGrade.h"
+#include "entries/GradeLancamentos.h"
+#include "maintenance/Eliminacao.h"
+#include "maintenance/Reorganizacao.h"
+#include "periodic/Apuracao.h"
+#include "periodic/ApuracaoTeste.h"
+#include "periodic/Periodicos.h"
+#include "platform/text/Formato.h"
+#include "shell/SelecaoPeriodo.h"
+
+namespace ledra::teste {
+namespace {
+
+using namespace ledra::grade;
+
+class CaminhoRenumeracaoTeste : public ApuracaoTeste {
+protected:
+    void SetUp() override {
+        ApuracaoTeste::SetUp();
+        Sessao& s = *sessao;
+        s.DireitosUsuario = std::string(1199, ' ');
+        s.DireitosUsuario[ID_SELECT_PERIODO - 1] = 'L';
+        s.DireitosUsuario[kComandoEliminar - 1] = 'L';
+        s.DireitosUsuario[kComandoOrganizar - 1] = 'L';
+        s.VisorErros = &visor;
+        s.RelogioSistema = [this] {
+            return static_cast<double>(SerialDeDia(2025, 3, 5)) + (14 * 3600 + 22 * 60 + segundos_++) / 86400.0;
+        };
+    }
+    void TearDown() override {
+        sessao->VisorErros = nullptr;
+        sessao->RelogioSistema = nullptr;
+        ApuracaoTeste::TearDown();
+    }
+    int segundos_ = 7;
+    struct Visor : VisorRelatorioErros {
+        void MostraVerErros(Sessao&) override {}
+    } visor;
+
+    std::string Lista() const { return CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string(); }
+    std::string Registro() const {
+        return CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, sessao->AnoAtual, sessao->MoedaAtual).string();
+    }
+    void Periodo(int mes) {
+        Sessao& s = *sessao;
+        s.MesAtual = mes;
+        s.PeriodoAtual = MesAnoApuracao(s, mes);
+        s.DiasMesAtual = UltimoDiaMes(s.PeriodoAtual);
+    }
+    // The closing of month `mes` on its last day, or its undo, through the window's "Executar".
+    bool Executa(int mes, int modo) {
+        ParametrosApuracao p = Parametros(mes);
+        p.Modo = modo;
+        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(*sessao, mes)));
+        return ExecutaApuracao(*sessao, p);
+    }
+    // The padlock pressed on months `de` to `ate`.
+    bool Cadeado(int de, int ate) {
+        sessao->RetornoSelecao.clear();
+        SelecaoPeriodo p(*sessao);
+        p.Carrega();
+        p.PrimeiraAtivacao();
+        p.Meses().SetSelection(de, 2, ate, 2);
+        return p.AlternaCadeados() == SelecaoPeriodo::ResultadoCadeado::Alterado;
+    }
+    // A rent of `valor` typed and posted in batch 995 of month `mes` on its last day, after the
+    // closing (or typed again there on a way's word).
+    long AposApuracao(int mes, double valor) {
+        Sessao& s = *sessao;
+        const long r = IncluiLancamento(mes, UltimoDiaMes(MesAnoApuracao(s, mes)), kLoteAposApuracao, kSalarios,
+                                        kCaixa, valor);
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(r)});
+        t.Edit();
+        t.Define(L::DebCred, db::Valor("A"));
+        t.Define(L::CentroDebi, db::Valor("N"));
+        t.Define(L::CentroCred, db::Valor("N"));
+        t.Update();
+        t.Seek("=", {db::Valor(r)});
+        FalhaSaldos falha;
+        EXPECT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+        return r;
+    }
+    static long Linha(const GradeLancamentos& g, long registro) {
+        for (long l = 1; l <= g.LinhasPagina(1); ++l)
+            if (g.Linha(1, l).Registro == registro) return l;
+        return 0;
+    }
+    // The entry taken out of batch 995 as the texts say: unposted and marked in the batch window,
+    // then the month eliminated (Ferramentas > Eliminar registros, Mês ativo).
+    void TiraDoLote995(int mes, long registro) {
+        Sessao& s = *sessao;
+        Periodo(mes);
+        GradeLancamentos g(TipoGrade::Lote);
+        ASSERT_TRUE(g.CarregaLote(s, kLoteAposApuracao));
+        long linha = Linha(g, registro);
+        ASSERT_EQ(ContabilizaLinhas(s, g, 1, {{linha, linha}}, linha, kLoteAposApuracao, false), 1);
+        GradeLancamentos h(TipoGrade::Lote);
+        ASSERT_TRUE(h.CarregaLote(s, kLoteAposApuracao));
+        linha = Linha(h, registro);
+        ASSERT_EQ(MarcaLinhasDelecao(s, h, 1, {{linha, linha}}, linha, kLoteAposApuracao), 1);
+        Eliminacao e(s);
+        EscopoEliminacao escopo;
+        escopo.Opcao = OpcaoMesAtivo;
+        ASSERT_EQ(e.Executa(EliminarLancamentos, escopo), ResultadoManutencao::Concluido);
+    }
+    // The journal as the renumbering would change it: each entry's number, month, batch and amount.
+    std::vector<std::string> Diario() {
+        std::vector<std::string> r;
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            r.push_back(t.Campo(L::Registro).ComoTexto() + " " + t.Campo(L::Mes).ComoTexto() + "/" +
+                        t.Campo(L::Lote).ComoTexto() + " " + Format(t.Campo(L::Valor).ComoDouble(), "0.00"));
+        return r;
+    }
+    // Batch 995's amounts, month by month.
+    std::vector<std::string> Lote995() {
+        std::vector<std::string> r;
+        for (int m = 1; m <= 12; ++m)
+            for (const auto& l : Lote(m, kLoteAposApuracao))
+                r.push_back(Format(m, "00") + " " + Format(l.valor, "0.00") + " " + l.contabilizado);
+        return r;
+    }
+    // The sales and salaries of every month; the rent typed in batch 995 right after the closings
+    // of `comLote995`; the result closed at the end of each month of `apuracoes`.
+    std::vector<long> MontaLivro(const std::vector<int>& apuracoes, const std::vector<int>& comLote995) {
+        std::vector<long> lote995;
+        for (int m = 1; m <= 12; ++m) {
+            Posta(m, kCaixa, kVendas, 1000 + m);
+            Posta(m, kSalarios, kCaixa, 200 + m);
+        }
+        for (int m : apuracoes) {
+            EXPECT_TRUE(Executa(m, ModoApurar)) << m << ::testing::PrintToString(mensagens.Numeros());
+            if (std::find(comLote995.begin(), comLote995.end(), m) != comLote995.end())
+                lote995.push_back(AposApuracao(m, 70 + m));
+        }
+        EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        return lote995;
+    }
+    static std::vector<int> TodosOsMeses() {
+        std::vector<int> meses;
+        for (int m = 1; m <= 12; ++m) meses.push_back(m);
+        return meses;
+    }
+    // The first text (a change of February refused) followed through the change: the entries of
+    // batch 995 `lote995` (month, number) taken out, every closing undone, the months opened, the
+    // change made; then January's closing made again, and the way stopped there.
+    void SegueAteJaneiro(const std::vector<std::pair<int, long>>& lote995) {
+        mensagens.Limpa();
+        EXPECT_TRUE(VerificaMesFechado(*sessao, false, 2, false));
+        ASSERT_FALSE(Texto(1461).empty());
+        for (const auto& [mes, registro] : lote995) ASSERT_NO_FATAL_FAILURE(TiraDoLote995(mes, registro));
+        for (int m = 12; m >= 1; --m)
+            ASSERT_TRUE(Executa(m, ModoDesapurar)) << m << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_TRUE(Cadeado(1, 12));
+        Posta(2, kSalarios, kCaixa, 50);
+        ASSERT_TRUE(Executa(1, ModoApurar));
+    }
+    // The text of the last box `numero` shown.
+    std::string Texto(int numero) {
+        for (auto c = mensagens.chamadas.rbegin(); c != mensagens.chamadas.rend(); ++c)
+            if (c->numero == numero) return c->texto;
+        return "<" + std::to_string(numero) + " não mostrada: " + ::testing::PrintToString(mensagens.Numeros()) + ">";
+    }
+    std::string SobDe(const std::string& texto) {
+        const size_t i = texto.find(", sob ");
+        return i == std::string::npos ? std::string() : texto.substr(i + 6, 19);
+    }
+};
+
+const std::string kCadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
+
+// A way's first step (March's entry of batch 995 taken out), then "Organizar > Lançamentos": the
+// record keeps March's entry and December's by number, so the run is refused before it asks or
+// changes anything, naming what is left, the way to end it and the record's file. The way followed
+// to its end (every entry typed again, every closing made again), the run goes through.
+TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoEsperaOFimDoCaminho) {
+    Sessao& s = *sessao;
+    const std::vector<long> lote995 = MontaLivro({3, 6, 9, 12}, {3, 12});
+    ASSERT_EQ(lote995.size(), 2u);
+    // The first text: a change of February refused, the way given (and recorded).
+    mensagens.Limpa();
+    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
+    ASSERT_NE(Texto(1461).find("tire antes os 2 lançamentos do lote 995"), std::string::npos) << Texto(1461);
+    const std::string primeiro = SobDe(Texto(1461));
+    ASSERT_FALSE(primeiro.empty());
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
+
+    Reorganizacao org(s);
+    const std::vector<std::string> antes = Diario();
+    mensagens.Limpa();
+    EXPECT_EQ(org.Executa(OrganizarLancamentos, 10), ResultadoManutencao::Recusado);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{kMsgRenumeracaoNoCaminho});
+    const std::string texto = Texto(kMsgRenumeracaoNoCaminho);
+    const std::string sob = SobDe(texto);
+    EXPECT_EQ(texto,
+              "Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um mês fechado, "
+              "com o lançamento do lote 995 (após apuração) de 03/2024 tirado e ainda não digitado de novo, e o "
+              "registro desse caminho guarda os lançamentos pelo número, que a reorganização mudaria (seguido "
+              "depois, o caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine "
+              "antes o caminho: tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado em " +
+                  Lista() + ", sob " + sob +
+                  ": escolha 12/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos "
+                  "após apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para "
+                  "exclusão (ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos "
+                  "> Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça, nesta ordem, as apurações de "
+                  "31/12/2024, 30/09/2024, 30/06/2024 e 31/03/2024 (Processo > Apuração de resultado, aba "
+                  "Desapuração); depois abra os meses 03, 04, 05, 06, 07, 08, 09, 10, 11 e 12/2024" + kCadeado +
+                  " e faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da "
+                  "apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de "
+                  "03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024, 30/09/2024 e 31/12/2024 "
+                  "(Processo > Apuração de resultado); logo depois da apuração de 31/12/2024, digite de novo no lote "
+                  "995 o lançamento listado de 12/2024. Se desistiu dele de propósito, apague o registro (" +
+                  Registro() + ") e execute de novo.");
+    EXPECT_EQ(Diario(), antes);
+
+    // The way to its end, as that text gives it.
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(12, lote995[1]));
+    for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m << ::testing::PrintToString(mensagens.Numeros());
+    ASSERT_TRUE(Cadeado(3, 12));
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    AposApuracao(3, 73);
+    for (int m : {6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+    AposApuracao(12, 82);
+    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S", "12 82,00 S"}));
+    mensagens.Limpa();
+    EXPECT_EQ(org.Executa(OrganizarLancamentos, 10), ResultadoManutencao::Concluido);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1200, 1190}));
+    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S", "12 82,00 S"}));
+    EXPECT_NE(Diario(), antes);
+}
+
+// A book closed every month, with entries of batch 995 after 31/03 and 31/08: the first text
+// followed through the change (the entries taken out, every closing undone, the months opened, the
+// change made, January's closing made again), then an undo tried in a month without a closing:
+// the refusal names every closing left to make again by date, each with its month's entry right
+// after it, though the way has entries.
+TEST_F(CaminhoRenumeracaoTeste, DesapuracaoSemApuracaoNomeiaAsApuracoesARefazer) {
+    const std::vector<long> lote995 = MontaLivro(TodosOsMeses(), {3, 8});
+    ASSERT_NO_FATAL_FAILURE(SegueAteJaneiro({{3, lote995[0]}, {8, lote995[1]}}));
+    mensagens.Limpa();
+    EXPECT_FALSE(Executa(5, ModoDesapurar));
+    const std::string texto = Texto(5621);
+    const std::string sob = SobDe(texto);
+    EXPECT_EQ(texto,
+              "Não há apuração do resultado em 05/2024 para desfazer.\n\nApurações do ano, da última para a "
+              "primeira: 31/01/2024: escolha o seu mês para desfazê-la; os 2 lançamentos do lote 995 (após "
+              "apuração) de 03 e 08/2024 já tirados estão listados em " + Lista() + ", sob " + sob +
+                  ", para digitar de novo; faça de novo, nesta ordem, as apurações de 29/02/2024 e "
+                  "31/03/2024 (Processo > Apuração de resultado); logo depois da apuração de 31/03/2024 e antes da "
+                  "seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois faça de novo, nesta "
+                  "ordem, as apurações de 30/04/2024, 31/05/2024, 30/06/2024, 31/07/2024 e 31/08/2024 (Processo > "
+                  "Apuração de resultado); logo depois da apuração de 31/08/2024 e antes da seguinte, digite de novo "
+                  "no lote 995 o lançamento listado de 08/2024; depois faça de novo, nesta ordem, as apurações de "
+                  "30/09/2024, 31/10/2024, 30/11/2024 e 31/12/2024 (Processo > Apuração de resultado).");
+}
+
+// The same book without entries of batch 995: the way has only closings, and the refusal names each
+// one left to make again, by date.
+TEST_F(CaminhoRenumeracaoTeste, DesapuracaoSemApuracaoNomeiaAsApuracoesARefazerSemLancamentos) {
+    MontaLivro(TodosOsMeses(), {});
+    ASSERT_NO_FATAL_FAILURE(SegueAteJaneiro({}));
+    mensagens.Limpa();
+    EXPECT_FALSE(Executa(5, ModoDesapurar));
+    EXPECT_EQ(Texto(5621),
+              "Não há apuração do resultado em 05/2024 para desfazer.\n\nApurações do ano, da última para a "
+              "primeira: 31/01/2024: escolha o seu mês para desfazê-la; faça de novo, nesta ordem, as apurações de "
+              "29/02/2024, 31/03/2024, 30/04/2024, 31/05/2024, 30/06/2024, 31/07/2024, 31/08/2024, 30/09/2024, "
+              "31/10/2024, 30/11/2024 e 31/12/2024 (Processo > Apuração de resultado).");
+}
+
+}  // namespace
+}  // namespace ledra::teste

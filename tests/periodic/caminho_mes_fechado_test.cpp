@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -33,6 +35,7 @@
 #include "periodic/Periodicos.h"
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
+#include "taxfiles/SaldosNaApuracao.h"
 #include "periodic/ApuracaoTeste.h"
 #include "support/RelatorioErrosTeste.h"
 
@@ -53,6 +56,8 @@ struct Digitado {
     std::array<std::vector<std::pair<std::string, std::string>>, 3> centros{};
     bool contabilizado = true;  // as the list gives it
     std::string listadoSob;     // the block an entry taken out on an earlier way's word was first listed under
+    bool loteComum = false;     // listed to go into an ordinary batch of its month, before its closing
+    std::string ladoDestino;    // its side the list names as its closing's destination
 };
 
 Digitado Dividendos();
@@ -116,12 +121,17 @@ protected:
     // Types `d` into the insertion card of batch 995 of its month, saved and posted (or, with
     // `contabilizaNaFicha` off, saved unposted and posted with the batch window's tool), and relates
     // its participant through the batch window's tool. Answers the entry's number.
+    // With `digitaComoListado`, an entry the list gives as unposted is saved unposted. With
+    // `loteDigitacao`, into that batch of its month instead.
     bool contabilizaNaFicha = true;
+    bool digitaComoListado = false;
+    int loteDigitacao = kLoteAposApuracao;
     long DigitaAposApuracao(const Digitado& d) {
         Sessao& s = *sessao;
         Periodo(d.mes);
-        ConfiguracaoDoUsuario(s).Opcoes.ContabilizaInsercao = contabilizaNaFicha;
-        Ficha f(s, kLoteAposApuracao, true);
+        const bool semContabilizar = digitaComoListado && !d.contabilizado;
+        ConfiguracaoDoUsuario(s).Opcoes.ContabilizaInsercao = contabilizaNaFicha && !semContabilizar;
+        Ficha f(s, loteDigitacao, true);
         f.PrimeiraAtivacao();
         f.NovoLancamentoFicha();
         f.SaiDia(std::to_string(d.dia), FormataDiaFicha(f.Dados.Dia));
@@ -154,13 +164,13 @@ protected:
         CampoFicha foco;
         EXPECT_EQ(f.ConfirmaFicha(foco), ResultadoConfirmacao::Gravado) << ::testing::PrintToString(mensagens.Numeros());
         const long registro = f.Dados.Registro;
-        if (!contabilizaNaFicha) {
-            EXPECT_TRUE(ContabilizaNaGrade(d.mes, registro, kLoteAposApuracao));
+        if (!contabilizaNaFicha && !semContabilizar) {
+            EXPECT_TRUE(ContabilizaNaGrade(d.mes, registro, loteDigitacao));
         }
         if (d.participante) {
             mensagens.textosDigitados = {std::to_string(d.participante)};
             GradeLancamentos g(TipoGrade::Lote);
-            EXPECT_TRUE(g.CarregaLote(s, kLoteAposApuracao));
+            EXPECT_TRUE(g.CarregaLote(s, loteDigitacao));
             const long linha = Linha(g, registro);
             EXPECT_EQ(RelacionaParticipante(s, g, 1, {{linha, linha}}), 1);
         }
@@ -206,6 +216,10 @@ protected:
                 d.historico[static_cast<size_t>((debito ? 0 : 2) + linha)] = valor;
             } else if (l == "    Não estava contabilizado quando listado.") {
                 d.contabilizado = false;
+            } else if (l.rfind("    Digite-o de novo num lote comum deste mês", 0) == 0) {
+                d.loteComum = true;
+            } else if (l.rfind("    A conta ", 0) == 0 && l.find(" recebeu o resultado da apuração de ") != std::string::npos) {
+                d.ladoDestino = l.substr(12, l.find(" recebeu") - 12);
             } else if (l.rfind("    Listado primeiro sob ", 0) == 0) {
                 d.listadoSob = l.substr(25, 19);
             } else if (l.rfind("    Participante: ", 0) == 0) {
@@ -426,20 +440,31 @@ protected:
         const size_t inicio = caminho.find("faça de novo");
         ASSERT_NE(inicio, std::string::npos) << caminho;
         // A way without entries to type again names no block of the list.
-        const std::vector<Digitado> listados =
-            caminho.find("digite de novo no lote 995") != std::string::npos ? ListadosSob(bloco) : std::vector<Digitado>{};
+        const std::vector<Digitado> listados = caminho.find("digite de novo no lote 995") != std::string::npos ||
+                                                       caminho.find("digite de novo num lote comum") != std::string::npos
+                                                   ? ListadosSob(bloco)
+                                                   : std::vector<Digitado>{};
         std::string resto = caminho.substr(inicio);
         while (!resto.empty()) {
             const size_t fim = resto.find("; ");
             const std::string clausula = resto.substr(0, fim);
             resto = fim == std::string::npos ? "" : resto.substr(fim + 2);
             SCOPED_TRACE(clausula);
-            if (clausula.find("digite de novo no lote 995") != std::string::npos) {
+            if (clausula.find("digite de novo num lote comum") != std::string::npos) {
+                // Into an ordinary batch of its month, before that month's closing is made again.
+                const std::regex mes(R"(num lote comum de (\d\d)/\d{4})");
+                std::smatch m;
+                ASSERT_TRUE(std::regex_search(clausula, m, mes));
+                loteDigitacao = 1;
+                for (const Digitado& d : listados)
+                    if (d.loteComum && d.mes == std::stoi(m[1])) DigitaAposApuracao(d);
+                loteDigitacao = kLoteAposApuracao;
+            } else if (clausula.find("digite de novo no lote 995") != std::string::npos) {
                 const std::regex mes(R"(de (\d\d)/\d{4}\.?$)");
                 std::smatch m;
                 const int deQual = std::regex_search(clausula, m, mes) ? std::stoi(m[1]) : 0;
                 for (const Digitado& d : listados)
-                    if (!deQual || d.mes == deQual) DigitaAposApuracao(d);
+                    if (!d.loteComum && (!deQual || d.mes == deQual)) DigitaAposApuracao(d);
             } else if (clausula.find("faça de novo") != std::string::npos) {
                 const std::regex data(R"(\d\d/(\d\d)/\d{4})");
                 for (auto i = std::sregex_iterator(clausula.begin(), clausula.end(), data); i != std::sregex_iterator(); ++i)
@@ -2048,6 +2073,252 @@ TEST_F(CaminhoMesFechadoTeste, ListaDaRecusaDoProcessoDoAno) {
     EXPECT_EQ(std::vector<std::string>(b.begin() + 1, b.begin() + 3), LinhasDaCaixa(texto));
     EXPECT_EQ(b[4], "31/12/2024, lançamento " + Format(dividendos, "000000") +
                         ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.");
+}
+
+// ---- entries typed again as the list gives them, and the entries the digital bookkeeping condemns
+
+// December's stock bought after its closing and left unposted, listed so by a correction's way:
+// taken out and typed back unposted as its line says, it leaves the record as the card saves it
+// (no closing runs after December's), and a second correction lists it once, as it stands.
+TEST_F(CaminhoMesFechadoTeste, SemContabilizarDigitadoDeNovoAssimSaiDoRegistro) {
+    Sessao& s = *sessao;
+    const long fevereiro = MontaLivroSemLote995(300, {3, 6, 9, 12});
+    Digitado estoque;
+    estoque.mes = 12;
+    estoque.dia = 31;
+    estoque.valor = "777,77";
+    estoque.debito = "1.2";
+    estoque.credito = "1.1";
+    estoque.historico = {"", "Compra de estoque", "", "Compra de estoque", ""};
+    estoque.contabilizado = false;
+    digitaComoListado = true;
+    const long dezembro = DigitaAposApuracao(estoque);
+    ASSERT_EQ(ContabilizadoDe(dezembro), "N");
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+
+    const Recusa primeira = TentaFevereiro(fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(primeira.sob);
+    ASSERT_EQ(listados.size(), 1u);
+    EXPECT_FALSE(listados[0].contabilizado);
+    EXPECT_FALSE(listados[0].loteComum);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(primeira.texto, primeira.sob, fevereiro));
+    const std::vector<long> deVolta = NumerosDoLote995(12);
+    ASSERT_EQ(deVolta.size(), 1u);
+    EXPECT_NE(deVolta[0], dezembro);
+    EXPECT_EQ(ContabilizadoDe(deVolta[0]), "N");
+    EXPECT_FALSE(std::filesystem::exists(registro)) << "o registro ainda nomeia o lançamento digitado de novo";
+
+    // The next correction: the entry listed once, as the journal now holds it.
+    const Recusa segunda = TentaFevereiro(fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_EQ(NumerosSob(segunda.sob), deVolta);
+    const std::vector<Digitado> outraVez = ListadosSob(segunda.sob);
+    ASSERT_EQ(outraVez.size(), 1u);
+    EXPECT_EQ(outraVez[0].listadoSob, "");
+    EXPECT_FALSE(outraVez[0].contabilizado);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, fevereiro, 2, "400,00"));
+    EXPECT_EQ(NumerosDoLote995(12).size(), 1u);
+    EXPECT_EQ(ValorDe(fevereiro), 400);
+    EXPECT_FALSE(std::filesystem::exists(registro));
+}
+
+// A revenue of 1.000,00 typed in batch 995 after its month's closing on a quarterly book. Where the
+// digital bookkeeping condemns it (in the month of the year's last closing, or dated before its
+// month's closing day: its revenue stands after the closing), every way names it to type again in
+// an ordinary batch of its month before that closing is made again, as the ECD's own text says;
+// elsewhere (March's, on the closing's day) it goes back into batch 995 right after the closing.
+// Either road, the closing's undo refused (204) or a change of February refused (1461), followed
+// to its end leaves the revenue once, closed where the rule says, nothing for the ECD to tell, and
+// a later change that does not ask for it again.
+TEST_F(CaminhoMesFechadoTeste, ReceitaAposApuracaoVoltaOndeAEcdPede) {
+    struct Caso {
+        const char* nome;
+        int mes, dia;
+        bool pela204;
+        bool loteComum;
+    } casos[] = {
+        {"dezembro, pela desapuração", 12, 31, true, true},
+        {"dezembro, pela alteração de fevereiro", 12, 31, false, true},
+        {"junho antes do dia da apuração, pela alteração de fevereiro", 6, 15, false, true},
+        {"março no dia da apuração, pela alteração de fevereiro", 3, 31, false, false},
+    };
+    bool primeiro = true;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        // Each case on a company of its own.
+        if (!primeiro) {
+            TearDown();
+            SetUp();
+        }
+        primeiro = false;
+        Sessao& s = *sessao;
+        AluguelDeJaneiro();
+        for (int m = 1; m <= 12; ++m) {
+            Posta(m, kCaixa, kVendas, 1000 + m);
+            Posta(m, kSalarios, kCaixa, 200 + m);
+        }
+        const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+        Digitado receita;
+        receita.mes = k.mes;
+        receita.dia = k.dia;
+        receita.valor = "1.000,00";
+        receita.debito = "1.1";
+        receita.credito = "3.1";
+        receita.historico = {"", "Venda à vista", "", "Venda à vista", ""};
+        long registro = 0;
+        for (int m : {3, 6, 9, 12}) {
+            ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+            if (m == k.mes) registro = DigitaAposApuracao(receita);
+        }
+        // The ECD's cause beside the year's balance sheet names December's revenue.
+        if (k.mes == 12) {
+            EXPECT_EQ(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).size(), 1u);
+        }
+
+        std::string caminho, sob;
+        if (k.pela204) {
+            const Recusa r = Recusada([&] { return Executa(12, ModoDesapurar); });
+            ASSERT_EQ(r.numero, 204);
+            EXPECT_EQ(r.texto,
+                      "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote "
+                      "995 (após apuração) de 12/2024, listado em " + Lista() + ", sob " + r.sob +
+                          ": escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o") +
+                          "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
+                          "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, "
+                          "com a data listada.");
+            const std::vector<Digitado> listados = ListadosSob(r.sob);
+            ASSERT_EQ(listados.size(), 1u);
+            EXPECT_TRUE(listados[0].loteComum);
+            // As the ECD says: out of batch 995, the closing undone, the revenue in an ordinary batch,
+            // the closing made again.
+            ASSERT_NO_FATAL_FAILURE(TiraDoLote995({registro}));
+            ASSERT_TRUE(Executa(12, ModoDesapurar));
+            loteDigitacao = 1;
+            DigitaAposApuracao(listados[0]);
+            loteDigitacao = kLoteAposApuracao;
+            ASSERT_TRUE(Executa(12, ModoApurar));
+        } else {
+            const Recusa r = TentaFevereiro(fevereiro);
+            ASSERT_EQ(r.numero, 1461);
+            const std::string mesAno = Format(k.mes, "00") + "/2024";
+            const std::string data = Format(k.mes == 6 ? 30 : 31, "00") + "/" + mesAno;
+            if (k.loteComum) {
+                EXPECT_NE(r.texto.find("digite de novo num lote comum de " + mesAno +
+                                       " o lançamento listado, com a data listada, antes de fazer de novo a apuração de " +
+                                       data),
+                          std::string::npos)
+                    << r.texto;
+                EXPECT_EQ(r.texto.find("digite de novo no lote 995"), std::string::npos) << r.texto;
+            } else {
+                EXPECT_NE(r.texto.find("logo depois da apuração de " + data +
+                                       " e antes da seguinte, digite de novo no lote 995 o lançamento listado de " + mesAno),
+                          std::string::npos)
+                    << r.texto;
+                EXPECT_EQ(r.texto.find("lote comum"), std::string::npos) << r.texto;
+            }
+            ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, fevereiro));
+        }
+
+        // The revenue stands once: in an ordinary batch of its month, or back in batch 995.
+        std::vector<ApuracaoTeste::Linha> comuns;
+        for (const ApuracaoTeste::Linha& l : Lote(k.mes, 1))
+            if (l.dia == k.dia && l.valor == 1000 && l.credite == kVendas) comuns.push_back(l);
+        EXPECT_EQ(comuns.size(), k.loteComum ? 1u : 0u);
+        EXPECT_EQ(Lote(k.mes, kLoteAposApuracao).size(), k.loteComum ? 0u : 1u);
+        EXPECT_TRUE(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).empty());
+        if (k.loteComum) {
+            EXPECT_NEAR(Saldo(kVendas, k.mes), 0, 1e-9);
+        }
+        EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+        // A later change of a closed month names it again only where batch 995 still holds it.
+        const Recusa depois = TentaFevereiro(fevereiro);
+        ASSERT_EQ(depois.numero, 1461);
+        EXPECT_EQ(depois.texto.find("lote 995") == std::string::npos, k.loteComum) << depois.texto;
+        EXPECT_EQ(depois.texto.find("Listado primeiro"), std::string::npos);
+    }
+}
+
+// The ECD's second way of 5845: December's result closed into 2.2, declared a result account (04),
+// and moved on to equity (2.1) by hand in batch 995. The undo's way lists that transfer saying
+// not to type it again if the closing is made again into another account; followed so (the
+// closing made again into 2.1), the record lets it go, and a later change does not ask for it:
+// the year's result stands once, in 2.1.
+TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutroDestino) {
+    Sessao& s = *sessao;
+    constexpr long kTransitoria = 12;
+    Conta(kTransitoria, "2.2", "A", "C");
+    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(4.0));
+    const long fevereiro = MontaLivroSemLote995(300, {3, 6, 9});
+    ParametrosApuracao p = Parametros(12);
+    p.ContaResultado = "2.2";
+    p.Modo = ModoApurar;
+    p.Dia = "31";
+    ASSERT_TRUE(ExecutaApuracao(s, p));
+    const double resultado = Saldo(kTransitoria, 12);
+    ASSERT_GT(resultado, 0);
+    Digitado transferencia;
+    transferencia.mes = 12;
+    transferencia.dia = 31;
+    transferencia.valor = Format(resultado, "#,##0.00");
+    transferencia.debito = "2.2";
+    transferencia.credito = "2.1";
+    transferencia.historico = {"", "Resultado do exercício", "", "Resultado do exercício", ""};
+    const long registro = DigitaAposApuracao(transferencia);
+    const double equidade = Saldo(kResultado, 12);
+
+    const Recusa r = Recusada([&] { return Executa(12, ModoDesapurar); });
+    ASSERT_EQ(r.numero, 204);
+    const std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 1u);
+    EXPECT_EQ(listados[0].ladoDestino, "2.2 Conta 2.2");
+    EXPECT_FALSE(listados[0].loteComum);
+    const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
+    ASSERT_FALSE(blocos.empty());
+    EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
+                        "    A conta 2.2 Conta 2.2 recebeu o resultado da apuração de 31/12/2024: se fizer de novo essa "
+                        "apuração com outra conta de destino, não o digite de novo (a nova apuração leva o resultado a "
+                        "ela)."),
+              blocos.back().end());
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({registro}));
+    ASSERT_TRUE(Executa(12, ModoDesapurar));
+    ASSERT_TRUE(Executa(12, ModoApurar));  // into 2.1, as 5845 says
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    EXPECT_NEAR(Saldo(kTransitoria, 12), 0, 1e-9);
+    EXPECT_NEAR(Saldo(kResultado, 12), equidade, 1e-6);
+
+    const Recusa depois = TentaFevereiro(fevereiro);
+    ASSERT_EQ(depois.numero, 1461);
+    EXPECT_EQ(depois.texto.find("lote 995"), std::string::npos) << depois.texto;
+}
+
+// A record that cannot be read on a book whose ways never listed an entry (no list file): the way
+// names the set-aside record alone and the closings of the year that stand, so that those undone
+// on an earlier way's word can be told.
+TEST_F(CaminhoMesFechadoTeste, RegistroIlegivelSemListaNomeiaAsApuracoesFeitas) {
+    Sessao& s = *sessao;
+    const long fevereiro = MontaLivroSemLote995(300, {3, 6, 9, 12});
+    for (int m : {12, 9}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+    {
+        std::ofstream f(registro, std::ios::binary);
+        f << "{\"registro\": \"cortado";
+    }
+    ASSERT_FALSE(std::filesystem::exists(Lista()));
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::filesystem::path deLado = registro.parent_path() / "Lote 995 a digitar de novo - registro 2024 - posto de lado.Txt";
+    EXPECT_EQ(r.texto.rfind(kMesFechadoFevereiro + "veja antes em " + deLado.string() +
+                                " as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo "
+                                "as que faltam: o registro desses caminhos (" + registro.string() +
+                                ") não pôde ser lido e foi guardado à parte, na mesma pasta, com esse nome, e o que se "
+                                "desfez seguindo-os não é nomeado aqui (as apurações do ano feitas hoje são as de "
+                                "31/03/2024 e 30/06/2024); ",
+                            0),
+              0u)
+        << r.texto;
+    EXPECT_EQ(r.texto.find("Lote 995 a digitar de novo.Txt"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(deLado));
 }
 
 }  // namespace

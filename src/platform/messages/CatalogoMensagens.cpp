@@ -937,6 +937,16 @@ constexpr DefMensagem kMensagens[] = {
      "veja antes em %1 o que os caminhos de volta dados antes listaram: o registro desses caminhos (%2) não pôde ser "
      "lido e foi guardado à parte, na mesma pasta, como %3, e o que se tirou ou desfez seguindo-os não é nomeado aqui "
      "(digite de novo os lançamentos tirados e faça de novo as apurações desfeitas)"},
+    {5880, T::Informacao, B::Ok,
+     "veja antes em %2 as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as que "
+     "faltam: o registro desses caminhos (%1) não pôde ser lido e foi guardado à parte, na mesma pasta, com esse "
+     "nome, e o que se desfez seguindo-os não é nomeado aqui (%3)"},
+    {5881, T::Informacao, B::Ok,
+     "    Digite-o de novo num lote comum deste mês, com a data listada, antes de fazer de novo a apuração de %1, e "
+     "não no lote 995: lá ele deixa a conta com saldo depois da apuração, e a ECD aponta o saldo."},
+    {5882, T::Informacao, B::Ok,
+     "    A conta %1 recebeu o resultado da apuração de %2: se fizer de novo essa apuração com outra conta de destino, "
+     "não o digite de novo (a nova apuração leva o resultado a ela)."},
     {5861, T::Aviso, B::Ok,
      "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: %1%2."},
     {5862, T::Aviso, B::Ok, "Para isso, %1%2."},

@@ -125,6 +125,9 @@ protected:
     // `loteDigitacao`, into that batch of its month instead.
     bool contabilizaNaFicha = true;
     bool digitaComoListado = false;
+    // Following a way with the closings made again into another account: an entry the list names
+    // with a side that was its closing's destination is not typed again.
+    bool outroDestino = false;
     int loteDigitacao = kLoteAposApuracao;
     long DigitaAposApuracao(const Digitado& d) {
         Sessao& s = *sessao;
@@ -464,7 +467,8 @@ protected:
                 std::smatch m;
                 const int deQual = std::regex_search(clausula, m, mes) ? std::stoi(m[1]) : 0;
                 for (const Digitado& d : listados)
-                    if (!d.loteComum && (!deQual || d.mes == deQual)) DigitaAposApuracao(d);
+                    if (!d.loteComum && (!deQual || d.mes == deQual) && !(outroDestino && !d.ladoDestino.empty()))
+                        DigitaAposApuracao(d);
             } else if (clausula.find("faça de novo") != std::string::npos) {
                 const std::regex data(R"(\d\d/(\d\d)/\d{4})");
                 for (auto i = std::sregex_iterator(clausula.begin(), clausula.end(), data); i != std::sregex_iterator(); ++i)
@@ -495,7 +499,10 @@ protected:
         d.historico = {"", "Gratificação", "de dezembro", "Gratificação", ""};
         return d;
     }
-    LivroTrimestral MontaLivroTrimestral(double fevereiro, bool bonus = true) {
+    // With `dezembroAntes`, December's rent and bonus (which the ECD condemns in batch 995: the
+    // year's last closing's month) go into an ordinary batch before December's closing, as the ways
+    // have them typed again.
+    LivroTrimestral MontaLivroTrimestral(double fevereiro, bool bonus = true, bool dezembroAntes = false) {
         LivroTrimestral l;
         AluguelDeJaneiro();
         for (int m = 1; m <= 12; ++m) {
@@ -512,9 +519,15 @@ protected:
         EXPECT_TRUE(Executa(6, ModoApurar));
         l.junho = DigitaAposApuracao(junho);
         EXPECT_TRUE(Executa(9, ModoApurar));
+        if (dezembroAntes) loteDigitacao = 1;
+        auto dezembro = [&] {
+            l.dezembro = DigitaAposApuracao(AluguelRateado(12, 31));
+            if (bonus) l.gratificacao = DigitaAposApuracao(GratificacaoDeDezembro());
+        };
+        if (dezembroAntes) dezembro();
+        loteDigitacao = kLoteAposApuracao;
         EXPECT_TRUE(Executa(12, ModoApurar));
-        l.dezembro = DigitaAposApuracao(AluguelRateado(12, 31));
-        if (bonus) l.gratificacao = DigitaAposApuracao(GratificacaoDeDezembro());
+        if (!dezembroAntes) dezembro();
         EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
         return l;
     }
@@ -672,6 +685,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sob));
     }
     void TodosEliminadosPeloPrimeiroTexto(bool desfeitas);
+    // A revenue typed in batch 995 after the closing of its month, followed on the road `pela204`.
+    struct CasoDeReceita {
+        const char* nome;
+        int mes, dia;
+        bool pela204;
+        bool loteComum;
+    };
+    void ReceitaAposApuracao(const CasoDeReceita& k);
     // A year closed on 31/03, with June's rent split to a centre whose row's June debits have
     // drifted from the account's: June's closing is refused and tells to recover the balances.
     void JunhoComCentroDesencontrado() {
@@ -697,7 +718,7 @@ class LivroCorrigidoAntes : public CaminhoMesFechadoTeste {
 public:
     void TestBody() override {}
     Livro Monta(bool bonus) {
-        return Corrigido([&] { MontaLivroTrimestral(350, bonus); });
+        return Corrigido([&] { MontaLivroTrimestral(350, bonus, true); });
     }
     Livro MontaSemLote995(const std::vector<int>& apuracoes) {
         return Corrigido([&] { MontaLivroSemLote995(350, apuracoes); });
@@ -2131,117 +2152,125 @@ TEST_F(CaminhoMesFechadoTeste, SemContabilizarDigitadoDeNovoAssimSaiDoRegistro) 
 // Either road, the closing's undo refused (204) or a change of February refused (1461), followed
 // to its end leaves the revenue once, closed where the rule says, nothing for the ECD to tell, and
 // a later change that does not ask for it again.
+void CaminhoMesFechadoTeste::ReceitaAposApuracao(const CasoDeReceita& k) {
+    Sessao& s = *sessao;
+    AluguelDeJaneiro();
+    for (int m = 1; m <= 12; ++m) {
+        Posta(m, kCaixa, kVendas, 1000 + m);
+        Posta(m, kSalarios, kCaixa, 200 + m);
+    }
+    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    Digitado receita;
+    receita.mes = k.mes;
+    receita.dia = k.dia;
+    receita.valor = "1.000,00";
+    receita.debito = "1.1";
+    receita.credito = "3.1";
+    receita.historico = {"", "Venda à vista", "", "Venda à vista", ""};
+    long registro = 0;
+    for (int m : {3, 6, 9, 12}) {
+        ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+        if (m == k.mes) registro = DigitaAposApuracao(receita);
+    }
+    // The ECD's cause beside the year's balance sheet names December's revenue.
+    if (k.mes == 12) {
+        EXPECT_EQ(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).size(), 1u);
+    }
+
+    std::string caminho, sob;
+    if (k.pela204) {
+        const Recusa r = Recusada([&] { return Executa(12, ModoDesapurar); });
+        ASSERT_EQ(r.numero, 204);
+        EXPECT_EQ(r.texto,
+                  "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote "
+                  "995 (após apuração) de 12/2024, listado em " + Lista() + ", sob " + r.sob +
+                      ": escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o") +
+                      "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
+                      "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, "
+                      "com a data listada.");
+        const std::vector<Digitado> listados = ListadosSob(r.sob);
+        ASSERT_EQ(listados.size(), 1u);
+        EXPECT_TRUE(listados[0].loteComum);
+        // Taken out and the closing undone on its word; the way into December (its padlock) is
+        // the change's, which names the revenue from the record, still for an ordinary batch.
+        ASSERT_NO_FATAL_FAILURE(TiraDoLote995({registro}));
+        ASSERT_TRUE(Executa(12, ModoDesapurar));
+        const Recusa mudanca = TentaFevereiro(fevereiro);
+        ASSERT_EQ(mudanca.numero, 1461);
+        EXPECT_NE(mudanca.texto.find("digite de novo num lote comum de 12/2024 o lançamento listado, com a data "
+                                     "listada, antes de fazer de novo a apuração de 31/12/2024"),
+                  std::string::npos)
+            << mudanca.texto;
+        EXPECT_EQ(mudanca.texto.find("digite de novo no lote 995"), std::string::npos) << mudanca.texto;
+        ASSERT_NO_FATAL_FAILURE(SegueCaminho(mudanca.texto, mudanca.sob, fevereiro));
+    } else {
+        const Recusa r = TentaFevereiro(fevereiro);
+        ASSERT_EQ(r.numero, 1461);
+        const std::string mesAno = Format(k.mes, "00") + "/2024";
+        const std::string data = Format(k.mes == 6 ? 30 : 31, "00") + "/" + mesAno;
+        if (k.loteComum) {
+            EXPECT_NE(r.texto.find("digite de novo num lote comum de " + mesAno +
+                                   " o lançamento listado, com a data listada, antes de fazer de novo a apuração de " +
+                                   data),
+                      std::string::npos)
+                << r.texto;
+            EXPECT_EQ(r.texto.find("digite de novo no lote 995"), std::string::npos) << r.texto;
+        } else {
+            EXPECT_NE(r.texto.find("logo depois da apuração de " + data +
+                                   " e antes da seguinte, digite de novo no lote 995 o lançamento listado de " + mesAno),
+                      std::string::npos)
+                << r.texto;
+            EXPECT_EQ(r.texto.find("lote comum"), std::string::npos) << r.texto;
+        }
+        ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, fevereiro));
+    }
+
+    // The revenue stands once: in an ordinary batch of its month, or back in batch 995.
+    std::vector<ApuracaoTeste::Linha> comuns;
+    for (const ApuracaoTeste::Linha& l : Lote(k.mes, 1))
+        if (l.dia == k.dia && l.valor == 1000 && l.credite == kVendas) comuns.push_back(l);
+    EXPECT_EQ(comuns.size(), k.loteComum ? 1u : 0u);
+    EXPECT_EQ(Lote(k.mes, kLoteAposApuracao).size(), k.loteComum ? 0u : 1u);
+    EXPECT_TRUE(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).empty());
+    if (k.loteComum) {
+        EXPECT_NEAR(Saldo(kVendas, k.mes), 0, 1e-9);
+    }
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    // A later change of a closed month names it again only where batch 995 still holds it.
+    const Recusa depois = TentaFevereiro(fevereiro);
+    ASSERT_EQ(depois.numero, 1461);
+    EXPECT_EQ(depois.texto.find("lote 995") == std::string::npos, k.loteComum) << depois.texto;
+    EXPECT_EQ(depois.texto.find("Listado primeiro"), std::string::npos);
+}
+
+class ReceitaNumLivroProprio : public CaminhoMesFechadoTeste {
+public:
+    void TestBody() override {}
+    using CaminhoMesFechadoTeste::ReceitaAposApuracao;
+    using CaminhoMesFechadoTeste::SetUp;
+    using CaminhoMesFechadoTeste::TearDown;
+};
+
 TEST_F(CaminhoMesFechadoTeste, ReceitaAposApuracaoVoltaOndeAEcdPede) {
-    struct Caso {
-        const char* nome;
-        int mes, dia;
-        bool pela204;
-        bool loteComum;
-    } casos[] = {
+    const CasoDeReceita casos[] = {
         {"dezembro, pela desapuração", 12, 31, true, true},
         {"dezembro, pela alteração de fevereiro", 12, 31, false, true},
         {"junho antes do dia da apuração, pela alteração de fevereiro", 6, 15, false, true},
         {"março no dia da apuração, pela alteração de fevereiro", 3, 31, false, false},
     };
-    bool primeiro = true;
-    for (const Caso& k : casos) {
+    for (const CasoDeReceita& k : casos) {
         SCOPED_TRACE(k.nome);
         // Each case on a company of its own.
-        if (!primeiro) {
-            TearDown();
-            SetUp();
-        }
-        primeiro = false;
-        Sessao& s = *sessao;
-        AluguelDeJaneiro();
-        for (int m = 1; m <= 12; ++m) {
-            Posta(m, kCaixa, kVendas, 1000 + m);
-            Posta(m, kSalarios, kCaixa, 200 + m);
-        }
-        const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
-        Digitado receita;
-        receita.mes = k.mes;
-        receita.dia = k.dia;
-        receita.valor = "1.000,00";
-        receita.debito = "1.1";
-        receita.credito = "3.1";
-        receita.historico = {"", "Venda à vista", "", "Venda à vista", ""};
-        long registro = 0;
-        for (int m : {3, 6, 9, 12}) {
-            ASSERT_TRUE(Executa(m, ModoApurar)) << m;
-            if (m == k.mes) registro = DigitaAposApuracao(receita);
-        }
-        // The ECD's cause beside the year's balance sheet names December's revenue.
-        if (k.mes == 12) {
-            EXPECT_EQ(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).size(), 1u);
-        }
-
-        std::string caminho, sob;
-        if (k.pela204) {
-            const Recusa r = Recusada([&] { return Executa(12, ModoDesapurar); });
-            ASSERT_EQ(r.numero, 204);
-            EXPECT_EQ(r.texto,
-                      "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote "
-                      "995 (após apuração) de 12/2024, listado em " + Lista() + ", sob " + r.sob +
-                          ": escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o") +
-                          "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-                          "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, "
-                          "com a data listada.");
-            const std::vector<Digitado> listados = ListadosSob(r.sob);
-            ASSERT_EQ(listados.size(), 1u);
-            EXPECT_TRUE(listados[0].loteComum);
-            // As the ECD says: out of batch 995, the closing undone, the revenue in an ordinary batch,
-            // the closing made again.
-            ASSERT_NO_FATAL_FAILURE(TiraDoLote995({registro}));
-            ASSERT_TRUE(Executa(12, ModoDesapurar));
-            loteDigitacao = 1;
-            DigitaAposApuracao(listados[0]);
-            loteDigitacao = kLoteAposApuracao;
-            ASSERT_TRUE(Executa(12, ModoApurar));
-        } else {
-            const Recusa r = TentaFevereiro(fevereiro);
-            ASSERT_EQ(r.numero, 1461);
-            const std::string mesAno = Format(k.mes, "00") + "/2024";
-            const std::string data = Format(k.mes == 6 ? 30 : 31, "00") + "/" + mesAno;
-            if (k.loteComum) {
-                EXPECT_NE(r.texto.find("digite de novo num lote comum de " + mesAno +
-                                       " o lançamento listado, com a data listada, antes de fazer de novo a apuração de " +
-                                       data),
-                          std::string::npos)
-                    << r.texto;
-                EXPECT_EQ(r.texto.find("digite de novo no lote 995"), std::string::npos) << r.texto;
-            } else {
-                EXPECT_NE(r.texto.find("logo depois da apuração de " + data +
-                                       " e antes da seguinte, digite de novo no lote 995 o lançamento listado de " + mesAno),
-                          std::string::npos)
-                    << r.texto;
-                EXPECT_EQ(r.texto.find("lote comum"), std::string::npos) << r.texto;
-            }
-            ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, fevereiro));
-        }
-
-        // The revenue stands once: in an ordinary batch of its month, or back in batch 995.
-        std::vector<ApuracaoTeste::Linha> comuns;
-        for (const ApuracaoTeste::Linha& l : Lote(k.mes, 1))
-            if (l.dia == k.dia && l.valor == 1000 && l.credite == kVendas) comuns.push_back(l);
-        EXPECT_EQ(comuns.size(), k.loteComum ? 1u : 0u);
-        EXPECT_EQ(Lote(k.mes, kLoteAposApuracao).size(), k.loteComum ? 0u : 1u);
-        EXPECT_TRUE(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).empty());
-        if (k.loteComum) {
-            EXPECT_NEAR(Saldo(kVendas, k.mes), 0, 1e-9);
-        }
-        EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
-        // A later change of a closed month names it again only where batch 995 still holds it.
-        const Recusa depois = TentaFevereiro(fevereiro);
-        ASSERT_EQ(depois.numero, 1461);
-        EXPECT_EQ(depois.texto.find("lote 995") == std::string::npos, k.loteComum) << depois.texto;
-        EXPECT_EQ(depois.texto.find("Listado primeiro"), std::string::npos);
+        ReceitaNumLivroProprio caso;
+        caso.SetUp();
+        if (!::testing::Test::HasFatalFailure()) caso.ReceitaAposApuracao(k);
+        caso.TearDown();
     }
 }
 
 // The ECD's second way of 5845: December's result closed into 2.2, declared a result account (04),
-// and moved on to equity (2.1) by hand in batch 995. The undo's way lists that transfer saying
-// not to type it again if the closing is made again into another account; followed so (the
+// and moved on to equity (2.1) by hand in batch 995. The ways list that transfer saying not to
+// type it again if the closing is made again into another account; followed so (December's
 // closing made again into 2.1), the record lets it go, and a later change does not ask for it:
 // the year's result stands once, in 2.1.
 TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutroDestino) {
@@ -2249,7 +2278,13 @@ TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutro
     constexpr long kTransitoria = 12;
     Conta(kTransitoria, "2.2", "A", "C");
     DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(4.0));
-    const long fevereiro = MontaLivroSemLote995(300, {3, 6, 9});
+    AluguelDeJaneiro();
+    for (int m = 1; m <= 12; ++m) {
+        Posta(m, kCaixa, kVendas, 1000 + m);
+        Posta(m, kSalarios, kCaixa, 200 + m);
+    }
+    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    for (int m : {3, 6, 9}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
     ParametrosApuracao p = Parametros(12);
     p.ContaResultado = "2.2";
     p.Modo = ModoApurar;
@@ -2265,12 +2300,13 @@ TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutro
     transferencia.credito = "2.1";
     transferencia.historico = {"", "Resultado do exercício", "", "Resultado do exercício", ""};
     const long registro = DigitaAposApuracao(transferencia);
-    const double equidade = Saldo(kResultado, 12);
+    const double patrimonio = Saldo(kResultado, 12);
 
-    const Recusa r = Recusada([&] { return Executa(12, ModoDesapurar); });
-    ASSERT_EQ(r.numero, 204);
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
     const std::vector<Digitado> listados = ListadosSob(r.sob);
     ASSERT_EQ(listados.size(), 1u);
+    EXPECT_EQ(NumerosSob(r.sob), std::vector<long>{registro});
     EXPECT_EQ(listados[0].ladoDestino, "2.2 Conta 2.2");
     EXPECT_FALSE(listados[0].loteComum);
     const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
@@ -2280,12 +2316,13 @@ TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutro
                         "apuração com outra conta de destino, não o digite de novo (a nova apuração leva o resultado a "
                         "ela)."),
               blocos.back().end());
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({registro}));
-    ASSERT_TRUE(Executa(12, ModoDesapurar));
-    ASSERT_TRUE(Executa(12, ModoApurar));  // into 2.1, as 5845 says
+    // Followed with December's closing made again into 2.1 (as 5845 says), the transfer left out.
+    outroDestino = true;
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, fevereiro));
+    EXPECT_TRUE(Lote(12, kLoteAposApuracao).empty());
     EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
     EXPECT_NEAR(Saldo(kTransitoria, 12), 0, 1e-9);
-    EXPECT_NEAR(Saldo(kResultado, 12), equidade, 1e-6);
+    EXPECT_NEAR(Saldo(kResultado, 12), patrimonio - 50, 1e-6);  // February's salary made 350,00
 
     const Recusa depois = TentaFevereiro(fevereiro);
     ASSERT_EQ(depois.numero, 1461);

@@ -937,6 +937,9 @@ constexpr DefMensagem kMensagens[] = {
      "veja antes em %1 o que os caminhos de volta dados antes listaram: o registro desses caminhos (%2) não pôde ser "
      "lido e foi guardado à parte, na mesma pasta, como %3, e o que se tirou ou desfez seguindo-os não é nomeado aqui "
      "(digite de novo os lançamentos tirados e faça de novo as apurações desfeitas)"},
+    {5861, T::Aviso, B::Ok,
+     "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: %1%2."},
+    {5862, T::Aviso, B::Ok, "Para isso, %1%2."},
     {5880, T::Informacao, B::Ok,
      "veja antes em %2 as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as que "
      "faltam: o registro desses caminhos (%1) não pôde ser lido e foi guardado à parte, na mesma pasta, com esse "
@@ -947,9 +950,6 @@ constexpr DefMensagem kMensagens[] = {
     {5882, T::Informacao, B::Ok,
      "    A conta %1 recebeu o resultado da apuração de %2: se fizer de novo essa apuração com outra conta de destino, "
      "não o digite de novo (a nova apuração leva o resultado a ela)."},
-    {5861, T::Aviso, B::Ok,
-     "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: %1%2."},
-    {5862, T::Aviso, B::Ok, "Para isso, %1%2."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -620,8 +620,10 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     if (lido.Registro)
         conferencia = ConfereRegistro(std::move(*lido.Registro), todos, lote992, comuns, DestinosDasApuracoes(grupos));
     // The rule of the entries the digital bookkeeping condemns in batch 995, read while their
-    // month's closing stands (one listed before keeps what its listing said).
-    const int mesUltima = lote992.empty() ? 0 : lote992.back().Mes;
+    // month's closing stands (one listed before keeps what its listing said). The year's last
+    // closing counts those an earlier way had undone, which are to be made again.
+    int mesUltima = lote992.empty() ? 0 : lote992.back().Mes;
+    for (const ApuracaoLote992& a : conferencia.ARefazer) mesUltima = std::max(mesUltima, a.Mes);
     for (LancamentoAposApuracao& l : todos) {
         const auto g = grupos.find(l.Mes);
         l.LoteComum = g != grupos.end() && LoteComumAntesDaApuracao(l, g->second, mesUltima);

@@ -738,6 +738,17 @@ private:
 };
 
 const std::string kDesapuracao = " (Processo > Apuração de resultado, aba Desapuração)";
+// " e, feita a alteração, faça de novo ..." of a quarterly year whose December holds one entry the
+// ECD condemns in batch 995 (typed again in an ordinary batch before December's closing).
+const std::string kRefazerComUmDeDezembro =
+    " e, feita a alteração, faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024 e 30/09/2024 (Processo > "
+    "Apuração de resultado); depois digite de novo num lote comum de 12/2024 o lançamento listado, com a data listada, "
+    "antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração de 31/12/2024 (Processo > "
+    "Apuração de resultado).";
+// The line of an entry of December the list gives to type again in an ordinary batch.
+const std::string kLinhaLoteComumDezembro =
+    "    Digite-o de novo num lote comum deste mês, com a data listada, antes de fazer de novo a apuração de 31/12/2024, "
+    "e não no lote 995: lá ele deixa a conta com saldo depois da apuração, e a ECD aponta o saldo.";
 const std::string kCadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
 const std::string kQuatro = "31/12/2024, 30/09/2024, 30/06/2024 e 31/03/2024";
 const std::string kRefazerQuatro =
@@ -919,12 +930,19 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
 
     const std::string tirar = "tire antes os 2 lançamentos do lote 995 (após apuração) de 12/2024, listados em " + Lista() +
                               ", sob {sob}: escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("os");
-    const std::string redigitar = "; logo depois da apuração de 31/12/2024, digite de novo no lote 995 os 2 lançamentos "
-                                  "listados de 12/2024.";
+    // The rent, which the ECD condemns in batch 995 of the year's last closing's month, goes into an
+    // ordinary batch before December's closing; the dividends back into batch 995 after it.
+    const std::string redigitar =
+        " e, feita a alteração, faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024 e 30/09/2024 "
+        "(Processo > Apuração de resultado); depois digite de novo num lote comum de 12/2024 o lançamento listado, com "
+        "a data listada, antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração de 31/12/2024 "
+        "(Processo > Apuração de resultado); logo depois da apuração de 31/12/2024, digite de novo no lote 995 o "
+        "lançamento listado de 12/2024.";
     const std::string ate204 =
         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
         "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-        "; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+        "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, com a data "
+        "listada; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 12/2024.";
     // The block the box names: its heading, the box's whole text, the list's heading, each entry
     // with what the card takes (and the block it was first listed under, when the person took it
     // out on that block's word).
@@ -948,6 +966,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
                         ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.";
         b[inicio + 8] = "31/12/2024, lançamento " + Format(aluguel, "000000") +
                         ": valor 1.000,00; débito 4.2 Conta 4.2, crédito 1.1 Conta 1.1.";
+        b.insert(b.begin() + static_cast<long>(inicio + 9), kLinhaLoteComumDezembro);
         if (!listadoAntes.empty())
             for (size_t linha : {inicio + 9, inicio + 2})
                 b.insert(b.begin() + static_cast<long>(linha),
@@ -974,7 +993,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     Percorre({{"descontabilizar fevereiro", contabiliza(2, aluguelFevereiro, 1), 1461,
                "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + tirar +
                    "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
-                   "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro + redigitar}});
+                   "; depois abra os meses 02, " + kDeMarco + kCadeado + redigitar}});
     listaDepoisDaCaixa(1461, quatro);
     const std::string sobDoCaminho = sob, caminho = texto;
     // The undo of 31/12 met first gives its own way, in a block of its own that begins with it.
@@ -1022,7 +1041,10 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sobDoCaminho));
     semLista();
 
-    EXPECT_EQ(LoteAposApuracao(), lote995);
+    EXPECT_EQ(LoteAposApuracao(), std::vector<Guardado>{lote995[0]});  // the dividends
+    size_t alugueis = 0;
+    for (const ApuracaoTeste::Linha& l : Lote(12, 1)) alugueis += l.debite == kAluguel && l.valor == 1000;
+    EXPECT_EQ(alugueis, 1u);
     EXPECT_EQ(ValorDe(aluguelFevereiro), 350);
     EXPECT_EQ(ContabilizadoDe(aluguelFevereiro), "S");
     EXPECT_EQ(PeriodosApurados(s), "001001001001");
@@ -1064,9 +1086,7 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
     Percorre({{"descontabilizar fevereiro", [&] { return ContabilizaNaGrade(2, aluguelFevereiro); }, 1461,
                "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + tirar +
                    "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
-                   "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro +
-                   "; logo depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de "
-                   "12/2024."}});
+                   "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerComUmDeDezembro}});
     const std::string sobDoCaminho = sob, caminho = texto;
     const std::vector<Digitado> listados = ListadosSob(sobDoCaminho);
     ASSERT_EQ(listados.size(), 1u);
@@ -1085,15 +1105,16 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
               {"desfazer 31/12", [&] { return Executa(12, ModoDesapurar); }, 204,
                "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
                    "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-                   "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 12/2024."}});
+                   "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, com a "
+                   "data listada."}});
     bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
     const size_t entrada = PrimeiraEntradaBloco(bloco);
-    ASSERT_GE(bloco.size(), entrada + 2);
-    EXPECT_EQ(std::vector<std::string>(bloco.begin() + static_cast<long>(entrada), bloco.begin() + static_cast<long>(entrada) + 3),
+    ASSERT_GE(bloco.size(), entrada + 4);
+    EXPECT_EQ(std::vector<std::string>(bloco.begin() + static_cast<long>(entrada), bloco.begin() + static_cast<long>(entrada) + 4),
               (std::vector<std::string>{linhaAluguel,
                                         "    Listado primeiro sob " + sobDoCaminho +
                                             " e tirado do lote 995 depois disso: digite-o de novo como listado aqui.",
-                                        "    Documento: NF 881"}));
+                                        kLinhaLoteComumDezembro, "    Documento: NF 881"}));
     EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
 
     // The rest of the way, as the first text names it.
@@ -1105,7 +1126,13 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
     ASSERT_TRUE(EditaValor(2, aluguelFevereiro, "350,00"));
     ASSERT_TRUE(ContabilizaNaGrade(2, aluguelFevereiro));
     ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sobDoCaminho));
-    EXPECT_EQ(LoteAposApuracao(), soAluguel);
+    // The rent back in an ordinary batch of December, whole; batch 995 empty.
+    EXPECT_TRUE(LoteAposApuracao().empty());
+    std::vector<ApuracaoTeste::Linha> alugueis;
+    for (const ApuracaoTeste::Linha& l : Lote(12, 1))
+        if (l.debite == kAluguel && l.valor == 1000) alugueis.push_back(l);
+    ASSERT_EQ(alugueis.size(), 1u);
+    EXPECT_EQ(Divisoes(alugueis[0].registro), std::get<13>(soAluguel[0]));
     EXPECT_FALSE(Existe(dividendos));
     EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
     EXPECT_TRUE(erros.registros.empty());
@@ -1582,9 +1609,10 @@ const std::string kRefazerTudo =
     " e, feita a alteração, faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da "
     "apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois "
     "faça de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo depois da apuração de 30/06/2024 e "
-    "antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de novo, nesta ordem, "
-    "as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de "
-    "31/12/2024, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+    "antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de novo a apuração de "
+    "30/09/2024 (Processo > Apuração de resultado); depois digite de novo num lote comum de 12/2024 os 2 lançamentos "
+    "listados, com as datas listadas, antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração "
+    "de 31/12/2024 (Processo > Apuração de resultado).";
 const std::string kMesFechadoFevereiro = "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, ";
 
 std::string ComSob(std::string texto, const std::string& sob) {
@@ -1595,8 +1623,9 @@ std::string ComSob(std::string texto, const std::string& sob) {
 // What the undo of 30/06 has made again after it once 31/12 and 30/09 are undone and December's
 // entries taken out.
 const std::string kDepoisDeJunho =
-    "depois faça de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); "
-    "logo depois da apuração de 31/12/2024, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+    "depois faça de novo a apuração de 30/09/2024 (Processo > Apuração de resultado); depois digite de novo num lote "
+    "comum de 12/2024 os 2 lançamentos listados, com as datas listadas, antes de fazer de novo a apuração de "
+    "31/12/2024; depois faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado).";
 
 void CaminhoMesFechadoTeste::DesfazJunhoEMarcoPelas204(Recusa& marco) {
     const Recusa junho = Recusada([this] { return Executa(6, ModoDesapurar); });
@@ -1738,7 +1767,9 @@ TEST_F(CaminhoMesFechadoTeste, MarcadoPelaPessoaAntesDeQualquerTextoFicaFora) {
     EXPECT_NE(segunda.texto.find("os 3 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já tirados"),
               std::string::npos)
         << segunda.texto;
-    EXPECT_NE(segunda.texto.find("digite de novo no lote 995 o lançamento listado de 12/2024."), std::string::npos)
+    EXPECT_NE(segunda.texto.find("digite de novo num lote comum de 12/2024 o lançamento listado, com a data listada, "
+                                 "antes de fazer de novo a apuração de 31/12/2024"),
+              std::string::npos)
         << segunda.texto;
     const std::vector<long> numeros = NumerosSob(segunda.sob);
     EXPECT_EQ(numeros, (std::vector<long>{l.marco, l.junho, l.dezembro}));
@@ -1763,8 +1794,8 @@ TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
               ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 2 lançamentos do "
                      "lote 995 (após apuração) de 12/2024, listados em " + Lista() + ", sob {sob}: escolha 12/2024 em "
                      "Seleção > Período de lançamento, " + Tirar("os") + "; depois desfaça a apuração de 31/12/2024" +
-                         kDesapuracao + "; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados "
-                         "de 12/2024.",
+                         kDesapuracao + "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 os 2 "
+                         "lançamentos listados, com as datas listadas.",
                      dezembro.sob));
     EXPECT_TRUE(MarcadosSob(dezembro.sob).empty());
     ASSERT_EQ(ListadosSob(dezembro.sob).size(), 2u);

@@ -186,18 +186,6 @@ std::vector<SaldoNaApuracao> SaldosDoLote995(Sessao& s, int mes, const std::vect
     const std::unordered_set<long> resultado(codigos.begin(), codigos.end());
     std::unordered_set<long> movidas;
     db::Tabela& t = *s.Fonte.TabLancamentos;
-    db::Tabela& p = *s.Fonte.TabPlano;
-    // Only the entries the one rule of batch 995 condemns (a side inside the group of the month's
-    // closing): the same the ways back name to type again in an ordinary batch.
-    const GrupoDaApuracao grupo = LeGrupoDaApuracao(t, p, mes, apuracoes.back().second, LeFaixaDigitada(s), pulso);
-    std::unordered_map<long, std::string> numeros;
-    auto numero = [&](long codigo) -> const std::string& {
-        auto n = numeros.find(codigo);
-        if (n != numeros.end()) return n->second;
-        p.Index("PrimaryKey");
-        p.Seek("=", {db::Valor(codigo)});
-        return numeros[codigo] = p.NoMatch() ? std::string() : TiraEspacos(p.Campo(cp::Plano::Conta).ComoTexto());
-    };
     t.Index("LoteMêsDia");
     if (!t.Vazia()) {
         t.Seek(">=", {db::Valor(kLoteAposApuracaoEcd), db::Valor(mes)});
@@ -207,21 +195,16 @@ std::vector<SaldoNaApuracao> SaldosDoLote995(Sessao& s, int mes, const std::vect
                 break;
             if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado))) continue;
             const std::string lado = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
-            std::array<long, 2> lados{};
             for (const char x : {'D', 'C'}) {
                 if (x == 'D' ? lado != "D" && lado != "A" : lado != "C" && lado != "A") continue;
-                lados[x == 'D' ? 0 : 1] =
+                const long codigo =
                     static_cast<long>(t.Campo(x == 'D' ? cp::Lancamentos::Debite : cp::Lancamentos::Credite).ComoLong());
+                if (resultado.count(codigo)) movidas.insert(codigo);
             }
-            const int dia = static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong());
-            if (!LoteComumAntesDaApuracao(mes, dia, lados[0] ? numero(lados[0]) : std::string(),
-                                          lados[1] ? numero(lados[1]) : std::string(), grupo, mes))
-                continue;
-            for (const long codigo : lados)
-                if (codigo && resultado.count(codigo)) movidas.insert(codigo);
         }
     }
     if (movidas.empty()) return r;
+    db::Tabela& p = *s.Fonte.TabPlano;
     p.Index("PrimaryKey");
     for (const long codigo : codigos) {
         if (!movidas.erase(codigo)) continue;

@@ -1818,9 +1818,9 @@ TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
 
 // (g) A way followed to its end: each entry typed again leaves the record as it stands posted (the
 // card saved posted, or saved and then posted with the batch window's tool), and December's, typed
-// again after the last closing, leave it with the way's end: the record is gone. The person then
-// deletes December's bonus on their own (unposted, marked, eliminated): a later change, of August,
-// does not list it to type again, and followed, the book keeps it out.
+// again in an ordinary batch before the last closing, leave it with the way's end: the record is
+// gone. The person then deletes March's rent on their own (unposted, marked, eliminated): a later
+// change, of August, does not list it to type again, and followed, the book keeps it out.
 class FimDoCaminho : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FimDoCaminho, OApagadoPelaPessoaDepoisFicaFora) {
@@ -1832,22 +1832,23 @@ TEST_P(FimDoCaminho, OApagadoPelaPessoaDepoisFicaFora) {
     ASSERT_NO_FATAL_FAILURE(SegueCaminho(primeira.texto, primeira.sob, l.fevereiro));
     contabilizaNaFicha = true;
     EXPECT_FALSE(std::filesystem::exists(registro));
-    long gratificacao = 0;
-    for (const auto& d : Lote(12, kLoteAposApuracao))
-        if (std::abs(d.valor - 777.77) < 1e-9) gratificacao = d.registro;
-    ASSERT_NE(gratificacao, 0);
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({gratificacao}));
-    ASSERT_FALSE(Existe(gratificacao));
+    // December's rent and bonus went into an ordinary batch before December's closing (the ECD
+    // condemns them in batch 995); the person deletes March's rent, typed again in batch 995.
+    long marco = 0;
+    for (const auto& d : Lote(3, kLoteAposApuracao))
+        if (std::abs(d.valor - 1000) < 1e-9) marco = d.registro;
+    ASSERT_NE(marco, 0);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({marco}));
+    ASSERT_FALSE(Existe(marco));
 
     const Recusa agosto = Recusada([this, &l] { return ContabilizaNaGrade(8, l.agosto); });
     ASSERT_EQ(agosto.numero, 1461);
-    EXPECT_NE(agosto.texto.find("tire antes os 3 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024"),
-              std::string::npos)
+    EXPECT_NE(agosto.texto.find("tire antes o lançamento do lote 995 (após apuração) de 06/2024"), std::string::npos)
         << agosto.texto;
     const std::vector<Digitado> listados = ListadosSob(agosto.sob);
-    ASSERT_EQ(listados.size(), 3u);
+    ASSERT_EQ(listados.size(), 1u);
     for (const Digitado& d : listados) {
-        EXPECT_NE(d.valor, "777,77");
+        EXPECT_NE(d.valor, "1.000,00");
         EXPECT_EQ(d.listadoSob, "");
     }
     ASSERT_NO_FATAL_FAILURE(SegueCaminho(agosto.texto, agosto.sob, l.agosto, 8, "250,00"));
@@ -1855,7 +1856,7 @@ TEST_P(FimDoCaminho, OApagadoPelaPessoaDepoisFicaFora) {
     std::vector<double> valores;
     for (int m = 1; m <= 12; ++m)
         for (const auto& d : Lote(m, kLoteAposApuracao)) valores.push_back(d.valor);
-    EXPECT_EQ(valores, (std::vector<double>{1000, 1500, 1000}));
+    EXPECT_EQ(valores, (std::vector<double>{1500}));
     EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
     EXPECT_FALSE(std::filesystem::exists(registro));
     EXPECT_TRUE(erros.registros.empty());

@@ -1,4 +1,4 @@
-    for (const ApuracaoLote992& a : conferencia.ARefazer) mesUltima = std::max(mesUltima, a.Mes);#include "core/MesFechado.h"
+#include "core/MesFechado.h"
 
 #include <algorithm>
 #include <cmath>
@@ -623,7 +623,7 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     // month's closing stands (one listed before keeps what its listing said). The year's last
     // closing counts those an earlier way had undone, which are to be made again.
     int mesUltima = lote992.empty() ? 0 : lote992.back().Mes;
-
+    for (const ApuracaoLote992& a : conferencia.ARefazer) mesUltima = std::max(mesUltima, a.Mes);
     for (LancamentoAposApuracao& l : todos) {
         const auto g = grupos.find(l.Mes);
         l.LoteComum = g != grupos.end() && LoteComumAntesDaApuracao(l, g->second, mesUltima);

@@ -260,6 +260,78 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
+std::vector<LancamentoAposApuracao> LancamentosComunsDoRegistro(Sessao& s, int empresa, int ano, int moeda,
+                                                                const RegistroCaminhos& registro) {
+    namespace L = db::campos::Lancamentos;
+    std::set<std::pair<int, int>> dias;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const LancamentoAposApuracao& l : b.Lancamentos)
+            if (l.LoteComum) dias.insert({l.Mes, l.Dia});
+    std::vector<LancamentoAposApuracao> r;
+    if (dias.empty()) return r;
+    LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos", [&](db::Tabela& t) {
+        if (t.Vazia()) return;
+        t.Index("MêsDiaLote");
+        for (const auto& [mes, dia] : dias) {
+            t.Seek(">=", {db::Valor(mes), db::Valor(dia)});
+            for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+                if (t.Campo(L::Mes).ComoLong() != mes || t.Campo(L::Dia).ComoLong() != dia) break;
+                const long lote = static_cast<long>(t.Campo(L::Lote).ComoLong());
+                if (lote == kLoteAposApuracao || lote == kLote992) continue;
+                auto numero = [&](int campo) {
+                    const db::Valor v = t.Campo(campo);
+                    return v.Nulo() ? 0L : static_cast<long>(v.ComoLong());
+                };
+                auto texto = [&](int campo) {
+                    const db::Valor v = t.Campo(campo);
+                    return v.Nulo() ? std::string() : TiraEspacos(v.ComoTexto());
+                };
+                LancamentoAposApuracao l;
+                l.Registro = numero(L::Registro);
+                l.Mes = mes;
+                l.Dia = dia;
+                l.Valor = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
+                l.CodigoDebito = numero(L::Debite);
+                l.CodigoCredito = numero(L::Credite);
+                l.Contabilizado = texto(L::Contabilizado) == "S";
+                l.Deletado = texto(L::Deletado) == "S";
+                r.push_back(std::move(l));
+            }
+        }
+    });
+    return r;
+}
+
+std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& s, int empresa, int ano, int moeda,
+                                                  const std::vector<ApuracaoLote992>& apuracoes) {
+    std::map<int, GrupoDaApuracao> r;
+    if (apuracoes.empty()) return r;
+    const FaixaDigitada digitada = LeFaixaDigitada(s);
+    LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos", [&](db::Tabela& t) {
+        LeTabelaAno(s, empresa, ano, moeda, "P_", db::CAT_PLANO, "Plano", [&](db::Tabela& p) {
+            for (const ApuracaoLote992& a : apuracoes) {
+                // The month's closing day: that of its last entry of batch 992.
+                int dia = a.Dia;
+                t.Index("LoteMêsDia");
+                t.Seek(">=", {db::Valor(kLote992), db::Valor(a.Mes)});
+                for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+                    if (t.Campo("Lote").ComoLong() != kLote992 || t.Campo("Mês").ComoLong() != a.Mes) break;
+                    const db::Valor d = t.Campo("Dia");
+                    if (!d.Nulo()) dia = std::max(dia, static_cast<int>(d.ComoLong()));
+                }
+                r[a.Mes] = LeGrupoDaApuracao(t, p, a.Mes, dia, digitada);
+            }
+        });
+    });
+    return r;
+}
+
+std::map<int, std::set<long>> DestinosDasApuracoes(const std::map<int, GrupoDaApuracao>& grupos) {
+    std::map<int, std::set<long>> r;
+    for (const auto& [mes, g] : grupos) r[mes] = std::set<long>(g.Destinos.begin(), g.Destinos.end());
+    return r;
+}
+
 std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
                                    const std::string& sob) {
     const bool um = quantidade == 1;
@@ -412,6 +484,9 @@ std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int an
         linha(l);
         if (!l.ListadoSob.empty()) linhas.push_back(TextoLista(s, kMsgListadoAntes, l.ListadoSob));
         if (!l.Contabilizado) linhas.push_back(TextoLista(s, kMsgSemContabilizarAposApuracao));
+        if (l.LoteComum) linhas.push_back(TextoLista(s, kMsgLoteComumAposApuracao, l.ApuracaoDoMes));
+        if (!l.LadoDestino.empty())
+            linhas.push_back(TextoLista(s, kMsgLadoDestinoAposApuracao, l.LadoDestino, l.ApuracaoDoMes));
         if (!l.Documento.empty()) linhas.push_back(TextoLista(s, kMsgDocumentoAposApuracao, l.Documento));
         for (int h = 1; h <= 4; ++h)
             if (!l.Historico[static_cast<size_t>(h)].empty())
@@ -481,6 +556,27 @@ std::vector<ApuracaoLote992> Juntas(std::vector<ApuracaoLote992> pedidas, const 
     return pedidas;
 }
 
+// "o lançamento listado", "os 2 lançamentos tirados".
+std::string QuaisLancamentos(long n, bool listados) {
+    if (n == 1) return listados ? "o lançamento listado" : "o lançamento tirado";
+    return "os " + std::to_string(n) + (listados ? " lançamentos listados" : " lançamentos tirados");
+}
+
+std::string DataApuracao(const ApuracaoLote992& a, int ano) { return DatasApuracoesADesfazer({a}, ano); }
+
+// How many of `porMes` are of month `mes`.
+long Quantos(const std::vector<std::pair<int, long>>& porMes, int mes) {
+    for (const auto& [m, n] : porMes)
+        if (m == mes) return n;
+    return 0;
+}
+
+// "digite de novo num lote comum de 12/2026 o lançamento listado, com a data listada".
+std::string NumLoteComum(long n, bool listados, int mes, int ano) {
+    return "digite de novo num lote comum de " + MesAno(mes, ano) + " " + QuaisLancamentos(n, listados) +
+           (n == 1 ? ", com a data listada" : ", com as datas listadas");
+}
+
 // The entries of batch 995 a way through the closings `apuracoes` names, into `r`: those the journal
 // holds in the months of those closings, to take out before their undo (AposApuracao, PorMes),
 // and those a way given before had the person take out (the record of the ways, read first and
@@ -495,16 +591,45 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     r.Listados = false;
     RegistroLido lido = LeRegistroDoCaminho(s, empresa, ano, moeda);
     if (apuracoes.empty() && !lido.Registro && !lido.Ilegivel) return;
-    std::vector<LancamentoAposApuracao> todos;
+    std::vector<LancamentoAposApuracao> todos, comuns;
     std::vector<ApuracaoLote992> lote992;
+    std::map<int, GrupoDaApuracao> grupos;
     try {
         todos = LancamentosAposApuracao(s, empresa, ano, moeda);
         lote992 = ApuracoesLote992(s, empresa, ano, moeda);
+        grupos = GruposDasApuracoes(s, empresa, ano, moeda, lote992);
+        if (lido.Registro) comuns = LancamentosComunsDoRegistro(s, empresa, ano, moeda, *lido.Registro);
     } catch (const std::exception&) {
         return;
     }
+    // The destination declared a result account of each closing that stands, and as the record
+    // keeps those undone since: an entry that moves the result on from it is the closing's to
+    // bring, once made again into another account.
+    std::map<int, long> destinos;
+    for (const auto& [mes, g] : grupos)
+        if (g.Destinos.size() == 1 && g.DestinosDeResultado.size() == 1) destinos[mes] = *g.Destinos.begin();
+    if (lido.Registro)
+        for (const BlocoRegistrado& b : lido.Registro->Blocos)
+            for (const ApuracaoRegistrada& a : b.Apuracoes)
+                if (a.Destino && !destinos.count(a.Mes)) destinos[a.Mes] = a.Destino;
+    std::map<int, std::string> datas;  // each month's closing, as the list names it
+    for (const ApuracaoLote992& a : lote992) datas[a.Mes] = DataApuracao(a, ano);
+    if (lido.Registro)
+        for (const BlocoRegistrado& b : lido.Registro->Blocos)
+            for (const ApuracaoRegistrada& a : b.Apuracoes)
+                if (!datas.count(a.Mes)) datas[a.Mes] = DataApuracao({a.Mes, a.Dia}, ano);
     ConferenciaRegistro conferencia;
-    if (lido.Registro) conferencia = ConfereRegistro(std::move(*lido.Registro), todos, lote992);
+    if (lido.Registro)
+        conferencia = ConfereRegistro(std::move(*lido.Registro), todos, lote992, comuns, DestinosDasApuracoes(grupos));
+    // The rule of the entries the digital bookkeeping condemns in batch 995, read while their
+    // month's closing stands (one listed before keeps what its listing said). The year's last
+    // closing counts those an earlier way had undone, which are to be made again.
+    int mesUltima = lote992.empty() ? 0 : lote992.back().Mes;
+    for (const ApuracaoLote992& a : conferencia.ARefazer) mesUltima = std::max(mesUltima, a.Mes);
+    for (LancamentoAposApuracao& l : todos) {
+        const auto g = grupos.find(l.Mes);
+        l.LoteComum = g != grupos.end() && LoteComumAntesDaApuracao(l, g->second, mesUltima);
+    }
     r.ARefazer = conferencia.ARefazer;
     const std::set<long> tirados(conferencia.Tirados.begin(), conferencia.Tirados.end());
 
@@ -526,6 +651,14 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     std::stable_sort(lista.begin(), lista.end(), [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
         return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
     });
+    for (LancamentoAposApuracao& l : lista) {
+        const auto d = datas.find(l.Mes);
+        if (d != datas.end()) l.ApuracaoDoMes = d->second;
+        const auto destino = destinos.find(l.Mes);
+        if (destino == destinos.end() || l.LoteComum || l.ApuracaoDoMes.empty()) continue;
+        if (l.CodigoDebito == destino->second) l.LadoDestino = l.Debito;
+        else if (l.CodigoCredito == destino->second) l.LadoDestino = l.Credito;
+    }
     auto conta = [](std::vector<std::pair<int, long>>& porMes, int mes) {
         if (porMes.empty() || porMes.back().first != mes) porMes.emplace_back(mes, 1);
         else ++porMes.back().second;
@@ -533,10 +666,14 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     r.AposApuracao = static_cast<long>(apos.size());
     for (const LancamentoAposApuracao& l : apos) conta(r.PorMes, l.Mes);
     for (const LancamentoAposApuracao& l : lista)
-        if (!l.Deletado) conta(r.ADigitar, l.Mes);
+        if (!l.Deletado) {
+            conta(r.ADigitar, l.Mes);
+            if (l.LoteComum) conta(r.AComum, l.Mes);
+        }
 
     // The record as this text leaves it, with this text's own way.
-    RegistraCaminho(s, r, lido, std::move(conferencia), mensagem, empresa, ano, moeda, apuracoes, lote992, lista);
+    RegistraCaminho(s, r, lido, std::move(conferencia), mensagem, empresa, ano, moeda, apuracoes, lote992, lista,
+                    destinos);
     if (!NomeiaAposApuracao(r)) return;
     try {
         const fs::path arquivo = CaminhoListaAposApuracao(s, empresa);
@@ -550,13 +687,6 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     }
 }
 
-// "o lançamento listado", "os 2 lançamentos tirados".
-std::string QuaisLancamentos(long n, bool listados) {
-    if (n == 1) return listados ? "o lançamento listado" : "o lançamento tirado";
-    return "os " + std::to_string(n) + (listados ? " lançamentos listados" : " lançamentos tirados");
-}
-
-std::string DataApuracao(const ApuracaoLote992& a, int ano) { return DatasApuracoesADesfazer({a}, ano); }
 
 // The way's text `texto` after the record's warning, when the record could not be read.
 std::string ComAviso(const CaminhoDeVolta& c, const std::string& texto) {
@@ -636,12 +766,10 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& pedidas, int ano, co
     // The closings a way given before had undone go in their place among those asked for.
     const std::vector<ApuracaoLote992> refazer = Juntas(pedidas, c.ARefazer);
     const bool nomeia = NomeiaAposApuracao(c);
-    auto quantos = [&](int mes) -> long {
-        if (!nomeia) return 0;
-        for (const auto& [m, n] : c.ADigitar)
-            if (m == mes) return n;
-        return 0;
-    };
+    // Those to type again in batch 995 right after their closing; those the digital bookkeeping
+    // condemns there go into an ordinary batch before it (comum).
+    auto comum = [&](int mes) -> long { return nomeia ? Quantos(c.AComum, mes) : 0; };
+    auto quantos = [&](int mes) -> long { return nomeia ? Quantos(c.ADigitar, mes) - comum(mes) : 0; };
     auto faca = [&](const std::vector<ApuracaoLote992>& grupo) {
         const std::vector<ApuracaoLote992> invertidas(grupo.rbegin(), grupo.rend());
         return (grupo.size() == 1 ? std::string("faça de novo a apuração de ")
@@ -653,7 +781,15 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& pedidas, int ano, co
     std::string r;
     std::vector<ApuracaoLote992> grupo;
     std::vector<int> devolvidos;
+    std::vector<int> comuns;
     for (size_t i = 0; i < refazer.size(); ++i) {
+        if (const long k = comum(refazer[i].Mes); k > 0) {
+            if (!grupo.empty()) r += (r.empty() ? "" : "; depois ") + faca(grupo);
+            grupo.clear();
+            comuns.push_back(refazer[i].Mes);
+            r += (r.empty() ? "" : "; depois ") + NumLoteComum(k, c.Listados, refazer[i].Mes, ano) +
+                 ", antes de fazer de novo a apuração de " + DataApuracao(refazer[i], ano);
+        }
         grupo.push_back(refazer[i]);
         const long n = quantos(refazer[i].Mes);
         const bool ultima = i + 1 == refazer.size();
@@ -666,10 +802,13 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& pedidas, int ano, co
              ", digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(refazer[i].Mes, ano);
     }
     // Entries of a month that has no closing to make again go back once the closings are made.
-    for (const auto& [mes, n] : nomeia ? c.ADigitar : std::vector<std::pair<int, long>>{})
-        if (std::find(devolvidos.begin(), devolvidos.end(), mes) == devolvidos.end())
+    for (const auto& [mes, n] : nomeia ? c.ADigitar : std::vector<std::pair<int, long>>{}) {
+        if (const long k = comum(mes); k > 0 && std::find(comuns.begin(), comuns.end(), mes) == comuns.end())
+            r += std::string(r.empty() ? "" : "; depois ") + NumLoteComum(k, c.Listados, mes, ano);
+        if (quantos(mes) > 0 && std::find(devolvidos.begin(), devolvidos.end(), mes) == devolvidos.end())
             r += std::string(r.empty() ? "" : "; depois ") + "digite de novo no lote 995 " +
-                 QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano);
+                 QuaisLancamentos(quantos(mes), c.Listados) + " de " + MesAno(mes, ano);
+    }
     return r;
 }
 
@@ -679,6 +818,22 @@ namespace {
 // refusal's own text asks (no date named).
 std::string DigitarDepoisDaApuracao(const CaminhoDeVolta& c, int ano) {
     if (!NomeiaAposApuracao(c) || c.ADigitar.empty()) return {};
+    // Those condemned in batch 995 go into an ordinary batch of their month before its closing.
+    std::string antes;
+    std::vector<std::pair<int, long>> lote995;
+    for (const auto& [mes, n] : c.ADigitar) {
+        const long k = Quantos(c.AComum, mes);
+        if (k > 0)
+            antes += "; " + NumLoteComum(k, c.Listados, mes, ano) + ", antes de fazer de novo a apuração desse mês";
+        if (n - k > 0) lote995.emplace_back(mes, n - k);
+    }
+    if (lote995.empty()) return antes;
+    if (!antes.empty()) {
+        CaminhoDeVolta resto = c;
+        resto.ADigitar = lote995;
+        resto.AComum.clear();
+        return antes + DigitarDeNovo(resto, ano);
+    }
     if (c.ADigitar.size() == 1) {
         const auto& [mes, n] = c.ADigitar.front();
         return "; digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano) +
@@ -716,18 +871,26 @@ std::string FeitaDeNovo(const ApuracaoLote992& essa, int ano, const CaminhoDeVol
     CaminhoDeVolta resto = c;
     long n = 0;
     resto.ADigitar.clear();
+    resto.AComum.clear();
     for (const auto& [mes, quantos] : NomeiaAposApuracao(c) ? c.ADigitar : std::vector<std::pair<int, long>>{}) {
         if (mes == essa.Mes) n = quantos;
         else resto.ADigitar.emplace_back(mes, quantos);
     }
+    for (const auto& [mes, quantos] : c.AComum)
+        if (mes != essa.Mes) resto.AComum.emplace_back(mes, quantos);
     if (resto.ADigitar.empty()) resto.AposApuracao = 0;
+    // Those the digital bookkeeping condemns in batch 995 go into an ordinary batch before it.
+    const long k = NomeiaAposApuracao(c) ? Quantos(c.AComum, essa.Mes) : 0;
+    n -= k;
+    const std::string antes =
+        k > 0 ? "; antes de fazê-la de novo, " + NumLoteComum(k, c.Listados, essa.Mes, ano) : std::string();
     std::vector<ApuracaoLote992> depois;
     for (const ApuracaoLote992& a : c.ARefazer)
         if (a.Mes != essa.Mes) depois.push_back(a);
     resto.ARefazer = depois;
     const std::string seguinte = FazerDeNovo({}, ano, resto);
-    if (n == 0 && seguinte.empty()) return {};
-    std::string r = "; quando a fizer de novo, ";
+    if (n == 0 && seguinte.empty()) return antes;
+    std::string r = antes + "; quando a fizer de novo, ";
     if (n > 0)
         r += "digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(essa.Mes, ano) +
              (seguinte.empty() ? "" : "; depois ");

@@ -6,11 +6,14 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/GrupoApuracao.h"
 #include "core/RegistroCaminhos.h"
 
 namespace ledra {
@@ -93,6 +96,9 @@ inline constexpr int kMsgMarcadosAposApuracao = 5787;   // the heading of the en
 inline constexpr int kMsgMarcadoContabilizado = 5788;   // a marked entry still posted
 inline constexpr int kMsgListadoAntes = 5800;           // an entry taken out on an earlier way's word
 inline constexpr int kMsgRegistroIlegivel = 5860;       // a way's first clause: the record of earlier ways unreadable
+inline constexpr int kMsgRegistroIlegivelSemLista = 5880;  // the same on a book whose ways listed no entry
+inline constexpr int kMsgLoteComumAposApuracao = 5881;  // an entry to type again in an ordinary batch, before its closing
+inline constexpr int kMsgLadoDestinoAposApuracao = 5882;  // an entry with a side that is its closing's destination
 
 // Where the closing window undoes a closing, as a text names it.
 inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de resultado, aba Desapuração";
@@ -105,6 +111,18 @@ inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de result
 // are attached only for this look-up, as ApuracoesLote992 does; a journal that does not exist
 // holds none. A file that cannot be read throws.
 std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int empresa, int ano, int moeda);
+// The entries of the other batches (not 995 nor 992) of the days of the entries `registro` lists
+// to go into an ordinary batch (LancamentoAposApuracao::LoteComum), posted or not, with their day,
+// amount, accounts' codes and state: where such an entry typed again stands. None without them.
+std::vector<LancamentoAposApuracao> LancamentosComunsDoRegistro(Sessao& sessao, int empresa, int ano, int moeda,
+                                                                const RegistroCaminhos& registro);
+// The group of each closing of `apuracoes` (as ApuracoesLote992 gives them) in the journal and
+// chart of the company, year and slot, by month (core/GrupoApuracao.h), read at the day of the
+// month's last closing entry. A file that cannot be read throws.
+std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& sessao, int empresa, int ano, int moeda,
+                                                  const std::vector<ApuracaoLote992>& apuracoes);
+// Their destinations, by month.
+std::map<int, std::set<long>> DestinosDasApuracoes(const std::map<int, GrupoDaApuracao>& grupos);
 
 // The undo of a closing refuses while its month holds any entry of batch 995, posted or not: the
 // entries have to be unposted, marked for deletion and eliminated first. The clause that says so,
@@ -145,6 +163,9 @@ struct CaminhoDeVolta {
     // How many of them each month are to be typed again (those not already marked for deletion),
     // in month order, months without any left out.
     std::vector<std::pair<int, long>> ADigitar;
+    // How many of those each month go into an ordinary batch of the month before its closing is
+    // made again (LancamentoAposApuracao::LoteComum), months without any left out.
+    std::vector<std::pair<int, long>> AComum;
     // The block the list step writes, its heading first (the text of the way goes right after it
     // as the step writes it); `Escrito` once it stands in the file (written by the step, or the
     // last block found the same, text and all).

@@ -53,7 +53,9 @@ using json = nlohmann::json;
 
 // The record's own mark and form: a file that lacks them is not taken for a record.
 constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
-constexpr int kVersaoRegistro = 1;
+// Version 2 keeps each closing's destination and each entry's batch to type it again in; a record
+// of version 1 (written before) reads with none of either.
+constexpr int kVersaoRegistro = 2;
 // Far above any record of a year; a bigger file is not read (it is not one of ours).
 constexpr std::uintmax_t kMaiorRegistro = 32u << 20;
 
@@ -126,7 +128,8 @@ json ParaJson(const LancamentoAposApuracao& l) {
                 {"participante", l.Participante},
                 {"centrosDebito", l.CentrosDebito},
                 {"centrosCredito", l.CentrosCredito},
-                {"contabilizado", l.Contabilizado}};
+                {"contabilizado", l.Contabilizado},
+                {"loteComum", l.LoteComum}};
 }
 
 }  // namespace
@@ -164,7 +167,9 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
     const json raiz = json::parse(bytes, nullptr, false);
     if (raiz.is_discarded()) l.Recusa("não é um registro deste programa");
     if (l.Texto(raiz, "registro") != kMarcaRegistro) l.Recusa("não é um registro deste programa");
-    if (l.Inteiro(raiz, "versao", 0, 1000) != kVersaoRegistro) l.Recusa("versão desconhecida");
+    const long long versao = l.Inteiro(raiz, "versao", 0, 1000);
+    if (versao != 1 && versao != kVersaoRegistro) l.Recusa("versão desconhecida");
+    const bool v1 = versao == 1;
     RegistroCaminhos r;
     r.Ano = static_cast<int>(l.Inteiro(raiz, "ano", 1, 9999));
     r.Moeda = static_cast<int>(l.Inteiro(raiz, "moeda", 0, 99));
@@ -175,7 +180,8 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
         bloco.Mensagem = static_cast<int>(l.Inteiro(b, "mensagem", 0, 99999));
         for (const json& a : l.Lista(b, "apuracoes"))
             bloco.Apuracoes.push_back({static_cast<int>(l.Inteiro(a, "mes", 1, 12)),
-                                       static_cast<int>(l.Inteiro(a, "dia", 0, 31)), l.Logico(a, "desfeita")});
+                                       static_cast<int>(l.Inteiro(a, "dia", 0, 31)), l.Logico(a, "desfeita"),
+                                       v1 ? 0L : static_cast<long>(l.Inteiro(a, "destino", 0, 2147483647LL))});
         for (const json& e : l.Lista(b, "lancamentos")) {
             LancamentoAposApuracao x;
             x.Registro = static_cast<long>(l.Inteiro(e, "registro", 1, 2147483647LL));
@@ -197,6 +203,7 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
             x.CentrosDebito = l.Texto(e, "centrosDebito");
             x.CentrosCredito = l.Texto(e, "centrosCredito");
             x.Contabilizado = l.Logico(e, "contabilizado");
+            x.LoteComum = !v1 && l.Logico(e, "loteComum");
             bloco.Lancamentos.push_back(std::move(x));
         }
         r.Blocos.push_back(std::move(bloco));
@@ -215,7 +222,7 @@ void GravaRegistroCaminhos(const fs::path& arquivo, const RegistroCaminhos& r) {
     for (const BlocoRegistrado& b : r.Blocos) {
         json apuracoes = json::array(), lancamentos = json::array();
         for (const ApuracaoRegistrada& a : b.Apuracoes)
-            apuracoes.push_back({{"mes", a.Mes}, {"dia", a.Dia}, {"desfeita", a.Desfeita}});
+            apuracoes.push_back({{"mes", a.Mes}, {"dia", a.Dia}, {"desfeita", a.Desfeita}, {"destino", a.Destino}});
         for (const LancamentoAposApuracao& l : b.Lancamentos) lancamentos.push_back(ParaJson(l));
         blocos.push_back(
             {{"sob", b.Sob}, {"mensagem", b.Mensagem}, {"apuracoes", apuracoes}, {"lancamentos", lancamentos}});
@@ -244,27 +251,52 @@ void GravaRegistroCaminhos(const fs::path& arquivo, const RegistroCaminhos& r) {
 }
 
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
-                                    const std::vector<ApuracaoLote992>& apuracoes) {
+                                    const std::vector<ApuracaoLote992>& apuracoes,
+                                    const std::vector<LancamentoAposApuracao>& comuns,
+                                    const std::map<int, std::set<long>>& destinos) {
     ConferenciaRegistro c;
     std::set<long> registrados;
-    for (const BlocoRegistrado& b : registro.Blocos)
+    // The destination each recorded closing had when named, by month.
+    std::map<int, long> destinoRegistrado;
+    for (const BlocoRegistrado& b : registro.Blocos) {
         for (const LancamentoAposApuracao& l : b.Lancamentos) registrados.insert(l.Registro);
+        for (const ApuracaoRegistrada& a : b.Apuracoes)
+            if (a.Destino) destinoRegistrado[a.Mes] = a.Destino;
+    }
     std::map<long, const LancamentoAposApuracao*> porNumero;
     for (const LancamentoAposApuracao& l : diario) porNumero[l.Registro] = &l;
-    // The entries that may be one typed again: posted, unmarked, of a number no way listed.
-    std::vector<const LancamentoAposApuracao*> livres;
+    // The entries that may be one typed again: unmarked, of a number no way listed; those of batch
+    // 995 first, then those of the other batches (for an entry listed to go into one).
+    std::vector<const LancamentoAposApuracao*> livres, livresComuns;
     for (const LancamentoAposApuracao& l : diario)
-        if (l.Contabilizado && !l.Deletado && !registrados.count(l.Registro)) livres.push_back(&l);
-    auto redigitado = [&](const LancamentoAposApuracao& l) {
-        for (auto i = livres.begin(); i != livres.end(); ++i) {
+        if (!l.Deletado && !registrados.count(l.Registro)) livres.push_back(&l);
+    for (const LancamentoAposApuracao& l : comuns)
+        if (!l.Deletado && !registrados.count(l.Registro)) livresComuns.push_back(&l);
+    auto procura = [&](std::vector<const LancamentoAposApuracao*>& entre, const LancamentoAposApuracao& l) {
+        for (auto i = entre.begin(); i != entre.end(); ++i) {
             const LancamentoAposApuracao& d = **i;
-            if (d.Mes == l.Mes && d.Dia == l.Dia && R2Texto(d.Valor) == R2Texto(l.Valor) &&
-                d.CodigoDebito == l.CodigoDebito && d.CodigoCredito == l.CodigoCredito) {
-                livres.erase(i);
+            // One listed posted is back once posted; one listed unposted as it was listed.
+            if ((d.Contabilizado || !l.Contabilizado) && d.Mes == l.Mes && d.Dia == l.Dia &&
+                R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
+                d.CodigoCredito == l.CodigoCredito) {
+                entre.erase(i);
                 return true;
             }
         }
         return false;
+    };
+    auto redigitado = [&](const LancamentoAposApuracao& l) {
+        return procura(livres, l) || (l.LoteComum && procura(livresComuns, l));
+    };
+    // A side that was the destination of its month's closing, that closing standing again with
+    // another destination: the new closing brought the result there, and the entry is not typed again.
+    auto destinoMudou = [&](const LancamentoAposApuracao& l) {
+        const auto era = destinoRegistrado.find(l.Mes);
+        if (era == destinoRegistrado.end() || (l.CodigoDebito != era->second && l.CodigoCredito != era->second))
+            return false;
+        if (!TemMes(apuracoes, l.Mes)) return false;
+        const auto agora = destinos.find(l.Mes);
+        return agora != destinos.end() && !agora->second.empty() && !agora->second.count(era->second);
     };
     for (BlocoRegistrado& b : registro.Blocos) {
         std::vector<LancamentoAposApuracao> ficam;
@@ -276,7 +308,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
                 ficam.push_back(std::move(l));
                 continue;
             }
-            if (redigitado(l)) continue;
+            if (redigitado(l) || destinoMudou(l)) continue;
             c.Tirados.push_back(l.Registro);
             ficam.push_back(std::move(l));
         }
@@ -321,9 +353,12 @@ void ConfereRegistroCaminhos(Sessao& s, const ApuracaoLote992* desfeita) {
             return;
         }
         if (!registro) return;
-        ConferenciaRegistro c =
-            ConfereRegistro(std::move(*registro), LancamentosAposApuracao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual),
-                            ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual));
+        const std::vector<ApuracaoLote992> lote992 = ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+        std::vector<LancamentoAposApuracao> comuns =
+            LancamentosComunsDoRegistro(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual, *registro);
+        ConferenciaRegistro c = ConfereRegistro(
+            std::move(*registro), LancamentosAposApuracao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual), lote992, comuns,
+            DestinosDasApuracoes(GruposDasApuracoes(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual, lote992)));
         // A closing undone that no recorded way names: part of the way under way, if there is one.
         if (desfeita && !TemMes(c.ARefazer, desfeita->Mes) && c.AlgoTirado())
             c.Registro.Blocos.push_back({MomentoAgora(s), 0, {{desfeita->Mes, desfeita->Dia, true}}, {}});
@@ -395,7 +430,8 @@ RegistroLido LeRegistroDoCaminho(Sessao& s, int empresa, int ano, int moeda) {
 
 void RegistraCaminho(Sessao& s, CaminhoDeVolta& r, const RegistroLido& lido, ConferenciaRegistro conferencia,
                      int mensagem, int empresa, int ano, int moeda, const std::vector<ApuracaoLote992>& apuracoes,
-                     const std::vector<ApuracaoLote992>& lote992, const std::vector<LancamentoAposApuracao>& lista) {
+                     const std::vector<ApuracaoLote992>& lote992, const std::vector<LancamentoAposApuracao>& lista,
+                     const std::map<int, long>& destinos) {
     // The closings it names to undo and the entries it lists to type again. A recorded way this one
     // names whole, nothing of it taken out or undone since, gives way to it; every other stays
     // (none drops what another named).
@@ -407,12 +443,28 @@ void RegistraCaminho(Sessao& s, CaminhoDeVolta& r, const RegistroLido& lido, Con
         // first, and where the list of what they listed is.
         r.RegistroIlegivel = lido.Arquivo.string();
         r.RegistroPostoDeLado = CaminhoRegistroPostoDeLado(lido.Arquivo).string();
-        r.Aviso = TextoDaMensagem(s, kMsgRegistroIlegivel, CaminhoListaAposApuracao(s, empresa).string(),
-                                  r.RegistroIlegivel, fs::path(r.RegistroPostoDeLado).filename().string());
+        const fs::path lista = CaminhoListaAposApuracao(s, empresa);
+        std::error_code ec;
+        if (fs::exists(lista, ec)) {
+            r.Aviso = TextoDaMensagem(s, kMsgRegistroIlegivel, lista.string(), r.RegistroIlegivel,
+                                      fs::path(r.RegistroPostoDeLado).filename().string());
+        } else {
+            // No way listed entries (the list was never written): the set-aside record alone names
+            // the closings undone, and those of the year that stand show which are missing.
+            const std::vector<ApuracaoLote992> feitas(lote992.rbegin(), lote992.rend());
+            const std::string quais = lote992.empty() ? "nenhuma apuração do ano está feita hoje"
+                                      : lote992.size() == 1
+                                          ? "a única apuração do ano feita hoje é a de " + DatasApuracoesADesfazer(feitas, ano)
+                                          : "as apurações do ano feitas hoje são as de " + DatasApuracoesADesfazer(feitas, ano);
+            r.Aviso = TextoDaMensagem(s, kMsgRegistroIlegivelSemLista, r.RegistroIlegivel, r.RegistroPostoDeLado, quais);
+        }
     }
     r.RegistroNovo.Mensagem = mensagem;
     for (const ApuracaoLote992& a : apuracoes)
-        if (TemMes(lote992, a.Mes)) r.RegistroNovo.Apuracoes.push_back({a.Mes, a.Dia, false});
+        if (TemMes(lote992, a.Mes)) {
+            const auto d = destinos.find(a.Mes);
+            r.RegistroNovo.Apuracoes.push_back({a.Mes, a.Dia, false, d == destinos.end() ? 0L : d->second});
+        }
     std::set<long> listadas;
     for (const LancamentoAposApuracao& l : lista)
         if (!l.Deletado && l.ListadoSob.empty()) listadas.insert(l.Registro);

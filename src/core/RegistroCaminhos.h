@@ -5,7 +5,9 @@
 // step of a way (core/MesFechado.h builds the ways and their texts).
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +47,13 @@ struct LancamentoAposApuracao {
     // For an entry a way listed and the person then took out (or began to): the heading of the
     // block it was first listed under. It is listed again as it was listed there.
     std::string ListadoSob;
+    // One the digital bookkeeping condemns in batch 995 (LoteComumAntesDaApuracao, when listed):
+    // typed again in an ordinary batch of its month before the month's closing is made again, and
+    // back once any batch of that month holds it.
+    bool LoteComum = false;
+    // As a list names it (not recorded): its month's closing ("31/12/2024"), and the side that is
+    // that closing's destination ("2.3.1 Resultado a transferir"; empty when none).
+    std::string ApuracaoDoMes, LadoDestino;
 };
 
 // Every way back that names closings to undo is recorded, with or without entries of batch 995, in
@@ -59,6 +68,9 @@ struct ApuracaoRegistrada {
     int Mes = 0;
     int Dia = 0;
     bool Desfeita = false;  // seen undone (batch 992 no longer held it) since the way named it
+    // The account (internal code) it brought the result into when named, when that was one alone
+    // and declared a result account (SPED 04); 0 otherwise.
+    long Destino = 0;
 };
 struct BlocoRegistrado {
     std::string Sob;  // the heading ("dd/mm/yyyy hh:mm:ss") of its block in the list file
@@ -106,8 +118,17 @@ struct ConferenciaRegistro {
     std::vector<ApuracaoLote992> ARefazer;    // the closings undone, month order
     bool AlgoTirado() const { return !Tirados.empty() || !ARefazer.empty(); }
 };
+// An entry listed unposted is back when batch 995 of its month holds an unmarked entry of another
+// number, posted or not, with its day, amount and accounts. One listed to go into an ordinary
+// batch (`LoteComum`) is back when such an entry stands in any batch of its month: `comuns`, the
+// entries of the other batches of those days (LancamentosComunsDoRegistro). An entry taken out
+// with a side that was its month's closing's destination (as the record keeps that closing) leaves
+// the record once that closing stands again with another destination (`destinos`: the
+// destinations of each month's closing that stands): the new closing brings the result there.
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
-                                    const std::vector<ApuracaoLote992>& apuracoes);
+                                    const std::vector<ApuracaoLote992>& apuracoes,
+                                    const std::vector<LancamentoAposApuracao>& comuns = {},
+                                    const std::map<int, std::set<long>>& destinos = {});
 // The look at the record of the session's company, year and slot at the end of a closing run:
 // what left it goes, and a record with nothing left is deleted. `desfeita`, the closing the run
 // has just undone: when the record names it, the look marks it undone; when it does not, it joins
@@ -167,9 +188,11 @@ RegistroLido LeRegistroDoCaminho(Sessao& sessao, int empresa, int ano, int moeda
 // when `lido` could not be read): `conferencia` the look of `lido` against the journal; the way's
 // message `mensagem`, the closings `apuracoes` it names to undo (of which batch 992 holds those of
 // `lote992`) and the entries `lista` it lists. Nothing without the record's file.
+// `destinos` the destination of each closing of batch 992 (0 when not one alone), recorded with it.
 void RegistraCaminho(Sessao& sessao, CaminhoDeVolta& caminho, const RegistroLido& lido, ConferenciaRegistro conferencia,
                      int mensagem, int empresa, int ano, int moeda, const std::vector<ApuracaoLote992>& apuracoes,
-                     const std::vector<ApuracaoLote992>& lote992, const std::vector<LancamentoAposApuracao>& lista);
+                     const std::vector<ApuracaoLote992>& lote992, const std::vector<LancamentoAposApuracao>& lista,
+                     const std::map<int, long>& destinos = {});
 // The list step's write of the record as the look of `caminho` left it, with its own way (headed by
 // its block in the list, or by the moment for a way that lists no entry); an unreadable record set
 // aside first (PoeRegistroDeLado). A record that cannot be written is logged: the list still holds

@@ -875,9 +875,9 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
         Dados.FlagCentro[l] = !Caixa(static_cast<int>(l)).Itens.empty();
         CodigoGravado[l] = emUso[l] ? Dados.Codigo[l] : 0;
     }
-    // An entry of batch 995 saved posted may be one typed again on a way back's word: it leaves the
-    // record of the ways as it stands posted.
-    if (contabilizar && Dados.Lote == 995) ConfereRegistroCaminhos(S);
+    // An entry of batch 995 saved may be one typed again on a way back's word: it leaves the record
+    // of the ways as it stands posted, or unposted when it was listed unposted.
+    if (Dados.Lote == 995) ConfereRegistroCaminhos(S);
     LocalizaLancamento(S, 1, registro, 0, 0, -1, true);
     LembraGravado();
     Alterado = false;

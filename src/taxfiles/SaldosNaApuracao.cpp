@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/GrupoApuracao.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
@@ -34,127 +35,16 @@ struct Conta {
     std::array<double, 13> acum{};  // the balance at each month's end, [0] the opening
 };
 
-// An account met in a day's closing entries: its number and whether the month's closing column
-// holds anything.
-struct ContaDaApuracao {
-    std::string conta;
-    bool apurada = false;
-};
-
-// What a day's closing entries say: the accounts they brought a result into, and the range they
-// closed (from the first account closed to the last, by number).
-struct ApuracaoDoDia {
-    std::unordered_set<long> destinos;
-    std::string primeira, ultima;
-    std::set<std::string> fechadas;    // the numbers of the accounts closed
-    std::set<std::string> numerosDestino;
-};
-
-ApuracaoDoDia LeApuracaoDoDia(Sessao& s, int mes, int dia, const std::function<void()>& pulso) {
-    ApuracaoDoDia r;
-    struct Linha {
-        long debite = 0, credite = 0;
-    };
-    std::vector<Linha> linhas;
-    db::Tabela& t = *s.Fonte.TabLancamentos;
-    t.Index("LoteMêsDia");
-    t.Seek(">=", {db::Valor(kLoteApuracaoEcd), db::Valor(mes), db::Valor(dia)});
-    for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
-        if (pulso) pulso();
-        if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteApuracaoEcd || t.Campo(cp::Lancamentos::Mes).ComoLong() != mes ||
-            t.Campo(cp::Lancamentos::Dia).ComoLong() != dia)
-            break;
-        if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado))) continue;
-        const std::string lado = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
-        Linha l;
-        if (lado == "D" || lado == "A") l.debite = static_cast<long>(t.Campo(cp::Lancamentos::Debite).ComoLong());
-        if (lado == "C" || lado == "A") l.credite = static_cast<long>(t.Campo(cp::Lancamentos::Credite).ComoLong());
-        linhas.push_back(l);
-    }
-    std::map<long, int> vezes;
-    for (const Linha& l : linhas) {
-        if (l.debite > 0) ++vezes[l.debite];
-        if (l.credite > 0 && l.credite != l.debite) ++vezes[l.credite];
-    }
-    std::unordered_map<long, ContaDaApuracao> contas;
-    db::Tabela& p = *s.Fonte.TabPlano;
-    p.Index("PrimaryKey");
-    const int coluna = db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao);
-    for (const auto& [codigo, n] : vezes) {
-        p.Seek("=", {db::Valor(codigo)});
-        if (p.NoMatch()) continue;
-        contas[codigo] = {TiraEspacos(p.Campo(cp::Plano::Conta).ComoTexto()), Arredondado(p.Campo(coluna).ComoDouble(), 2) != 0};
-    }
-    auto apurada = [&](long codigo) {
-        const auto c = contas.find(codigo);
-        return c != contas.end() && c->second.apurada;
-    };
-    auto fechada = [&](long codigo) {
-        const auto c = contas.find(codigo);
-        if (c == contas.end() || c->second.conta.empty()) return;
-        r.fechadas.insert(c->second.conta);
-        if (r.primeira.empty() || c->second.conta < r.primeira) r.primeira = c->second.conta;
-        if (r.ultima.empty() || c->second.conta > r.ultima) r.ultima = c->second.conta;
-    };
-    for (const Linha& l : linhas) {
-        if (l.debite <= 0 || l.credite <= 0 || l.debite == l.credite) {
-            fechada(l.debite > 0 ? l.debite : l.credite);
-            continue;
-        }
-        // The closing records in the month's column what it found in each account it closed and
-        // leaves the destination's alone; where both columns or neither hold something, the
-        // destination is the side met in more of the day's entries (it takes one of every
-        // account closed into it); where that ties too, both count as closed.
-        std::optional<long> destino;
-        if (apurada(l.debite) != apurada(l.credite)) destino = apurada(l.debite) ? l.credite : l.debite;
-        else if (vezes[l.debite] != vezes[l.credite]) destino = vezes[l.debite] > vezes[l.credite] ? l.debite : l.credite;
-        if (!destino) {
-            fechada(l.debite);
-            fechada(l.credite);
-            continue;
-        }
-        r.destinos.insert(*destino);
-        if (const auto c = contas.find(*destino); c != contas.end()) r.numerosDestino.insert(c->second.conta);
-        fechada(*destino == l.debite ? l.credite : l.debite);
-    }
-    return r;
-}
-
-// The range typed in the closing window, as its settings file keeps it after each closing: the
-// result account and the first and last account (in order).
-struct FaixaDigitada {
-    std::string resultado, inicial, final;
-};
-
-FaixaDigitada LeFaixaDigitada(const Sessao& s) {
-    const std::vector<std::string> l = LeConfiguracaoProcesso(s, "Apuracao");
-    FaixaDigitada f;
-    if (l.size() < 3) return f;
-    f.resultado = TiraEspacos(CampoConfiguracao(l[0]));
-    f.inicial = TiraEspacos(CampoConfiguracao(l[1]));
-    f.final = TiraEspacos(CampoConfiguracao(l[2]));
-    if (f.inicial > f.final) std::swap(f.inicial, f.final);
-    return f;
-}
-
-// Whether the typed range is the day's: its result account is the day's destination and it holds
-// an account the day's closing closed.
-bool FaixaDoDia(const FaixaDigitada& f, const ApuracaoDoDia& a) {
-    if (f.inicial.empty() || f.final.empty() || !a.numerosDestino.count(f.resultado)) return false;
-    const auto c = a.fechadas.lower_bound(f.inicial);
-    return c != a.fechadas.end() && *c <= f.final;
-}
-
 // The accounts above the destination `conta` that hold no account the day's closing closed.
-std::vector<SuperiorDoDestino> SuperioresLivres(Sessao& s, const std::string& conta, const ApuracaoDoDia& a) {
+std::vector<SuperiorDoDestino> SuperioresLivres(Sessao& s, const std::string& conta, const GrupoDaApuracao& a) {
     std::vector<SuperiorDoDestino> r;
     db::Tabela& p = *s.Fonte.TabPlano;
     p.Index("Conta");
     for (std::string pai = conta; pai.find('.') != std::string::npos;) {
         pai.erase(pai.rfind('.'));
         const std::string prefixo = pai + ".";
-        const auto c = a.fechadas.lower_bound(pai);
-        if (c != a.fechadas.end() && (*c == pai || c->compare(0, prefixo.size(), prefixo) == 0)) break;
+        const auto c = a.Fechadas.lower_bound(pai);
+        if (c != a.Fechadas.end() && (*c == pai || c->compare(0, prefixo.size(), prefixo) == 0)) break;
         p.Seek("=", {db::Valor(pai)});
         if (p.NoMatch()) continue;
         const db::Valor n = p.Campo(cp::Plano::NaturezaSped);
@@ -224,13 +114,13 @@ std::vector<SaldoNaApuracao> SaldosNoDiaDaApuracao(Sessao& s, int mesInicial, in
                 movimento[codigo] += (x == 'D') == (contas[it->second].natureza == "D") ? valor : -valor;
             }
         }
-        std::optional<ApuracaoDoDia> apuracao;
+        std::optional<GrupoDaApuracao> apuracao;
         for (const Conta& c : contas) {
             if (apontadas.count(c.codigo)) continue;
             const auto it = movimento.find(c.codigo);
             const double v = Arredondado(c.acum[static_cast<std::size_t>(mes - 1)] + (it == movimento.end() ? 0 : it->second), 2);
             if (v == 0) continue;
-            if (!apuracao) apuracao = LeApuracaoDoDia(s, mes, dia, pulso);
+            if (!apuracao) apuracao = LeGrupoDaApuracao(*s.Fonte.TabLancamentos, *s.Fonte.TabPlano, mes, dia, digitada, pulso);
             apontadas.insert(c.codigo);
             SaldoNaApuracao a;
             a.codigo = c.codigo;
@@ -239,11 +129,10 @@ std::vector<SaldoNaApuracao> SaldosNoDiaDaApuracao(Sessao& s, int mesInicial, in
             a.mes = mes;
             a.dia = dia;
             a.saldo = v;
-            if (apuracao->destinos.count(c.codigo)) {
+            if (apuracao->Destinos.count(c.codigo)) {
                 a.posicao = PosicaoNaApuracao::Destino;
                 a.superiores = SuperioresLivres(s, c.conta, *apuracao);
-            } else if ((!apuracao->primeira.empty() && apuracao->primeira <= c.conta && c.conta <= apuracao->ultima) ||
-                       (FaixaDoDia(digitada, *apuracao) && digitada.inicial <= c.conta && c.conta <= digitada.final)) {
+            } else if (apuracao->Contem(c.conta)) {
                 a.posicao = PosicaoNaApuracao::DentroDaFaixa;
             }
             r.push_back(std::move(a));

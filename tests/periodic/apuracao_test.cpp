@@ -541,9 +541,12 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
               "apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-os e marque-os para exclusão "
               "(ferramentas Contabilizar e Deleção) e elimine-os em Ferramentas > Manutenção de arquivos > Eliminar "
               "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > Apuração de "
-              "resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos "
-              "listados de 03/2024.");
-    // The block begins with the box's whole text.
+              "resultado, aba Desapuração); antes de fazê-la de novo, digite de novo num lote comum de 03/2024 o "
+              "lançamento listado, com a data listada; quando a fizer de novo, digite de novo no lote 995 o "
+              "lançamento listado de 03/2024.");
+    // The block begins with the box's whole text. The entry of 31/03 moves the account the closing
+    // closed, in the month of the year's last closing: the ECD condemns it in batch 995, and the list
+    // has it typed again in an ordinary batch before the closing.
     EXPECT_EQ(LinhasListaAposApuracao(s),
               (std::vector<std::string>{
                   "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
@@ -560,7 +563,10 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
                   "    Centros de custo do débito: 01.001 1.000,00; 01.002 234,50",
                   "31/03/2024, lançamento " + Format(um, "000000") +
                       ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
-                  "    Não estava contabilizado quando listado."}));
+                  "    Não estava contabilizado quando listado.",
+                  "    Digite-o de novo num lote comum deste mês, com a data listada, antes de fazer de novo a apuração "
+                  "de 31/03/2024, e não no lote 995: lá ele deixa a conta com saldo depois da apuração, e a ECD aponta "
+                  "o saldo."}));
     // A second box with the entries unchanged names the same block, adding none; once one of them
     // changes, the next adds a block of its own after the first, which stays as it was.
     const std::vector<std::string> primeira = LinhasListaAposApuracao(s);
@@ -582,12 +588,12 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
     const std::vector<std::string> lista = LinhasListaAposApuracao(s);
-    ASSERT_EQ(lista.size(), 25u);
-    EXPECT_EQ(lista[12], "");
-    EXPECT_EQ(std::vector<std::string>(lista.begin(), lista.begin() + 12), primeira);
-    EXPECT_EQ(lista[13], "06/03/2025 00:00:00, mensagem 204: apuração de 31/03/2024.");
-    EXPECT_EQ(lista[14], mensagens.chamadas[0].texto);
-    EXPECT_EQ(lista[23].rfind("31/03/2024, lançamento " + Format(um, "000000") + ": valor 2,00;", 0), 0u) << lista[23];
+    ASSERT_EQ(lista.size(), 27u);
+    EXPECT_EQ(lista[13], "");
+    EXPECT_EQ(std::vector<std::string>(lista.begin(), lista.begin() + 13), primeira);
+    EXPECT_EQ(lista[14], "06/03/2025 00:00:00, mensagem 204: apuração de 31/03/2024.");
+    EXPECT_EQ(lista[15], mensagens.chamadas[0].texto);
+    EXPECT_EQ(lista[24].rfind("31/03/2024, lançamento " + Format(um, "000000") + ": valor 2,00;", 0), 0u) << lista[24];
     s.RelogioSistema = nullptr;
 }
 
@@ -611,8 +617,8 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentoAposApuracaoSemRelatorio) {
               "Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o "
               "para exclusão (ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos "
               "> Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > "
-              "Apuração de resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento "
-              "tirado de 03/2024.");
+              "Apuração de resultado, aba Desapuração); antes de fazê-la de novo, digite de novo num lote comum de "
+              "03/2024 o lançamento tirado, com a data listada.");
     EXPECT_EQ(erros.registros.size(), 1u);
 }
 
@@ -912,11 +918,11 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
               "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma; veja antes em " +
-                  CaminhoListaAposApuracao(s, s.FonteAtual).string() +
-                  " o que os caminhos de volta dados antes listaram: o registro desses caminhos (" + registro.string() +
-                  ") não pôde ser lido e foi guardado à parte, na mesma pasta, como " + posto +
-                  ", e o que se tirou ou desfez seguindo-os não é nomeado aqui (digite de novo os lançamentos tirados "
-                  "e faça de novo as apurações desfeitas).");
+                  (registro.parent_path() / posto).string() +
+                  " as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as que faltam: "
+                  "o registro desses caminhos (" + registro.string() +
+                  ") não pôde ser lido e foi guardado à parte, na mesma pasta, com esse nome, e o que se desfez "
+                  "seguindo-os não é nomeado aqui (as apurações do ano feitas hoje são as de 31/03/2024 e 30/06/2024).");
     EXPECT_EQ(RaizTemporaria::LeBytes(registro.parent_path() / posto), "lixo");
     ASSERT_EQ(erros.registros.size(), 1u);
     erros.registros.clear();
@@ -1264,8 +1270,8 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
               "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
               "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar "
               "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > Apuração de "
-              "resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento listado de "
-              "03/2024.");
+              "resultado, aba Desapuração); antes de fazê-la de novo, digite de novo num lote comum de 03/2024 o "
+              "lançamento listado, com a data listada.");
     EXPECT_EQ(LinhasListaAposApuracao(s),
               (std::vector<std::string>{
                   "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
@@ -1275,7 +1281,10 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
                   "da seguinte:",
                   "31/03/2024, lançamento " + Format(digitado, "000000") +
                       ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
-                  "    Não estava contabilizado quando listado."}));
+                  "    Não estava contabilizado quando listado.",
+                  "    Digite-o de novo num lote comum deste mês, com a data listada, antes de fazer de novo a apuração "
+                  "de 31/03/2024, e não no lote 995: lá ele deixa a conta com saldo depois da apuração, e a ECD aponta "
+                  "o saldo."}));
     // Nothing of the closing undone: the world as it stood at the question, with the entry typed.
     db::Tabela& t = *s.Fonte.TabLancamentos;
     t.Index("PrimaryKey");

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -33,6 +35,7 @@
 #include "periodic/Periodicos.h"
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
+#include "taxfiles/SaldosNaApuracao.h"
 #include "periodic/ApuracaoTeste.h"
 #include "support/RelatorioErrosTeste.h"
 
@@ -53,6 +56,8 @@ struct Digitado {
     std::array<std::vector<std::pair<std::string, std::string>>, 3> centros{};
     bool contabilizado = true;  // as the list gives it
     std::string listadoSob;     // the block an entry taken out on an earlier way's word was first listed under
+    bool loteComum = false;     // listed to go into an ordinary batch of its month, before its closing
+    std::string ladoDestino;    // its side the list names as its closing's destination
 };
 
 Digitado Dividendos();
@@ -116,12 +121,20 @@ protected:
     // Types `d` into the insertion card of batch 995 of its month, saved and posted (or, with
     // `contabilizaNaFicha` off, saved unposted and posted with the batch window's tool), and relates
     // its participant through the batch window's tool. Answers the entry's number.
+    // With `digitaComoListado`, an entry the list gives as unposted is saved unposted. With
+    // `loteDigitacao`, into that batch of its month instead.
     bool contabilizaNaFicha = true;
+    bool digitaComoListado = false;
+    // Following a way with the closings made again into another account: an entry the list names
+    // with a side that was its closing's destination is not typed again.
+    bool outroDestino = false;
+    int loteDigitacao = kLoteAposApuracao;
     long DigitaAposApuracao(const Digitado& d) {
         Sessao& s = *sessao;
         Periodo(d.mes);
-        ConfiguracaoDoUsuario(s).Opcoes.ContabilizaInsercao = contabilizaNaFicha;
-        Ficha f(s, kLoteAposApuracao, true);
+        const bool semContabilizar = digitaComoListado && !d.contabilizado;
+        ConfiguracaoDoUsuario(s).Opcoes.ContabilizaInsercao = contabilizaNaFicha && !semContabilizar;
+        Ficha f(s, loteDigitacao, true);
         f.PrimeiraAtivacao();
         f.NovoLancamentoFicha();
         f.SaiDia(std::to_string(d.dia), FormataDiaFicha(f.Dados.Dia));
@@ -154,13 +167,13 @@ protected:
         CampoFicha foco;
         EXPECT_EQ(f.ConfirmaFicha(foco), ResultadoConfirmacao::Gravado) << ::testing::PrintToString(mensagens.Numeros());
         const long registro = f.Dados.Registro;
-        if (!contabilizaNaFicha) {
-            EXPECT_TRUE(ContabilizaNaGrade(d.mes, registro, kLoteAposApuracao));
+        if (!contabilizaNaFicha && !semContabilizar) {
+            EXPECT_TRUE(ContabilizaNaGrade(d.mes, registro, loteDigitacao));
         }
         if (d.participante) {
             mensagens.textosDigitados = {std::to_string(d.participante)};
             GradeLancamentos g(TipoGrade::Lote);
-            EXPECT_TRUE(g.CarregaLote(s, kLoteAposApuracao));
+            EXPECT_TRUE(g.CarregaLote(s, loteDigitacao));
             const long linha = Linha(g, registro);
             EXPECT_EQ(RelacionaParticipante(s, g, 1, {{linha, linha}}), 1);
         }
@@ -206,6 +219,10 @@ protected:
                 d.historico[static_cast<size_t>((debito ? 0 : 2) + linha)] = valor;
             } else if (l == "    Não estava contabilizado quando listado.") {
                 d.contabilizado = false;
+            } else if (l.rfind("    Digite-o de novo num lote comum deste mês", 0) == 0) {
+                d.loteComum = true;
+            } else if (l.rfind("    A conta ", 0) == 0 && l.find(" recebeu o resultado da apuração de ") != std::string::npos) {
+                d.ladoDestino = l.substr(12, l.find(" recebeu") - 12);
             } else if (l.rfind("    Listado primeiro sob ", 0) == 0) {
                 d.listadoSob = l.substr(25, 19);
             } else if (l.rfind("    Participante: ", 0) == 0) {
@@ -426,20 +443,32 @@ protected:
         const size_t inicio = caminho.find("faça de novo");
         ASSERT_NE(inicio, std::string::npos) << caminho;
         // A way without entries to type again names no block of the list.
-        const std::vector<Digitado> listados =
-            caminho.find("digite de novo no lote 995") != std::string::npos ? ListadosSob(bloco) : std::vector<Digitado>{};
+        const std::vector<Digitado> listados = caminho.find("digite de novo no lote 995") != std::string::npos ||
+                                                       caminho.find("digite de novo num lote comum") != std::string::npos
+                                                   ? ListadosSob(bloco)
+                                                   : std::vector<Digitado>{};
         std::string resto = caminho.substr(inicio);
         while (!resto.empty()) {
             const size_t fim = resto.find("; ");
             const std::string clausula = resto.substr(0, fim);
             resto = fim == std::string::npos ? "" : resto.substr(fim + 2);
             SCOPED_TRACE(clausula);
-            if (clausula.find("digite de novo no lote 995") != std::string::npos) {
+            if (clausula.find("digite de novo num lote comum") != std::string::npos) {
+                // Into an ordinary batch of its month, before that month's closing is made again.
+                const std::regex mes(R"(num lote comum de (\d\d)/\d{4})");
+                std::smatch m;
+                ASSERT_TRUE(std::regex_search(clausula, m, mes));
+                loteDigitacao = 1;
+                for (const Digitado& d : listados)
+                    if (d.loteComum && d.mes == std::stoi(m[1])) DigitaAposApuracao(d);
+                loteDigitacao = kLoteAposApuracao;
+            } else if (clausula.find("digite de novo no lote 995") != std::string::npos) {
                 const std::regex mes(R"(de (\d\d)/\d{4}\.?$)");
                 std::smatch m;
                 const int deQual = std::regex_search(clausula, m, mes) ? std::stoi(m[1]) : 0;
                 for (const Digitado& d : listados)
-                    if (!deQual || d.mes == deQual) DigitaAposApuracao(d);
+                    if (!d.loteComum && (!deQual || d.mes == deQual) && !(outroDestino && !d.ladoDestino.empty()))
+                        DigitaAposApuracao(d);
             } else if (clausula.find("faça de novo") != std::string::npos) {
                 const std::regex data(R"(\d\d/(\d\d)/\d{4})");
                 for (auto i = std::sregex_iterator(clausula.begin(), clausula.end(), data); i != std::sregex_iterator(); ++i)
@@ -470,7 +499,10 @@ protected:
         d.historico = {"", "Gratificação", "de dezembro", "Gratificação", ""};
         return d;
     }
-    LivroTrimestral MontaLivroTrimestral(double fevereiro, bool bonus = true) {
+    // With `dezembroAntes`, December's rent and bonus (which the ECD condemns in batch 995: the
+    // year's last closing's month) go into an ordinary batch before December's closing, as the ways
+    // have them typed again.
+    LivroTrimestral MontaLivroTrimestral(double fevereiro, bool bonus = true, bool dezembroAntes = false) {
         LivroTrimestral l;
         AluguelDeJaneiro();
         for (int m = 1; m <= 12; ++m) {
@@ -487,9 +519,15 @@ protected:
         EXPECT_TRUE(Executa(6, ModoApurar));
         l.junho = DigitaAposApuracao(junho);
         EXPECT_TRUE(Executa(9, ModoApurar));
+        if (dezembroAntes) loteDigitacao = 1;
+        auto dezembro = [&] {
+            l.dezembro = DigitaAposApuracao(AluguelRateado(12, 31));
+            if (bonus) l.gratificacao = DigitaAposApuracao(GratificacaoDeDezembro());
+        };
+        if (dezembroAntes) dezembro();
+        loteDigitacao = kLoteAposApuracao;
         EXPECT_TRUE(Executa(12, ModoApurar));
-        l.dezembro = DigitaAposApuracao(AluguelRateado(12, 31));
-        if (bonus) l.gratificacao = DigitaAposApuracao(GratificacaoDeDezembro());
+        if (!dezembroAntes) dezembro();
         EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
         return l;
     }
@@ -647,6 +685,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sob));
     }
     void TodosEliminadosPeloPrimeiroTexto(bool desfeitas);
+    // A revenue typed in batch 995 after the closing of its month, followed on the road `pela204`.
+    struct CasoDeReceita {
+        const char* nome;
+        int mes, dia;
+        bool pela204;
+        bool loteComum;
+    };
+    void ReceitaAposApuracao(const CasoDeReceita& k);
     // A year closed on 31/03, with June's rent split to a centre whose row's June debits have
     // drifted from the account's: June's closing is refused and tells to recover the balances.
     void JunhoComCentroDesencontrado() {
@@ -672,7 +718,7 @@ class LivroCorrigidoAntes : public CaminhoMesFechadoTeste {
 public:
     void TestBody() override {}
     Livro Monta(bool bonus) {
-        return Corrigido([&] { MontaLivroTrimestral(350, bonus); });
+        return Corrigido([&] { MontaLivroTrimestral(350, bonus, true); });
     }
     Livro MontaSemLote995(const std::vector<int>& apuracoes) {
         return Corrigido([&] { MontaLivroSemLote995(350, apuracoes); });
@@ -692,6 +738,17 @@ private:
 };
 
 const std::string kDesapuracao = " (Processo > Apuração de resultado, aba Desapuração)";
+// " e, feita a alteração, faça de novo ..." of a quarterly year whose December holds one entry the
+// ECD condemns in batch 995 (typed again in an ordinary batch before December's closing).
+const std::string kRefazerComUmDeDezembro =
+    " e, feita a alteração, faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024 e 30/09/2024 (Processo > "
+    "Apuração de resultado); depois digite de novo num lote comum de 12/2024 o lançamento listado, com a data listada, "
+    "antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração de 31/12/2024 (Processo > "
+    "Apuração de resultado).";
+// The line of an entry of December the list gives to type again in an ordinary batch.
+const std::string kLinhaLoteComumDezembro =
+    "    Digite-o de novo num lote comum deste mês, com a data listada, antes de fazer de novo a apuração de 31/12/2024, "
+    "e não no lote 995: lá ele deixa a conta com saldo depois da apuração, e a ECD aponta o saldo.";
 const std::string kCadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
 const std::string kQuatro = "31/12/2024, 30/09/2024, 30/06/2024 e 31/03/2024";
 const std::string kRefazerQuatro =
@@ -873,12 +930,19 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
 
     const std::string tirar = "tire antes os 2 lançamentos do lote 995 (após apuração) de 12/2024, listados em " + Lista() +
                               ", sob {sob}: escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("os");
-    const std::string redigitar = "; logo depois da apuração de 31/12/2024, digite de novo no lote 995 os 2 lançamentos "
-                                  "listados de 12/2024.";
+    // The rent, which the ECD condemns in batch 995 of the year's last closing's month, goes into an
+    // ordinary batch before December's closing; the dividends back into batch 995 after it.
+    const std::string redigitar =
+        " e, feita a alteração, faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024 e 30/09/2024 "
+        "(Processo > Apuração de resultado); depois digite de novo num lote comum de 12/2024 o lançamento listado, com "
+        "a data listada, antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração de 31/12/2024 "
+        "(Processo > Apuração de resultado); logo depois da apuração de 31/12/2024, digite de novo no lote 995 o "
+        "lançamento listado de 12/2024.";
     const std::string ate204 =
         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
         "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-        "; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+        "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, com a data "
+        "listada; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 12/2024.";
     // The block the box names: its heading, the box's whole text, the list's heading, each entry
     // with what the card takes (and the block it was first listed under, when the person took it
     // out on that block's word).
@@ -902,6 +966,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
                         ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.";
         b[inicio + 8] = "31/12/2024, lançamento " + Format(aluguel, "000000") +
                         ": valor 1.000,00; débito 4.2 Conta 4.2, crédito 1.1 Conta 1.1.";
+        b.insert(b.begin() + static_cast<long>(inicio + 9), kLinhaLoteComumDezembro);
         if (!listadoAntes.empty())
             for (size_t linha : {inicio + 9, inicio + 2})
                 b.insert(b.begin() + static_cast<long>(linha),
@@ -928,7 +993,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     Percorre({{"descontabilizar fevereiro", contabiliza(2, aluguelFevereiro, 1), 1461,
                "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + tirar +
                    "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
-                   "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro + redigitar}});
+                   "; depois abra os meses 02, " + kDeMarco + kCadeado + redigitar}});
     listaDepoisDaCaixa(1461, quatro);
     const std::string sobDoCaminho = sob, caminho = texto;
     // The undo of 31/12 met first gives its own way, in a block of its own that begins with it.
@@ -976,7 +1041,10 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sobDoCaminho));
     semLista();
 
-    EXPECT_EQ(LoteAposApuracao(), lote995);
+    EXPECT_EQ(LoteAposApuracao(), std::vector<Guardado>{lote995[0]});  // the dividends
+    size_t alugueis = 0;
+    for (const ApuracaoTeste::Linha& l : Lote(12, 1)) alugueis += l.debite == kAluguel && l.valor == 1000;
+    EXPECT_EQ(alugueis, 1u);
     EXPECT_EQ(ValorDe(aluguelFevereiro), 350);
     EXPECT_EQ(ContabilizadoDe(aluguelFevereiro), "S");
     EXPECT_EQ(PeriodosApurados(s), "001001001001");
@@ -1018,9 +1086,7 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
     Percorre({{"descontabilizar fevereiro", [&] { return ContabilizaNaGrade(2, aluguelFevereiro); }, 1461,
                "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + tirar +
                    "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
-                   "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro +
-                   "; logo depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de "
-                   "12/2024."}});
+                   "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerComUmDeDezembro}});
     const std::string sobDoCaminho = sob, caminho = texto;
     const std::vector<Digitado> listados = ListadosSob(sobDoCaminho);
     ASSERT_EQ(listados.size(), 1u);
@@ -1039,15 +1105,16 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
               {"desfazer 31/12", [&] { return Executa(12, ModoDesapurar); }, 204,
                "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
                    "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-                   "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 12/2024."}});
+                   "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, com a "
+                   "data listada."}});
     bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
     const size_t entrada = PrimeiraEntradaBloco(bloco);
-    ASSERT_GE(bloco.size(), entrada + 2);
-    EXPECT_EQ(std::vector<std::string>(bloco.begin() + static_cast<long>(entrada), bloco.begin() + static_cast<long>(entrada) + 3),
+    ASSERT_GE(bloco.size(), entrada + 4);
+    EXPECT_EQ(std::vector<std::string>(bloco.begin() + static_cast<long>(entrada), bloco.begin() + static_cast<long>(entrada) + 4),
               (std::vector<std::string>{linhaAluguel,
                                         "    Listado primeiro sob " + sobDoCaminho +
                                             " e tirado do lote 995 depois disso: digite-o de novo como listado aqui.",
-                                        "    Documento: NF 881"}));
+                                        kLinhaLoteComumDezembro, "    Documento: NF 881"}));
     EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
 
     // The rest of the way, as the first text names it.
@@ -1059,7 +1126,13 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
     ASSERT_TRUE(EditaValor(2, aluguelFevereiro, "350,00"));
     ASSERT_TRUE(ContabilizaNaGrade(2, aluguelFevereiro));
     ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sobDoCaminho));
-    EXPECT_EQ(LoteAposApuracao(), soAluguel);
+    // The rent back in an ordinary batch of December, whole; batch 995 empty.
+    EXPECT_TRUE(LoteAposApuracao().empty());
+    std::vector<ApuracaoTeste::Linha> alugueis;
+    for (const ApuracaoTeste::Linha& l : Lote(12, 1))
+        if (l.debite == kAluguel && l.valor == 1000) alugueis.push_back(l);
+    ASSERT_EQ(alugueis.size(), 1u);
+    EXPECT_EQ(Divisoes(alugueis[0].registro), std::get<13>(soAluguel[0]));
     EXPECT_FALSE(Existe(dividendos));
     EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
     EXPECT_TRUE(erros.registros.empty());
@@ -1536,9 +1609,10 @@ const std::string kRefazerTudo =
     " e, feita a alteração, faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da "
     "apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois "
     "faça de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo depois da apuração de 30/06/2024 e "
-    "antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de novo, nesta ordem, "
-    "as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de "
-    "31/12/2024, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+    "antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de novo a apuração de "
+    "30/09/2024 (Processo > Apuração de resultado); depois digite de novo num lote comum de 12/2024 os 2 lançamentos "
+    "listados, com as datas listadas, antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração "
+    "de 31/12/2024 (Processo > Apuração de resultado).";
 const std::string kMesFechadoFevereiro = "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, ";
 
 std::string ComSob(std::string texto, const std::string& sob) {
@@ -1549,8 +1623,9 @@ std::string ComSob(std::string texto, const std::string& sob) {
 // What the undo of 30/06 has made again after it once 31/12 and 30/09 are undone and December's
 // entries taken out.
 const std::string kDepoisDeJunho =
-    "depois faça de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); "
-    "logo depois da apuração de 31/12/2024, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+    "depois faça de novo a apuração de 30/09/2024 (Processo > Apuração de resultado); depois digite de novo num lote "
+    "comum de 12/2024 os 2 lançamentos listados, com as datas listadas, antes de fazer de novo a apuração de "
+    "31/12/2024; depois faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado).";
 
 void CaminhoMesFechadoTeste::DesfazJunhoEMarcoPelas204(Recusa& marco) {
     const Recusa junho = Recusada([this] { return Executa(6, ModoDesapurar); });
@@ -1692,7 +1767,9 @@ TEST_F(CaminhoMesFechadoTeste, MarcadoPelaPessoaAntesDeQualquerTextoFicaFora) {
     EXPECT_NE(segunda.texto.find("os 3 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já tirados"),
               std::string::npos)
         << segunda.texto;
-    EXPECT_NE(segunda.texto.find("digite de novo no lote 995 o lançamento listado de 12/2024."), std::string::npos)
+    EXPECT_NE(segunda.texto.find("digite de novo num lote comum de 12/2024 o lançamento listado, com a data listada, "
+                                 "antes de fazer de novo a apuração de 31/12/2024"),
+              std::string::npos)
         << segunda.texto;
     const std::vector<long> numeros = NumerosSob(segunda.sob);
     EXPECT_EQ(numeros, (std::vector<long>{l.marco, l.junho, l.dezembro}));
@@ -1717,8 +1794,8 @@ TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
               ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 2 lançamentos do "
                      "lote 995 (após apuração) de 12/2024, listados em " + Lista() + ", sob {sob}: escolha 12/2024 em "
                      "Seleção > Período de lançamento, " + Tirar("os") + "; depois desfaça a apuração de 31/12/2024" +
-                         kDesapuracao + "; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados "
-                         "de 12/2024.",
+                         kDesapuracao + "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 os 2 "
+                         "lançamentos listados, com as datas listadas.",
                      dezembro.sob));
     EXPECT_TRUE(MarcadosSob(dezembro.sob).empty());
     ASSERT_EQ(ListadosSob(dezembro.sob).size(), 2u);
@@ -1741,9 +1818,9 @@ TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
 
 // (g) A way followed to its end: each entry typed again leaves the record as it stands posted (the
 // card saved posted, or saved and then posted with the batch window's tool), and December's, typed
-// again after the last closing, leave it with the way's end: the record is gone. The person then
-// deletes December's bonus on their own (unposted, marked, eliminated): a later change, of August,
-// does not list it to type again, and followed, the book keeps it out.
+// again in an ordinary batch before the last closing, leave it with the way's end: the record is
+// gone. The person then deletes March's rent on their own (unposted, marked, eliminated): a later
+// change, of August, does not list it to type again, and followed, the book keeps it out.
 class FimDoCaminho : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FimDoCaminho, OApagadoPelaPessoaDepoisFicaFora) {
@@ -1755,22 +1832,23 @@ TEST_P(FimDoCaminho, OApagadoPelaPessoaDepoisFicaFora) {
     ASSERT_NO_FATAL_FAILURE(SegueCaminho(primeira.texto, primeira.sob, l.fevereiro));
     contabilizaNaFicha = true;
     EXPECT_FALSE(std::filesystem::exists(registro));
-    long gratificacao = 0;
-    for (const auto& d : Lote(12, kLoteAposApuracao))
-        if (std::abs(d.valor - 777.77) < 1e-9) gratificacao = d.registro;
-    ASSERT_NE(gratificacao, 0);
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({gratificacao}));
-    ASSERT_FALSE(Existe(gratificacao));
+    // December's rent and bonus went into an ordinary batch before December's closing (the ECD
+    // condemns them in batch 995); the person deletes March's rent, typed again in batch 995.
+    long marco = 0;
+    for (const auto& d : Lote(3, kLoteAposApuracao))
+        if (std::abs(d.valor - 1000) < 1e-9) marco = d.registro;
+    ASSERT_NE(marco, 0);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({marco}));
+    ASSERT_FALSE(Existe(marco));
 
     const Recusa agosto = Recusada([this, &l] { return ContabilizaNaGrade(8, l.agosto); });
     ASSERT_EQ(agosto.numero, 1461);
-    EXPECT_NE(agosto.texto.find("tire antes os 3 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024"),
-              std::string::npos)
+    EXPECT_NE(agosto.texto.find("tire antes o lançamento do lote 995 (após apuração) de 06/2024"), std::string::npos)
         << agosto.texto;
     const std::vector<Digitado> listados = ListadosSob(agosto.sob);
-    ASSERT_EQ(listados.size(), 3u);
+    ASSERT_EQ(listados.size(), 1u);
     for (const Digitado& d : listados) {
-        EXPECT_NE(d.valor, "777,77");
+        EXPECT_NE(d.valor, "1.000,00");
         EXPECT_EQ(d.listadoSob, "");
     }
     ASSERT_NO_FATAL_FAILURE(SegueCaminho(agosto.texto, agosto.sob, l.agosto, 8, "250,00"));
@@ -1778,7 +1856,7 @@ TEST_P(FimDoCaminho, OApagadoPelaPessoaDepoisFicaFora) {
     std::vector<double> valores;
     for (int m = 1; m <= 12; ++m)
         for (const auto& d : Lote(m, kLoteAposApuracao)) valores.push_back(d.valor);
-    EXPECT_EQ(valores, (std::vector<double>{1000, 1500, 1000}));
+    EXPECT_EQ(valores, (std::vector<double>{1500}));
     EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
     EXPECT_FALSE(std::filesystem::exists(registro));
     EXPECT_TRUE(erros.registros.empty());
@@ -2048,6 +2126,268 @@ TEST_F(CaminhoMesFechadoTeste, ListaDaRecusaDoProcessoDoAno) {
     EXPECT_EQ(std::vector<std::string>(b.begin() + 1, b.begin() + 3), LinhasDaCaixa(texto));
     EXPECT_EQ(b[4], "31/12/2024, lançamento " + Format(dividendos, "000000") +
                         ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.");
+}
+
+// ---- entries typed again as the list gives them, and the entries the digital bookkeeping condemns
+
+// December's stock bought after its closing and left unposted, listed so by a correction's way:
+// taken out and typed back unposted as its line says, it leaves the record as the card saves it
+// (no closing runs after December's), and a second correction lists it once, as it stands.
+TEST_F(CaminhoMesFechadoTeste, SemContabilizarDigitadoDeNovoAssimSaiDoRegistro) {
+    Sessao& s = *sessao;
+    const long fevereiro = MontaLivroSemLote995(300, {3, 6, 9, 12});
+    Digitado estoque;
+    estoque.mes = 12;
+    estoque.dia = 31;
+    estoque.valor = "777,77";
+    estoque.debito = "1.2";
+    estoque.credito = "1.1";
+    estoque.historico = {"", "Compra de estoque", "", "Compra de estoque", ""};
+    estoque.contabilizado = false;
+    digitaComoListado = true;
+    const long dezembro = DigitaAposApuracao(estoque);
+    ASSERT_EQ(ContabilizadoDe(dezembro), "N");
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+
+    const Recusa primeira = TentaFevereiro(fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(primeira.sob);
+    ASSERT_EQ(listados.size(), 1u);
+    EXPECT_FALSE(listados[0].contabilizado);
+    EXPECT_FALSE(listados[0].loteComum);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(primeira.texto, primeira.sob, fevereiro));
+    const std::vector<long> deVolta = NumerosDoLote995(12);
+    ASSERT_EQ(deVolta.size(), 1u);
+    EXPECT_NE(deVolta[0], dezembro);
+    EXPECT_EQ(ContabilizadoDe(deVolta[0]), "N");
+    EXPECT_FALSE(std::filesystem::exists(registro)) << "o registro ainda nomeia o lançamento digitado de novo";
+
+    // The next correction: the entry listed once, as the journal now holds it.
+    const Recusa segunda = TentaFevereiro(fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_EQ(NumerosSob(segunda.sob), deVolta);
+    const std::vector<Digitado> outraVez = ListadosSob(segunda.sob);
+    ASSERT_EQ(outraVez.size(), 1u);
+    EXPECT_EQ(outraVez[0].listadoSob, "");
+    EXPECT_FALSE(outraVez[0].contabilizado);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, fevereiro, 2, "400,00"));
+    EXPECT_EQ(NumerosDoLote995(12).size(), 1u);
+    EXPECT_EQ(ValorDe(fevereiro), 400);
+    EXPECT_FALSE(std::filesystem::exists(registro));
+}
+
+// A revenue of 1.000,00 typed in batch 995 after its month's closing on a quarterly book. Where the
+// digital bookkeeping condemns it (in the month of the year's last closing, or dated before its
+// month's closing day: its revenue stands after the closing), every way names it to type again in
+// an ordinary batch of its month before that closing is made again, as the ECD's own text says;
+// elsewhere (March's, on the closing's day) it goes back into batch 995 right after the closing.
+// Either road, the closing's undo refused (204) or a change of February refused (1461), followed
+// to its end leaves the revenue once, closed where the rule says, nothing for the ECD to tell, and
+// a later change that does not ask for it again.
+void CaminhoMesFechadoTeste::ReceitaAposApuracao(const CasoDeReceita& k) {
+    Sessao& s = *sessao;
+    AluguelDeJaneiro();
+    for (int m = 1; m <= 12; ++m) {
+        Posta(m, kCaixa, kVendas, 1000 + m);
+        Posta(m, kSalarios, kCaixa, 200 + m);
+    }
+    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    Digitado receita;
+    receita.mes = k.mes;
+    receita.dia = k.dia;
+    receita.valor = "1.000,00";
+    receita.debito = "1.1";
+    receita.credito = "3.1";
+    receita.historico = {"", "Venda à vista", "", "Venda à vista", ""};
+    long registro = 0;
+    for (int m : {3, 6, 9, 12}) {
+        ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+        if (m == k.mes) registro = DigitaAposApuracao(receita);
+    }
+    // The ECD's cause beside the year's balance sheet names December's revenue.
+    if (k.mes == 12) {
+        EXPECT_EQ(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).size(), 1u);
+    }
+
+    std::string caminho, sob;
+    if (k.pela204) {
+        const Recusa r = Recusada([&] { return Executa(12, ModoDesapurar); });
+        ASSERT_EQ(r.numero, 204);
+        EXPECT_EQ(r.texto,
+                  "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote "
+                  "995 (após apuração) de 12/2024, listado em " + Lista() + ", sob " + r.sob +
+                      ": escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o") +
+                      "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
+                      "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, "
+                      "com a data listada.");
+        const std::vector<Digitado> listados = ListadosSob(r.sob);
+        ASSERT_EQ(listados.size(), 1u);
+        EXPECT_TRUE(listados[0].loteComum);
+        // Taken out and the closing undone on its word; the way into December (its padlock) is
+        // the change's, which names the revenue from the record, still for an ordinary batch.
+        ASSERT_NO_FATAL_FAILURE(TiraDoLote995({registro}));
+        ASSERT_TRUE(Executa(12, ModoDesapurar));
+        const Recusa mudanca = TentaFevereiro(fevereiro);
+        ASSERT_EQ(mudanca.numero, 1461);
+        EXPECT_NE(mudanca.texto.find("digite de novo num lote comum de 12/2024 o lançamento listado, com a data "
+                                     "listada, antes de fazer de novo a apuração de 31/12/2024"),
+                  std::string::npos)
+            << mudanca.texto;
+        EXPECT_EQ(mudanca.texto.find("digite de novo no lote 995"), std::string::npos) << mudanca.texto;
+        ASSERT_NO_FATAL_FAILURE(SegueCaminho(mudanca.texto, mudanca.sob, fevereiro));
+    } else {
+        const Recusa r = TentaFevereiro(fevereiro);
+        ASSERT_EQ(r.numero, 1461);
+        const std::string mesAno = Format(k.mes, "00") + "/2024";
+        const std::string data = Format(k.mes == 6 ? 30 : 31, "00") + "/" + mesAno;
+        if (k.loteComum) {
+            EXPECT_NE(r.texto.find("digite de novo num lote comum de " + mesAno +
+                                   " o lançamento listado, com a data listada, antes de fazer de novo a apuração de " +
+                                   data),
+                      std::string::npos)
+                << r.texto;
+            EXPECT_EQ(r.texto.find("digite de novo no lote 995"), std::string::npos) << r.texto;
+        } else {
+            EXPECT_NE(r.texto.find("logo depois da apuração de " + data +
+                                   " e antes da seguinte, digite de novo no lote 995 o lançamento listado de " + mesAno),
+                      std::string::npos)
+                << r.texto;
+            EXPECT_EQ(r.texto.find("lote comum"), std::string::npos) << r.texto;
+        }
+        ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, fevereiro));
+    }
+
+    // The revenue stands once: in an ordinary batch of its month, or back in batch 995.
+    std::vector<ApuracaoTeste::Linha> comuns;
+    for (const ApuracaoTeste::Linha& l : Lote(k.mes, 1))
+        if (l.dia == k.dia && l.valor == 1000 && l.credite == kVendas) comuns.push_back(l);
+    EXPECT_EQ(comuns.size(), k.loteComum ? 1u : 0u);
+    EXPECT_EQ(Lote(k.mes, kLoteAposApuracao).size(), k.loteComum ? 0u : 1u);
+    EXPECT_TRUE(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).empty());
+    if (k.loteComum) {
+        EXPECT_NEAR(Saldo(kVendas, k.mes), 0, 1e-9);
+    }
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    // A later change of a closed month names it again only where batch 995 still holds it.
+    const Recusa depois = TentaFevereiro(fevereiro);
+    ASSERT_EQ(depois.numero, 1461);
+    EXPECT_EQ(depois.texto.find("lote 995") == std::string::npos, k.loteComum) << depois.texto;
+    EXPECT_EQ(depois.texto.find("Listado primeiro"), std::string::npos);
+}
+
+class ReceitaNumLivroProprio : public CaminhoMesFechadoTeste {
+public:
+    void TestBody() override {}
+    using CaminhoMesFechadoTeste::ReceitaAposApuracao;
+    using CaminhoMesFechadoTeste::SetUp;
+    using CaminhoMesFechadoTeste::TearDown;
+};
+
+TEST_F(CaminhoMesFechadoTeste, ReceitaAposApuracaoVoltaOndeAEcdPede) {
+    const CasoDeReceita casos[] = {
+        {"dezembro, pela desapuração", 12, 31, true, true},
+        {"dezembro, pela alteração de fevereiro", 12, 31, false, true},
+        {"junho antes do dia da apuração, pela alteração de fevereiro", 6, 15, false, true},
+        {"março no dia da apuração, pela alteração de fevereiro", 3, 31, false, false},
+    };
+    for (const CasoDeReceita& k : casos) {
+        SCOPED_TRACE(k.nome);
+        // Each case on a company of its own.
+        ReceitaNumLivroProprio caso;
+        caso.SetUp();
+        if (!::testing::Test::HasFatalFailure()) caso.ReceitaAposApuracao(k);
+        caso.TearDown();
+    }
+}
+
+// The ECD's second way of 5845: December's result closed into 2.2, declared a result account (04),
+// and moved on to equity (2.1) by hand in batch 995. The ways list that transfer saying not to
+// type it again if the closing is made again into another account; followed so (December's
+// closing made again into 2.1), the record lets it go, and a later change does not ask for it:
+// the year's result stands once, in 2.1.
+TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutroDestino) {
+    Sessao& s = *sessao;
+    constexpr long kTransitoria = 12;
+    Conta(kTransitoria, "2.2", "A", "C");
+    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(4.0));
+    AluguelDeJaneiro();
+    for (int m = 1; m <= 12; ++m) {
+        Posta(m, kCaixa, kVendas, 1000 + m);
+        Posta(m, kSalarios, kCaixa, 200 + m);
+    }
+    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    for (int m : {3, 6, 9}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+    ParametrosApuracao p = Parametros(12);
+    p.ContaResultado = "2.2";
+    p.Modo = ModoApurar;
+    p.Dia = "31";
+    ASSERT_TRUE(ExecutaApuracao(s, p));
+    const double resultado = Saldo(kTransitoria, 12);
+    ASSERT_GT(resultado, 0);
+    Digitado transferencia;
+    transferencia.mes = 12;
+    transferencia.dia = 31;
+    transferencia.valor = Format(resultado, "#,##0.00");
+    transferencia.debito = "2.2";
+    transferencia.credito = "2.1";
+    transferencia.historico = {"", "Resultado do exercício", "", "Resultado do exercício", ""};
+    const long registro = DigitaAposApuracao(transferencia);
+    const double patrimonio = Saldo(kResultado, 12);
+
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 1u);
+    EXPECT_EQ(NumerosSob(r.sob), std::vector<long>{registro});
+    EXPECT_EQ(listados[0].ladoDestino, "2.2 Conta 2.2");
+    EXPECT_FALSE(listados[0].loteComum);
+    const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
+    ASSERT_FALSE(blocos.empty());
+    EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
+                        "    A conta 2.2 Conta 2.2 recebeu o resultado da apuração de 31/12/2024: se fizer de novo essa "
+                        "apuração com outra conta de destino, não o digite de novo (a nova apuração leva o resultado a "
+                        "ela)."),
+              blocos.back().end());
+    // Followed with December's closing made again into 2.1 (as 5845 says), the transfer left out.
+    outroDestino = true;
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, fevereiro));
+    EXPECT_TRUE(Lote(12, kLoteAposApuracao).empty());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    EXPECT_NEAR(Saldo(kTransitoria, 12), 0, 1e-9);
+    EXPECT_NEAR(Saldo(kResultado, 12), patrimonio - 50, 1e-6);  // February's salary made 350,00
+
+    const Recusa depois = TentaFevereiro(fevereiro);
+    ASSERT_EQ(depois.numero, 1461);
+    EXPECT_EQ(depois.texto.find("lote 995"), std::string::npos) << depois.texto;
+}
+
+// A record that cannot be read on a book whose ways never listed an entry (no list file): the way
+// names the set-aside record alone and the closings of the year that stand, so that those undone
+// on an earlier way's word can be told.
+TEST_F(CaminhoMesFechadoTeste, RegistroIlegivelSemListaNomeiaAsApuracoesFeitas) {
+    Sessao& s = *sessao;
+    const long fevereiro = MontaLivroSemLote995(300, {3, 6, 9, 12});
+    for (int m : {12, 9}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+    {
+        std::ofstream f(registro, std::ios::binary);
+        f << "{\"registro\": \"cortado";
+    }
+    ASSERT_FALSE(std::filesystem::exists(Lista()));
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::filesystem::path deLado = registro.parent_path() / "Lote 995 a digitar de novo - registro 2024 - posto de lado.Txt";
+    EXPECT_EQ(r.texto.rfind(kMesFechadoFevereiro + "veja antes em " + deLado.string() +
+                                " as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo "
+                                "as que faltam: o registro desses caminhos (" + registro.string() +
+                                ") não pôde ser lido e foi guardado à parte, na mesma pasta, com esse nome, e o que se "
+                                "desfez seguindo-os não é nomeado aqui (as apurações do ano feitas hoje são as de "
+                                "31/03/2024 e 30/06/2024); ",
+                            0),
+              0u)
+        << r.texto;
+    EXPECT_EQ(r.texto.find("Lote 995 a digitar de novo.Txt"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(deLado));
 }
 
 }  // namespace

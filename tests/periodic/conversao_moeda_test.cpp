@@ -1122,11 +1122,11 @@ TEST_F(ConversaoMoedaTeste, RecusaNomeiaAApuracaoDesfeitaAFazerDeNovo) {
     const std::string posto = "Lote 995 a digitar de novo - registro 2024 moeda 1 - posto de lado.Txt";
     EXPECT_EQ(mensagens.chamadas.back().texto,
               recusa + "\n\nPara isso, com a moeda 1 escolhida (Seleção > Moeda de trabalho), veja antes em " +
-                  CaminhoListaAposApuracao(s, s.FonteAtual).string() +
-                  " o que os caminhos de volta dados antes listaram: o registro desses caminhos (" + registro.string() +
-                  ") não pôde ser lido e foi guardado à parte, na mesma pasta, como " + posto +
-                  ", e o que se tirou ou desfez seguindo-os não é nomeado aqui (digite de novo os lançamentos tirados "
-                  "e faça de novo as apurações desfeitas); abra o mês 05/2024 pelo cadeado do período (Seleção > "
+                  (registro.parent_path() / posto).string() +
+                  " as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as que faltam: "
+                  "o registro desses caminhos (" + registro.string() +
+                  ") não pôde ser lido e foi guardado à parte, na mesma pasta, com esse nome, e o que se desfez "
+                  "seguindo-os não é nomeado aqui (nenhuma apuração do ano está feita hoje); abra o mês 05/2024 pelo cadeado do período (Seleção > "
                   "Período de lançamento).");
     EXPECT_EQ(RaizTemporaria::LeBytes(registro.parent_path() / posto), "lixo");
     EXPECT_EQ(erros.registros.size(), 1u);

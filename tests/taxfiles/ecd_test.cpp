@@ -1313,6 +1313,32 @@ TEST_F(Ecd, NaturezasAteARaizDoGrupo) {
     EXPECT_EQ(r.Mensagem, 1220) << Relatorio();
 }
 
+// The nature 5842 asks for is the balance sheet's the accounts below hold: a level-2 account
+// declared 04 over assets (01) is to be declared 01; a root declared 04 over liabilities (02) and
+// equity (03), 02, as the usual chart has it.
+TEST_F(Ecd, NaturezaADeclararAcimaDoBalanco) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<long, double>> naturezas;
+        std::string linha;
+    } casos[] = {
+        {"nível 2 sobre o ativo", {{2, 4.0}},
+         "1.1\t\t\t\t" + MontaTextoMensagem(kMensagemContaAcimaDoBalanco, "1.1", "04", "01")},
+        {"raiz sobre o passivo e o patrimônio", {{5, 4.0}, {kFornecedorPP, 3.0}},
+         "2\t\t\t\t" + MontaTextoMensagem(kMensagemContaAcimaDoBalanco, "2", "04", "02")},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        MontaEmpresaPatrimonioProprio(2018);
+        for (const auto& [codigo, natureza] : k.naturezas) DefinePlano(codigo, cp::Plano::NaturezaSped, db::Valor(natureza));
+        mensagens.Limpa();
+        ResultadoEcd r;
+        Gera(Configuracao('G'), &r);
+        const std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+        EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), k.linha), relatorio.end()) << Juntos(relatorio);
+    }
+}
+
 // A destination inside a group the day's closing closed accounts of (typed by hand: the closing
 // window keeps its result account out of the range's groups): no account above it is to be
 // declared equity with it, and its line is as it always was.

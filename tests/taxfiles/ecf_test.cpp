@@ -1152,10 +1152,14 @@ TEST(EcfDemo, ARecusaDeNovoNomeiaAApuracaoDesfeitaAFazerDeNovo) {
     ASSERT_EQ(demo.mensagens.Numeros(), (std::vector<int>{1219, 5212, kMsgRecusaComAposApuracao}));
     const std::string ilegivel = demo.mensagens.chamadas[2].texto;
     const std::string posto = "Lote 995 a digitar de novo - registro " + std::to_string(s.AnoAtual) + " - posto de lado.Txt";
-    EXPECT_NE(ilegivel.find("\n\nPara isso, veja antes em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() +
-                            " o que os caminhos de volta dados antes listaram: o registro desses caminhos (" +
-                            registro.string() + ") não pôde ser lido e foi guardado à parte, na mesma pasta, como " +
-                            posto),
+    // No way listed an entry (there is no list to send to): the set-aside record alone, and the
+    // closings of the year that stand.
+    ASSERT_FALSE(fs::exists(CaminhoListaAposApuracao(s, s.FonteAtual)));
+    EXPECT_NE(ilegivel.find("\n\nPara isso, veja antes em " + (registro.parent_path() / posto).string() +
+                            " as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as "
+                            "que faltam: o registro desses caminhos (" + registro.string() +
+                            ") não pôde ser lido e foi guardado à parte, na mesma pasta, com esse nome, e o que se "
+                            "desfez seguindo-os não é nomeado aqui (nenhuma apuração do ano está feita hoje)"),
               std::string::npos)
         << ilegivel;
     EXPECT_TRUE(fs::exists(registro.parent_path() / posto));

@@ -940,6 +940,16 @@ constexpr DefMensagem kMensagens[] = {
     {5861, T::Aviso, B::Ok,
      "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: %1%2."},
     {5862, T::Aviso, B::Ok, "Para isso, %1%2."},
+    {5880, T::Informacao, B::Ok,
+     "veja antes em %2 as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as que "
+     "faltam: o registro desses caminhos (%1) não pôde ser lido e foi guardado à parte, na mesma pasta, com esse "
+     "nome, e o que se desfez seguindo-os não é nomeado aqui (%3)"},
+    {5881, T::Informacao, B::Ok,
+     "    Digite-o de novo num lote comum deste mês, com a data listada, antes de fazer de novo a apuração de %1, e "
+     "não no lote 995: lá ele deixa a conta com saldo depois da apuração, e a ECD aponta o saldo."},
+    {5882, T::Informacao, B::Ok,
+     "    A conta %1 recebeu o resultado da apuração de %2: se fizer de novo essa apuração com outra conta de destino, "
+     "não o digite de novo (a nova apuração leva o resultado a ela)."},
     {5885, T::Aviso, B::Ok,
      "Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um mês fechado, com %1, "
      "e o registro desse caminho guarda os lançamentos pelo número, que a reorganização mudaria (seguido depois, o "

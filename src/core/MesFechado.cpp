@@ -832,7 +832,7 @@ std::string DigitarDepoisDaApuracao(const CaminhoDeVolta& c, int ano) {
         CaminhoDeVolta resto = c;
         resto.ADigitar = lote995;
         resto.AComum.clear();
-        return antes + DigitarDeNovo(resto, ano);
+        return antes + DigitarDepoisDaApuracao(resto, ano);
     }
     if (c.ADigitar.size() == 1) {
         const auto& [mes, n] = c.ADigitar.front();

@@ -78,7 +78,7 @@ void ValidaDataDigitada(std::string& texto, std::string_view chaveSessao, Servic
     // make another date of it without a word.
     bool recusada = std::any_of(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; });
     const size_t n = texto::Comprimento(t);
-    if (!recusada) {
+    if (!recusada && n > 0) {
         const long dia = NumeroDe(texto::Meio(t, 1, 2));
         if (n >= 4) {
             const long mes = NumeroDe(texto::Meio(t, 3, 2));

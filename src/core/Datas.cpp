@@ -77,10 +77,21 @@ void ValidaDataDigitada(std::string& texto, std::string_view chaveSessao, Servic
     // or the year ("1o/05/2025", "abc") is no date, where reading the parts' leading numbers would
     // make another date of it without a word.
     bool recusada = std::any_of(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; });
-    if (!recusada && texto::Comprimento(t) >= 4) {
+    const size_t n = texto::Comprimento(t);
+    if (!recusada && n > 0) {
         const long dia = NumeroDe(texto::Meio(t, 1, 2));
-        const long mes = NumeroDe(texto::Meio(t, 3, 2));
-        recusada = dia < 1 || mes < 1 || mes > 12;
+        if (n >= 4) {
+            const long mes = NumeroDe(texto::Meio(t, 3, 2));
+            recusada = dia < 1 || mes < 1 || mes > 12;
+        } else {
+            // "0", "00" or "000": a day of zero, which the completion would make the 1st
+            recusada = dia < 1;
+        }
+        // A year of more than four digits would lose its last ones ("15/05/20255" the year 2025),
+        // and one of three or four zeros would become 2000; a year of one or two digits is still
+        // completed ("00" is 2000).
+        if (n > 8) recusada = true;
+        else if (n >= 7 && t.find_first_not_of('0', 4) == std::string::npos) recusada = true;
     }
     if (recusada) {
         texto = std::string(10, ' ');

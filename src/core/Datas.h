@@ -27,7 +27,8 @@ void ValidaData(std::string& texto, bool mostraMensagem, const Sessao& sessao);
 // but what no date has is refused where ValidaData would make another date of it: a day, month or
 // year holding anything but digits once the separators are gone ("1o/05/2025", "abc"), and, with
 // its day and month typed (four characters or more), a day 00 or a month 00 or past 12
-// ("15/13/2025", "00/05/2025"). A refused date becomes ten blanks and shows 215 when a message
+// ("15/13/2025", "00/05/2025"); with fewer, a day 00 ("0", "000"); a year of more than four
+// digits ("15/05/20255") or of three or four zeros ("15/05/0000"). A refused date becomes ten blanks and shows 215 when a message
 // service is given. This is the one rule of every date a person types to be stored.
 void ValidaDataDigitada(std::string& texto, std::string_view chaveSessao, ServicoMensagens* mensagens);
 void ValidaDataDigitada(std::string& texto, const Sessao& sessao);

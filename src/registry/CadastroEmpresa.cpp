@@ -201,8 +201,8 @@ bool TrataFimEdicaoEmpresa(Sessao& sessao, int linha, std::string& digitado, con
         t = texto::Esquerda(texto::Maiusculas(t), 2);
         break;
     case LINHA_CEP: {
-        // a CEP as the participants' register takes it: its eight digits, or a code from abroad
-        const auto cep = CepDigitado(t == " " ? std::string() : t);
+        // a CEP as the participants' register takes it for an address in Brazil: its eight digits
+        const auto cep = CepDigitado(t == " " ? std::string() : t, false);
         if (!cep) {
             if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(5595, t);
             digitado = anterior;

@@ -140,7 +140,8 @@ std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std:
     std::string valor = TiraEspacos(texto::Esquerda(digitado, maximo));
     long serial = 0;
     if (EhCep(campo)) {
-        const auto cep = CepDigitado(digitado);
+        // a code with letters is a code from abroad only where the participant's country is another
+        const auto cep = CepDigitado(digitado, PaisDoExterior(Armazenado(codigo, par::Pais)));
         if (!cep || texto::Comprimento(*cep) > static_cast<size_t>(maximo)) {
             if (s_.Mensagens) s_.Mensagens->MostraMensagem(5595, TiraEspacos(digitado));
             recusado_ = true;

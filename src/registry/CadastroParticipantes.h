@@ -51,8 +51,9 @@ public:
     // same); a date completed from the active period, 0 when empty; a date no calendar has (a day
     // or a month typed that no date has included, "15/13/2025") shows 215 and writes nothing; a
     // postal code (CEP) written with its hyphen or dots keeps its digits ("36010-010" as
-    // "36010010"), and one that is no CEP (more or fewer than eight digits, "3013") or a code from
-    // abroad longer than the field shows 5595 and writes nothing (CepDigitado). A participant not
+    // "36010010"), and one that is no CEP (more or fewer than eight digits, "3013"), one with a
+    // letter while the participant's "Código do País" names no other country than Brazil, or a code
+    // from abroad longer than the field shows 5595 and writes nothing (CepDigitado). A participant not
     // found (106), or a value the database refuses (the failure reported), writes nothing and
     // answers the stored value.
     std::string GravaCampo(long codigo, int campo, const std::string& digitado);

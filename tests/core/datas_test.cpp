@@ -102,6 +102,13 @@ TEST(ValidaDataDigitada, RefusesADayOrMonthNoDateHasAndCompletesPartialDates) {
         {"151", "15/01/2023"},    {"150525", "15/05/2025"}, {" 01.01.2024 ", "01/01/2024"},
         {"1o/05/2025", kBrancos}, {"abc", kBrancos},        {"a", kBrancos},          {"15/O5/2025", kBrancos},
         {"15/05/2o25", kBrancos}, {"15/05/2025x", kBrancos}, {"15 05", kBrancos},     {"1º/05/2025", kBrancos},
+        // a year of more than four digits or of zeros, a day of zero in a date of one to three
+        // digits: no date, where the completion would make another one of them
+        {"15/05/20255", kBrancos}, {"150520255", kBrancos}, {"15/05/0000", kBrancos}, {"15/05/000", kBrancos},
+        {"0", kBrancos},           {"00", kBrancos},        {"000", kBrancos},        {"001", kBrancos},
+        // still completed: a short year of zeros, a day typed alone
+        {"15/05/00", "15/05/2000"}, {"150500", "15/05/2000"}, {"5", "05/11/2023"}, {"01", "01/11/2023"},
+        {"15/05/0025", "15/05/2025"},
     };
     for (const auto& c : casos) {
         mensagens.Limpa();

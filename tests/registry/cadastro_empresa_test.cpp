@@ -75,9 +75,8 @@ TEST_F(CadastroEmpresaTeste, FimDeEdicaoPorLinha) {
         {LINHA_DATA_REGISTRO, "", ""},
         {LINHA_DATA_REGISTRO, "15/03/24", "15/03/2024"},
         {LINHA_DATA_REGISTRO, "1503", "15/03/2024"},
-        // a CEP keeps its eight digits, a code from abroad stands as typed
+        // a CEP keeps its eight digits
         {LINHA_CEP, "36010-010", "36010010"},
-        {LINHA_CEP, "SW1A 1AA", "SW1A 1AA"},
         {LINHA_CEP, "  ", " "},
     };
     for (const Caso& c : casos) EXPECT_EQ(Fim(c.linha, c.digitado), c.esperado) << c.linha << " " << c.digitado;
@@ -110,8 +109,9 @@ TEST_F(CadastroEmpresaTeste, DataInvalidaENumerosNaoNumericosMantemOValorAnterio
         EXPECT_EQ(d, "01/01/2020");
         EXPECT_EQ(mensagens.Numeros(), std::vector<int>{215}) << digitado;
     }
-    // a CEP that is none, as the participants' register refuses it
-    for (const char* digitado : {"3013", "36010-0100", "K1A 0B1 CANADA"}) {
+    // a CEP that is none, as the participants' register refuses it; the company's address is in
+    // Brazil, so a code with a letter (an O for a zero, a code from abroad) is none
+    for (const char* digitado : {"3013", "36010-0100", "K1A 0B1 CANADA", "013101O0", "SW1A 1AA"}) {
         mensagens.Limpa();
         std::string c = digitado;
         EXPECT_FALSE(TrataFimEdicaoEmpresa(*sessao, LINHA_CEP, c, "36010010")) << digitado;

@@ -116,11 +116,20 @@ TEST_F(CadastroParticipantesTeste, RegraDeGravacaoPorCampo) {
         {campos::Participa::DataFinal, "abc", "01/02/2026", 215},
         {campos::Participa::DataFinal, "", "", 0},
         // a CEP typed as the company register takes it keeps its 8 digits; one that does not fit
-        // is refused with a word and the stored one stays; a code from abroad as it stands
+        // is refused with a word and the stored one stays
         {campos::Participa::CEP, "36010-010", "36010010", 0},
         {campos::Participa::CEP, " 36.010-010 ", "36010010", 0},
         {campos::Participa::CEP, "36010-0100", "36010010", 5595},
         {campos::Participa::CEP, "3013", "36010010", 5595},  // four digits are no CEP
+        // a letter in it (an O for a zero) is no CEP for a participant with no country typed or
+        // in Brazil; a code from abroad stands as typed for one of another country
+        {campos::Participa::CEP, "013101O0", "36010010", 5595},
+        {campos::Participa::CEP, "SW1A 1AA", "36010010", 5595},
+        {campos::Participa::Pais, "01058", "01058", 0},
+        {campos::Participa::CEP, "013101O0", "36010010", 5595},
+        {campos::Participa::Pais, "1058", "1058", 0},
+        {campos::Participa::CEP, "013101O0", "36010010", 5595},
+        {campos::Participa::Pais, "06289", "06289", 0},
         {campos::Participa::CEP, "SW1A 1AA", "SW1A 1AA", 0},
         {campos::Participa::CEP, "", "", 0},
         {campos::Participa::CEPCaixaPostal, "36001-970", "36001970", 0},

@@ -650,6 +650,53 @@ private slots:
         marcaContabilizado("S");
     }
 
+    // The card opened by the person takes the keys in its day, the day's text selected, so that a
+    // day typed at once replaces it; asked for again while it is shown, with the keys left in
+    // another of its fields, it does the same, and the batch window draws nothing new.
+    void FichaPedidaEntraNoDia() {
+        LoteFalso lote;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        std::map<long, std::string> flags;
+        for (t.MoveFirst(); !t.Eof() && lote.linhas.size() < 2; t.MoveNext())
+            if (t.Campo(campos::Lancamentos::Deletado).ComoTexto() != "S")
+                lote.linhas.push_back(static_cast<long>(t.Campo(campos::Lancamentos::Registro).ComoLong()));
+        QCOMPARE(lote.linhas.size(), size_t(2));
+        // entries the card may change while it is open, shown as they were afterwards
+        const auto marca = [&](bool abertos) {
+            for (long registro : lote.linhas) {
+                QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
+                if (abertos) flags[registro] = t.Campo(campos::Lancamentos::Contabilizado).ComoTexto();
+                t.Edit();
+                t.Define(campos::Lancamentos::Contabilizado, Valor(abertos ? std::string("N") : flags[registro]));
+                t.Update();
+            }
+        };
+        marca(true);
+        auto volta = qScopeGuard([&] {
+            FechaFicha(kLote);
+            marca(false);
+        });
+        lote.atual = 1;
+        lote.edicao = true;
+        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        LanFichaJanela* f = FichaDoLote(kLote);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QTRY_VERIFY(f->Dia()->hasFocus());
+        QVERIFY(!f->Dia()->text().isEmpty());
+        QCOMPARE(f->Dia()->selectedText(), f->Dia()->text());
+        // the person goes to the history, and asks for the card again
+        QTest::mouseClick(f->Historico(1), Qt::LeftButton);
+        QTRY_VERIFY(f->Historico(1)->hasFocus());
+        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        QCOMPARE(FichaDoLote(kLote), f);
+        QTRY_VERIFY(f->Dia()->hasFocus());
+        QCOMPARE(f->Dia()->selectedText(), f->Dia()->text());
+        QTest::keyClicks(f->Dia(), QStringLiteral("07"));
+        QCOMPARE(f->Dia()->text(), QStringLiteral("07"));
+    }
+
     // The companion card's entry marked for deletion elsewhere while a change is typed on the card:
     // OK shows 5051 and reloads the card, and the batch window behind it draws that row again from
     // the journal, so that it shows the mark the card now shows.

@@ -23,6 +23,7 @@
 #include "platform/Companheiras.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/ui/AtivaJanela.h"
 #include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/JanelasCompanheiras.h"
@@ -149,16 +150,18 @@ verSaldo::~verSaldo() {
 
 verSaldo* verSaldo::MostraVisor(Sessao& sessao, QWidget* dono) {
     auto& estado = JanelasCompanheiras::Instancia().Estado().JanelasAuxiliares[CompanheiraVisorSaldo];
+    // Opened by its tool, or asked for again while shown: the viewer takes the keys, in its grid
+    // (a tool window shown alone would leave them in the editor).
     if (!visorAtual) {
         auto* v = new verSaldo(sessao, dono);
-        v->show();
+        v->grade_->SetFocus();
+        MostraEAtiva(v);
         return v;
     }
-    if (!visorAtual->isVisible()) {
-        visorAtual->show();
-        visorAtual->grade_->SetFocus();
-        estado.Visivel = true;
-    }
+    if (!visorAtual->isVisible()) estado.Visivel = true;
+    // a cell left in edit there keeps its editor and text
+    if (!visorAtual->grade_->EmEdicao()) visorAtual->grade_->SetFocus();
+    MostraEAtiva(visorAtual);
     return visorAtual;
 }
 

@@ -29,6 +29,7 @@
 #include "entries/ui/LanOpcionais.h"
 #include "entries/ui/LanPadrao.h"
 #include "platform/RegistroErros.h"
+#include "platform/ui/AtivaJanela.h"
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -544,19 +545,36 @@ void LanFichaJanela::PrimeiraAtivacao() {
     }
 }
 
-void LanFichaJanela::AtualizaFicha() {
-    if (insercao_ || recusada_) return;
+bool LanFichaJanela::AtualizaFicha() {
+    if (insercao_ || recusada_) return false;
     // Changes typed on the card are not dropped by a move of the batch cursor without asking: the
     // field still being typed in counts (the click on the batch window took the activation from
     // the card, which does not leave the field).
     SaiCampoAtual();
-    if (f_->SalvarAntesDeTrocar() && !Salva()) return;
+    if (f_->SalvarAntesDeTrocar() && !Salva()) return false;
     linhaFicha_ = janela_ ? janela_->LinhaAtual() : 0;
     f_->CarregaLoteFicha(janela_ ? janela_->RegistroAtual() : 0);
     f_->MostraLancamentoFicha();
     f_->Alterado = false;
     Mostra();
     HabilitaCamposFicha();
+    return true;
+}
+
+void LanFichaJanela::Pedida(bool noDia) {
+    // a card whose batch could not be read closes at once
+    if (recusada_ || fechada_) return;
+    MostraEAtiva(this);
+    if (noDia) Foco(CampoFicha::Dia);
+    // A box shown on the way (the question whether to save what the card held) was the main
+    // window's: its return of the focus activates the main window once it is gone, so the card
+    // takes the activation again after that step, unless a box is up over it.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || fechada_ || isActiveWindow()) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != this) return;
+        MostraEAtiva(this);
+    });
 }
 
 void LanFichaJanela::HabilitaCamposFicha() {
@@ -914,11 +932,11 @@ void AbreFichaCompanheira(Sessao& sessao, int lote, LoteFicha* janela, QWidget* 
     if (!f || !Abertas().count(lote)) {
         f = new LanFichaJanela(sessao, lote, janela, false, dono ? dono->window() : nullptr);
         f->show();
-    } else if (!f->isVisible()) {
-        f->show();
-        f->Dia()->setFocus();
     }
-    f->AtualizaFicha();
+    // Opened by the person, or asked for again while shown: the card takes the keys, in its day
+    // (a save refused on the way keeps the field it named), where the batch window would otherwise
+    // take what is typed for it.
+    f->Pedida(f->AtualizaFicha());
     if (janela) janela->HabilitaNovo(false);
 }
 

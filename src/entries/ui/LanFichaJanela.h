@@ -46,9 +46,13 @@ public:
     QPushButton* Ok() const { return ssOk_; }
     QPushButton* Cancela() const { return ssCancel_; }
 
-    // The public operations of the card.
-    void AtualizaFicha();
+    // The public operations of the card. AtualizaFicha: false when the card was not loaded again
+    // (a save of what it held refused, the focus in the field the refusal named).
+    bool AtualizaFicha();
     void PrimeiraAtivacao();
+    // Asked for by the person (its tool, a double click, a key), also while it is shown: shown,
+    // raised and activated, and, when `noDia`, the day entered, its text selected.
+    void Pedida(bool noDia);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -798,8 +798,9 @@ constexpr DefMensagem kMensagens[] = {
     {5590, T::Pergunta, B::SimNaoCancelar,
      "As alterações da ficha ainda não foram gravadas.\nGravá-las antes de fechar? (Não: descartá-las.)"},
     {5595, T::Aviso, B::Ok,
-     "CEP não aceito: \"%1\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010), ou um código postal do "
-     "exterior de até 8 caracteres; o campo ficou como estava."},
+     "CEP não aceito: \"%1\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010); um código postal com "
+     "letras, de até 8 caracteres, só de um participante de outro país (\"Código do País\" que não o 01058 do "
+     "Brasil); o campo ficou como estava."},
     {5620, T::Aviso, B::Ok,
      "A apuração do resultado de %1 não pode ser feita: %2.\n\nA apuração pede aberto o seu mês e cada mês "
      "seguinte do ano. Para fazê-la, %3."},

@@ -30,6 +30,7 @@
 #include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/ui/FechamentoPerguntado.h"
+#include "platform/ui/AtivaJanela.h"
 #include "platform/ui/FerramentaPropria.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
@@ -498,8 +499,7 @@ void MDISistema::MostraJanela() {
 
 void MDISistema::MostraSobre() {
     if (!sobre_) sobre_ = new frmAbout(s_, this);
-    sobre_->show();
-    sobre_->raise();
+    MostraEAtiva(sobre_);
 }
 
 void MDISistema::FocaSobre() {
@@ -519,9 +519,7 @@ bool MDISistema::AbreDiagnostico() {
 void MDISistema::AbreAjuda(const std::filesystem::path& arquivo) {
     if (!ajuda_) ajuda_ = new verAjuda(this);
     ajuda_->MostraArquivo(arquivo);
-    ajuda_->show();
-    ajuda_->raise();
-    ajuda_->activateWindow();
+    MostraEAtiva(ajuda_);
 }
 
 void MDISistema::FechaAjuda() {
@@ -559,9 +557,7 @@ bool MDISistema::AbreDona(const std::string& nome, int id) {
     }
     // the program's own tool borrows the keys from where they are, and gives them back when it closes
     if (FerramentaPropria(janela)) EmprestaFocoAFerramenta(janela);
-    janela->show();
-    janela->raise();
-    janela->activateWindow();
+    MostraEAtiva(janela);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "platform/Sessao.h"
+#include "platform/ui/AtivaJanela.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
 #include "platform/workbook/ui/DesenhoPlanilha.h"
 #include "platform/workbook/ui/DialogoFonte.h"
@@ -314,9 +315,7 @@ void verTextos::Clique(const std::string& id) {
         case 116: {
             DialogoProcuraTexto*& dialogo = n == 115 ? procura_ : troca_;
             if (!dialogo) dialogo = new DialogoProcuraTexto(*tx_, n == 116, this);
-            dialogo->show();
-            dialogo->raise();
-            dialogo->activateWindow();
+            MostraEAtiva(dialogo);
             if (n == 116) regras_.MarcaAlterado();
             return;  // the focus stays in the dialog
         }

@@ -80,11 +80,10 @@ protected:
         return p.AlternaCadeados() == SelecaoPeriodo::ResultadoCadeado::Alterado;
     }
     // A rent of `valor` typed and posted in batch 995 of month `mes` on its last day, after the
-    // closing (or typed again there on a way's word).
-    long AposApuracao(int mes, double valor) {
+    // closing (or typed again there on a way's word; in batch `lote` where the way says an ordinary one).
+    long AposApuracao(int mes, double valor, int lote = kLoteAposApuracao) {
         Sessao& s = *sessao;
-        const long r = IncluiLancamento(mes, UltimoDiaMes(MesAnoApuracao(s, mes)), kLoteAposApuracao, kSalarios,
-                                        kCaixa, valor);
+        const long r = IncluiLancamento(mes, UltimoDiaMes(MesAnoApuracao(s, mes)), lote, kSalarios, kCaixa, valor);
         db::Tabela& t = *s.Fonte.TabLancamentos;
         t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(r)});
@@ -226,9 +225,10 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoEsperaOFimDoCaminho) {
                   "Desapuração); depois abra os meses 03, 04, 05, 06, 07, 08, 09, 10, 11 e 12/2024" + kCadeado +
                   " e faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da "
                   "apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de "
-                  "03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024, 30/09/2024 e 31/12/2024 "
-                  "(Processo > Apuração de resultado); logo depois da apuração de 31/12/2024, digite de novo no lote "
-                  "995 o lançamento listado de 12/2024. Se desistiu dele de propósito, apague o registro (" +
+                  "03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024 e 30/09/2024 (Processo > "
+                  "Apuração de resultado); depois digite de novo num lote comum de 12/2024 o lançamento listado, com "
+                  "a data listada, antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração de "
+                  "31/12/2024 (Processo > Apuração de resultado). Se desistiu dele de propósito, apague o registro (" +
                   Registro() + ") e execute de novo.");
     EXPECT_EQ(Diario(), antes);
 
@@ -238,13 +238,15 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoEsperaOFimDoCaminho) {
     ASSERT_TRUE(Cadeado(3, 12));
     ASSERT_TRUE(Executa(3, ModoApurar));
     AposApuracao(3, 73);
-    for (int m : {6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
-    AposApuracao(12, 82);
-    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S", "12 82,00 S"}));
+    for (int m : {6, 9}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+    // December's rent, on its listed day, in an ordinary batch before December's closing.
+    AposApuracao(12, 82, 1);
+    ASSERT_TRUE(Executa(12, ModoApurar));
+    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S"}));
     mensagens.Limpa();
     EXPECT_EQ(org.Executa(OrganizarLancamentos, 10), ResultadoManutencao::Concluido);
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1200, 1190}));
-    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S", "12 82,00 S"}));
+    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S"}));
     EXPECT_NE(Diario(), antes);
 }
 

@@ -213,8 +213,9 @@ private slots:
         } else {
             QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5595});
             QCOMPARE(QString::fromStdString(demo_->mensagens.chamadas[0].texto),
-                     QStringLiteral("CEP não aceito: \"3013\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010), "
-                                    "ou um código postal do exterior de até 8 caracteres; o campo ficou como estava."));
+                     QStringLiteral("CEP não aceito: \"3013\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010); "
+                                    "um código postal com letras, de até 8 caracteres, só de um participante de outro "
+                                    "país (\"Código do País\" que não o 01058 do Brasil); o campo ficou como estava."));
             QCOMPARE(Celula(LINHA_CEP), cep);
             QTRY_VERIFY(g->EditorAtivo() && g->EditorAtivo()->hasFocus());
             g->EditorAtivo()->end(false);

@@ -279,7 +279,7 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int empresa, in
 
 inline constexpr int kMsgRenumeracaoNoCaminho = 5885;  // the renumbering refused while a way is under way
 inline constexpr int kMsgAgrupamentoNoCaminho = 5888;  // the grouping, while the destination's way is under way
-inline constexpr int kMsgConversaoNoCaminho = 5889;    // the conversion, while the destination slot's way is
+inline constexpr int kMsgConversaoNoCaminho = 5889;    // the conversion, while the destination slot's way is under way
 inline constexpr int kMsgArquivoNoCaminho = 5886;      // a file written over a year mid-way: what is left, the way
 inline constexpr int kMsgArquivoGeradoNoCaminho = 5887;  // the file's own last words, then that paragraph
 

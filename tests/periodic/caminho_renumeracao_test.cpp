@@ -28,6 +28,7 @@
 #include "periodic/correction/ConversaoMoeda.h"
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
+#include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
@@ -413,6 +414,15 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
                   "listado de 05/2024. Se desistiu dele de propósito, apague o registro (" + registro +
                   ") e execute de novo.");
     EXPECT_EQ(RaizTemporaria::LeBytes(diario), antes);
+    {
+        // With another station in the company, the same refusal, before the run waits to hold it.
+        OutraEstacao outra(raiz, kEmpresa, kAno);
+        ASSERT_TRUE(outra.Aberta());
+        ASSERT_TRUE(AbreFonte(outra.s, false));
+        mensagens.Limpa();
+        EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
+    }
 
     // The record deleted on purpose: March is converted into slot 1.
     std::filesystem::remove(registro);

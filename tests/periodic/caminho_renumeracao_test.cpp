@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "data/RelatorioErros.h"
 #include "entries/ComandosGrade.h"
 #include "entries/GradeLancamentos.h"
@@ -26,6 +28,8 @@
 #include "periodic/ApuracaoTeste.h"
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
+#include "platform/Progresso.h"
+#include "platform/db/Db.h"
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
 #include "support/OutraEstacao.h"
@@ -182,6 +186,58 @@ protected:
         ASSERT_TRUE(Cadeado(1, 12));
         Posta(2, kSalarios, kCaixa, 50);
         ASSERT_TRUE(Executa(1, ModoApurar));
+    }
+    // March of slot 0 with a sale and a rate of 1 every day; slot 1's May closed by a closing of
+    // 31/05 whose month holds an entry of batch 995: the conversion of March refused gives the way
+    // into May and records it. Answers the heading of the block that lists the entry.
+    std::string MaioFechadoNaMoeda1() {
+        namespace F = db::campos::Fechamento;
+        namespace M = db::campos::Moedas;
+        Sessao& s = *sessao;
+        Periodo(3);
+        Posta(3, kCaixa, kVendas, 300);
+        for (int d = 1; d <= 31; ++d)
+            Insere(*s.TabMoedas, {{M::Data, db::Valor(SerialDeDia(kAno, 3, d))},
+                                  {M::Moeda, db::Valor("1")},
+                                  {M::Cotacao, db::Valor(1.0)}});
+        Insere(*s.TabFechamento, {{F::Empresa, db::Valor(kEmpresa)},
+                                  {F::Ano, db::Valor(kAno)},
+                                  {F::Moeda, db::Valor(1)},
+                                  {F::Meses, db::Valor("NNNNSNNNNNNN")}});
+        EXPECT_TRUE(AbreDestinoMoeda(s, 1, false));
+        for (const auto& [lote, valor] : {std::pair{992, 5.0}, std::pair{995, 7.0}})
+            Insere(*s.Destino.TabLancamentos, {{L::Mes, db::Valor(5)},
+                                               {L::Dia, db::Valor(31)},
+                                               {L::Lote, db::Valor(lote)},
+                                               {L::DebCred, db::Valor("A")},
+                                               {L::Debite, db::Valor(kResultado)},
+                                               {L::Credite, db::Valor(kCaixa)},
+                                               {L::CentroDebi, db::Valor("N")},
+                                               {L::CentroCred, db::Valor("N")},
+                                               {L::Valor, db::Valor(valor)},
+                                               {L::Contabilizado, db::Valor("S")},
+                                               {L::Deletado, db::Valor("N")}});
+        FechaDestino(s);
+        mensagens.Limpa();
+        EXPECT_FALSE(ConverteMoeda(s, ParametrosConversaoMoeda{}).concluida);
+        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
+        return SobDe(Texto(kMsgRecusaComAposApuracao));
+    }
+    // Slot 1's May taken out as the way says: its entry of batch 995 and its closing (batch 992).
+    static void TiraMaio(db::Tabela& t) {
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            if (t.Campo(L::Lote).ComoLong() >= 992) t.Delete();
+    }
+    // Slot 1's May opened by its padlock.
+    void AbreMaioNaMoeda1() {
+        db::Tabela& f = *sessao->TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {db::Valor(kEmpresa), db::Valor(kAno), db::Valor(1)});
+        ASSERT_FALSE(f.NoMatch());
+        f.Edit();
+        f.Define(db::campos::Fechamento::Meses, db::Valor("NNNNNNNNNNNN"));
+        f.Update();
     }
     // The text of the last box `numero` shown.
     std::string Texto(int numero) {
@@ -345,56 +401,19 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEsperaOFimDoCaminhoDoDestino) {
 // its batches with new numbers: it is refused before it changes anything, naming what slot 1's
 // record has left, the way to end it and the record's file. The record deleted, the run goes.
 TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
-    namespace F = db::campos::Fechamento;
-    namespace M = db::campos::Moedas;
     Sessao& s = *sessao;
-    Periodo(3);
-    Posta(3, kCaixa, kVendas, 300);
-    for (int d = 1; d <= 31; ++d)
-        Insere(*s.TabMoedas, {{M::Data, db::Valor(SerialDeDia(kAno, 3, d))},
-                              {M::Moeda, db::Valor("1")},
-                              {M::Cotacao, db::Valor(1.0)}});
-    Insere(*s.TabFechamento, {{F::Empresa, db::Valor(kEmpresa)},
-                              {F::Ano, db::Valor(kAno)},
-                              {F::Moeda, db::Valor(1)},
-                              {F::Meses, db::Valor("NNNNSNNNNNNN")}});
-    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
-    for (const auto& [lote, valor] : {std::pair{992, 5.0}, std::pair{995, 7.0}})
-        Insere(*s.Destino.TabLancamentos, {{L::Mes, db::Valor(5)},
-                                           {L::Dia, db::Valor(31)},
-                                           {L::Lote, db::Valor(lote)},
-                                           {L::DebCred, db::Valor("A")},
-                                           {L::Debite, db::Valor(kResultado)},
-                                           {L::Credite, db::Valor(kCaixa)},
-                                           {L::CentroDebi, db::Valor("N")},
-                                           {L::CentroCred, db::Valor("N")},
-                                           {L::Valor, db::Valor(valor)},
-                                           {L::Contabilizado, db::Valor("S")},
-                                           {L::Deletado, db::Valor("N")}});
-    FechaDestino(s);
-    ParametrosConversaoMoeda p;
-    mensagens.Limpa();
-    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
-    const std::string sob = SobDe(Texto(kMsgRecusaComAposApuracao));
+    const std::string sob = MaioFechadoNaMoeda1();
     ASSERT_FALSE(sob.empty());
     const std::string registro = CaminhoRegistroCaminhos(s, kEmpresa, kAno, 1).string();
     ASSERT_TRUE(std::filesystem::exists(registro));
+    ParametrosConversaoMoeda p;
 
     // In slot 1, as the way says: the entry taken out, 31/05 undone, May opened.
     ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
     db::Tabela& t = *s.Destino.TabLancamentos;
-    t.Index("PrimaryKey");
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext())
-        if (t.Campo(L::Lote).ComoLong() >= 992) t.Delete();
+    TiraMaio(t);
     FechaDestino(s);
-    db::Tabela& f = *s.TabFechamento;
-    f.Index("PrimaryKey");
-    f.Seek("=", {db::Valor(kEmpresa), db::Valor(kAno), db::Valor(1)});
-    ASSERT_FALSE(f.NoMatch());
-    f.Edit();
-    f.Define(F::Meses, db::Valor("NNNNNNNNNNNN"));
-    f.Update();
+    AbreMaioNaMoeda1();
 
     const std::filesystem::path diario = PastaEmpresa(s, kEmpresa) / NomeBancoAno("L_", 1, kAno);
     const std::string antes = RaizTemporaria::LeBytes(diario);
@@ -436,6 +455,49 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
     for (u.MoveFirst(); !u.Eof(); u.MoveNext()) marco += u.Campo(L::Mes).ComoLong() == 3;
     FechaDestino(s);
     EXPECT_EQ(marco, 1);
+}
+
+// The same road, the way's first steps taken by another station while the conversion waits for the
+// company's writer lock it holds: the look before the wait found nothing left, the look once the
+// company is held refuses, and slot 1 is left as that station wrote it.
+TEST_F(CaminhoRenumeracaoTeste, ConversaoOlhaORegistroDeNovoComAEmpresaSegura) {
+    Sessao& s = *sessao;
+    ASSERT_FALSE(MaioFechadoNaMoeda1().empty());
+    AbreMaioNaMoeda1();
+    OutraEstacao outra(raiz, kEmpresa, kAno);
+    ASSERT_TRUE(outra.Aberta());
+    TravaEscrita daOutra = TomaTravaEscrita(outra.s);
+    ASSERT_TRUE(daOutra);
+    const std::filesystem::path diario = PastaEmpresa(s, kEmpresa) / NomeBancoAno("L_", 1, kAno);
+    struct Barra : ProgressoRoteiro {
+        std::function<void()> passo;
+        void ProcessaEventos() override {
+            ProgressoRoteiro::ProcessaEventos();
+            if (passo) std::exchange(passo, nullptr)();
+        }
+    } barra;
+    barra.passo = [&] {
+        {
+            db::Conexao con(raiz.Base());
+            auto banco = con.AbreBanco(diario, false);
+            TiraMaio(*banco->AbreTabela(db::campos::Lancamentos::kCatalogo, "Lançamentos"));
+        }
+        daOutra.Libera();
+    };
+    s.BarraProgresso = &barra;
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, ParametrosConversaoMoeda{}).concluida);
+    s.BarraProgresso = nullptr;
+    EXPECT_FALSE(barra.passo) << "the run did not wait for the other station";
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
+    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
+    long linhas = 0;
+    db::Tabela& t = *s.Destino.TabLancamentos;
+    t.Index("PrimaryKey");
+    if (!t.Vazia())
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) ++linhas;
+    FechaDestino(s);
+    EXPECT_EQ(linhas, 0);
 }
 
 // A book closed every month, with entries of batch 995 after 31/03 and 31/08: the first text

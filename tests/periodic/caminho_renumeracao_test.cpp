@@ -413,6 +413,27 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
     db::Tabela& t = *s.Destino.TabLancamentos;
     TiraMaio(t);
     FechaDestino(s);
+    // May's padlock still closed in slot 1: June's conversion, which leaves May as it is, gives
+    // the way in through slot 1's padlock.
+    Periodo(6);
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
+    const std::string junho = Texto(kMsgConversaoNoCaminho);
+    EXPECT_EQ(junho,
+              "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
+              "fechado, com o lançamento do lote 995 (após apuração) de 05/2024 tirado e ainda não digitado de novo "
+              "e a apuração de 31/05/2024 desfeita e ainda não feita de novo, e o registro desse caminho guarda os "
+              "lançamentos pelo número, que a conversão mudaria (seguido depois, o caminho daria como tirados "
+              "lançamentos que estão no livro, para digitar de novo). Termine antes o caminho, com a moeda 1 "
+              "escolhida (Seleção > Moeda de trabalho): o lançamento do lote 995 (após apuração) de 05/2024 já "
+              "tirado está listado em " + Lista() + ", sob " + SobDe(junho) +
+                  ", para digitar de novo; abra o mês 05/2024" + kCadeado +
+                  " e faça de novo a apuração de 31/05/2024 (Processo > Apuração de resultado); logo depois da "
+                  "apuração de 31/05/2024, digite de novo no lote 995 o lançamento listado de 05/2024. Se desistiu "
+                  "dele de propósito, apague o registro (" + CaminhoRegistroCaminhos(s, kEmpresa, kAno, 1).string() +
+                  ") e execute de novo.");
+    Periodo(3);
     AbreMaioNaMoeda1();
 
     const std::filesystem::path diario = PastaEmpresa(s, kEmpresa) / NomeBancoAno("L_", 1, kAno);

@@ -982,19 +982,37 @@ std::string DescreveRestoRegistro(const RestoRegistro& resto, int ano) {
 }
 
 CaminhoDeVolta CaminhoDoRegistro(Sessao& s, int mensagem, const RestoRegistro& resto) {
-    const int ano = s.AnoAtual;
+    return CaminhoDoRegistro(s, mensagem, s.FonteAtual, s.AnoAtual, s.MoedaAtual, resto);
+}
+
+CaminhoDeVolta CaminhoDoRegistro(Sessao& s, int mensagem, int empresa, int ano, int moeda, const RestoRegistro& resto) {
+    const bool daSessao = empresa == s.FonteAtual && ano == s.AnoAtual && moeda == s.MoedaAtual;
+    std::array<bool, 13> fechados = s.MesesFechados;
+    if (!daSessao) {
+        fechados.fill(false);
+        for (int m : MesesFechadosAno(s, empresa, ano, moeda))
+            if (m >= 1 && m <= 12) fechados[static_cast<size_t>(m)] = true;
+    }
     std::vector<int> meses;
     for (const LancamentoAposApuracao& l : resto.ADigitar) meses.push_back(l.Mes);
     for (const ApuracaoLote992& a : resto.ARefazer) meses.push_back(a.Mes);
     std::vector<int> abrir;
     if (!meses.empty())
-        abrir = FechadosDe(s, *std::min_element(meses.begin(), meses.end()), 12);
+        for (int m = std::max(*std::min_element(meses.begin(), meses.end()), 1); m <= 12; ++m)
+            if (fechados[static_cast<size_t>(m)]) abrir.push_back(m);
     if (!abrir.empty()) {
         // The closed months keep their entries and closings behind the padlock: the way in is the
         // one every refusal of a closed month gives, which lists those entries again to type.
         const std::string quais = abrir.size() == 1 ? "o mês " + ListaMesesAno(abrir, ano)
                                                     : "os meses " + ListaMesesAno(abrir, ano);
-        return CaminhoDeVoltaSessao(s, mensagem, abrir, quais, "");
+        if (daSessao) return CaminhoDeVoltaSessao(s, mensagem, abrir, quais, "");
+        std::vector<ApuracaoLote992> apuracoes;
+        try {
+            apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
+        } catch (const std::exception&) {
+            // Left out: the padlock then names them itself.
+        }
+        return MontaCaminhoDeVolta(s, mensagem, empresa, ano, moeda, fechados, apuracoes, abrir, quais, "");
     }
     // Nothing closed: the entries stand listed under the blocks that listed them, and the closings
     // are made again in order, each month's entries right after its closing.
@@ -1015,7 +1033,7 @@ CaminhoDeVolta CaminhoDoRegistro(Sessao& s, int mensagem, const RestoRegistro& r
     if (!resto.ADigitar.empty()) {
         c.Listados = true;
         c.Escrito = true;  // listed already, under the blocks that named them
-        c.Arquivo = CaminhoListaAposApuracao(s, s.FonteAtual).string();
+        c.Arquivo = CaminhoListaAposApuracao(s, empresa).string();
         c.Sob = ListaComE(blocos);
         onde = TextoJaTirados(static_cast<long>(resto.ADigitar.size()), mesesADigitar, ano, c.Arquivo, c.Sob);
     }
@@ -1037,6 +1055,17 @@ void MostraCaminhoDoRegistro(Sessao& s, int numero, CaminhoDeVolta& caminho,
     const std::array<std::string, 3> t = textos(caminho.Texto);
     apoio::Mostra(s, numero, t[0], t[1], t[2]);
     MostraRelatorioAposApuracao(s, caminho);
+}
+
+bool RecusaNoCaminho(Sessao& s, int numero, int empresa, int ano, int moeda, const std::string& onde) {
+    const RestoRegistro resto = RestoDoRegistro(s, empresa, ano, moeda);
+    if (!resto.Algum()) return false;
+    CaminhoDeVolta c = CaminhoDoRegistro(s, numero, empresa, ano, moeda, resto);
+    const std::string descricao = DescreveRestoRegistro(resto, ano);
+    MostraCaminhoDoRegistro(s, numero, c, [&](const std::string& via) {
+        return std::array<std::string, 3>{descricao, onde + via, resto.Arquivo.string()};
+    });
+    return true;
 }
 
 bool MostraArquivoNoCaminho(Sessao& s, const std::string& final) {

@@ -299,6 +299,8 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int empresa, in
 // a file that must not be called done, while a way is under way
 
 inline constexpr int kMsgRenumeracaoNoCaminho = 5885;  // the renumbering refused while a way is under way
+inline constexpr int kMsgAgrupamentoNoCaminho = 5888;  // the grouping, while the destination's way is under way
+inline constexpr int kMsgConversaoNoCaminho = 5889;    // the conversion, while the destination slot's way is under way
 inline constexpr int kMsgArquivoNoCaminho = 5886;      // a file written over a year mid-way: what is left, the way
 inline constexpr int kMsgArquivoGeradoNoCaminho = 5887;  // the file's own last words, then that paragraph
 
@@ -312,10 +314,19 @@ std::string DescreveRestoRegistro(const RestoRegistro& resto, int ano);
 // written by the list step); otherwise where the entries are listed (the blocks the record names)
 // and the closings to make again in order, each month's entries right after its closing.
 CaminhoDeVolta CaminhoDoRegistro(Sessao& sessao, int mensagem, const RestoRegistro& resto);
+// The same for the record of company `empresa`, year `ano`, slot `moeda` (its padlocks as stored,
+// its closings, its company's list file).
+CaminhoDeVolta CaminhoDoRegistro(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
+                                 const RestoRegistro& resto);
 // The box of message `numero` whose texts `textos` gives from the way's text: the list step first
 // (GravaListaAposApuracao, the box's whole text heading its block), the box, then the list.
 void MostraCaminhoDoRegistro(Sessao& sessao, int numero, CaminhoDeVolta& caminho,
                              const std::function<std::array<std::string, 3>(const std::string& via)>& textos);
+// A run that would rebuild with new numbers the entries of company `empresa`, year `ano`, slot
+// `moeda` while their record of the ways has something left (RestoDoRegistro): refusal `numero`
+// shown (what is left, `onde` followed by the way, the record's file) and true; false, and nothing
+// shown, when the record has nothing left.
+bool RecusaNoCaminho(Sessao& sessao, int numero, int empresa, int ano, int moeda, const std::string& onde = "");
 // The last text of a file written over the session's year whose record has something left
 // (RestoDoRegistro): `final` (the file's own last words without its success; or its text of
 // problems) followed by what is left, the way (CaminhoDoRegistro) and the record's file, shown as

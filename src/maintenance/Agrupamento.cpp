@@ -764,7 +764,7 @@ bool Agrupamento::Valida(const PedidoAgrupamento& p) {
         }
         if (celulas < 2) return apoio::Mostra(s_, 1208), false;
         if (static_cast<int>(vistas.size()) < celulas) return apoio::Mostra(s_, 1207), false;
-        return !MesFechadoRecusado(d);
+        return !MesFechadoRecusado(d) && !CaminhoPorTerminar(d);
     } catch (const std::exception& e) {
         apoio::Registra(s_, apoio::NumeroErro(e));
         return false;
@@ -784,6 +784,16 @@ bool Agrupamento::MesFechadoRecusado(int destino) {
     if (fechados.empty()) return false;
     AvisaMesFechado(s_, destino, fechados);
     return true;
+}
+
+// The destination's record of the ways back keeps entries of batch 995 by number: the grouping
+// rebuilds that journal with new numbers, so that the record would point at other entries and the
+// way followed to its end would have an entry typed twice. The way is finished first (or the record
+// deleted by a person who gave it up).
+bool Agrupamento::CaminhoPorTerminar(int destino) {
+    const std::string empresa = Format(destino, "000");
+    return RecusaNoCaminho(s_, kMsgAgrupamentoNoCaminho, destino, s_.AnoAtual, s_.MoedaAtual,
+                           "com a empresa " + empresa + " e o ano " + std::to_string(s_.AnoAtual) + " selecionados: ");
 }
 
 ResultadoManutencao Agrupamento::Executa(const PedidoAgrupamento& pedido) {
@@ -816,6 +826,8 @@ bool Agrupamento::AgrupaEmpresas(const PedidoAgrupamento& p) {
     const TravaEscrita travaDestino = TomaTravaEscrita(s_);
     s_.FonteAtual = fonteOriginal;
     if (!travaDestino) return false;
+    // Again with the destination's writer held: another station may have followed a way there meanwhile.
+    if (CaminhoPorTerminar(p.Destino)) return false;
     bool ok = false;
     std::unique_ptr<Parada> parada;
     try {

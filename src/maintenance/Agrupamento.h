@@ -79,7 +79,7 @@ public:
     bool EmExecucao() const { return emExecucao_; }
 
     // The check of the window's choice: the message of the first rule broken (1206, 1215, 114,
-    // 263, 1408, 1245, 1208, 1207, 5533) and false.
+    // 263, 1408, 1245, 1208, 1207, 5533, 5888) and false.
     bool Valida(const PedidoAgrupamento& pedido);
 
     // "&Processar": the check, 1204, the company held alone, the grouping, the company shared
@@ -100,6 +100,9 @@ private:
     // 5533 while a month of the destination's year (active year and slot) is closed: the run
     // rebuilds that year's chart and journal (true: refused).
     bool MesFechadoRecusado(int destino);
+    // 5888 while the destination's record of the ways back for that year and slot has entries to
+    // type again or closings to make again: the run gives its entries new numbers (true: refused).
+    bool CaminhoPorTerminar(int destino);
 
     Sessao& s_;
     bool emExecucao_ = false;

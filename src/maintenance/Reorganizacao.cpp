@@ -176,14 +176,7 @@ bool Reorganizacao::RedefineReduzidos(int passo) {
 // entry still in the books for one taken out and have it typed twice. The way is finished first
 // (or the record deleted by a person who gave it up).
 bool Reorganizacao::CaminhoPorTerminar() {
-    const RestoRegistro resto = RestoDoRegistro(s_, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual);
-    if (!resto.Algum()) return false;
-    CaminhoDeVolta c = CaminhoDoRegistro(s_, kMsgRenumeracaoNoCaminho, resto);
-    const std::string descricao = DescreveRestoRegistro(resto, s_.AnoAtual);
-    MostraCaminhoDoRegistro(s_, kMsgRenumeracaoNoCaminho, c, [&](const std::string& via) {
-        return std::array<std::string, 3>{descricao, via, resto.Arquivo.string()};
-    });
-    return true;
+    return RecusaNoCaminho(s_, kMsgRenumeracaoNoCaminho, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual);
 }
 
 bool Reorganizacao::ReorganizaLancamentos() {

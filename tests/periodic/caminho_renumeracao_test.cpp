@@ -1,10 +1,12 @@
 // A way back into a closed month left under way, and the runs that meet it: the renumbering of the
-// journal waits for the way to end (the record of the ways keeps entries by number), and the texts
+// journal, the grouping into the company and the conversion into the slot wait for the way to end
+// (the record of the ways keeps entries by number), and the texts
 // that give a way name each closing to make again by date, in its place, whether or not the way
 // also has entries to type again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -12,17 +14,26 @@
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "data/RelatorioErros.h"
 #include "entries/ComandosGrade.h"
 #include "entries/GradeLancamentos.h"
+#include "maintenance/Agrupamento.h"
 #include "maintenance/Eliminacao.h"
 #include "maintenance/Reorganizacao.h"
 #include "periodic/Apuracao.h"
 #include "periodic/ApuracaoTeste.h"
 #include "periodic/Periodicos.h"
+#include "periodic/correction/ConversaoMoeda.h"
+#include "platform/Progresso.h"
+#include "platform/db/Db.h"
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
+#include "support/OutraEstacao.h"
+#include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
 namespace {
@@ -38,6 +49,7 @@ protected:
         s.DireitosUsuario[ID_SELECT_PERIODO - 1] = 'L';
         s.DireitosUsuario[kComandoEliminar - 1] = 'L';
         s.DireitosUsuario[kComandoOrganizar - 1] = 'L';
+        s.DireitosUsuario[kComandoAgrupamento - 1] = 'L';
         s.VisorErros = &visor;
         s.RelogioSistema = [this] {
             return static_cast<double>(SerialDeDia(2025, 3, 5)) + (14 * 3600 + 22 * 60 + segundos_++) / 86400.0;
@@ -54,6 +66,7 @@ protected:
     } visor;
 
     std::string Lista() const { return CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string(); }
+    std::string Lista(int empresa) const { return CaminhoListaAposApuracao(*sessao, empresa).string(); }
     std::string Registro() const {
         return CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, sessao->AnoAtual, sessao->MoedaAtual).string();
     }
@@ -173,6 +186,58 @@ protected:
         Posta(2, kSalarios, kCaixa, 50);
         ASSERT_TRUE(Executa(1, ModoApurar));
     }
+    // March of slot 0 with a sale and a rate of 1 every day; slot 1's May closed by a closing of
+    // 31/05 whose month holds an entry of batch 995: the conversion of March refused gives the way
+    // into May and records it. Answers the heading of the block that lists the entry.
+    std::string MaioFechadoNaMoeda1() {
+        namespace F = db::campos::Fechamento;
+        namespace M = db::campos::Moedas;
+        Sessao& s = *sessao;
+        Periodo(3);
+        Posta(3, kCaixa, kVendas, 300);
+        for (int d = 1; d <= 31; ++d)
+            Insere(*s.TabMoedas, {{M::Data, db::Valor(SerialDeDia(kAno, 3, d))},
+                                  {M::Moeda, db::Valor("1")},
+                                  {M::Cotacao, db::Valor(1.0)}});
+        Insere(*s.TabFechamento, {{F::Empresa, db::Valor(kEmpresa)},
+                                  {F::Ano, db::Valor(kAno)},
+                                  {F::Moeda, db::Valor(1)},
+                                  {F::Meses, db::Valor("NNNNSNNNNNNN")}});
+        EXPECT_TRUE(AbreDestinoMoeda(s, 1, false));
+        for (const auto& [lote, valor] : {std::pair{992, 5.0}, std::pair{995, 7.0}})
+            Insere(*s.Destino.TabLancamentos, {{L::Mes, db::Valor(5)},
+                                               {L::Dia, db::Valor(31)},
+                                               {L::Lote, db::Valor(lote)},
+                                               {L::DebCred, db::Valor("A")},
+                                               {L::Debite, db::Valor(kResultado)},
+                                               {L::Credite, db::Valor(kCaixa)},
+                                               {L::CentroDebi, db::Valor("N")},
+                                               {L::CentroCred, db::Valor("N")},
+                                               {L::Valor, db::Valor(valor)},
+                                               {L::Contabilizado, db::Valor("S")},
+                                               {L::Deletado, db::Valor("N")}});
+        FechaDestino(s);
+        mensagens.Limpa();
+        EXPECT_FALSE(ConverteMoeda(s, ParametrosConversaoMoeda{}).concluida);
+        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
+        return SobDe(Texto(kMsgRecusaComAposApuracao));
+    }
+    // Slot 1's May taken out as the way says: its entry of batch 995 and its closing (batch 992).
+    static void TiraMaio(db::Tabela& t) {
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            if (t.Campo(L::Lote).ComoLong() >= 992) t.Delete();
+    }
+    // Slot 1's May opened by its padlock.
+    void AbreMaioNaMoeda1() {
+        db::Tabela& f = *sessao->TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {db::Valor(kEmpresa), db::Valor(kAno), db::Valor(1)});
+        ASSERT_FALSE(f.NoMatch());
+        f.Edit();
+        f.Define(db::campos::Fechamento::Meses, db::Valor("NNNNNNNNNNNN"));
+        f.Update();
+    }
     // The text of the last box `numero` shown.
     std::string Texto(int numero) {
         for (auto c = mensagens.chamadas.rbegin(); c != mensagens.chamadas.rend(); ++c)
@@ -248,6 +313,214 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoEsperaOFimDoCaminho) {
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1200, 1190}));
     EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S"}));
     EXPECT_NE(Diario(), antes);
+}
+
+// The way's first steps in company 007 (both entries of batch 995 taken out, every closing undone,
+// the months opened), then, from company 011, the grouping of 011 and 012 into 007: it would give
+// 007's entries new numbers, so it is refused before it asks or changes anything, naming what 007's
+// record has left, the way to end it there and the record's file; refused again once the
+// destination is held. The record deleted, the grouping goes.
+TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEsperaOFimDoCaminhoDoDestino) {
+    namespace E = db::campos::Empresas;
+    Sessao& s = *sessao;
+    const std::vector<long> lote995 = MontaLivro({3, 6, 9, 12}, {3, 12});
+    ASSERT_EQ(lote995.size(), 2u);
+    mensagens.Limpa();
+    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
+    const std::string sob = SobDe(Texto(1461));
+    ASSERT_FALSE(sob.empty());
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(12, lote995[1]));
+    for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m << ::testing::PrintToString(mensagens.Numeros());
+    ASSERT_TRUE(Cadeado(1, 12));
+    ASSERT_EQ(Meses(), "NNNNNNNNNNNN");
+    const std::string registro = Registro();
+    ASSERT_TRUE(std::filesystem::exists(registro));
+
+    // 007 released for the system, as a destination must be.
+    ASSERT_TRUE(LocalizaEmpresa(s, 1, kEmpresa, "", true));
+    s.TabEmpresas->Edit();
+    s.TabEmpresas->Define(E::Sistemas, db::Valor("1"));
+    s.TabEmpresas->Define(E::Deletado, db::Valor("N"));
+    s.TabEmpresas->Update();
+    for (int e : {11, 12}) {
+        Insere(*s.TabEmpresas, {{E::Codigo, db::Valor(e)},
+                                {E::Nome, db::Valor("Empresa " + std::to_string(e))},
+                                {E::Sistemas, db::Valor("1")},
+                                {E::Deletado, db::Valor("N")}});
+        s.FonteAtual = e;
+        ASSERT_TRUE(AbreFonte(s, false));
+    }
+    s.FonteAtual = 11;
+    ASSERT_TRUE(AbreFonte(s, false));
+    const std::filesystem::path diario = PastaEmpresa(s, kEmpresa) / NomeBancoAno("L_", 0, kAno);
+    const std::string antes = RaizTemporaria::LeBytes(diario);
+    PedidoAgrupamento pedido;
+    pedido.Destino = kEmpresa;
+    pedido.Fontes[0] = 11;
+    pedido.Fontes[1] = 12;
+    pedido.Lancamentos = true;
+    Agrupamento a(s);
+    mensagens.Limpa();
+    EXPECT_EQ(a.Executa(pedido), ResultadoManutencao::Recusado);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{kMsgAgrupamentoNoCaminho});
+    const std::string texto = Texto(kMsgAgrupamentoNoCaminho);
+    EXPECT_EQ(texto,
+              "O agrupamento não foi feito: o ano está, na empresa de destino, no meio de um caminho de volta por um "
+              "mês fechado, com os 2 lançamentos do lote 995 (após apuração) de 03 e 12/2024 tirados e ainda não "
+              "digitados de novo e as apurações de 31/03/2024, 30/06/2024, 30/09/2024 e 31/12/2024 desfeitas e "
+              "ainda não feitas de novo, e o registro desse caminho guarda os lançamentos pelo número, que o "
+              "agrupamento mudaria (seguido depois, o caminho daria como tirados lançamentos que estão no livro, "
+              "para digitar de novo). Termine antes o caminho, com a empresa 007 e o ano 2024 selecionados: os 2 "
+              "lançamentos do lote 995 (após apuração) de 03 e 12/2024 já tirados estão listados em " +
+                  Lista(kEmpresa) + ", sob " + sob +
+                  ", para digitar de novo; faça de novo a apuração de 31/03/2024 (Processo > Apuração de "
+                  "resultado); logo depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 "
+                  "o lançamento listado de 03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024, "
+                  "30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+                  "31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024. Se desistiu dele de "
+                  "propósito, apague o registro (" + registro + ") e execute de novo.");
+    // Again with the destination held, as a station that gave the way meanwhile would meet it.
+    mensagens.Limpa();
+    EXPECT_FALSE(a.AgrupaEmpresas(pedido));
+    ASSERT_TRUE(AbreFonte(s, false));
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{kMsgAgrupamentoNoCaminho});
+    EXPECT_EQ(Texto(kMsgAgrupamentoNoCaminho), texto);
+    EXPECT_EQ(RaizTemporaria::LeBytes(diario), antes);
+
+    // The record deleted on purpose: the run goes, and 007's journal is the sources' (none).
+    std::filesystem::remove(registro);
+    mensagens.Limpa();
+    EXPECT_EQ(a.Executa(pedido), ResultadoManutencao::Concluido) << ::testing::PrintToString(mensagens.Numeros());
+    s.FonteAtual = kEmpresa;
+    ASSERT_TRUE(AbreFonte(s, false));
+    EXPECT_TRUE(s.Fonte.TabLancamentos->Vazia());
+}
+
+// Slot 1's May closed by a closing of 31/05 whose month holds an entry of batch 995: the conversion
+// of March refused gives the way into May and records it. Its first steps taken in slot 1 (the
+// entry taken out, the closing undone, May opened), the conversion would empty March there and copy
+// its batches with new numbers: it is refused before it changes anything, naming what slot 1's
+// record has left, the way to end it and the record's file. The record deleted, the run goes.
+TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
+    Sessao& s = *sessao;
+    const std::string sob = MaioFechadoNaMoeda1();
+    ASSERT_FALSE(sob.empty());
+    const std::string registro = CaminhoRegistroCaminhos(s, kEmpresa, kAno, 1).string();
+    ASSERT_TRUE(std::filesystem::exists(registro));
+    ParametrosConversaoMoeda p;
+
+    // In slot 1, as the way says: the entry taken out, 31/05 undone, May opened.
+    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
+    db::Tabela& t = *s.Destino.TabLancamentos;
+    TiraMaio(t);
+    FechaDestino(s);
+    // May's padlock still closed in slot 1: June's conversion, which leaves May as it is, gives
+    // the way in through slot 1's padlock.
+    Periodo(6);
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
+    const std::string junho = Texto(kMsgConversaoNoCaminho);
+    EXPECT_EQ(junho,
+              "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
+              "fechado, com o lançamento do lote 995 (após apuração) de 05/2024 tirado e ainda não digitado de novo "
+              "e a apuração de 31/05/2024 desfeita e ainda não feita de novo, e o registro desse caminho guarda os "
+              "lançamentos pelo número, que a conversão mudaria (seguido depois, o caminho daria como tirados "
+              "lançamentos que estão no livro, para digitar de novo). Termine antes o caminho, com a moeda 1 "
+              "escolhida (Seleção > Moeda de trabalho): o lançamento do lote 995 (após apuração) de 05/2024 já "
+              "tirado está listado em " + Lista() + ", sob " + SobDe(junho) +
+                  ", para digitar de novo; abra o mês 05/2024" + kCadeado +
+                  " e faça de novo a apuração de 31/05/2024 (Processo > Apuração de resultado); logo depois da "
+                  "apuração de 31/05/2024, digite de novo no lote 995 o lançamento listado de 05/2024. Se desistiu "
+                  "dele de propósito, apague o registro (" + CaminhoRegistroCaminhos(s, kEmpresa, kAno, 1).string() +
+                  ") e execute de novo.");
+    Periodo(3);
+    AbreMaioNaMoeda1();
+
+    const std::filesystem::path diario = PastaEmpresa(s, kEmpresa) / NomeBancoAno("L_", 1, kAno);
+    const std::string antes = RaizTemporaria::LeBytes(diario);
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
+    EXPECT_EQ(Texto(kMsgConversaoNoCaminho),
+              "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
+              "fechado, com o lançamento do lote 995 (após apuração) de 05/2024 tirado e ainda não digitado de novo "
+              "e a apuração de 31/05/2024 desfeita e ainda não feita de novo, e o registro desse caminho guarda os "
+              "lançamentos pelo número, que a conversão mudaria (seguido depois, o caminho daria como tirados "
+              "lançamentos que estão no livro, para digitar de novo). Termine antes o caminho, com a moeda 1 "
+              "escolhida (Seleção > Moeda de trabalho): o lançamento do lote 995 (após apuração) de 05/2024 já "
+              "tirado está listado em " + Lista() + ", sob " + sob +
+                  ", para digitar de novo; faça de novo a apuração de 31/05/2024 (Processo > Apuração de "
+                  "resultado); logo depois da apuração de 31/05/2024, digite de novo no lote 995 o lançamento "
+                  "listado de 05/2024. Se desistiu dele de propósito, apague o registro (" + registro +
+                  ") e execute de novo.");
+    EXPECT_EQ(RaizTemporaria::LeBytes(diario), antes);
+    {
+        // With another station in the company, the same refusal, before the run waits to hold it.
+        OutraEstacao outra(raiz, kEmpresa, kAno);
+        ASSERT_TRUE(outra.Aberta());
+        ASSERT_TRUE(AbreFonte(outra.s, false));
+        mensagens.Limpa();
+        EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
+    }
+
+    // The record deleted on purpose: March is converted into slot 1.
+    std::filesystem::remove(registro);
+    mensagens.Limpa();
+    EXPECT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, 1216}));
+    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
+    long marco = 0;
+    db::Tabela& u = *s.Destino.TabLancamentos;
+    u.Index("PrimaryKey");
+    for (u.MoveFirst(); !u.Eof(); u.MoveNext()) marco += u.Campo(L::Mes).ComoLong() == 3;
+    FechaDestino(s);
+    EXPECT_EQ(marco, 1);
+}
+
+// The same road, the way's first steps taken by another station while the conversion waits for the
+// company's writer lock it holds: the look before the wait found nothing left, the look once the
+// company is held refuses, and slot 1 is left as that station wrote it.
+TEST_F(CaminhoRenumeracaoTeste, ConversaoOlhaORegistroDeNovoComAEmpresaSegura) {
+    Sessao& s = *sessao;
+    ASSERT_FALSE(MaioFechadoNaMoeda1().empty());
+    AbreMaioNaMoeda1();
+    OutraEstacao outra(raiz, kEmpresa, kAno);
+    ASSERT_TRUE(outra.Aberta());
+    TravaEscrita daOutra = TomaTravaEscrita(outra.s);
+    ASSERT_TRUE(daOutra);
+    const std::filesystem::path diario = PastaEmpresa(s, kEmpresa) / NomeBancoAno("L_", 1, kAno);
+    struct Barra : ProgressoRoteiro {
+        std::function<void()> passo;
+        void ProcessaEventos() override {
+            ProgressoRoteiro::ProcessaEventos();
+            if (passo) std::exchange(passo, nullptr)();
+        }
+    } barra;
+    barra.passo = [&] {
+        {
+            db::Conexao con(raiz.Base());
+            auto banco = con.AbreBanco(diario, false);
+            TiraMaio(*banco->AbreTabela(db::campos::Lancamentos::kCatalogo, "Lançamentos"));
+        }
+        daOutra.Libera();
+    };
+    s.BarraProgresso = &barra;
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, ParametrosConversaoMoeda{}).concluida);
+    s.BarraProgresso = nullptr;
+    EXPECT_FALSE(barra.passo) << "the run did not wait for the other station";
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
+    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
+    long linhas = 0;
+    db::Tabela& t = *s.Destino.TabLancamentos;
+    t.Index("PrimaryKey");
+    if (!t.Vazia())
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) ++linhas;
+    FechaDestino(s);
+    EXPECT_EQ(linhas, 0);
 }
 
 // A book closed every month, with entries of batch 995 after 31/03 and 31/08: the first text

@@ -1248,6 +1248,15 @@ bool DestinoFechado(Sessao& s, const ParametrosConversaoMoeda& p) {
     return true;
 }
 
+// The destination slot's record of the ways back keeps its entries of batch 995 by number: the run
+// empties the month there and copies batches with new numbers, so that the record would point at
+// other entries. Refused (5889) while it has entries to type again or closings to make again.
+bool DestinoNoCaminho(Sessao& s, const ParametrosConversaoMoeda& p) {
+    return RecusaNoCaminho(s, kMsgConversaoNoCaminho, s.FonteAtual, s.AnoAtual, p.MoedaDestino,
+                           "com a moeda " + std::to_string(p.MoedaDestino) +
+                               " escolhida (Seleção > Moeda de trabalho): ");
+}
+
 }  // namespace
 
 double CotacoesMes::Taxa(int metodo, int d) const {
@@ -1326,7 +1335,7 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
             apoio::Mostra(s, 202);
             return r;
         }
-        if (DestinoFechado(s, p)) return r;
+        if (DestinoFechado(s, p) || DestinoNoCaminho(s, p)) return r;
         // The openings of the whole chart at a rate of 1 would add one currency to another in the
         // slot's balance sheet: without a rate to convert them the run does not start.
         if (p.SaldosIniciais && LeCotacoesMes(s, p.MoedaDestino, true).dataInicial == 0) {
@@ -1348,7 +1357,8 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
         // Held alone, the company's padlocks can no longer change: a month closed by another
         // station since the checks (the wait for the writer lock included) refuses the run here
         // (the hold added the stored padlocks to the session's).
-        if (VerificaMesFechado(s, false, 0, false) || DestinoFechado(s, p)) throw Interrompe{};
+        if (VerificaMesFechado(s, false, 0, false) || DestinoFechado(s, p) || DestinoNoCaminho(s, p))
+            throw Interrompe{};
         if (!AbreDestinoMoeda(s, p.MoedaDestino, true)) throw Interrompe{};
         if (x.TemLotesReservados() && apoio::Mostra(s, kMensagemDestinoComLotesReservados) != 6) throw Interrompe{};
         AbreProgresso(s, 0, "Analisando Informações...");

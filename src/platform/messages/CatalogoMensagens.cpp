@@ -961,6 +961,16 @@ constexpr DefMensagem kMensagens[] = {
      "agora: termine o caminho e gere o arquivo de novo (%2). Se desistiu dele de propósito, apague o registro desse "
      "caminho (%3) e gere o arquivo de novo."},
     {5887, T::Aviso, B::Ok, "%1\n\n%2"},
+    {5888, T::Aviso, B::Ok,
+     "O agrupamento não foi feito: o ano está, na empresa de destino, no meio de um caminho de volta por um mês "
+     "fechado, com %1, e o registro desse caminho guarda os lançamentos pelo número, que o agrupamento mudaria "
+     "(seguido depois, o caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine "
+     "antes o caminho, %2. Se desistiu dele de propósito, apague o registro (%3) e execute de novo."},
+    {5889, T::Aviso, B::Ok,
+     "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
+     "fechado, com %1, e o registro desse caminho guarda os lançamentos pelo número, que a conversão mudaria "
+     "(seguido depois, o caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine "
+     "antes o caminho, %2. Se desistiu dele de propósito, apague o registro (%3) e execute de novo."},
     {5896, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: a gravação de outra estação "
         "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "

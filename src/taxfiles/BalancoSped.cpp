@@ -3,6 +3,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "posting/Processamento.h"
+#include "taxfiles/ArquivosSped.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/SaldosNaApuracao.h"
 #include "taxfiles/Sped.h"
@@ -18,19 +19,6 @@ std::string Texto(Sessao& s, int numero, const std::string& t1, const std::strin
 long long ComSinal(std::string_view valor, std::string_view indicador) {
     const long long c = Centavos(valor);
     return indicador == "C" ? -c : c;
-}
-
-// The fields of a line "|A|B|C|": A, B, C.
-std::string_view Campo(std::string_view linha, int n) {
-    std::size_t inicio = 0;
-    for (int i = 0; i <= n; ++i) {
-        inicio = linha.find('|', inicio);
-        if (inicio == std::string_view::npos) return {};
-        ++inicio;
-    }
-    const std::size_t fim = linha.find('|', inicio);
-    if (fim == std::string_view::npos) return {};
-    return linha.substr(inicio, fim - inicio);
 }
 
 // "dd/mm/yyyy"
@@ -86,14 +74,14 @@ void TotaisBalanco::Acrescenta(bool ativo, std::string_view inicio, std::string_
 void TotaisBalanco::AcrescentaLinhaJ100(std::string_view linha) {
     // 1 REG, 2 COD_AGL, 3 IND_COD_AGL, 4 NIVEL_AGL, 5 COD_AGL_SUP, 6 IND_GRP_BAL, 7 DESCR_COD_AGL,
     // 8 VL_CTA_INI, 9 IND_DC_CTA_INI, 10 VL_CTA_FIN, 11 IND_DC_CTA_FIN
-    if (Campo(linha, 0) != "J100" || Campo(linha, 3) != "1") return;
-    const std::string_view grupo = Campo(linha, 5), fim = Campo(linha, 9), indicadorFim = Campo(linha, 10);
+    if (CampoSped(linha, 1) != "J100" || CampoSped(linha, 4) != "1") return;
+    const std::string_view grupo = CampoSped(linha, 6), fim = CampoSped(linha, 10), indicadorFim = CampoSped(linha, 11);
     if ((grupo != "A" && grupo != "P") || fim.empty() || indicadorFim.empty()) return;
-    Acrescenta(grupo == "A", Campo(linha, 7), Campo(linha, 8), fim, indicadorFim);
+    Acrescenta(grupo == "A", CampoSped(linha, 8), CampoSped(linha, 9), fim, indicadorFim);
 }
 
 void BalancosLidos::Linha(std::string_view tipo, std::string_view linha) {
-    if (tipo == "J005") balancos_.push_back({std::string(Campo(linha, 1)), std::string(Campo(linha, 2)), {}});
+    if (tipo == "J005") balancos_.push_back({std::string(CampoSped(linha, 2)), std::string(CampoSped(linha, 3)), {}});
     else if (tipo == "J100" && !balancos_.empty()) balancos_.back().totais.AcrescentaLinhaJ100(linha);
 }
 

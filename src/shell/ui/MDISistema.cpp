@@ -32,6 +32,7 @@
 #include "platform/ui/FechamentoPerguntado.h"
 #include "platform/ui/AtivaJanela.h"
 #include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/LugarNaTela.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/JanelasCompanheiras.h"
@@ -466,15 +467,7 @@ void MDISistema::CabeNaTela() {
     QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!tela) return;
     const QRect area = tela->availableGeometry();
-    // The frame's margins once the window manager has drawn it; before that a caption and thin
-    // borders are assumed.
-    const QRect moldura = frameGeometry(), dentro = geometry();
-    QMargins m(dentro.left() - moldura.left(), dentro.top() - moldura.top(), moldura.right() - dentro.right(),
-               moldura.bottom() - dentro.bottom());
-    if (!isVisible() || m.isNull()) {
-        const int borda = 4, titulo = std::max(24, style()->pixelMetric(QStyle::PM_TitleBarHeight));
-        m = QMargins(borda, titulo + borda, borda, borda);
-    }
+    const QMargins m = ui::MolduraProvavel(this);
     const int largura = std::min(1100, area.width() - m.left() - m.right());
     const int altura = std::min(760, area.height() - m.top() - m.bottom());
     resize(largura, altura);

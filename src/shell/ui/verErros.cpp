@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/LugarNaTela.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
 
 namespace ledra::ui {
@@ -77,14 +77,10 @@ verErros::verErros(Sessao& sessao, QWidget* principal) : QDialog(principal), s_(
     // within the screen the main window is on.
     const int altura = 320;
     if (principal) {
-        const QRect r = principal->frameGeometry(), dentro = principal->geometry();
+        const QRect r = principal->frameGeometry();
         QScreen* tela = principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
-        // The window manager draws this window's frame as it drew the main window's; a caption and
-        // thin borders at least (a maximised main window may have no borders at all).
-        const int titulo = std::max(24, style()->pixelMetric(QStyle::PM_TitleBarHeight));
-        const QMargins moldura(std::max(4, dentro.left() - r.left()), std::max(titulo + 4, dentro.top() - r.top()),
-                               std::max(4, r.right() - dentro.right()), std::max(4, r.bottom() - dentro.bottom()));
-        setGeometry(LugarListaErros(r, tela ? tela->availableGeometry() : r, moldura, altura));
+        // The window manager draws this window's frame as it drew the main window's.
+        setGeometry(LugarListaErros(r, tela ? tela->availableGeometry() : r, ui::MolduraProvavel(this, principal), altura));
     } else {
         resize(760, altura);
     }

@@ -276,4 +276,18 @@ inline void ContabilizaTodos(ledra::Sessao& s) {
     run.Conclui();
 }
 
+// The register of the 500 centres the entries use ("01.001" to "05.100"), for the reports that
+// print a centre's code and description.
+inline void GravaCentros(ledra::db::Tabela& centros) {
+    for (int a = 1; a <= 5; ++a)
+        for (int c = 1; c <= 100; ++c) {
+            char codigo[8];
+            std::snprintf(codigo, sizeof codigo, "%02d.%03d", a, c);
+            centros.AddNew();
+            centros.Define(ledra::db::campos::Centros::Centro, ledra::db::Valor(codigo));
+            centros.Define(ledra::db::campos::Centros::Descricao, ledra::db::Valor(std::string("Centro ") + codigo));
+            centros.Update();
+        }
+}
+
 }  // namespace ledra::bench

@@ -60,16 +60,7 @@ Dados& Base() {
     d = std::make_unique<Dados>("retida", Lancamentos(100000));
     SessaoBench b(*d);
     ContabilizaTodos(b.s);
-    ledra::db::Tabela& centros = *b.s.Fonte.TabCentros;
-    for (int a = 1; a <= 5; ++a)
-        for (int c = 1; c <= 100; ++c) {
-            char codigo[8];
-            std::snprintf(codigo, sizeof codigo, "%02d.%03d", a, c);
-            centros.AddNew();
-            centros.Define(ledra::db::campos::Centros::Centro, Valor(codigo));
-            centros.Define(ledra::db::campos::Centros::Descricao, Valor(std::string("Centro ") + codigo));
-            centros.Update();
-        }
+    GravaCentros(*b.s.Fonte.TabCentros);
     return *d;
 }
 

@@ -70,16 +70,7 @@ struct SessaoBench : SessaoPostagem {
 void Posta(Dados& d) {
     SessaoBench b(d);
     ContabilizaTodos(b.s);
-    ledra::db::Tabela& centros = *b.s.Fonte.TabCentros;
-    for (int a = 1; a <= 5; ++a)
-        for (int c = 1; c <= 100; ++c) {
-            char codigo[8];
-            std::snprintf(codigo, sizeof codigo, "%02d.%03d", a, c);
-            centros.AddNew();
-            centros.Define(ledra::db::campos::Centros::Centro, Valor(codigo));
-            centros.Define(ledra::db::campos::Centros::Descricao, Valor(std::string("Centro ") + codigo));
-            centros.Update();
-        }
+    GravaCentros(*b.s.Fonte.TabCentros);
 }
 
 // With LEDRA_BENCH_LIVROS_PASTA the posted year is kept in that folder and taken from there by the

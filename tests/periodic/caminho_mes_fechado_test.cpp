@@ -36,7 +36,7 @@
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
 #include "taxfiles/SaldosNaApuracao.h"
-#include "periodic/ApuracaoTeste.h"
+#include "periodic/CaminhoDeVoltaTeste.h"
 #include "support/RelatorioErrosTeste.h"
 
 namespace ledra::teste {
@@ -63,7 +63,7 @@ struct Digitado {
 Digitado Dividendos();
 Digitado AluguelRateado(int mes, int dia);
 
-class CaminhoMesFechadoTeste : public ApuracaoTeste {
+class CaminhoMesFechadoTeste : public CaminhoDeVoltaTeste {
 protected:
     void SetUp() override {
         ApuracaoTeste::SetUp();
@@ -174,7 +174,7 @@ protected:
             mensagens.textosDigitados = {std::to_string(d.participante)};
             GradeLancamentos g(TipoGrade::Lote);
             EXPECT_TRUE(g.CarregaLote(s, loteDigitacao));
-            const long linha = Linha(g, registro);
+            const long linha = g.LinhaDoRegistro(1, registro);
             EXPECT_EQ(RelacionaParticipante(s, g, 1, {{linha, linha}}), 1);
         }
         return registro;
@@ -324,29 +324,13 @@ protected:
     // from the first closing on, as a company that splits its expenses has them.
     void AluguelDeJaneiro() { Posta(1, kAluguel, kCaixa, 100, {{"01.001", 60}, {"01.002", 40}}); }
 
-    // The closing of month `mes` on its last day, or its undo, through the window's "Executar".
-    bool Executa(int mes, int modo) {
-        ParametrosApuracao p = Parametros(mes);
-        p.Modo = modo;
-        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(*sessao, mes)));
-        return ExecutaApuracao(*sessao, p);
-    }
-    // The padlock pressed on months `de` to `ate` of the year.
-    bool Cadeado(int de, int ate) {
-        sessao->RetornoSelecao.clear();
-        SelecaoPeriodo p(*sessao);
-        p.Carrega();
-        p.PrimeiraAtivacao();
-        p.Meses().SetSelection(de, 2, ate, 2);
-        return p.AlternaCadeados() == SelecaoPeriodo::ResultadoCadeado::Alterado;
-    }
     // The batch window of month `mes` on entry `registro`: the posting tool on its row (unposts a
     // posted entry, posts an unposted one).
     bool ContabilizaNaGrade(int mes, long registro, int lote = 1) {
         sessao->MesAtual = mes;
         GradeLancamentos g(TipoGrade::Lote);
         if (!g.CarregaLote(*sessao, lote)) return false;
-        const long linha = Linha(g, registro);
+        const long linha = g.LinhaDoRegistro(1, registro);
         return ContabilizaLinhas(*sessao, g, 1, {{linha, linha}}, linha, lote, false) == 1;
     }
     // The marking tool on the entry's row of the batch window of month `mes`.
@@ -354,7 +338,7 @@ protected:
         sessao->MesAtual = mes;
         GradeLancamentos g(TipoGrade::Lote);
         if (!g.CarregaLote(*sessao, lote)) return false;
-        const long linha = Linha(g, registro);
+        const long linha = g.LinhaDoRegistro(1, registro);
         return MarcaLinhasDelecao(*sessao, g, 1, {{linha, linha}}, linha, lote) == 1;
     }
     // Ferramentas > Eliminar registros, tab Lançamentos, "Mês ativo", "Executar".
@@ -370,12 +354,7 @@ protected:
         sessao->MesAtual = mes;
         GradeLancamentos g(TipoGrade::Lote);
         if (!g.CarregaLote(*sessao, 1)) return false;
-        return GravaEdicao(*sessao, g, Linha(g, registro), 9, valor, 1);
-    }
-    static long Linha(const GradeLancamentos& g, long registro) {
-        for (long l = 1; l <= g.LinhasPagina(1); ++l)
-            if (g.Linha(1, l).Registro == registro) return l;
-        return 0;
+        return GravaEdicao(*sessao, g, g.LinhaDoRegistro(1, registro), 9, valor, 1);
     }
     double ValorDe(long registro) {
         db::Tabela& t = *sessao->Fonte.TabLancamentos;

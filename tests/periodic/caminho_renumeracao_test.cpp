@@ -25,7 +25,7 @@
 #include "maintenance/Eliminacao.h"
 #include "maintenance/Reorganizacao.h"
 #include "periodic/Apuracao.h"
-#include "periodic/ApuracaoTeste.h"
+#include "periodic/CaminhoDeVoltaTeste.h"
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
 #include "platform/Progresso.h"
@@ -40,7 +40,7 @@ namespace {
 
 using namespace ledra::grade;
 
-class CaminhoRenumeracaoTeste : public ApuracaoTeste {
+class CaminhoRenumeracaoTeste : public CaminhoDeVoltaTeste {
 protected:
     void SetUp() override {
         ApuracaoTeste::SetUp();
@@ -76,22 +76,6 @@ protected:
         s.PeriodoAtual = MesAnoApuracao(s, mes);
         s.DiasMesAtual = UltimoDiaMes(s.PeriodoAtual);
     }
-    // The closing of month `mes` on its last day, or its undo, through the window's "Executar".
-    bool Executa(int mes, int modo) {
-        ParametrosApuracao p = Parametros(mes);
-        p.Modo = modo;
-        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(*sessao, mes)));
-        return ExecutaApuracao(*sessao, p);
-    }
-    // The padlock pressed on months `de` to `ate`.
-    bool Cadeado(int de, int ate) {
-        sessao->RetornoSelecao.clear();
-        SelecaoPeriodo p(*sessao);
-        p.Carrega();
-        p.PrimeiraAtivacao();
-        p.Meses().SetSelection(de, 2, ate, 2);
-        return p.AlternaCadeados() == SelecaoPeriodo::ResultadoCadeado::Alterado;
-    }
     // A rent of `valor` typed and posted in batch 995 of month `mes` on its last day, after the
     // closing (or typed again there on a way's word; in batch `lote` where the way says an ordinary one).
     long AposApuracao(int mes, double valor, int lote = kLoteAposApuracao) {
@@ -110,11 +94,6 @@ protected:
         EXPECT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
         return r;
     }
-    static long Linha(const GradeLancamentos& g, long registro) {
-        for (long l = 1; l <= g.LinhasPagina(1); ++l)
-            if (g.Linha(1, l).Registro == registro) return l;
-        return 0;
-    }
     // The entry taken out of batch 995 as the texts say: unposted and marked in the batch window,
     // then the month eliminated (Ferramentas > Eliminar registros, Mês ativo).
     void TiraDoLote995(int mes, long registro) {
@@ -122,11 +101,11 @@ protected:
         Periodo(mes);
         GradeLancamentos g(TipoGrade::Lote);
         ASSERT_TRUE(g.CarregaLote(s, kLoteAposApuracao));
-        long linha = Linha(g, registro);
+        long linha = g.LinhaDoRegistro(1, registro);
         ASSERT_EQ(ContabilizaLinhas(s, g, 1, {{linha, linha}}, linha, kLoteAposApuracao, false), 1);
         GradeLancamentos h(TipoGrade::Lote);
         ASSERT_TRUE(h.CarregaLote(s, kLoteAposApuracao));
-        linha = Linha(h, registro);
+        linha = h.LinhaDoRegistro(1, registro);
         ASSERT_EQ(MarcaLinhasDelecao(s, h, 1, {{linha, linha}}, linha, kLoteAposApuracao), 1);
         Eliminacao e(s);
         EscopoEliminacao escopo;

@@ -61,11 +61,6 @@ protected:
         const size_t i = texto.find(", sob ");
         return i == std::string::npos ? std::string() : texto.substr(i + 6, 19);
     }
-    static long Linha(const GradeLancamentos& g, long registro) {
-        for (long l = 1; l <= g.LinhasPagina(1); ++l)
-            if (g.Linha(1, l).Registro == registro) return l;
-        return 0;
-    }
     // The entry taken out of batch 995 as the texts say: unposted and marked in the batch window of
     // its month, then the month eliminated (Ferramentas > Eliminar registros, Mês ativo).
     void TiraDoLote995(int mes, long registro) {
@@ -75,11 +70,11 @@ protected:
         s.DiasMesAtual = UltimoDiaMes(s.PeriodoAtual);
         GradeLancamentos g(TipoGrade::Lote);
         ASSERT_TRUE(g.CarregaLote(s, kLoteAposApuracaoEcd));
-        long linha = Linha(g, registro);
+        long linha = g.LinhaDoRegistro(1, registro);
         ASSERT_EQ(ContabilizaLinhas(s, g, 1, {{linha, linha}}, linha, kLoteAposApuracaoEcd, false), 1);
         GradeLancamentos h(TipoGrade::Lote);
         ASSERT_TRUE(h.CarregaLote(s, kLoteAposApuracaoEcd));
-        linha = Linha(h, registro);
+        linha = h.LinhaDoRegistro(1, registro);
         ASSERT_EQ(MarcaLinhasDelecao(s, h, 1, {{linha, linha}}, linha, kLoteAposApuracaoEcd), 1);
         Eliminacao e(s);
         EscopoEliminacao escopo;

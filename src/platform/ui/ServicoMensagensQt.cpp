@@ -169,6 +169,9 @@ public:
         if (ativa != janela_) janela_->activateWindow();
     }
 
+    // The window the watch gives the activation back to.
+    QWidget* Janela() const { return janela_.data(); }
+
     // Ends the watch; the object goes once the event at hand is done with it (a box shown from a
     // focus change the watch made ends the watch from inside it).
     void Encerra() {
@@ -270,6 +273,9 @@ private:
 
 // The watch of the last box: one box is up at a time, and a new one ends the last one's watch.
 QPointer<GuardaFoco> guardaAtual;
+// The window the program brought forward for the person since the last box began
+// (JanelaTrazidaAposCaixa).
+QPointer<QWidget> trazidaAposCaixa;
 
 }  // namespace
 
@@ -278,6 +284,7 @@ public:
     explicit DevolveFoco(QPointer<QWidget>& ultimo) {
         // A new box: the watch of the last one ends (this one starts its own when it closes).
         if (guardaAtual) guardaAtual->Encerra();
+        trazidaAposCaixa = nullptr;
         // shown by the check of a box being left: it tells that the box's text was refused
         MensagemAberta();
         // Between two boxes no window is active: the focus of the first one is the one to return to.
@@ -310,6 +317,10 @@ public:
             }
             QWidget* alvo = foco && foco->isVisible() ? foco.data() : apoio.data();
             if (!alvo || !alvo->isVisible()) return;
+            // A window brought forward for the person once the box was gone keeps the keyboard.
+            if (QWidget* trazida = trazidaAposCaixa.data();
+                trazida && trazida->isVisible() && trazida->window() != alvo->window())
+                return;
             if (guardaAtual) guardaAtual->Encerra();
             guardaAtual = new GuardaFoco(alvo->window(), foco, apoio, filha);
             guardaAtual->Devolve(ativada, anteriores);
@@ -351,6 +362,11 @@ int ServicoMensagensQt::MostraTextoFixo(const std::string& texto, TipoMensagem t
                                         const std::string& titulo, int padrao) {
     DevolveFoco devolve(foco_);
     return Mostra(janela_, Q(texto), tipo, botoes, Q(titulo), padrao);
+}
+
+void JanelaTrazidaAposCaixa(QWidget* janela) {
+    trazidaAposCaixa = janela;
+    if (guardaAtual && janela && janela->isVisible() && janela->window() != guardaAtual->Janela()) guardaAtual->Encerra();
 }
 
 }  // namespace ledra

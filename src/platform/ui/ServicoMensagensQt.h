@@ -27,4 +27,10 @@ private:
     QPointer<QWidget> foco_;
 };
 
+// A window the program brings forward for the person (a window they opened, shown and activated):
+// the watch that gives the focus back to the window that asked for the last box ends, and one not
+// yet begun for a box that has just closed does not begin, so that the window system's late
+// activation of the asking window does not take the keyboard from it.
+void JanelaTrazidaAposCaixa(QWidget* janela);
+
 }  // namespace ledra

@@ -9,7 +9,8 @@
 # activated and typed into, and the properties activated again; "1" typed: the cell's editor holds
 # "1.1.1" (the keys went on after what was typed; a closed editor would have started a new edit
 # with "1" alone, which Enter would store as account 1). Enter stores it: F2 on the cell opens it
-# again with "1.1.1".
+# again with "1.1.1". Then F2, "2" and Alt+F: the key of the properties reaches them from the
+# account being typed, and they close.
 #
 #   edicao_de_itens.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -62,10 +63,19 @@ sleep 0.3
 lido=$(texto_digitado)
 [ "$lido" = "1.1.1" ] || erro "a célula não guardou a conta digitada: lido \"$lido\", esperado \"1.1.1\""
 teclas Escape
+sleep 0.3
+
+# Alt+F from an account being typed: the cell types nothing, the properties close.
+teclas F2
+sleep 0.3
+digita "2"
+sleep 0.3
+teclas alt+f
+ate 100 sumiu '^Propriedades Gráficas$' || erro "Alt+F com uma conta em edição não fechou as propriedades do gráfico"
 
 vivo
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2
   exit 1
 fi
-echo "ok: a conta em edição na lista do gráfico sobreviveu a outro programa, e as teclas seguiram o que foi digitado"
+echo "ok: a conta em edição na lista do gráfico sobreviveu a outro programa, as teclas seguiram o que foi digitado, e Alt+F fechou as propriedades"

@@ -10,9 +10,15 @@
 // goes to another program and back before the last key: the chart model's accounts (where "1.01"
 // typed, another program and back, then "2" became account 2), a batch's entries, the grouping's
 // sources and the directives' folders. What was typed before and after is what the item keeps.
+//
+// A chord of Alt alone types nothing into an item and goes on to its window; a key the window
+// holds as its own ends the item's edit first, as Enter would: stored, the key acts (Alt+F closes
+// the chart's properties and the grouping window with the item typed); refused, the edit stays
+// open with its text and the window as it was.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -24,9 +30,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -38,7 +47,9 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/ui/EdicaoDeItens.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "registry/ui/frmDiretivas.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
@@ -61,6 +72,35 @@ void OutroPrograma(QWidget* janela) {
     QTRY_VERIFY(!QApplication::focusWidget());
     QApplication::setActiveWindow(janela);
 }
+
+// A window that notes the keys that reach it and closes on Alt+F, a key of its own.
+class JanelaComAltF : public QDialog {
+public:
+    std::vector<QKeyCombination> ouvidas;
+    JanelaComAltF() { TeclasProprias(this, {Qt::ALT | Qt::Key_F}); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        ouvidas.push_back(e->keyCombination());
+        if (e->keyCombination() == (Qt::ALT | Qt::Key_F)) {
+            close();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+};
+
+// A list whose window refuses an item typed "x" at the end of its edit (as a batch refuses an
+// entry's value): the edit stays open with the text.
+class ListaComRegra : public QTableWidget, public EdicaoDeItensComRegra {
+public:
+    using QTableWidget::QTableWidget;
+    bool EncerraEdicaoDeItem() override {
+        if (QLineEdit* e = Editor(this); e && e->text() == QStringLiteral("x")) return false;
+        EncerraEdicaoDaVisao(this);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -208,6 +248,90 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!Editor(lista));
         QCOMPARE(lista->item(0, 0)->text(), QStringLiteral("1.01.2"));
+    }
+
+    void ChordDeAltDoItemVaiAJanela_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("Alt+Q, no key of the window's") << QStringLiteral("12") << int(Qt::Key_Q) << false;
+        QTest::newRow("Alt+F, the item stored") << QStringLiteral("12") << int(Qt::Key_F) << true;
+        QTest::newRow("Alt+F, the item refused") << QStringLiteral("x") << int(Qt::Key_F) << false;
+    }
+    void ChordDeAltDoItemVaiAJanela() {
+        QFETCH(QString, digitado);
+        QFETCH(int, tecla);
+        QFETCH(bool, fecha);
+        JanelaComAltF janela;
+        auto* lista = new ListaComRegra(2, 2);
+        MantemEdicaoDeItens(lista);
+        (new QVBoxLayout(&janela))->addWidget(lista);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        lista->setFocus();
+        lista->setCurrentCell(0, 0);
+        QTest::keyClicks(lista, digitado.left(1));
+        QPointer<QLineEdit> editor = Editor(lista);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, digitado.mid(1));
+        QTest::keyClick(editor, static_cast<Qt::Key>(tecla), Qt::AltModifier);
+        const auto ouvida = std::count(janela.ouvidas.begin(), janela.ouvidas.end(), Qt::ALT | static_cast<Qt::Key>(tecla));
+        if (fecha) {
+            QVERIFY(!janela.isVisible());
+            QVERIFY(!Editor(lista));
+            QCOMPARE(lista->item(0, 0)->text(), digitado);
+            return;
+        }
+        QVERIFY(janela.isVisible());
+        QVERIFY(editor && Editor(lista) == editor);
+        QCOMPARE(editor->text(), digitado);
+        QCOMPARE(ouvida, tecla == Qt::Key_Q ? 1 : 0);  // a refused item keeps the window's key
+    }
+
+    // Alt+F from an account being typed in the chart's properties closes them with the account
+    // ended as Enter ends it.
+    void AltFDaContaEmEdicaoFechaOGrafico() {
+        auto* w = static_cast<ModeloGrafico*>(ModeloGrafico::Cria(S(), nullptr));
+        QVERIFY(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        std::unique_ptr<ModeloGrafico> j(w);
+        frmGrafico d(j->Motor(), j.get());
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* abas = d.findChild<QTabWidget*>("ssTab");
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());  // "Contas"
+        QTableWidget* g = d.Grade();
+        g->setFocus();
+        g->setCurrentCell(2, 0);
+        QTest::keyClicks(g, QStringLiteral("9"));
+        QLineEdit* editor = Editor(g);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("99"));
+        QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(g->item(2, 0)->text(), QStringLiteral("999"));
+        QCOMPARE(d.Propriedades().Grade[3][0], std::string("999"));
+        j->Motor().Acesso = 2;  // nothing to ask at the close
+    }
+
+    // Alt+F from a source being typed in the grouping window closes it with the cell ended.
+    void AltFDaFonteEmEdicaoFechaOAgrupamento() {
+        pcsAgrupar j(S());
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QTableWidget* g = j.Grade();
+        g->setFocus();
+        g->setCurrentCell(1, 0);
+        QTest::keyClicks(g, QStringLiteral("1"));
+        QLineEdit* editor = Editor(g);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("2"));
+        QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+        QVERIFY(!j.isVisible());
+        QCOMPARE(g->item(1, 0)->text(), QStringLiteral("12"));
     }
 
     // The chart model's accounts (its properties, tab "Contas"): an account number typed but its

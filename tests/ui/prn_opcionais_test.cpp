@@ -15,8 +15,11 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -62,6 +65,16 @@ class TestePrnOpcionais : public QObject {
         e->selectAll();
         QTest::keyClicks(e, texto);
         QTest::keyClick(e, saida.key(), saida.keyboardModifiers());
+    }
+
+    // A click (or a double click) of the mouse on the tree's option node `no`, as a person's: the
+    // window system makes the second press of a double click one.
+    void Clica(int no, bool duplo) {
+        QTreeWidget* t = d_->Arvore();
+        QWidget* janela = t->window();
+        const QPoint p = t->viewport()->mapTo(janela, t->visualItemRect(t->topLevelItem(no)).center());
+        if (duplo) QTest::mouseDClick(janela->windowHandle(), Qt::LeftButton, {}, p);
+        else QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, p);
     }
 
 private slots:
@@ -183,6 +196,36 @@ private slots:
             QTRY_VERIFY2(d_->Campo(CampoDataInicial)->hasFocus(), c.digitado);
         }
         S().Mensagens = antes;
+    }
+
+    // The options tree: a click on the node the previous click selected toggles it, a first click
+    // only selects it; a double click toggles its node once, also when the click it begins with
+    // already toggled it.
+    void CliqueNoNoJaSelecionadoAlterna_data() {
+        QTest::addColumn<QString>("cliques");  // on nodes 0 and 1: "c" a click, "d" a double click
+        QTest::addColumn<bool>("alternado0");
+        QTest::addColumn<bool>("alternado1");
+        QTest::newRow("one click") << QStringLiteral("c0") << false << false;
+        QTest::newRow("two clicks") << QStringLiteral("c0 c0") << true << false;
+        QTest::newRow("a double click") << QStringLiteral("d0") << true << false;
+        QTest::newRow("a click, then a double click") << QStringLiteral("c0 d0") << true << false;
+        QTest::newRow("two double clicks") << QStringLiteral("d0 d0") << false << false;
+        QTest::newRow("another node between") << QStringLiteral("c0 c1 c0") << false << false;
+        QTest::newRow("another node twice") << QStringLiteral("c0 c1 c1") << false << true;
+    }
+    void CliqueNoNoJaSelecionadoAlterna() {
+        QFETCH(QString, cliques);
+        QFETCH(bool, alternado0);
+        QFETCH(bool, alternado1);
+        Abre(116);
+        QVERIFY(d_->Estado().Opcoes.size() >= 2);
+        const bool antes0 = d_->Estado().Opcoes[0].ligada, antes1 = d_->Estado().Opcoes[1].ligada;
+        QTabBar* abas = d_->Abas()->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(d_->Abas()->indexOf(d_->Arvore())).center());
+        QTRY_VERIFY(d_->Arvore()->isVisible());
+        for (const QString& c : cliques.split(QLatin1Char(' '))) Clica(c.mid(1).toInt(), c.startsWith(QLatin1Char('d')));
+        QCOMPARE(d_->Estado().Opcoes[0].ligada, antes0 != alternado0);
+        QCOMPARE(d_->Estado().Opcoes[1].ligada, antes1 != alternado1);
     }
 
     // An import with no file named: asked for, on the tab that holds the file's field, and the

@@ -11,9 +11,15 @@
 #include <utility>
 #include <QToolButton>
 
+#include "platform/ui/TeclasDaJanela.h"
 #include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
+
+JanelaManutencao::JanelaManutencao(QWidget* pai) : QDialog(pai) {
+    // Alt+F closes the window from a cell being typed too, the cell ended first as Enter ends it
+    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
+}
 
 QPushButton* JanelaManutencao::Botao(const QString& texto, const QString& nome) {
     auto* b = new QPushButton(texto, this);

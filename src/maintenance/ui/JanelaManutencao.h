@@ -22,7 +22,7 @@ namespace ledra::ui {
 class JanelaManutencao : public QDialog, public FechamentoPerguntado {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    explicit JanelaManutencao(QWidget* pai = nullptr);
 
 public slots:
     void reject() override;

@@ -68,6 +68,7 @@
 #include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/MolduraFoco.h"
 #include "platform/ui/EdicaoDeItens.h"
+#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
@@ -744,6 +745,8 @@ void VistaGrafico::paintEvent(QPaintEvent* e) {
 ModeloGrafico::ModeloGrafico(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao), motor_(sessao) {
     setObjectName("ModeloGrafico");
     setProperty("HelpContextID", kComandoGrafico);
+    // Alt+F closes it from an account being typed too, the account ended first as Enter ends it
+    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     barra_ = new QToolBar(QStringLiteral("Ferramentas"), this);
@@ -963,6 +966,8 @@ frmGrafico::frmGrafico(ModeloGraficoMotor& janela, QWidget* pai)
     setObjectName("frmGrafico");
     setWindowTitle(QStringLiteral("Propriedades Gráficas"));
     setProperty("HelpContextID", kComandoGrafico);
+    // Alt+F closes it from an account being typed too, the account ended first as Enter ends it
+    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
     auto* raiz = new QVBoxLayout(this);
     auto* abas = new QTabWidget(this);
     abas->setObjectName("ssTab");

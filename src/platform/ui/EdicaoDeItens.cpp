@@ -7,8 +7,11 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
@@ -55,10 +58,13 @@ DelegadoEdicaoRetida::DelegadoEdicaoRetida(QObject* pai) : QStyledItemDelegate(p
 }
 
 bool DelegadoEdicaoRetida::eventFilter(QObject* o, QEvent* e) {
-    // an item's editor takes no letter from a chord of Alt alone, as a grid's cell takes none
-    if (e->type() == QEvent::KeyPress && ChordSemTexto(static_cast<QKeyEvent*>(e)) &&
-        (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier))
-        return true;
+    if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (ChordSemTexto(k) && (k->modifiers() & Qt::AltModifier)) {
+            PassaChord(static_cast<QWidget*>(o), k);
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusOut && o->isWidgetType()) {
         auto* editor = static_cast<QWidget*>(o);
         // Qt's focus change has already put the focus where it goes (nowhere: another program)
@@ -71,6 +77,34 @@ bool DelegadoEdicaoRetida::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return QStyledItemDelegate::eventFilter(o, e);
+}
+
+void DelegadoEdicaoRetida::PassaChord(QWidget* editor, const QKeyEvent* k) {
+    // An item's editor types nothing from a chord of Alt alone, as a text box types nothing from
+    // it: the same key without its character goes on, as one the editor does not use, to the view
+    // and the window, whose own keys act from the item being typed.
+    QKeyEvent semTexto(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                       k->nativeModifiers(), QString(), k->isAutoRepeat(), k->count(), k->device());
+    QWidget* alvo = editor;
+    if (TeclaPropria(editor, k)) {
+        // A key of the window's own acts on what the item holds: the edit ends first as Enter
+        // ends it, and a value refused keeps it open with its text, the key going no further.
+        QAbstractItemView* visao = nullptr;
+        for (QWidget* w = editor->parentWidget(); w && !visao; w = w->parentWidget())
+            visao = qobject_cast<QAbstractItemView*>(w);
+        if (visao) {
+            QPointer<QAbstractItemView> guarda(visao);
+            if (auto* comRegra = dynamic_cast<EdicaoDeItensComRegra*>(visao)) {
+                if (!comRegra->EncerraEdicaoDeItem()) return;
+            } else {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            }
+            if (!guarda) return;
+            alvo = visao;
+        }
+    }
+    QCoreApplication::sendEvent(alvo, &semTexto);
 }
 
 void DelegadoEdicaoRetida::MudaFoco(QWidget* antigo, QWidget* novo) {

@@ -30,6 +30,12 @@
 // (The report and model windows once abandoned the open edit on every tool click, which lost what
 // was typed without a word: a tool now stores it as Enter would.)
 //
+// A chord of Alt alone types nothing into an item's editor and goes on to its window, as from a
+// text box, so that the window's own Alt keys act from an item being typed. A key the window
+// declared its own (TeclasProprias, TeclasDaJanela.h: Alt+F that closes it) acts on what the
+// item holds: the edit ends first as Enter ends it, and a value refused keeps the edit open with
+// its text and the key goes no further, the window staying as it was.
+//
 // One judgement for every grid and list: the workbook grid (GradePlanilha) asks it for its cell's
 // editor, and every item view whose items are edited keeps its editors by it
 // (MantemEdicaoDeItens); an item view's edit is stored on that switch.
@@ -78,6 +84,8 @@ protected:
 
 private:
     void MudaFoco(QWidget* antigo, QWidget* novo);
+    // A chord of Alt alone typed into `editor`: passed on without its character.
+    void PassaChord(QWidget* editor, const QKeyEvent* k);
 
     QPointer<QWidget> emprestado_;  // the editor whose focus is lent, while it is
 };

@@ -24,17 +24,6 @@ int Combinada(const QKeyEvent* k) {
     return QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(k->key())).toCombined();
 }
 
-// Whether a window holding `w` (the focused control, up to its own window) declared the key.
-bool TeclaDeJanela(const QWidget* w, const QKeyEvent* k) {
-    const int tecla = Combinada(k);
-    for (; w; w = w->parentWidget()) {
-        const QVariant v = w->property(kPropriedadeTeclas);
-        if (v.isValid() && v.value<QList<int>>().contains(tecla)) return true;
-        if (w->isWindow()) break;
-    }
-    return false;
-}
-
 // A cell's or an item's editor: a child of an item view or of its viewport.
 bool EditorDeItem(const QWidget* w) {
     const QWidget* pai = w->parentWidget();
@@ -63,7 +52,7 @@ protected:
         auto* w = static_cast<QWidget*>(o);
         auto* k = static_cast<QKeyEvent*>(e);
         if (e->type() == QEvent::ShortcutOverride) {
-            if (!TeclaDeJanela(w, k)) return false;
+            if (!TeclaPropria(w, k)) return false;
             e->accept();  // no shortcut: the key press comes to the control and its window
             return true;
         }
@@ -86,6 +75,16 @@ void InstalaRegraDasTeclas() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || app->findChild<QObject*>(kNomeRegra, Qt::FindDirectChildrenOnly)) return;
     app->installEventFilter(new RegraDasTeclas(app));
+}
+
+bool TeclaPropria(const QWidget* w, const QKeyEvent* k) {
+    const int tecla = Combinada(k);
+    for (; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kPropriedadeTeclas);
+        if (v.isValid() && v.value<QList<int>>().contains(tecla)) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
 }
 
 void TeclasProprias(QWidget* janela, std::initializer_list<QKeyCombination> teclas) {

@@ -8,13 +8,16 @@
 // cancel) act from whatever box has the focus; its own filters on the box still see it. Ctrl and
 // Alt held together, which some systems report for AltGr ("/" is AltGr+Q on a Brazilian
 // keyboard), type. A grid's cell and an item view's item keep their editors' own rule
-// (ChordSemTexto, EdicaoDeItens.h), by which the cell takes nothing and the key goes no further.
+// (ChordSemTexto): the cell takes nothing and the key goes no further; the item takes nothing
+// and the key goes on to its window, a key the window declared its own ending the item's edit
+// first (EdicaoDeItens.h).
 //
 // A window's own keys are taken before any shortcut of the program: a window declares them
 // (TeclasProprias), and while the focus is in it they reach it and not the main window's menus,
 // whose access keys a tool window of the main window shares (Alt+C on the batch's card is the
 // card's "Cancelar", never the menu "Configuração").
 #include <QKeyCombination>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <initializer_list>
@@ -29,5 +32,8 @@ void InstalaRegraDasTeclas();
 // focus is in `janela`, none of them starts a shortcut of the program, and the key reaches the
 // focused control and then the window. A second call adds to the first.
 void TeclasProprias(QWidget* janela, std::initializer_list<QKeyCombination> teclas);
+
+// Whether the window that holds `w` (or a widget between them) declared the key as its own.
+bool TeclaPropria(const QWidget* w, const QKeyEvent* tecla);
 
 }  // namespace ledra::ui

@@ -178,9 +178,21 @@ prnOpcionais::prnOpcionais(Sessao& sessao, QWidget* pai)
     arvore_->setObjectName("Tree");
     arvore_->setHeaderHidden(true);
     arvore_->installEventFilter(this);
+    // A click on the node the previous click selected toggles it; a first click only selects.
+    connect(arvore_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (preenchendo_) return;
+        const int no = arvore_->indexOfTopLevelItem(item);
+        cliqueAlternou_ = no >= 0 && no == ultimoNo_;
+        ultimoNo_ = no;
+        if (cliqueAlternou_) AlternaNo(no);
+    });
+    // A double click begins with a click: when that click toggled the node, the double click
+    // has nothing left to do, so that it toggles its node once.
     connect(arvore_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
-        estado_->AlternaOpcao(static_cast<size_t>(arvore_->indexOfTopLevelItem(item)));
-        AtualizaArvore();
+        if (preenchendo_) return;
+        const bool jaAlternado = cliqueAlternou_;
+        cliqueAlternou_ = false;
+        if (!jaAlternado) AlternaNo(arvore_->indexOfTopLevelItem(item));
     });
     abas_->addTab(arvore_, QStringLiteral("&Opcionais"));
 
@@ -344,6 +356,12 @@ void prnOpcionais::AtualizaArvore() {
     arvore_->blockSignals(bloqueia);
 }
 
+void prnOpcionais::AlternaNo(int no) {
+    if (no < 0) return;
+    estado_->AlternaOpcao(static_cast<size_t>(no));
+    AtualizaArvore();
+}
+
 bool prnOpcionais::SaiCampo(int indice) {
     QLineEdit* e = campos_[static_cast<size_t>(indice)];
     if (!e || verificando_) return true;
@@ -491,11 +509,7 @@ bool prnOpcionais::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         if (o == arvore_ && k->key() == Qt::Key_Space) {
-            const int n = arvore_->currentIndex().row();
-            if (n >= 0) {
-                estado_->AlternaOpcao(static_cast<size_t>(n));
-                AtualizaArvore();
-            }
+            AlternaNo(arvore_->currentIndex().row());
             return true;
         }
     }

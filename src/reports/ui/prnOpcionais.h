@@ -54,6 +54,7 @@ private:
     bool SaiCampo(int indice);
     void FocaRecusado();
     void AtualizaArvore();
+    void AlternaNo(int no);
     void AtualizaHabilitados();
 
     Sessao& s_;
@@ -72,6 +73,10 @@ private:
               *frmAcumulado_ = nullptr, *picGrau_ = nullptr, *picApuracao_ = nullptr;
     QComboBox *cmbFormatacao_ = nullptr, *cmbSeparador_ = nullptr;
     QTreeWidget* arvore_ = nullptr;
+    // The option node of the previous click on the tree (-1: none yet in this opening), and
+    // whether that click toggled it.
+    int ultimoNo_ = -1;
+    bool cliqueAlternou_ = false;
     QPushButton *executar_ = nullptr, *fechar_ = nullptr;
     bool preenchendo_ = false;
     bool configurado_ = false;

@@ -344,15 +344,26 @@ void prnOpcionais::AtualizaHabilitados() {
 
 void prnOpcionais::AtualizaArvore() {
     const bool bloqueia = arvore_->blockSignals(true);
-    const int atual = arvore_->currentIndex().row();
-    arvore_->clear();
-    for (const NoOpcao& no : estado_->Opcoes) {
-        auto* item = new QTreeWidgetItem(arvore_, {Q(no.texto)});
+    const auto n = static_cast<int>(estado_->Opcoes.size());
+    // A toggle changes the nodes where they are: the tree rebuilt under the mouse would take the
+    // second press of a double click for a new click.
+    if (arvore_->topLevelItemCount() != n) {
+        const int atual = arvore_->currentIndex().row();
+        arvore_->clear();
+        for (const NoOpcao& no : estado_->Opcoes) {
+            auto* item = new QTreeWidgetItem(arvore_, {Q(no.texto)});
+            item->setData(0, Qt::UserRole, Q(no.chave));
+        }
+        if (atual >= 0 && atual < n) arvore_->setCurrentItem(arvore_->topLevelItem(atual));
+    }
+    for (int i = 0; i < n; ++i) {
+        const NoOpcao& no = estado_->Opcoes[static_cast<size_t>(i)];
+        QTreeWidgetItem* item = arvore_->topLevelItem(i);
+        item->setText(0, Q(no.texto));
         item->setData(0, Qt::UserRole, Q(no.chave));
         item->setIcon(0, IconeCaixa(no.ligada));
         item->setForeground(0, no.vermelha ? QBrush(QColor(255, 0, 0)) : QBrush(Qt::black));
     }
-    if (atual >= 0 && atual < arvore_->topLevelItemCount()) arvore_->setCurrentItem(arvore_->topLevelItem(atual));
     arvore_->blockSignals(bloqueia);
 }
 

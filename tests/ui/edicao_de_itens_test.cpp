@@ -264,6 +264,7 @@ private slots:
         QFETCH(bool, fecha);
         JanelaComAltF janela;
         auto* lista = new ListaComRegra(2, 2);
+        lista->setItem(0, 0, new QTableWidgetItem);
         MantemEdicaoDeItens(lista);
         (new QVBoxLayout(&janela))->addWidget(lista);
         janela.show();

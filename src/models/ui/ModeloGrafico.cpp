@@ -745,8 +745,6 @@ void VistaGrafico::paintEvent(QPaintEvent* e) {
 ModeloGrafico::ModeloGrafico(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao), motor_(sessao) {
     setObjectName("ModeloGrafico");
     setProperty("HelpContextID", kComandoGrafico);
-    // Alt+F closes it from an account being typed too, the account ended first as Enter ends it
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     barra_ = new QToolBar(QStringLiteral("Ferramentas"), this);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -260,13 +261,9 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
-std::vector<LancamentoAposApuracao> LancamentosComunsDoRegistro(Sessao& s, int empresa, int ano, int moeda,
-                                                                const RegistroCaminhos& registro) {
+std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& s, int empresa, int ano, int moeda,
+                                                             const std::set<std::pair<int, int>>& dias) {
     namespace L = db::campos::Lancamentos;
-    std::set<std::pair<int, int>> dias;
-    for (const BlocoRegistrado& b : registro.Blocos)
-        for (const LancamentoAposApuracao& l : b.Lancamentos)
-            if (l.LoteComum) dias.insert({l.Mes, l.Dia});
     std::vector<LancamentoAposApuracao> r;
     if (dias.empty()) return r;
     LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos", [&](db::Tabela& t) {
@@ -591,17 +588,19 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     r.Listados = false;
     RegistroLido lido = LeRegistroDoCaminho(s, empresa, ano, moeda);
     if (apuracoes.empty() && !lido.Registro && !lido.Ilegivel) return;
-    std::vector<LancamentoAposApuracao> todos, comuns;
-    std::vector<ApuracaoLote992> lote992;
-    std::map<int, GrupoDaApuracao> grupos;
+    // The record looked at as every reader of it looks (its entries' batch judged, for a record
+    // written before they kept it, against the closings as they stand).
+    DiarioDoRegistro diario;
+    ConferenciaRegistro conferencia;
+    std::optional<RegistroCaminhos> registro = lido.Registro;
     try {
-        todos = LancamentosAposApuracao(s, empresa, ano, moeda);
-        lote992 = ApuracoesLote992(s, empresa, ano, moeda);
-        grupos = GruposDasApuracoes(s, empresa, ano, moeda, lote992);
-        if (lido.Registro) comuns = LancamentosComunsDoRegistro(s, empresa, ano, moeda, *lido.Registro);
+        conferencia = ConfereRegistroNoDiario(s, empresa, ano, moeda, std::move(registro), &diario);
     } catch (const std::exception&) {
         return;
     }
+    std::vector<LancamentoAposApuracao>& todos = diario.Lote995;
+    const std::vector<ApuracaoLote992>& lote992 = diario.Apuracoes;
+    const std::map<int, GrupoDaApuracao>& grupos = diario.Grupos;
     // The destination declared a result account of each closing that stands, and as the record
     // keeps those undone since: an entry that moves the result on from it is the closing's to
     // bring, once made again into another account.
@@ -618,9 +617,6 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
         for (const BlocoRegistrado& b : lido.Registro->Blocos)
             for (const ApuracaoRegistrada& a : b.Apuracoes)
                 if (!datas.count(a.Mes)) datas[a.Mes] = DataApuracao({a.Mes, a.Dia}, ano);
-    ConferenciaRegistro conferencia;
-    if (lido.Registro)
-        conferencia = ConfereRegistro(std::move(*lido.Registro), todos, lote992, comuns, DestinosDasApuracoes(grupos));
     // The rule of the entries the digital bookkeeping condemns in batch 995, read while their
     // month's closing stands (one listed before keeps what its listing said). The year's last
     // closing counts those an earlier way had undone, which are to be made again.
@@ -1026,6 +1022,11 @@ CaminhoDeVolta CaminhoDoRegistro(Sessao& s, int mensagem, int empresa, int ano, 
             mesesADigitar.push_back(l.Mes);
         } else {
             ++c.ADigitar.back().second;
+        }
+        // Each keeps the batch its listing gave it: an ordinary one before its month's closing.
+        if (l.LoteComum) {
+            if (c.AComum.empty() || c.AComum.back().first != l.Mes) c.AComum.emplace_back(l.Mes, 1);
+            else ++c.AComum.back().second;
         }
         if (std::find(blocos.begin(), blocos.end(), l.ListadoSob) == blocos.end()) blocos.push_back(l.ListadoSob);
     }

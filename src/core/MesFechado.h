@@ -111,11 +111,11 @@ inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de result
 // are attached only for this look-up, as ApuracoesLote992 does; a journal that does not exist
 // holds none. A file that cannot be read throws.
 std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int empresa, int ano, int moeda);
-// The entries of the other batches (not 995 nor 992) of the days of the entries `registro` lists
-// to go into an ordinary batch (LancamentoAposApuracao::LoteComum), posted or not, with their day,
-// amount, accounts' codes and state: where such an entry typed again stands. None without them.
-std::vector<LancamentoAposApuracao> LancamentosComunsDoRegistro(Sessao& sessao, int empresa, int ano, int moeda,
-                                                                const RegistroCaminhos& registro);
+// The entries of the other batches (not 995 nor 992) of the days `dias` (month, day), posted or
+// not, with their day, amount, accounts' codes and state: where an entry of batch 995 typed again
+// in an ordinary batch stands. None without days.
+std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& sessao, int empresa, int ano, int moeda,
+                                                             const std::set<std::pair<int, int>>& dias);
 // The group of each closing of `apuracoes` (as ApuracoesLote992 gives them) in the journal and
 // chart of the company, year and slot, by month (core/GrupoApuracao.h), read at the day of the
 // month's last closing entry. A file that cannot be read throws.

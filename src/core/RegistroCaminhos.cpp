@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -54,7 +55,7 @@ using json = nlohmann::json;
 // The record's own mark and form: a file that lacks them is not taken for a record.
 constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
 // Version 2 keeps each closing's destination and each entry's batch to type it again in; a record
-// of version 1 (written before) reads with none of either.
+// of version 1 (written before) reads with none of either (its entries' batch judged at its look).
 constexpr int kVersaoRegistro = 2;
 // Far above any record of a year; a bigger file is not read (it is not one of ours).
 constexpr std::uintmax_t kMaiorRegistro = 32u << 20;
@@ -171,6 +172,7 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
     if (versao != 1 && versao != kVersaoRegistro) l.Recusa("versão desconhecida");
     const bool v1 = versao == 1;
     RegistroCaminhos r;
+    r.SemLoteComum = v1;
     r.Ano = static_cast<int>(l.Inteiro(raiz, "ano", 1, 9999));
     r.Moeda = static_cast<int>(l.Inteiro(raiz, "moeda", 0, 99));
     if (r.Ano != ano || r.Moeda != moeda) l.Recusa("de outro ano ou moeda");
@@ -203,7 +205,7 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
             x.CentrosDebito = l.Texto(e, "centrosDebito");
             x.CentrosCredito = l.Texto(e, "centrosCredito");
             x.Contabilizado = l.Logico(e, "contabilizado");
-            x.LoteComum = !v1 && l.Logico(e, "loteComum");
+            if (!v1) x.LoteComum = l.Logico(e, "loteComum");
             bloco.Lancamentos.push_back(std::move(x));
         }
         r.Blocos.push_back(std::move(bloco));
@@ -250,10 +252,32 @@ void GravaRegistroCaminhos(const fs::path& arquivo, const RegistroCaminhos& r) {
     }
 }
 
-ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
-                                    const std::vector<ApuracaoLote992>& apuracoes,
-                                    const std::vector<LancamentoAposApuracao>& comuns,
-                                    const std::map<int, std::set<long>>& destinos) {
+namespace {
+
+// Each entry of a record written before entries kept their batch, judged by the rule of those the
+// digital bookkeeping condemns in batch 995, against its month's closing as it stands; the year's
+// last closing counts those of the record undone since, which are to be made again.
+void JulgaLoteComum(RegistroCaminhos& registro, const DiarioDoRegistro& d) {
+    if (!registro.SemLoteComum) return;
+    registro.SemLoteComum = false;
+    int mesUltima = d.Apuracoes.empty() ? 0 : d.Apuracoes.back().Mes;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const ApuracaoRegistrada& a : b.Apuracoes) mesUltima = std::max(mesUltima, a.Mes);
+    for (BlocoRegistrado& b : registro.Blocos)
+        for (LancamentoAposApuracao& l : b.Lancamentos) {
+            const auto g = d.Grupos.find(l.Mes);
+            l.LoteComum = g != d.Grupos.end() && LoteComumAntesDaApuracao(l, g->second, mesUltima);
+        }
+}
+
+}  // namespace
+
+ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& d) {
+    JulgaLoteComum(registro, d);
+    const std::vector<LancamentoAposApuracao>& diario = d.Lote995;
+    const std::vector<ApuracaoLote992>& apuracoes = d.Apuracoes;
+    const std::vector<LancamentoAposApuracao>& comuns = d.Comuns;
+    const std::map<int, std::set<long>> destinos = DestinosDasApuracoes(d.Grupos);
     ConferenciaRegistro c;
     std::set<long> registrados;
     // The destination each recorded closing had when named, by month.
@@ -272,13 +296,16 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
         if (!l.Deletado && !registrados.count(l.Registro)) livres.push_back(&l);
     for (const LancamentoAposApuracao& l : comuns)
         if (!l.Deletado && !registrados.count(l.Registro)) livresComuns.push_back(&l);
+    // Whether `d` is `l` typed again: of its month and day, with its amount and accounts; one
+    // listed posted is back once posted, one listed unposted as it was listed.
+    auto copia = [&](const LancamentoAposApuracao& d, const LancamentoAposApuracao& l) {
+        if (!(d.Contabilizado || !l.Contabilizado) || d.Mes != l.Mes || d.Dia != l.Dia) return false;
+        return R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
+               d.CodigoCredito == l.CodigoCredito;
+    };
     auto procura = [&](std::vector<const LancamentoAposApuracao*>& entre, const LancamentoAposApuracao& l) {
         for (auto i = entre.begin(); i != entre.end(); ++i) {
-            const LancamentoAposApuracao& d = **i;
-            // One listed posted is back once posted; one listed unposted as it was listed.
-            if ((d.Contabilizado || !l.Contabilizado) && d.Mes == l.Mes && d.Dia == l.Dia &&
-                R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
-                d.CodigoCredito == l.CodigoCredito) {
+            if (copia(**i, l)) {
                 entre.erase(i);
                 return true;
             }
@@ -342,6 +369,26 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
     return c;
 }
 
+ConferenciaRegistro ConfereRegistroNoDiario(Sessao& s, int empresa, int ano, int moeda,
+                                            std::optional<RegistroCaminhos> registro, DiarioDoRegistro* lido) {
+    DiarioDoRegistro d;
+    d.Lote995 = LancamentosAposApuracao(s, empresa, ano, moeda);
+    d.Apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
+    d.Grupos = GruposDasApuracoes(s, empresa, ano, moeda, d.Apuracoes);
+    // Where an entry typed again may stand outside batch 995: the days of the entries that batch
+    // holds, and of those the record lists.
+    std::set<std::pair<int, int>> dias;
+    for (const LancamentoAposApuracao& l : d.Lote995) dias.insert({l.Mes, l.Dia});
+    if (registro)
+        for (const BlocoRegistrado& b : registro->Blocos)
+            for (const LancamentoAposApuracao& l : b.Lancamentos) dias.insert({l.Mes, l.Dia});
+    d.Comuns = LancamentosComunsDosDias(s, empresa, ano, moeda, dias);
+    ConferenciaRegistro c;
+    if (registro) c = ConfereRegistro(std::move(*registro), d);
+    if (lido) *lido = std::move(d);
+    return c;
+}
+
 void ConfereRegistroCaminhos(Sessao& s, const ApuracaoLote992* desfeita) {
     const fs::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
     try {
@@ -353,12 +400,7 @@ void ConfereRegistroCaminhos(Sessao& s, const ApuracaoLote992* desfeita) {
             return;
         }
         if (!registro) return;
-        const std::vector<ApuracaoLote992> lote992 = ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
-        std::vector<LancamentoAposApuracao> comuns =
-            LancamentosComunsDoRegistro(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual, *registro);
-        ConferenciaRegistro c = ConfereRegistro(
-            std::move(*registro), LancamentosAposApuracao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual), lote992, comuns,
-            DestinosDasApuracoes(GruposDasApuracoes(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual, lote992)));
+        ConferenciaRegistro c = ConfereRegistroNoDiario(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual, std::move(registro));
         // A closing undone that no recorded way names: part of the way under way, if there is one.
         if (desfeita && !TemMes(c.ARefazer, desfeita->Mes) && c.AlgoTirado())
             c.Registro.Blocos.push_back({MomentoAgora(s), 0, {{desfeita->Mes, desfeita->Dia, true}}, {}});
@@ -379,8 +421,7 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
             return r;
         }
         if (!registro) return r;
-        const ConferenciaRegistro c = ConfereRegistro(std::move(*registro), LancamentosAposApuracao(s, empresa, ano, moeda),
-                                                      ApuracoesLote992(s, empresa, ano, moeda));
+        const ConferenciaRegistro c = ConfereRegistroNoDiario(s, empresa, ano, moeda, std::move(registro));
         const std::set<long> tirados(c.Tirados.begin(), c.Tirados.end());
         std::set<long> vistos;
         for (const BlocoRegistrado& b : c.Registro.Blocos)

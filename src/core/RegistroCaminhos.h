@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GrupoApuracao.h"
+
 namespace ledra {
 
 class Sessao;
@@ -82,6 +84,9 @@ struct RegistroCaminhos {
     int Ano = 0;
     int Moeda = 0;
     std::vector<BlocoRegistrado> Blocos;
+    // Written before each entry kept the batch to type it again in: its look judges each entry by
+    // the rule of the entries condemned in batch 995, as the journal then stands (ConfereRegistro).
+    bool SemLoteComum = false;
 };
 // The record file of company `empresa`, year `ano`, slot `moeda` ("Lote 995 a digitar de novo -
 // registro 2024.Txt", " moeda 2" before the extension for another slot), found without regard to
@@ -103,6 +108,17 @@ std::filesystem::path CaminhoRegistroPostoDeLado(const std::filesystem::path& ar
 // Writes `registro` at `arquivo`, replacing the file whole (a file beside it, then renamed over
 // it); a record without blocks deletes the file. Throws on failure.
 void GravaRegistroCaminhos(const std::filesystem::path& arquivo, const RegistroCaminhos& registro);
+// What the record is looked at against, as the journal of a company, year and slot stands: its
+// entries of batch 995 (LancamentosAposApuracao), its closings (batch 992, ApuracoesLote992), the
+// entries of the other batches (neither 995 nor 992) of the days of those of batch 995 and of the
+// record (where an entry typed again may stand), and the group of each closing that stands
+// (GruposDasApuracoes: its destinations among them).
+struct DiarioDoRegistro {
+    std::vector<LancamentoAposApuracao> Lote995;
+    std::vector<ApuracaoLote992> Apuracoes;
+    std::vector<LancamentoAposApuracao> Comuns;
+    std::map<int, GrupoDaApuracao> Grupos;
+};
 // The record as the journal now stands, and what the texts make of it. An entry of the record
 // whose number batch 995 of its month holds posted and unmarked (or unposted, when it was listed
 // unposted) has not been taken out; one held unposted or marked, or gone, was taken out on the
@@ -120,15 +136,20 @@ struct ConferenciaRegistro {
 };
 // An entry listed unposted is back when batch 995 of its month holds an unmarked entry of another
 // number, posted or not, with its day, amount and accounts. One listed to go into an ordinary
-// batch (`LoteComum`) is back when such an entry stands in any batch of its month: `comuns`, the
-// entries of the other batches of those days (LancamentosComunsDoRegistro). An entry taken out
-// with a side that was its month's closing's destination (as the record keeps that closing) leaves
-// the record once that closing stands again with another destination (`destinos`: the
-// destinations of each month's closing that stands): the new closing brings the result there.
-ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
-                                    const std::vector<ApuracaoLote992>& apuracoes,
-                                    const std::vector<LancamentoAposApuracao>& comuns = {},
-                                    const std::map<int, std::set<long>>& destinos = {});
+// batch (`LoteComum`) is back when such an entry stands in any batch of its month (the journal's
+// `Comuns`). An entry taken out with a side that was its month's closing's destination (as the
+// record keeps that closing) leaves the record once that closing stands again with another
+// destination (the journal's groups): the new closing brings the result there. A record without
+// the batch of its entries (`SemLoteComum`) has each judged first by LoteComumAntesDaApuracao,
+// against the group of its month's closing as it stands.
+ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& diario);
+// The one look of the record at the journal that every reader of it takes: the journal of
+// company `empresa`, year `ano`, slot `moeda` read whole (DiarioDoRegistro, into `lido` when
+// given) and `registro` looked at against it (nothing without a record). A file that cannot be
+// read throws.
+ConferenciaRegistro ConfereRegistroNoDiario(Sessao& sessao, int empresa, int ano, int moeda,
+                                            std::optional<RegistroCaminhos> registro,
+                                            DiarioDoRegistro* lido = nullptr);
 // The look at the record of the session's company, year and slot at the end of a closing run:
 // what left it goes, and a record with nothing left is deleted. `desfeita`, the closing the run
 // has just undone: when the record names it, the look marks it undone; when it does not, it joins

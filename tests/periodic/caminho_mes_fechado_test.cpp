@@ -31,6 +31,7 @@
 #include "entries/Ficha.h"
 #include "entries/GradeLancamentos.h"
 #include "maintenance/Eliminacao.h"
+#include "maintenance/Reorganizacao.h"
 #include "periodic/Apuracao.h"
 #include "periodic/Periodicos.h"
 #include "platform/text/Formato.h"
@@ -415,11 +416,13 @@ protected:
     }
 
     // The end of a way back as `caminho` words it, followed word by word from its first "faça de
-    // novo": each closing it names made again in the order it names them, and each entry of batch
-    // 995 it names typed again from the lines of the list's block `bloco`, where the text puts it
-    // (those of the month it names, or all of them where it names none).
+    // novo" (or the entries it has typed into an ordinary batch before that): each closing it names
+    // made again in the order it names them, and each entry of batch 995 it names typed again from
+    // the lines of the list's block `bloco`, where the text puts it (those of the month it names,
+    // or all of them where it names none).
     void SegueFazerDeNovo(const std::string& caminho, const std::string& bloco) {
-        const size_t inicio = caminho.find("faça de novo");
+        // Those to type into an ordinary batch before the first closing come first.
+        const size_t inicio = std::min(caminho.find("faça de novo"), caminho.find("digite de novo num lote comum"));
         ASSERT_NE(inicio, std::string::npos) << caminho;
         // A way without entries to type again names no block of the list.
         const std::vector<Digitado> listados = caminho.find("digite de novo no lote 995") != std::string::npos ||
@@ -645,6 +648,12 @@ protected:
     void SegueCaminho(const std::string& caminho, const std::string& sob, long fevereiro, int mes = 2,
                       const std::string& valor = "350,00") {
         SCOPED_TRACE(caminho);
+        ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(caminho, sob, fevereiro, mes, valor));
+        ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sob));
+    }
+    // The same way followed up to the change itself, and left there.
+    void SegueAteAMudanca(const std::string& caminho, const std::string& sob, long fevereiro, int mes = 2,
+                          const std::string& valor = "350,00") {
         if (caminho.find("tire antes") != std::string::npos) {
             ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(sob)));
         }
@@ -661,7 +670,6 @@ protected:
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
         ASSERT_TRUE(EditaValor(mes, fevereiro, valor));
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
-        ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sob));
     }
     void TodosEliminadosPeloPrimeiroTexto(bool desfeitas);
     // A revenue typed in batch 995 after the closing of its month, followed on the road `pela204`.
@@ -931,8 +939,9 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         for (const std::string& l : LinhasDaCaixa(caixa)) b.push_back(l);
         const size_t inicio = b.size();
         for (const char* l :
-             {"Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de "
-              "cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:",
+             {"Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite cada "
+              "um de novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração do seu mês, antes "
+              "da seguinte, ou num lote comum do mês antes dela:",
               "", "    Documento: ATA 7", "    Histórico do débito, linha 1: Dividendos distribuídos",
               "    Histórico do débito, linha 2: ata da assembleia de 20/12",
               "    Histórico do crédito, linha 1: Dividendos distribuídos",
@@ -2278,6 +2287,110 @@ TEST_F(CaminhoMesFechadoTeste, ReceitaAposApuracaoVoltaOndeAEcdPede) {
         caso.TearDown();
     }
 }
+
+// December's rent and bonus typed in batch 995 after the year's last closing, where the ECD
+// condemns them, on books closed by quarters (with March's rent and June's dividends in batch 995
+// as well), every month and once. A change of February followed up to the change itself and left
+// there, then, as a second state, left once the two stand in an ordinary batch of December as the
+// list says (December's closing not made again yet): the renumbering's refusal and a tax file's
+// last text read what is left as the list and the way do, the two still to type in an ordinary
+// batch in the first state, no longer named in the second. Followed literally to its end, each
+// text leaves every listed entry once, in the batch the list gave it, and nothing for the ECD.
+struct CasoLeitura {
+    const char* nome;
+    std::vector<int> apuracoes;
+    bool digitadosNoComum;     // the second state
+    bool pelaReorganizacao;    // the renumbering's text (5885); else the tax file's (5887)
+};
+void PrintTo(const CasoLeitura& k, std::ostream* os) { *os << k.nome; }
+
+class LeituraDoRegistro : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<CasoLeitura> {};
+
+TEST_P(LeituraDoRegistro, TextoSeguidoDeixaCadaLancamentoUmaVezOndeAListaDiz) {
+    const CasoLeitura& k = GetParam();
+    Sessao& s = *sessao;
+    s.DireitosUsuario[kComandoOrganizar - 1] = 'L';
+    const bool trimestral = k.apuracoes.size() == 4;
+    long fevereiro = 0;
+    if (trimestral) {
+        fevereiro = MontaLivroTrimestral(300).fevereiro;
+    } else {
+        fevereiro = MontaLivroSemLote995(300, k.apuracoes);
+        DigitaAposApuracao(AluguelRateado(12, 31));
+        DigitaAposApuracao(GratificacaoDeDezembro());
+    }
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    std::vector<Digitado> dezembro;
+    for (const Digitado& d : ListadosSob(r.sob))
+        if (d.mes == 12) dezembro.push_back(d);
+    ASSERT_EQ(dezembro.size(), 2u);
+    for (const Digitado& d : dezembro) EXPECT_TRUE(d.loteComum) << d.valor;
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro));
+    if (k.digitadosNoComum) {
+        loteDigitacao = 1;
+        for (const Digitado& d : dezembro) DigitaAposApuracao(d);
+        loteDigitacao = kLoteAposApuracao;
+    }
+
+    mensagens.Limpa();
+    std::string texto, via;
+    auto entre = [](const std::string& t, const std::string& de, const std::string& ate) {
+        const size_t i = t.find(de);
+        const size_t f = t.rfind(ate);
+        return i == std::string::npos || f == std::string::npos || f < i ? std::string()
+                                                                         : t.substr(i + de.size(), f - i - de.size());
+    };
+    if (k.pelaReorganizacao) {
+        Reorganizacao org(s);
+        EXPECT_EQ(org.Executa(OrganizarLancamentos, 10), ResultadoManutencao::Recusado);
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{kMsgRenumeracaoNoCaminho});
+        texto = mensagens.chamadas.back().texto;
+        via = entre(texto, "Termine antes o caminho: ", ". Se desistiu");
+    } else {
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{kMsgArquivoGeradoNoCaminho});
+        texto = mensagens.chamadas.back().texto;
+        via = entre(texto, "gere o arquivo de novo (", "). Se desistiu");
+    }
+    ASSERT_FALSE(via.empty()) << texto;
+    const std::string condenados = "os 2 lançamentos listados, com as datas listadas, antes de fazer de novo a "
+                                   "apuração de 31/12/2024";
+    if (k.digitadosNoComum) {
+        EXPECT_EQ(texto.find("12/2024 tirado"), std::string::npos) << texto;
+        EXPECT_EQ(via.find("de 12/2024"), std::string::npos) << via;
+    } else {
+        EXPECT_NE(via.find("digite de novo num lote comum de 12/2024 " + condenados), std::string::npos) << via;
+        EXPECT_EQ(via.find("no lote 995 os 2 lançamentos listados de 12/2024"), std::string::npos) << via;
+    }
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(via, r.sob));
+
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    EXPECT_TRUE(Lote(12, kLoteAposApuracao).empty());
+    auto vezes = [&](int mes, int lote, double valor, long debite) {
+        int n = 0;
+        for (const auto& l : Lote(mes, lote)) n += std::abs(l.valor - valor) < 1e-9 && l.debite == debite;
+        return n;
+    };
+    EXPECT_EQ(vezes(12, 1, 1000, kAluguel), 1);
+    EXPECT_EQ(vezes(12, 1, 777.77, kSalarios), 1);
+    if (trimestral) {
+        EXPECT_EQ(vezes(3, kLoteAposApuracao, 1000, kAluguel), 1);
+        EXPECT_EQ(vezes(6, kLoteAposApuracao, 1500, kResultado), 1);
+    }
+    EXPECT_TRUE(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).empty());
+    EXPECT_EQ(ValorDe(fevereiro), 350);
+    EXPECT_TRUE(erros.registros.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Livros, LeituraDoRegistro,
+    ::testing::Values(CasoLeitura{"trimestral, depois da mudança, reorganização", {3, 6, 9, 12}, false, true},
+                      CasoLeitura{"trimestral, dezembro no lote comum, arquivo", {3, 6, 9, 12}, true, false},
+                      CasoLeitura{"mensal, depois da mudança, arquivo", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, false, false},
+                      CasoLeitura{"mensal, dezembro no lote comum, reorganização", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, true},
+                      CasoLeitura{"uma vez, depois da mudança, arquivo", {12}, false, false},
+                      CasoLeitura{"uma vez, dezembro no lote comum, reorganização", {12}, true, true}));
 
 // The ECD's second way of 5845: December's result closed into 2.2, declared a result account (04),
 // and moved on to equity (2.1) by hand in batch 995. The ways list that transfer saying not to

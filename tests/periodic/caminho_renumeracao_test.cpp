@@ -355,9 +355,10 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEsperaOFimDoCaminhoDoDestino) {
                   Lista(kEmpresa) + ", sob " + sob +
                   ", para digitar de novo; faça de novo a apuração de 31/03/2024 (Processo > Apuração de "
                   "resultado); logo depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 "
-                  "o lançamento listado de 03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024, "
-                  "30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de "
-                  "31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024. Se desistiu dele de "
+                  "o lançamento listado de 03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024 e "
+                  "30/09/2024 (Processo > Apuração de resultado); depois digite de novo num lote comum de 12/2024 o "
+                  "lançamento listado, com a data listada, antes de fazer de novo a apuração de 31/12/2024; depois "
+                  "faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado). Se desistiu dele de "
                   "propósito, apague o registro (" + registro + ") e execute de novo.");
     // Again with the destination held, as a station that gave the way meanwhile would meet it.
     mensagens.Limpa();

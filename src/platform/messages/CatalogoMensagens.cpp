@@ -831,8 +831,9 @@ constexpr DefMensagem kMensagens[] = {
      "O modelo %1 não pode ser o padrão: o seu caminho tem o caractere \"%2\", que o arquivo de preferências não "
      "guarda (ele o gravaria como \"?\"). Renomeie o arquivo ou a pasta sem esse caractere."},
     {5704, T::Informacao, B::Ok,
-     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de cada "
-     "mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:"},
+     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite cada um de "
+     "novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração do seu mês, antes da seguinte, "
+     "ou num lote comum do mês antes dela:"},
     {5705, T::Informacao, B::Ok, "%1: valor %2; %3."},
     {5706, T::Aviso, B::Ok, "%1\n\n%2"},
     {5707, T::Aviso, B::Ok,

@@ -655,6 +655,17 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
         if (l.CodigoDebito == destino->second) l.LadoDestino = l.Debito;
         else if (l.CodigoCredito == destino->second) l.LadoDestino = l.Credito;
     }
+    // What the record keeps of each entry listed from the journal: the look-alikes standing now
+    // (none of them is the entry typed again).
+    auto valor = [](double v) { return Format(v, "0.00"); };
+    for (LancamentoAposApuracao& l : lista) {
+        if (!l.ListadoSob.empty()) continue;
+        for (const std::vector<LancamentoAposApuracao>* entre : {&diario.Lote995, &diario.Comuns})
+            for (const LancamentoAposApuracao& x : *entre)
+                if (x.Registro != l.Registro && x.Mes == l.Mes && x.Dia == l.Dia && valor(x.Valor) == valor(l.Valor) &&
+                    x.CodigoDebito == l.CodigoDebito && x.CodigoCredito == l.CodigoCredito)
+                    l.Gemeos.push_back(x.Registro);
+    }
     auto conta = [](std::vector<std::pair<int, long>>& porMes, int mes) {
         if (porMes.empty() || porMes.back().first != mes) porMes.emplace_back(mes, 1);
         else ++porMes.back().second;

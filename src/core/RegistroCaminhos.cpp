@@ -56,7 +56,9 @@ using json = nlohmann::json;
 constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
 // Version 2 keeps each closing's destination and each entry's batch to type it again in; a record
 // of version 1 (written before) reads with none of either (its entries' batch judged at its look).
-constexpr int kVersaoRegistro = 2;
+// Version 3 keeps each entry's look-alikes when listed; one
+// of version 1 or 2 reads with none (its entries count as they always did).
+constexpr int kVersaoRegistro = 3;
 // Far above any record of a year; a bigger file is not read (it is not one of ours).
 constexpr std::uintmax_t kMaiorRegistro = 32u << 20;
 
@@ -130,7 +132,8 @@ json ParaJson(const LancamentoAposApuracao& l) {
                 {"centrosDebito", l.CentrosDebito},
                 {"centrosCredito", l.CentrosCredito},
                 {"contabilizado", l.Contabilizado},
-                {"loteComum", l.LoteComum}};
+                {"loteComum", l.LoteComum},
+                {"gemeos", l.Gemeos}};
 }
 
 }  // namespace
@@ -169,8 +172,9 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
     if (raiz.is_discarded()) l.Recusa("não é um registro deste programa");
     if (l.Texto(raiz, "registro") != kMarcaRegistro) l.Recusa("não é um registro deste programa");
     const long long versao = l.Inteiro(raiz, "versao", 0, 1000);
-    if (versao != 1 && versao != kVersaoRegistro) l.Recusa("versão desconhecida");
+    if (versao < 1 || versao > kVersaoRegistro) l.Recusa("versão desconhecida");
     const bool v1 = versao == 1;
+    const bool v3 = versao >= 3;
     RegistroCaminhos r;
     r.SemLoteComum = v1;
     r.Ano = static_cast<int>(l.Inteiro(raiz, "ano", 1, 9999));
@@ -206,6 +210,13 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
             x.CentrosCredito = l.Texto(e, "centrosCredito");
             x.Contabilizado = l.Logico(e, "contabilizado");
             if (!v1) x.LoteComum = l.Logico(e, "loteComum");
+            if (v3) {
+                for (const json& g : l.Lista(e, "gemeos")) {
+                    if (!g.is_number_integer() || g.get<long long>() < 1 || g.get<long long>() > 2147483647LL)
+                        l.Recusa("\"gemeos\" com número que não é de lançamento");
+                    x.Gemeos.push_back(static_cast<long>(g.get<long long>()));
+                }
+            }
             bloco.Lancamentos.push_back(std::move(x));
         }
         r.Blocos.push_back(std::move(bloco));
@@ -296,10 +307,12 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         if (!l.Deletado && !registrados.count(l.Registro)) livres.push_back(&l);
     for (const LancamentoAposApuracao& l : comuns)
         if (!l.Deletado && !registrados.count(l.Registro)) livresComuns.push_back(&l);
-    // Whether `d` is `l` typed again: of its month and day, with its amount and accounts; one
-    // listed posted is back once posted, one listed unposted as it was listed.
+    // Whether `d` is `l` typed again: of its month and day, none of the look-alikes that stood when
+    // `l` was listed, with its amount and accounts; one listed posted is back once posted, one
+    // listed unposted as it was listed.
     auto copia = [&](const LancamentoAposApuracao& d, const LancamentoAposApuracao& l) {
         if (!(d.Contabilizado || !l.Contabilizado) || d.Mes != l.Mes || d.Dia != l.Dia) return false;
+        if (std::find(l.Gemeos.begin(), l.Gemeos.end(), d.Registro) != l.Gemeos.end()) return false;
         return R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
                d.CodigoCredito == l.CodigoCredito;
     };

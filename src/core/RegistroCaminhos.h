@@ -53,6 +53,9 @@ struct LancamentoAposApuracao {
     // typed again in an ordinary batch of its month before the month's closing is made again, and
     // back once any batch of that month holds it.
     bool LoteComum = false;
+    // The numbers of the entries with its day, amount and accounts that stood, in any batch, when
+    // a way listed it: none of them is the entry typed again.
+    std::vector<long> Gemeos;
     // As a list names it (not recorded): its month's closing ("31/12/2024"), and the side that is
     // that closing's destination ("2.3.1 Resultado a transferir"; empty when none).
     std::string ApuracaoDoMes, LadoDestino;
@@ -122,9 +125,10 @@ struct DiarioDoRegistro {
 // The record as the journal now stands, and what the texts make of it. An entry of the record
 // whose number batch 995 of its month holds posted and unmarked (or unposted, when it was listed
 // unposted) has not been taken out; one held unposted or marked, or gone, was taken out on the
-// way's word, and is `Tirados` unless batch 995
-// of its month holds a posted, unmarked entry of a number the record does not list, with its day,
-// amount and accounts (each such entry taken once): then it was typed again and leaves the record.
+// way's word, and is `Tirados` unless it was typed again: batch 995 of its month holds a posted
+// (or, for one listed unposted, an unposted), unmarked entry of a number the record does not list
+// and that was none of its look-alikes when it was listed (`Gemeos`), with its day, amount and
+// accounts (each such entry taken once); then it leaves the record.
 // A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
 // marked undone that batch 992 holds again (made again) leaves the record, and one never undone
 // stays (its way may still be followed). A block with no entry and no closing left leaves it.

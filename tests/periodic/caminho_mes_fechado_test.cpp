@@ -2392,6 +2392,39 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLeitura{"uma vez, depois da mudança, arquivo", {12}, false, false},
                       CasoLeitura{"uma vez, dezembro no lote comum, reorganização", {12}, true, true}));
 
+// An ordinary rent of 31/12 with the amount and accounts of December's rent in batch 995 (which
+// the ECD condemns there) stood before any way: it is not that rent typed again. The way stopped
+// after its first undo and asked again still names the rent from the record, and followed, it is
+// typed back once, beside its look-alike.
+TEST_F(CaminhoMesFechadoTeste, GemeoQueJaEstavaNaoEOLancamentoDigitadoDeNovo) {
+    Sessao& s = *sessao;
+    const LivroTrimestral l = MontaLivroTrimestral(300, false, true);  // the ordinary rent of 31/12
+    const long dezembro = DigitaAposApuracao(AluguelRateado(12, 31));
+    const Recusa r = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::vector<long> listados = NumerosSob(r.sob);
+    ASSERT_NE(std::find(listados.begin(), listados.end(), dezembro), listados.end());
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(listados));
+    ASSERT_TRUE(Executa(12, ModoDesapurar));
+
+    const Recusa outra = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(outra.numero, 1461);
+    int aluguel = 0;
+    for (const Digitado& d : ListadosSob(outra.sob))
+        if (d.mes == 12 && d.valor == "1.000,00") {
+            ++aluguel;
+            EXPECT_EQ(d.listadoSob, r.sob);
+            EXPECT_TRUE(d.loteComum);
+        }
+    EXPECT_EQ(aluguel, 1) << outra.texto;
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(outra.texto, outra.sob, l.fevereiro));
+    int rendas = 0;
+    for (const auto& x : Lote(12, 1)) rendas += std::abs(x.valor - 1000) < 1e-9 && x.debite == kAluguel;
+    EXPECT_EQ(rendas, 2);
+    EXPECT_TRUE(Lote(12, kLoteAposApuracao).empty());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+}
+
 // The ECD's second way of 5845: December's result closed into 2.2, declared a result account (04),
 // and moved on to equity (2.1) by hand in batch 995. The ways list that transfer saying not to
 // type it again if the closing is made again into another account; followed so (December's

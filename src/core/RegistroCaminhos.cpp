@@ -308,10 +308,10 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
     for (const LancamentoAposApuracao& l : comuns)
         if (!l.Deletado && !registrados.count(l.Registro)) livresComuns.push_back(&l);
     // Whether `d` is `l` typed again: of its month and day, none of the look-alikes that stood when
-    // `l` was listed, with its amount and accounts; one listed posted is back once posted, one
-    // listed unposted as it was listed.
+    // `l` was listed, posted or not (one left unposted is the person's, as any unposted entry), with
+    // its amount and accounts.
     auto copia = [&](const LancamentoAposApuracao& d, const LancamentoAposApuracao& l) {
-        if (!(d.Contabilizado || !l.Contabilizado) || d.Mes != l.Mes || d.Dia != l.Dia) return false;
+        if (d.Mes != l.Mes || d.Dia != l.Dia) return false;
         if (std::find(l.Gemeos.begin(), l.Gemeos.end(), d.Registro) != l.Gemeos.end()) return false;
         return R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
                d.CodigoCredito == l.CodigoCredito;

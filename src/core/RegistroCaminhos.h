@@ -125,10 +125,11 @@ struct DiarioDoRegistro {
 // The record as the journal now stands, and what the texts make of it. An entry of the record
 // whose number batch 995 of its month holds posted and unmarked (or unposted, when it was listed
 // unposted) has not been taken out; one held unposted or marked, or gone, was taken out on the
-// way's word, and is `Tirados` unless it was typed again: batch 995 of its month holds a posted
-// (or, for one listed unposted, an unposted), unmarked entry of a number the record does not list
-// and that was none of its look-alikes when it was listed (`Gemeos`), with its day, amount and
-// accounts (each such entry taken once); then it leaves the record.
+// way's word, and is `Tirados` unless it was typed again: batch 995 of its month holds an
+// unmarked entry, posted or not, of a number the record does not list and that was none of its
+// look-alikes when it was listed (`Gemeos`), with its day, amount and accounts (each such entry
+// taken once); then it leaves the record (one typed again unposted is the person's to post, as
+// any unposted entry of the year).
 // A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
 // marked undone that batch 992 holds again (made again) leaves the record, and one never undone
 // stays (its way may still be followed). A block with no entry and no closing left leaves it.

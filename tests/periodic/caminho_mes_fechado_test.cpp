@@ -130,10 +130,13 @@ protected:
     // with a side that was its closing's destination is not typed again.
     bool outroDestino = false;
     int loteDigitacao = kLoteAposApuracao;
+    // Every entry typed into batch 995 saved unposted, to post later.
+    bool lote995SemContabilizar = false;
     long DigitaAposApuracao(const Digitado& d) {
         Sessao& s = *sessao;
         Periodo(d.mes);
-        const bool semContabilizar = digitaComoListado && !d.contabilizado;
+        const bool semContabilizar =
+            (digitaComoListado && !d.contabilizado) || (lote995SemContabilizar && loteDigitacao == kLoteAposApuracao);
         ConfiguracaoDoUsuario(s).Opcoes.ContabilizaInsercao = contabilizaNaFicha && !semContabilizar;
         Ficha f(s, loteDigitacao, true);
         f.PrimeiraAtivacao();
@@ -2391,6 +2394,43 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLeitura{"mensal, dezembro no lote comum, reorganização", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, true},
                       CasoLeitura{"uma vez, depois da mudança, arquivo", {12}, false, false},
                       CasoLeitura{"uma vez, dezembro no lote comum, reorganização", {12}, true, true}));
+
+// Entries typed back into batch 995 unposted (saved to post later) are typed back all the same:
+// the way followed so on a quarterly book (March's rent and June's dividends unposted, December's
+// rent and bonus posted in an ordinary batch), the record is gone and a tax file has nothing to
+// tell; the next correction lists each of them once, from the journal, as unposted, and followed,
+// each month's batch 995 holds them once.
+TEST_F(CaminhoMesFechadoTeste, DigitadosDeNovoSemContabilizarSaemDoRegistro) {
+    Sessao& s = *sessao;
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+    const Recusa r = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    lote995SemContabilizar = true;
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, l.fevereiro));
+    lote995SemContabilizar = false;
+    for (int m : {3, 6}) {
+        ASSERT_EQ(Lote(m, kLoteAposApuracao).size(), 1u) << m;
+        EXPECT_EQ(Lote(m, kLoteAposApuracao)[0].contabilizado, "N") << m;
+    }
+    EXPECT_FALSE(std::filesystem::exists(registro)) << "o registro ainda nomeia os digitados sem contabilizar";
+    mensagens.Limpa();
+    EXPECT_FALSE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+    EXPECT_TRUE(mensagens.chamadas.empty());
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 2u);
+    for (const Digitado& d : listados) {
+        EXPECT_EQ(d.listadoSob, "") << d.valor;
+        EXPECT_FALSE(d.contabilizado) << d.valor;
+    }
+    digitaComoListado = true;
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro, 2, "400,00"));
+    for (int m : {3, 6}) EXPECT_EQ(Lote(m, kLoteAposApuracao).size(), 1u) << m;
+    EXPECT_FALSE(std::filesystem::exists(registro));
+}
 
 // An ordinary rent of 31/12 with the amount and accounts of December's rent in batch 995 (which
 // the ECD condemns there) stood before any way: it is not that rent typed again. The way stopped

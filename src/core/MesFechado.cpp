@@ -323,6 +323,44 @@ std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& s, int empresa, int an
     return r;
 }
 
+double SaldoDaContaNoDia(Sessao& s, int empresa, int ano, int moeda, long conta, int mes, int dia, long sem) {
+    namespace L = db::campos::Lancamentos;
+    namespace P = db::campos::Plano;
+    double saldo = 0;
+    LeTabelaAno(s, empresa, ano, moeda, "P_", db::CAT_PLANO, "Plano", [&](db::Tabela& p) {
+        p.Index("PrimaryKey");
+        p.Seek("=", {db::Valor(conta)});
+        if (p.NoMatch()) return;
+        // The opening is kept on the account's own side.
+        const double abertura = p.Campo(P::SaldoInicial).Nulo() ? 0 : p.Campo(P::SaldoInicial).ComoDouble();
+        saldo = TiraEspacos(p.Campo(P::Natureza).ComoTexto()) == "D" ? -abertura : abertura;
+    });
+    LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos", [&](db::Tabela& t) {
+        if (t.Vazia()) return;
+        for (const bool debito : {true, false}) {
+            t.Index(debito ? "DebiMêsDia" : "CredMêsDia");
+            t.Seek(">=", {db::Valor(conta)});
+            for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+                if (t.Campo(debito ? L::Debite : L::Credite).ComoLong() != conta) break;
+                const long m = static_cast<long>(t.Campo(L::Mes).ComoLong());
+                const long d = t.Campo(L::Dia).Nulo() ? 0 : static_cast<long>(t.Campo(L::Dia).ComoLong());
+                if (m > mes || (m == mes && d > dia)) break;
+                // Without the entry, and without those of batch 995 of its day typed after it.
+                const long registro = static_cast<long>(t.Campo(L::Registro).ComoLong());
+                if (registro == sem || (sem && registro > sem && m == mes && d == dia &&
+                                        t.Campo(L::Lote).ComoLong() == kLoteAposApuracao))
+                    continue;
+                if (t.Campo(L::Contabilizado).ComoTexto() != "S" || t.Campo(L::Deletado).ComoTexto() == "S") continue;
+                const std::string lado = t.Campo(L::DebCred).ComoTexto();
+                if (lado != "A" && lado != (debito ? "D" : "C")) continue;
+                const double v = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
+                saldo += debito ? -v : v;
+            }
+        }
+    });
+    return saldo;
+}
+
 std::map<int, std::set<long>> DestinosDasApuracoes(const std::map<int, GrupoDaApuracao>& grupos) {
     std::map<int, std::set<long>> r;
     for (const auto& [mes, g] : grupos) r[mes] = std::set<long>(g.Destinos.begin(), g.Destinos.end());
@@ -484,6 +522,9 @@ std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int an
         if (l.LoteComum) linhas.push_back(TextoLista(s, kMsgLoteComumAposApuracao, l.ApuracaoDoMes));
         if (!l.LadoDestino.empty())
             linhas.push_back(TextoLista(s, kMsgLadoDestinoAposApuracao, l.LadoDestino, l.ApuracaoDoMes));
+        if (l.Medida && !l.LadoDestino.empty())
+            linhas.push_back(TextoLista(s, l.Medida == MedidaResultado ? kMsgResultadoAposApuracao : kMsgSaldoAposApuracao,
+                                        l.LadoDestino, l.ApuracaoDoMes));
         if (!l.Documento.empty()) linhas.push_back(TextoLista(s, kMsgDocumentoAposApuracao, l.Documento));
         for (int h = 1; h <= 4; ++h)
             if (!l.Historico[static_cast<size_t>(h)].empty())
@@ -656,7 +697,8 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
         else if (l.CodigoCredito == destino->second) l.LadoDestino = l.Credito;
     }
     // What the record keeps of each entry listed from the journal: the look-alikes standing now
-    // (none of them is the entry typed again).
+    // (none of them is the entry typed again), and for one that moves its closing's result on
+    // whole, which measure its amount equals.
     auto valor = [](double v) { return Format(v, "0.00"); };
     for (LancamentoAposApuracao& l : lista) {
         if (!l.ListadoSob.empty()) continue;
@@ -665,6 +707,16 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
                 if (x.Registro != l.Registro && x.Mes == l.Mes && x.Dia == l.Dia && valor(x.Valor) == valor(l.Valor) &&
                     x.CodigoDebito == l.CodigoDebito && x.CodigoCredito == l.CodigoCredito)
                     l.Gemeos.push_back(x.Registro);
+        if (l.LadoDestino.empty()) continue;
+        const long conta = destinos.at(l.Mes);
+        for (const int medida : {MedidaResultado, MedidaSaldo}) {
+            const std::optional<double> m = MedidaNoDiario(diario, medida, conta, l.Mes, l.Registro);
+            if (m && valor(std::fabs(*m)) == valor(l.Valor)) {
+                l.Medida = medida;
+                l.ContaMedida = conta;
+                break;
+            }
+        }
     }
     auto conta = [](std::vector<std::pair<int, long>>& porMes, int mes) {
         if (porMes.empty() || porMes.back().first != mes) porMes.emplace_back(mes, 1);

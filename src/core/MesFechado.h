@@ -99,6 +99,8 @@ inline constexpr int kMsgRegistroIlegivel = 5860;       // a way's first clause:
 inline constexpr int kMsgRegistroIlegivelSemLista = 5880;  // the same on a book whose ways listed no entry
 inline constexpr int kMsgLoteComumAposApuracao = 5881;  // an entry to type again in an ordinary batch, before its closing
 inline constexpr int kMsgLadoDestinoAposApuracao = 5882;  // an entry with a side that is its closing's destination
+inline constexpr int kMsgResultadoAposApuracao = 5910;  // an entry that moves its closing's result on: typed with the new one
+inline constexpr int kMsgSaldoAposApuracao = 5911;      // an entry that moves the destination's whole balance on
 
 // Where the closing window undoes a closing, as a text names it.
 inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de resultado, aba Desapuração";
@@ -121,6 +123,11 @@ std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& sessao, int
 // month's last closing entry. A file that cannot be read throws.
 std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& sessao, int empresa, int ano, int moeda,
                                                   const std::vector<ApuracaoLote992>& apuracoes);
+// The balance of account `conta` (internal code) in the journal and chart of the company, year and
+// slot at day `dia` of month `mes`: credits less debits of its posted, unmarked entries up to that
+// day, with its opening balance; entry `sem` left out, and the entries of batch 995 of that day
+// typed after it (the balance the entry found). A file that cannot be read throws.
+double SaldoDaContaNoDia(Sessao& sessao, int empresa, int ano, int moeda, long conta, int mes, int dia, long sem);
 // Their destinations, by month.
 std::map<int, std::set<long>> DestinosDasApuracoes(const std::map<int, GrupoDaApuracao>& grupos);
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <iterator>
 #include <map>
@@ -56,7 +57,7 @@ using json = nlohmann::json;
 constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
 // Version 2 keeps each closing's destination and each entry's batch to type it again in; a record
 // of version 1 (written before) reads with none of either (its entries' batch judged at its look).
-// Version 3 keeps each entry's look-alikes when listed; one
+// Version 3 keeps each entry's look-alikes when listed and the measure of a result moved on; one
 // of version 1 or 2 reads with none (its entries count as they always did).
 constexpr int kVersaoRegistro = 3;
 // Far above any record of a year; a bigger file is not read (it is not one of ours).
@@ -133,7 +134,9 @@ json ParaJson(const LancamentoAposApuracao& l) {
                 {"centrosCredito", l.CentrosCredito},
                 {"contabilizado", l.Contabilizado},
                 {"loteComum", l.LoteComum},
-                {"gemeos", l.Gemeos}};
+                {"gemeos", l.Gemeos},
+                {"medida", l.Medida},
+                {"contaMedida", l.ContaMedida}};
 }
 
 }  // namespace
@@ -216,6 +219,8 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
                         l.Recusa("\"gemeos\" com número que não é de lançamento");
                     x.Gemeos.push_back(static_cast<long>(g.get<long long>()));
                 }
+                x.Medida = static_cast<int>(l.Inteiro(e, "medida", 0, MedidaSaldo));
+                x.ContaMedida = static_cast<long>(l.Inteiro(e, "contaMedida", 0, 2147483647LL));
             }
             bloco.Lancamentos.push_back(std::move(x));
         }
@@ -283,7 +288,20 @@ void JulgaLoteComum(RegistroCaminhos& registro, const DiarioDoRegistro& d) {
 
 }  // namespace
 
-ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& d) {
+std::optional<double> MedidaNoDiario(const DiarioDoRegistro& d, int medida, long conta, int mes, long sem) {
+    const auto g = d.Grupos.find(mes);
+    if (g == d.Grupos.end()) return std::nullopt;
+    if (medida == MedidaResultado) {
+        const auto t = g->second.Trazido.find(conta);
+        if (t == g->second.Trazido.end()) return std::nullopt;
+        return t->second;
+    }
+    if (medida == MedidaSaldo && d.Saldo) return d.Saldo(conta, mes, g->second.Dia, sem);
+    return std::nullopt;
+}
+
+ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& dd) {
+    const DiarioDoRegistro& d = dd;
     JulgaLoteComum(registro, d);
     const std::vector<LancamentoAposApuracao>& diario = d.Lote995;
     const std::vector<ApuracaoLote992>& apuracoes = d.Apuracoes;
@@ -308,13 +326,22 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
     for (const LancamentoAposApuracao& l : comuns)
         if (!l.Deletado && !registrados.count(l.Registro)) livresComuns.push_back(&l);
     // Whether `d` is `l` typed again: of its month and day, none of the look-alikes that stood when
-    // `l` was listed, posted or not (one left unposted is the person's, as any unposted entry), with
-    // its amount and accounts.
+    // `l` was listed, posted or not (one left unposted is the person's, as any unposted entry);
+    // with its amount and accounts, or, for a result moved on, the same measure as the books now
+    // stand, on the sides that now move it on.
     auto copia = [&](const LancamentoAposApuracao& d, const LancamentoAposApuracao& l) {
         if (d.Mes != l.Mes || d.Dia != l.Dia) return false;
         if (std::find(l.Gemeos.begin(), l.Gemeos.end(), d.Registro) != l.Gemeos.end()) return false;
-        return R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
-               d.CodigoCredito == l.CodigoCredito;
+        if (R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
+            d.CodigoCredito == l.CodigoCredito)
+            return true;
+        if (!l.Medida || !l.ContaMedida) return false;
+        const std::optional<double> agora = MedidaNoDiario(dd, l.Medida, l.ContaMedida, l.Mes, d.Registro);
+        if (!agora || R2Texto(std::fabs(*agora)) != R2Texto(d.Valor) || std::fabs(*agora) < 0.005) return false;
+        const long outra = l.CodigoDebito == l.ContaMedida ? l.CodigoCredito : l.CodigoDebito;
+        // A credit balance moves on by a debit of the account, a debit one by a credit.
+        return *agora > 0 ? d.CodigoDebito == l.ContaMedida && d.CodigoCredito == outra
+                          : d.CodigoCredito == l.ContaMedida && d.CodigoDebito == outra;
     };
     auto procura = [&](std::vector<const LancamentoAposApuracao*>& entre, const LancamentoAposApuracao& l) {
         for (auto i = entre.begin(); i != entre.end(); ++i) {
@@ -396,6 +423,9 @@ ConferenciaRegistro ConfereRegistroNoDiario(Sessao& s, int empresa, int ano, int
         for (const BlocoRegistrado& b : registro->Blocos)
             for (const LancamentoAposApuracao& l : b.Lancamentos) dias.insert({l.Mes, l.Dia});
     d.Comuns = LancamentosComunsDosDias(s, empresa, ano, moeda, dias);
+    d.Saldo = [&s, empresa, ano, moeda](long conta, int mes, int dia, long sem) {
+        return SaldoDaContaNoDia(s, empresa, ano, moeda, conta, mes, dia, sem);
+    };
     ConferenciaRegistro c;
     if (registro) c = ConfereRegistro(std::move(*registro), d);
     if (lido) *lido = std::move(d);

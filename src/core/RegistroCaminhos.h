@@ -5,6 +5,7 @@
 // step of a way (core/MesFechado.h builds the ways and their texts).
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -56,10 +57,19 @@ struct LancamentoAposApuracao {
     // The numbers of the entries with its day, amount and accounts that stood, in any batch, when
     // a way listed it: none of them is the entry typed again.
     std::vector<long> Gemeos;
+    // One that moves its month's closing's result on from that closing's destination (`ContaMedida`,
+    // one of its sides), listed with an amount equal to what the closing brought into it
+    // (MedidaResultado) or to its whole balance at the closing's day as the entry found it
+    // (MedidaSaldo): typed again with that measure as the closing made again leaves it.
+    int Medida = 0;
+    long ContaMedida = 0;
     // As a list names it (not recorded): its month's closing ("31/12/2024"), and the side that is
     // that closing's destination ("2.3.1 Resultado a transferir"; empty when none).
     std::string ApuracaoDoMes, LadoDestino;
 };
+
+inline constexpr int MedidaResultado = 1;
+inline constexpr int MedidaSaldo = 2;
 
 // Every way back that names closings to undo is recorded, with or without entries of batch 995, in
 // a file of its own beside the list in the company's folder, one for each year and currency slot:
@@ -121,7 +131,14 @@ struct DiarioDoRegistro {
     std::vector<ApuracaoLote992> Apuracoes;
     std::vector<LancamentoAposApuracao> Comuns;
     std::map<int, GrupoDaApuracao> Grupos;
+    // The balance of account `conta` (credits less debits, the opening included) at day `dia` of
+    // month `mes` as entry `sem` found it (SaldoDaContaNoDia); empty where the journal was not read.
+    std::function<double(long conta, int mes, int dia, long sem)> Saldo;
 };
+// The measure `medida` (MedidaResultado, MedidaSaldo) of account `conta` in month `mes` as
+// `diario` stands, credits less debits (the entry `sem` left out of a balance); none when the
+// month's closing does not stand.
+std::optional<double> MedidaNoDiario(const DiarioDoRegistro& diario, int medida, long conta, int mes, long sem);
 // The record as the journal now stands, and what the texts make of it. An entry of the record
 // whose number batch 995 of its month holds posted and unmarked (or unposted, when it was listed
 // unposted) has not been taken out; one held unposted or marked, or gone, was taken out on the
@@ -139,8 +156,9 @@ struct ConferenciaRegistro {
     std::vector<ApuracaoLote992> ARefazer;    // the closings undone, month order
     bool AlgoTirado() const { return !Tirados.empty() || !ARefazer.empty(); }
 };
-// An entry listed unposted is back when batch 995 of its month holds an unmarked entry of another
-// number, posted or not, with its day, amount and accounts. One listed to go into an ordinary
+// One that moves its closing's result on whole (`Medida`) is back as well with the same measure
+// taken on the books as they stand (MedidaNoDiario, the copy left out of a balance), on the sides
+// that move that measure on (its accounts swapped when the result changed side). One listed to go into an ordinary
 // batch (`LoteComum`) is back when such an entry stands in any batch of its month (the journal's
 // `Comuns`). An entry taken out with a side that was its month's closing's destination (as the
 // record keeps that closing) leaves the record once that closing stands again with another

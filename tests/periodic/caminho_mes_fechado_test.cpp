@@ -59,6 +59,7 @@ struct Digitado {
     std::string listadoSob;     // the block an entry taken out on an earlier way's word was first listed under
     bool loteComum = false;     // listed to go into an ordinary batch of its month, before its closing
     std::string ladoDestino;    // its side the list names as its closing's destination
+    bool medida = false;        // listed to type with its closing's result (or balance) as made again
 };
 
 Digitado Dividendos();
@@ -227,6 +228,8 @@ protected:
                 d.loteComum = true;
             } else if (l.rfind("    A conta ", 0) == 0 && l.find(" recebeu o resultado da apuração de ") != std::string::npos) {
                 d.ladoDestino = l.substr(12, l.find(" recebeu") - 12);
+            } else if (l.rfind("    Ele leva adiante ", 0) == 0) {
+                d.medida = true;
             } else if (l.rfind("    Listado primeiro sob ", 0) == 0) {
                 d.listadoSob = l.substr(25, 19);
             } else if (l.rfind("    Participante: ", 0) == 0) {
@@ -2464,6 +2467,107 @@ TEST_F(CaminhoMesFechadoTeste, GemeoQueJaEstavaNaoEOLancamentoDigitadoDeNovo) {
     EXPECT_TRUE(Lote(12, kLoteAposApuracao).empty());
     EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
 }
+
+// Each quarter's result closed into 2.2 (declared a result account, 04) and moved on to equity (2.1)
+// in batch 995 on the closing's day: March's whole result, and in June a dividend of 100,00 out of
+// 2.2 and the rest of its balance. The list marks the transfers (the closing's result, the
+// account's balance), not the dividend. A change of February makes March's result 50,00 smaller:
+// followed with March's transfer typed for the result the closing made again brought, the record
+// is gone and the next way lists each entry once; typed with another amount (2.190,00), and the
+// dividend with other than its listed amount, both are still named.
+class TransferenciaDoResultado : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
+    const bool errado = GetParam();
+    Sessao& s = *sessao;
+    constexpr long kTransitoria = 12;
+    Conta(kTransitoria, "2.2", "A", "C");
+    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(4.0));
+    AluguelDeJaneiro();
+    for (int m = 1; m <= 12; ++m) {
+        Posta(m, kCaixa, kVendas, 1000 + m);
+        Posta(m, kSalarios, kCaixa, 200 + m);
+    }
+    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    auto transferencia = [](int mes, double valor, const std::string& debito, const std::string& credito) {
+        Digitado d;
+        d.mes = mes;
+        d.dia = mes == 6 || mes == 9 ? 30 : 31;
+        d.valor = Format(valor, "#,##0.00");
+        d.debito = debito;
+        d.credito = credito;
+        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
+        return d;
+    };
+    for (int m : {3, 6, 9, 12}) {
+        ParametrosApuracao p = Parametros(m);
+        p.ContaResultado = "2.2";
+        p.Modo = ModoApurar;
+        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
+        ASSERT_TRUE(ExecutaApuracao(s, p)) << m;
+        if (m == 6) DigitaAposApuracao(transferencia(6, 100, "2.2", "1.1"));
+        DigitaAposApuracao(transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
+        ASSERT_NEAR(Saldo(kTransitoria, m), 0, 1e-9) << m;
+    }
+
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 5u);
+    for (const Digitado& d : listados) EXPECT_EQ(d.medida, d.credito == "2.1") << d.mes << " " << d.valor;
+    const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
+    ASSERT_FALSE(blocos.empty());
+    EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
+                        "    Ele leva adiante o resultado que a apuração de 31/03/2024 trouxe à conta 2.2 Conta 2.2: "
+                        "feita de novo essa apuração, digite-o com o resultado que ela trouxer então a essa conta, e "
+                        "não com o valor listado se ele mudou; se o resultado mudou de lado, troque as contas de "
+                        "débito e de crédito."),
+              blocos.back().end());
+    EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
+                        "    Ele leva adiante todo o saldo da conta 2.2 Conta 2.2 no dia da apuração de 30/06/2024: "
+                        "feita de novo essa apuração, digite-o com o saldo que a conta tiver então nesse dia, sem "
+                        "ele, e não com o valor listado se ele mudou; se o saldo mudou de lado, troque as contas de "
+                        "débito e de crédito."),
+              blocos.back().end());
+
+    // Followed as a bookkeeper would: each transfer typed for what its closing, made again, left.
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, "350,00"));
+    for (int m : {3, 6, 9, 12}) {
+        ParametrosApuracao p = Parametros(m);
+        p.ContaResultado = "2.2";
+        p.Modo = ModoApurar;
+        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
+        ASSERT_TRUE(ExecutaApuracao(s, p)) << m << ::testing::PrintToString(mensagens.Numeros());
+        for (Digitado d : listados) {
+            if (d.mes != m) continue;
+            if (d.credito == "1.1") {
+                if (errado) d.valor = "99,00";
+            } else if (m == 3 && errado) {
+                d.valor = "2.190,00";
+            } else {
+                d.valor = Format(Saldo(kTransitoria, m), "#,##0.00");
+            }
+            DigitaAposApuracao(d);
+        }
+    }
+    const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
+    if (errado) {
+        ASSERT_EQ(resto.ADigitar.size(), 2u);
+        EXPECT_EQ(resto.ADigitar[0].Mes, 3);
+        EXPECT_EQ(resto.ADigitar[1].Valor, 100);
+        return;
+    }
+    EXPECT_FALSE(resto.Algum());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    EXPECT_NEAR(Saldo(kTransitoria, 12), 0, 1e-9);
+    const Recusa depois = TentaFevereiro(fevereiro);
+    ASSERT_EQ(depois.numero, 1461);
+    const std::vector<Digitado> outraVez = ListadosSob(depois.sob);
+    EXPECT_EQ(outraVez.size(), 5u);
+    for (const Digitado& d : outraVez) EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
+}
+
+INSTANTIATE_TEST_SUITE_P(CertoOuErrado, TransferenciaDoResultado, ::testing::Bool());
 
 // The ECD's second way of 5845: December's result closed into 2.2, declared a result account (04),
 // and moved on to equity (2.1) by hand in batch 995. The ways list that transfer saying not to

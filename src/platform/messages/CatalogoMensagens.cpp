@@ -976,6 +976,14 @@ constexpr DefMensagem kMensagens[] = {
         "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "
         "retinha. O sistema será encerrado; entre nele de novo em instantes."},
+    {5910, T::Informacao, B::Ok,
+     "    Ele leva adiante o resultado que a apuração de %2 trouxe à conta %1: feita de novo essa apuração, digite-o "
+     "com o resultado que ela trouxer então a essa conta, e não com o valor listado se ele mudou; se o resultado "
+     "mudou de lado, troque as contas de débito e de crédito."},
+    {5911, T::Informacao, B::Ok,
+     "    Ele leva adiante todo o saldo da conta %1 no dia da apuração de %2: feita de novo essa apuração, digite-o "
+     "com o saldo que a conta tiver então nesse dia, sem ele, e não com o valor listado se ele mudou; se o saldo "
+     "mudou de lado, troque as contas de débito e de crédito."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -117,6 +117,7 @@ void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>&
                                      : std::min<long>(limite, kUltimaLinhaPlanilha - 9);
         IniciaRelatorio(sessao, g, 3, kColunasDemonstra);
         iniciada = true;
+        CedeLeiturasSessao(sessao);
         const std::vector<ContaMontada> lidas = LeContasMontagem(sessao, contas, ultimaConta - linha);
         g.SetSheet(kFolhaEstrutura);
         for (int r = 1; r <= 3; ++r) g.SetRowText(r, std::to_string(r));
@@ -249,6 +250,8 @@ void Geracao(Sessao& sessao, JanelaModelo& janela, EstadoDemonstra& estado, cons
     int coluna = 0;
     try {
         IniciaRelatorio(sessao, g, n + 1, kColunasDemonstra);
+        // the company read for the report's start is let go before the sheet's rows are read
+        CedeLeiturasSessao(sessao);
         // the rows written before the row limit stops the run: rows 2 to limite
         const std::vector<LinhaGerada> lidas =
             LeLinhasGeracao(sessao, g, static_cast<int>(std::min<long>(n + 1, limite)));

@@ -119,6 +119,8 @@ BalanceteLido LeBalancete(QuadroLivro& q, const ContasRelatorio& contas, bool po
         ContaLida& c = lido.contas[k];
         c.achada = true;
         c.conta = plano->Campo(pl::Conta).ComoTexto();
+        // the read shows how far it went once a group, never an account: each text may be painted
+        // while the read keeps the books
         if (const int grupo = GrupoDaConta(c.conta); grupo != grupoLido) {
             grupoLido = grupo;
             q.Progresso(static_cast<long>(k), n, "Lendo as contas do grupo " + std::to_string(grupo));

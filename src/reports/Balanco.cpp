@@ -223,6 +223,7 @@ void MontaBalanco(ShellRelatorio& shell, long& linhas) {
                 c.achada = true;
                 c.conta = plano->Campo(pl::Conta).ComoTexto();
                 c.grupo = Grupo(c.conta);
+                // how far the read went, once a group (see the trial balance)
                 if (c.grupo != grupoLido) {
                     grupoLido = c.grupo;
                     q.Progresso(static_cast<long>(k), static_cast<long>(lidas.size()),

@@ -156,7 +156,6 @@ std::string EscolheArquivoModelo(Sessao& sessao, bool abrir, const std::string& 
         size_t pv = nome.find(';');
         if (pv != std::string::npos) nome.erase(pv);
         if (!nome.empty() && nome.back() == '.') nome.pop_back();
-        if (!abrir && RecusaNomeArquivo(sessao, pastaEscolhida + nome)) return {};
         return pastaEscolhida + nome;
     } catch (...) {
         return {};

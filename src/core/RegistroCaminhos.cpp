@@ -26,6 +26,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -162,10 +163,10 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
     std::error_code ec;
     const fs::file_status estado = fs::status(arquivo, ec);
     if (ec == std::errc::no_such_file_or_directory || (!ec && !fs::exists(estado))) return std::nullopt;
-    if (ec) l.Recusa(ec.message());
+    if (ec) l.Recusa(texto::FalhaSistema("não foi possível lê-lo", "", ec));
     if (!fs::is_regular_file(estado)) l.Recusa("não é um arquivo");
     const std::uintmax_t tamanho = fs::file_size(arquivo, ec);
-    if (ec) l.Recusa(ec.message());
+    if (ec) l.Recusa(texto::FalhaSistema("não foi possível medi-lo", "", ec));
     if (tamanho > kMaiorRegistro) l.Recusa("grande demais");
     std::ifstream f(arquivo, std::ios::binary);
     if (!f) l.Recusa("não pôde ser aberto");
@@ -584,7 +585,8 @@ bool PoeRegistroDeLado(Sessao& s, const CaminhoDeVolta& c) {
     fs::rename(arquivo, destino, ec);
     if (ec) {
         apoio::Registra(s, db::ERRO_GERAL, "registro dos caminhos de volta ilegível (" + arquivo.string() +
-                                               ") não pôde ser posto de lado: " + ec.message());
+                                               ") não pôde ser posto de lado: " + texto::MotivoFalhaSistema(ec) + " (" +
+                                               ec.message() + ")");
         return false;
     }
     return true;

@@ -28,6 +28,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -413,7 +414,7 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             FechaDestino(s_);
             std::error_code ec;
             std::filesystem::rename(temporario, caminho, ec);
-            if (ec) throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível renomear " + temporario.string() + ": " + ec.message());
+            if (ec) throw db::ErroBanco(db::ERRO_CAMINHO, texto::FalhaSistema("Não foi possível renomear", temporario.string(), ec));
             descarte.ativo = false;
             std::filesystem::remove(std::filesystem::path(temporario.string() + ".lock"), ec);
         }

@@ -971,6 +971,10 @@ constexpr DefMensagem kMensagens[] = {
      "fechado, com %1, e o registro desse caminho guarda os lançamentos pelo número, que a conversão mudaria "
      "(seguido depois, o caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine "
      "antes o caminho, %2. Se desistiu dele de propósito, apague o registro (%3) e execute de novo."},
+    {5896, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: a gravação de outra estação "
+        "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
+    {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "
+        "retinha. O sistema será encerrado; entre nele de novo em instantes."},
     {5915, T::Aviso, B::Ok, "%1\n\n%2"},
     {5916, T::Informacao, B::Ok,
      "O ano transportado está no meio de um caminho de volta por um mês fechado, com %1, e o transporte levou ao "
@@ -990,10 +994,6 @@ constexpr DefMensagem kMensagens[] = {
      "O ano copiado está no meio de um caminho de volta por um mês fechado, com %1, e a cópia levou os valores do "
      "plano como estão agora: termine o caminho (%2) e execute de novo a cópia. Se desistiu dele de propósito, "
      "apague o registro desse caminho (%3): os valores levados já são os do ano como ficou."},
-    {5896, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: a gravação de outra estação "
-        "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
-    {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "
-        "retinha. O sistema será encerrado; entre nele de novo em instantes."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -220,13 +220,15 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
     EXPECT_EQ(mensagens.chamadas.back().texto.rfind("Arquivo(s) gerado(s) com sucesso.", 0), 0u);
 }
 
-// A way given and never begun (the undo of 30/06 refused, its way recorded, nothing taken out or
-// undone on its word): the record has nothing left, and the MANAD ends with its own success.
+// A way given and never begun (the undo of 30/06 refused by 31/12's closing, its way recorded,
+// nothing taken out or undone on its word): the record has nothing left, and the MANAD ends with its own success.
 TEST_F(CaminhoArquivos, CaminhoDadoENuncaComecadoDeixaOSucesso) {
     MontaEmpresaPatrimonioProprio(2018);
     Prepara();
     ASSERT_TRUE(DesapuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
     ASSERT_TRUE(ApuraMes(6)) << ::testing::PrintToString(mensagens.Numeros());
+    Lancamento(8, 5, 1, "A", kCaixaPP, kVendasPP, 800);
+    Contabiliza(8, 8);
     ASSERT_TRUE(ApuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
     mensagens.Limpa();
     EXPECT_FALSE(DesapuraMes(6));

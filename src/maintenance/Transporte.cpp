@@ -13,6 +13,7 @@
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
+#include "core/OrigemNoCaminho.h"
 #include "core/Saldos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -85,7 +86,14 @@ ResultadoManutencao Transporte::Executa(const DestinoCopia& destino, bool inclui
     if (apoio::Mostra(s_, 1211) != RespostaSim) return ResultadoManutencao::Recusado;
     const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas,
                                                              [&] { return TransportaSaldos(destino, incluirPrevisao); });
-    if (r == ResultadoManutencao::Concluido) apoio::Mostra(s_, 1190);
+    if (r == ResultadoManutencao::Concluido) {
+        // A year mid-way on a way back carries its balances as they stand (a closing undone leaves
+        // the result in the revenue and expense accounts): the end says so, and to carry again
+        // once the way ends.
+        const std::vector<OrigemDaExecucao> ano{{s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual, ""}};
+        if (!MostraFimComOrigemNoCaminho(s_, TextoMsg(s_, 1190), kMsgTransporteNoCaminho, ano))
+            apoio::Mostra(s_, 1190);
+    }
     return r;
 }
 

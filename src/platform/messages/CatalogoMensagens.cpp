@@ -986,6 +986,25 @@ constexpr DefMensagem kMensagens[] = {
      "mudou de lado, troque as contas de débito e de crédito."},
     {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
         "gravado: escolha outro nome."},
+    {5915, T::Aviso, B::Ok, "%1\n\n%2"},
+    {5916, T::Informacao, B::Ok,
+     "O ano transportado está no meio de um caminho de volta por um mês fechado, com %1, e o transporte levou ao "
+     "ano seguinte os saldos como estão agora: termine o caminho (%2) e execute de novo o transporte. Se desistiu "
+     "dele de propósito, apague o registro desse caminho (%3): os saldos levados já são os do ano como ficou."},
+    {5917, T::Informacao, B::Ok,
+     "O ano está, numa empresa de origem, no meio de um caminho de volta por um mês fechado, com %1, e o "
+     "agrupamento levou os livros dela como estão agora: termine o caminho, %2, e execute de novo o agrupamento. "
+     "Se desistiu dele de propósito, apague o registro desse caminho (%3): os livros levados já são os dela como "
+     "ficaram."},
+    {5918, T::Informacao, B::Ok,
+     "O ano está, na moeda de origem, no meio de um caminho de volta por um mês fechado, com %1, e a conversão "
+     "levou os lançamentos e os saldos como estão agora: termine o caminho (%2) e execute de novo a conversão de "
+     "cada mês que ele mudar. Se desistiu dele de propósito, apague o registro desse caminho (%3): a conversão "
+     "feita já leva os livros como ficaram."},
+    {5919, T::Informacao, B::Ok,
+     "O ano copiado está no meio de um caminho de volta por um mês fechado, com %1, e a cópia levou os valores do "
+     "plano como estão agora: termine o caminho (%2) e execute de novo a cópia. Se desistiu dele de propósito, "
+     "apague o registro desse caminho (%3): os valores levados já são os do ano como ficou."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

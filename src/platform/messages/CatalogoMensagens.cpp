@@ -984,8 +984,6 @@ constexpr DefMensagem kMensagens[] = {
      "    Ele leva adiante todo o saldo da conta %1 no dia da apuração de %2: feita de novo essa apuração, digite-o "
      "com o saldo que a conta tiver então nesse dia, sem ele, e não com o valor listado se ele mudou; se o saldo "
      "mudou de lado, troque as contas de débito e de crédito."},
-    {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
-        "gravado: escolha outro nome."},
     {5915, T::Aviso, B::Ok, "%1\n\n%2"},
     {5916, T::Informacao, B::Ok,
      "O ano transportado está no meio de um caminho de volta por um mês fechado, com %1, e o transporte levou ao "
@@ -1005,6 +1003,8 @@ constexpr DefMensagem kMensagens[] = {
      "O ano copiado está no meio de um caminho de volta por um mês fechado, com %1, e a cópia levou os valores do "
      "plano como estão agora: termine o caminho (%2) e execute de novo a cópia. Se desistiu dele de propósito, "
      "apague o registro desse caminho (%3): os valores levados já são os do ano como ficou."},
+    {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
+        "gravado: escolha outro nome."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

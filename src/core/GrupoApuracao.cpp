@@ -54,6 +54,7 @@ GrupoDaApuracao LeGrupoDaApuracao(db::Tabela& t, db::Tabela& p, int mes, int dia
     r.Dia = dia;
     struct Linha {
         long debite = 0, credite = 0;
+        double valor = 0;
     };
     std::vector<Linha> linhas;
     t.Index("LoteMêsDia");
@@ -70,6 +71,8 @@ GrupoDaApuracao LeGrupoDaApuracao(db::Tabela& t, db::Tabela& p, int mes, int dia
             Linha l;
             if (lado == "D" || lado == "A") l.debite = static_cast<long>(t.Campo(cp::Lancamentos::Debite).ComoLong());
             if (lado == "C" || lado == "A") l.credite = static_cast<long>(t.Campo(cp::Lancamentos::Credite).ComoLong());
+            const db::Valor valor = t.Campo(cp::Lancamentos::Valor);
+            l.valor = valor.Nulo() ? 0 : valor.ComoDouble();
             linhas.push_back(l);
         }
     }
@@ -122,6 +125,7 @@ GrupoDaApuracao LeGrupoDaApuracao(db::Tabela& t, db::Tabela& p, int mes, int dia
             continue;
         }
         r.Destinos.insert(*destino);
+        r.Trazido[*destino] += *destino == l.credite ? l.valor : -l.valor;
         if (const auto c = contas.find(*destino); c != contas.end()) {
             r.NumerosDestino.insert(c->second.numero);
             if (c->second.resultado) r.DestinosDeResultado.insert(*destino);

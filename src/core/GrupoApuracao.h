@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ledra {
@@ -33,6 +34,8 @@ struct GrupoDaApuracao {
     // result moved on from there by hand (batch 995) is the closing's to bring, once made again
     // into an equity account.
     std::unordered_set<long> DestinosDeResultado;
+    // What the closing brought into each destination: credits less debits of its entries.
+    std::unordered_map<long, double> Trazido;
     std::set<std::string> Fechadas;
     std::string Primeira, Ultima;
     FaixaDigitada Digitada;  // empty unless its result account is the day's destination and it holds an account closed

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -260,13 +261,9 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
-std::vector<LancamentoAposApuracao> LancamentosComunsDoRegistro(Sessao& s, int empresa, int ano, int moeda,
-                                                                const RegistroCaminhos& registro) {
+std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& s, int empresa, int ano, int moeda,
+                                                             const std::set<std::pair<int, int>>& dias) {
     namespace L = db::campos::Lancamentos;
-    std::set<std::pair<int, int>> dias;
-    for (const BlocoRegistrado& b : registro.Blocos)
-        for (const LancamentoAposApuracao& l : b.Lancamentos)
-            if (l.LoteComum) dias.insert({l.Mes, l.Dia});
     std::vector<LancamentoAposApuracao> r;
     if (dias.empty()) return r;
     LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos", [&](db::Tabela& t) {
@@ -324,6 +321,44 @@ std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& s, int empresa, int an
         });
     });
     return r;
+}
+
+double SaldoDaContaNoDia(Sessao& s, int empresa, int ano, int moeda, long conta, int mes, int dia, long sem) {
+    namespace L = db::campos::Lancamentos;
+    namespace P = db::campos::Plano;
+    double saldo = 0;
+    LeTabelaAno(s, empresa, ano, moeda, "P_", db::CAT_PLANO, "Plano", [&](db::Tabela& p) {
+        p.Index("PrimaryKey");
+        p.Seek("=", {db::Valor(conta)});
+        if (p.NoMatch()) return;
+        // The opening is kept on the account's own side.
+        const double abertura = p.Campo(P::SaldoInicial).Nulo() ? 0 : p.Campo(P::SaldoInicial).ComoDouble();
+        saldo = TiraEspacos(p.Campo(P::Natureza).ComoTexto()) == "D" ? -abertura : abertura;
+    });
+    LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos", [&](db::Tabela& t) {
+        if (t.Vazia()) return;
+        for (const bool debito : {true, false}) {
+            t.Index(debito ? "DebiMêsDia" : "CredMêsDia");
+            t.Seek(">=", {db::Valor(conta)});
+            for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+                if (t.Campo(debito ? L::Debite : L::Credite).ComoLong() != conta) break;
+                const long m = static_cast<long>(t.Campo(L::Mes).ComoLong());
+                const long d = t.Campo(L::Dia).Nulo() ? 0 : static_cast<long>(t.Campo(L::Dia).ComoLong());
+                if (m > mes || (m == mes && d > dia)) break;
+                // Without the entry, and without those of batch 995 of its day typed after it.
+                const long registro = static_cast<long>(t.Campo(L::Registro).ComoLong());
+                if (registro == sem || (sem && registro > sem && m == mes && d == dia &&
+                                        t.Campo(L::Lote).ComoLong() == kLoteAposApuracao))
+                    continue;
+                if (t.Campo(L::Contabilizado).ComoTexto() != "S" || t.Campo(L::Deletado).ComoTexto() == "S") continue;
+                const std::string lado = t.Campo(L::DebCred).ComoTexto();
+                if (lado != "A" && lado != (debito ? "D" : "C")) continue;
+                const double v = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
+                saldo += debito ? -v : v;
+            }
+        }
+    });
+    return saldo;
 }
 
 std::map<int, std::set<long>> DestinosDasApuracoes(const std::map<int, GrupoDaApuracao>& grupos) {
@@ -487,6 +522,9 @@ std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int an
         if (l.LoteComum) linhas.push_back(TextoLista(s, kMsgLoteComumAposApuracao, l.ApuracaoDoMes));
         if (!l.LadoDestino.empty())
             linhas.push_back(TextoLista(s, kMsgLadoDestinoAposApuracao, l.LadoDestino, l.ApuracaoDoMes));
+        if (l.Medida && !l.LadoDestino.empty())
+            linhas.push_back(TextoLista(s, l.Medida == MedidaResultado ? kMsgResultadoAposApuracao : kMsgSaldoAposApuracao,
+                                        l.LadoDestino, l.ApuracaoDoMes));
         if (!l.Documento.empty()) linhas.push_back(TextoLista(s, kMsgDocumentoAposApuracao, l.Documento));
         for (int h = 1; h <= 4; ++h)
             if (!l.Historico[static_cast<size_t>(h)].empty())
@@ -591,17 +629,19 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     r.Listados = false;
     RegistroLido lido = LeRegistroDoCaminho(s, empresa, ano, moeda);
     if (apuracoes.empty() && !lido.Registro && !lido.Ilegivel) return;
-    std::vector<LancamentoAposApuracao> todos, comuns;
-    std::vector<ApuracaoLote992> lote992;
-    std::map<int, GrupoDaApuracao> grupos;
+    // The record looked at as every reader of it looks (its entries' batch judged, for a record
+    // written before they kept it, against the closings as they stand).
+    DiarioDoRegistro diario;
+    ConferenciaRegistro conferencia;
+    std::optional<RegistroCaminhos> registro = lido.Registro;
     try {
-        todos = LancamentosAposApuracao(s, empresa, ano, moeda);
-        lote992 = ApuracoesLote992(s, empresa, ano, moeda);
-        grupos = GruposDasApuracoes(s, empresa, ano, moeda, lote992);
-        if (lido.Registro) comuns = LancamentosComunsDoRegistro(s, empresa, ano, moeda, *lido.Registro);
+        conferencia = ConfereRegistroNoDiario(s, empresa, ano, moeda, std::move(registro), &diario);
     } catch (const std::exception&) {
         return;
     }
+    std::vector<LancamentoAposApuracao>& todos = diario.Lote995;
+    const std::vector<ApuracaoLote992>& lote992 = diario.Apuracoes;
+    const std::map<int, GrupoDaApuracao>& grupos = diario.Grupos;
     // The destination declared a result account of each closing that stands, and as the record
     // keeps those undone since: an entry that moves the result on from it is the closing's to
     // bring, once made again into another account.
@@ -618,9 +658,6 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
         for (const BlocoRegistrado& b : lido.Registro->Blocos)
             for (const ApuracaoRegistrada& a : b.Apuracoes)
                 if (!datas.count(a.Mes)) datas[a.Mes] = DataApuracao({a.Mes, a.Dia}, ano);
-    ConferenciaRegistro conferencia;
-    if (lido.Registro)
-        conferencia = ConfereRegistro(std::move(*lido.Registro), todos, lote992, comuns, DestinosDasApuracoes(grupos));
     // The rule of the entries the digital bookkeeping condemns in batch 995, read while their
     // month's closing stands (one listed before keeps what its listing said). The year's last
     // closing counts those an earlier way had undone, which are to be made again.
@@ -658,6 +695,28 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
         if (destino == destinos.end() || l.LoteComum || l.ApuracaoDoMes.empty()) continue;
         if (l.CodigoDebito == destino->second) l.LadoDestino = l.Debito;
         else if (l.CodigoCredito == destino->second) l.LadoDestino = l.Credito;
+    }
+    // What the record keeps of each entry listed from the journal: the look-alikes standing now
+    // (none of them is the entry typed again), and for one that moves its closing's result on
+    // whole, which measure its amount equals.
+    auto valor = [](double v) { return Format(v, "0.00"); };
+    for (LancamentoAposApuracao& l : lista) {
+        if (!l.ListadoSob.empty()) continue;
+        for (const std::vector<LancamentoAposApuracao>* entre : {&diario.Lote995, &diario.Comuns})
+            for (const LancamentoAposApuracao& x : *entre)
+                if (x.Registro != l.Registro && x.Mes == l.Mes && x.Dia == l.Dia && valor(x.Valor) == valor(l.Valor) &&
+                    x.CodigoDebito == l.CodigoDebito && x.CodigoCredito == l.CodigoCredito)
+                    l.Gemeos.push_back(x.Registro);
+        if (l.LadoDestino.empty()) continue;
+        const long conta = destinos.at(l.Mes);
+        for (const int medida : {MedidaResultado, MedidaSaldo}) {
+            const std::optional<double> m = MedidaNoDiario(diario, medida, conta, l.Mes, l.Registro);
+            if (m && valor(std::fabs(*m)) == valor(l.Valor)) {
+                l.Medida = medida;
+                l.ContaMedida = conta;
+                break;
+            }
+        }
     }
     auto conta = [](std::vector<std::pair<int, long>>& porMes, int mes) {
         if (porMes.empty() || porMes.back().first != mes) porMes.emplace_back(mes, 1);
@@ -1026,6 +1085,11 @@ CaminhoDeVolta CaminhoDoRegistro(Sessao& s, int mensagem, int empresa, int ano, 
             mesesADigitar.push_back(l.Mes);
         } else {
             ++c.ADigitar.back().second;
+        }
+        // Each keeps the batch its listing gave it: an ordinary one before its month's closing.
+        if (l.LoteComum) {
+            if (c.AComum.empty() || c.AComum.back().first != l.Mes) c.AComum.emplace_back(l.Mes, 1);
+            else ++c.AComum.back().second;
         }
         if (std::find(blocos.begin(), blocos.end(), l.ListadoSob) == blocos.end()) blocos.push_back(l.ListadoSob);
     }

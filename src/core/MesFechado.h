@@ -99,6 +99,8 @@ inline constexpr int kMsgRegistroIlegivel = 5860;       // a way's first clause:
 inline constexpr int kMsgRegistroIlegivelSemLista = 5880;  // the same on a book whose ways listed no entry
 inline constexpr int kMsgLoteComumAposApuracao = 5881;  // an entry to type again in an ordinary batch, before its closing
 inline constexpr int kMsgLadoDestinoAposApuracao = 5882;  // an entry with a side that is its closing's destination
+inline constexpr int kMsgResultadoAposApuracao = 5910;  // an entry that moves its closing's result on: typed with the new one
+inline constexpr int kMsgSaldoAposApuracao = 5911;      // an entry that moves the destination's whole balance on
 
 // Where the closing window undoes a closing, as a text names it.
 inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de resultado, aba Desapuração";
@@ -111,16 +113,21 @@ inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de result
 // are attached only for this look-up, as ApuracoesLote992 does; a journal that does not exist
 // holds none. A file that cannot be read throws.
 std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int empresa, int ano, int moeda);
-// The entries of the other batches (not 995 nor 992) of the days of the entries `registro` lists
-// to go into an ordinary batch (LancamentoAposApuracao::LoteComum), posted or not, with their day,
-// amount, accounts' codes and state: where such an entry typed again stands. None without them.
-std::vector<LancamentoAposApuracao> LancamentosComunsDoRegistro(Sessao& sessao, int empresa, int ano, int moeda,
-                                                                const RegistroCaminhos& registro);
+// The entries of the other batches (not 995 nor 992) of the days `dias` (month, day), posted or
+// not, with their day, amount, accounts' codes and state: where an entry of batch 995 typed again
+// in an ordinary batch stands. None without days.
+std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& sessao, int empresa, int ano, int moeda,
+                                                             const std::set<std::pair<int, int>>& dias);
 // The group of each closing of `apuracoes` (as ApuracoesLote992 gives them) in the journal and
 // chart of the company, year and slot, by month (core/GrupoApuracao.h), read at the day of the
 // month's last closing entry. A file that cannot be read throws.
 std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& sessao, int empresa, int ano, int moeda,
                                                   const std::vector<ApuracaoLote992>& apuracoes);
+// The balance of account `conta` (internal code) in the journal and chart of the company, year and
+// slot at day `dia` of month `mes`: credits less debits of its posted, unmarked entries up to that
+// day, with its opening balance; entry `sem` left out, and the entries of batch 995 of that day
+// typed after it (the balance the entry found). A file that cannot be read throws.
+double SaldoDaContaNoDia(Sessao& sessao, int empresa, int ano, int moeda, long conta, int mes, int dia, long sem);
 // Their destinations, by month.
 std::map<int, std::set<long>> DestinosDasApuracoes(const std::map<int, GrupoDaApuracao>& grupos);
 

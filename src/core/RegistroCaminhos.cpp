@@ -6,6 +6,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -24,6 +26,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -54,8 +57,10 @@ using json = nlohmann::json;
 // The record's own mark and form: a file that lacks them is not taken for a record.
 constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
 // Version 2 keeps each closing's destination and each entry's batch to type it again in; a record
-// of version 1 (written before) reads with none of either.
-constexpr int kVersaoRegistro = 2;
+// of version 1 (written before) reads with none of either (its entries' batch judged at its look).
+// Version 3 keeps each entry's look-alikes when listed and the measure of a result moved on; one
+// of version 1 or 2 reads with none (its entries count as they always did).
+constexpr int kVersaoRegistro = 3;
 // Far above any record of a year; a bigger file is not read (it is not one of ours).
 constexpr std::uintmax_t kMaiorRegistro = 32u << 20;
 
@@ -129,7 +134,10 @@ json ParaJson(const LancamentoAposApuracao& l) {
                 {"centrosDebito", l.CentrosDebito},
                 {"centrosCredito", l.CentrosCredito},
                 {"contabilizado", l.Contabilizado},
-                {"loteComum", l.LoteComum}};
+                {"loteComum", l.LoteComum},
+                {"gemeos", l.Gemeos},
+                {"medida", l.Medida},
+                {"contaMedida", l.ContaMedida}};
 }
 
 }  // namespace
@@ -155,10 +163,10 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
     std::error_code ec;
     const fs::file_status estado = fs::status(arquivo, ec);
     if (ec == std::errc::no_such_file_or_directory || (!ec && !fs::exists(estado))) return std::nullopt;
-    if (ec) l.Recusa(ec.message());
+    if (ec) l.Recusa(texto::FalhaSistema("não foi possível lê-lo", "", ec));
     if (!fs::is_regular_file(estado)) l.Recusa("não é um arquivo");
     const std::uintmax_t tamanho = fs::file_size(arquivo, ec);
-    if (ec) l.Recusa(ec.message());
+    if (ec) l.Recusa(texto::FalhaSistema("não foi possível medi-lo", "", ec));
     if (tamanho > kMaiorRegistro) l.Recusa("grande demais");
     std::ifstream f(arquivo, std::ios::binary);
     if (!f) l.Recusa("não pôde ser aberto");
@@ -168,9 +176,11 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
     if (raiz.is_discarded()) l.Recusa("não é um registro deste programa");
     if (l.Texto(raiz, "registro") != kMarcaRegistro) l.Recusa("não é um registro deste programa");
     const long long versao = l.Inteiro(raiz, "versao", 0, 1000);
-    if (versao != 1 && versao != kVersaoRegistro) l.Recusa("versão desconhecida");
+    if (versao < 1 || versao > kVersaoRegistro) l.Recusa("versão desconhecida");
     const bool v1 = versao == 1;
+    const bool v3 = versao >= 3;
     RegistroCaminhos r;
+    r.SemLoteComum = v1;
     r.Ano = static_cast<int>(l.Inteiro(raiz, "ano", 1, 9999));
     r.Moeda = static_cast<int>(l.Inteiro(raiz, "moeda", 0, 99));
     if (r.Ano != ano || r.Moeda != moeda) l.Recusa("de outro ano ou moeda");
@@ -203,7 +213,16 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
             x.CentrosDebito = l.Texto(e, "centrosDebito");
             x.CentrosCredito = l.Texto(e, "centrosCredito");
             x.Contabilizado = l.Logico(e, "contabilizado");
-            x.LoteComum = !v1 && l.Logico(e, "loteComum");
+            if (!v1) x.LoteComum = l.Logico(e, "loteComum");
+            if (v3) {
+                for (const json& g : l.Lista(e, "gemeos")) {
+                    if (!g.is_number_integer() || g.get<long long>() < 1 || g.get<long long>() > 2147483647LL)
+                        l.Recusa("\"gemeos\" com número que não é de lançamento");
+                    x.Gemeos.push_back(static_cast<long>(g.get<long long>()));
+                }
+                x.Medida = static_cast<int>(l.Inteiro(e, "medida", 0, MedidaSaldo));
+                x.ContaMedida = static_cast<long>(l.Inteiro(e, "contaMedida", 0, 2147483647LL));
+            }
             bloco.Lancamentos.push_back(std::move(x));
         }
         r.Blocos.push_back(std::move(bloco));
@@ -250,10 +269,45 @@ void GravaRegistroCaminhos(const fs::path& arquivo, const RegistroCaminhos& r) {
     }
 }
 
-ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
-                                    const std::vector<ApuracaoLote992>& apuracoes,
-                                    const std::vector<LancamentoAposApuracao>& comuns,
-                                    const std::map<int, std::set<long>>& destinos) {
+namespace {
+
+// Each entry of a record written before entries kept their batch, judged by the rule of those the
+// digital bookkeeping condemns in batch 995, against its month's closing as it stands; the year's
+// last closing counts those of the record undone since, which are to be made again.
+void JulgaLoteComum(RegistroCaminhos& registro, const DiarioDoRegistro& d) {
+    if (!registro.SemLoteComum) return;
+    registro.SemLoteComum = false;
+    int mesUltima = d.Apuracoes.empty() ? 0 : d.Apuracoes.back().Mes;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const ApuracaoRegistrada& a : b.Apuracoes) mesUltima = std::max(mesUltima, a.Mes);
+    for (BlocoRegistrado& b : registro.Blocos)
+        for (LancamentoAposApuracao& l : b.Lancamentos) {
+            const auto g = d.Grupos.find(l.Mes);
+            l.LoteComum = g != d.Grupos.end() && LoteComumAntesDaApuracao(l, g->second, mesUltima);
+        }
+}
+
+}  // namespace
+
+std::optional<double> MedidaNoDiario(const DiarioDoRegistro& d, int medida, long conta, int mes, long sem) {
+    const auto g = d.Grupos.find(mes);
+    if (g == d.Grupos.end()) return std::nullopt;
+    if (medida == MedidaResultado) {
+        const auto t = g->second.Trazido.find(conta);
+        if (t == g->second.Trazido.end()) return std::nullopt;
+        return t->second;
+    }
+    if (medida == MedidaSaldo && d.Saldo) return d.Saldo(conta, mes, g->second.Dia, sem);
+    return std::nullopt;
+}
+
+ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& dd) {
+    const DiarioDoRegistro& d = dd;
+    JulgaLoteComum(registro, d);
+    const std::vector<LancamentoAposApuracao>& diario = d.Lote995;
+    const std::vector<ApuracaoLote992>& apuracoes = d.Apuracoes;
+    const std::vector<LancamentoAposApuracao>& comuns = d.Comuns;
+    const std::map<int, std::set<long>> destinos = DestinosDasApuracoes(d.Grupos);
     ConferenciaRegistro c;
     std::set<long> registrados;
     // The destination each recorded closing had when named, by month.
@@ -272,13 +326,27 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
         if (!l.Deletado && !registrados.count(l.Registro)) livres.push_back(&l);
     for (const LancamentoAposApuracao& l : comuns)
         if (!l.Deletado && !registrados.count(l.Registro)) livresComuns.push_back(&l);
+    // Whether `d` is `l` typed again: of its month and day, none of the look-alikes that stood when
+    // `l` was listed, posted or not (one left unposted is the person's, as any unposted entry);
+    // with its amount and accounts, or, for a result moved on, the same measure as the books now
+    // stand, on the sides that now move it on.
+    auto copia = [&](const LancamentoAposApuracao& d, const LancamentoAposApuracao& l) {
+        if (d.Mes != l.Mes || d.Dia != l.Dia) return false;
+        if (std::find(l.Gemeos.begin(), l.Gemeos.end(), d.Registro) != l.Gemeos.end()) return false;
+        if (R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
+            d.CodigoCredito == l.CodigoCredito)
+            return true;
+        if (!l.Medida || !l.ContaMedida) return false;
+        const std::optional<double> agora = MedidaNoDiario(dd, l.Medida, l.ContaMedida, l.Mes, d.Registro);
+        if (!agora || R2Texto(std::fabs(*agora)) != R2Texto(d.Valor) || std::fabs(*agora) < 0.005) return false;
+        const long outra = l.CodigoDebito == l.ContaMedida ? l.CodigoCredito : l.CodigoDebito;
+        // A credit balance moves on by a debit of the account, a debit one by a credit.
+        return *agora > 0 ? d.CodigoDebito == l.ContaMedida && d.CodigoCredito == outra
+                          : d.CodigoCredito == l.ContaMedida && d.CodigoDebito == outra;
+    };
     auto procura = [&](std::vector<const LancamentoAposApuracao*>& entre, const LancamentoAposApuracao& l) {
         for (auto i = entre.begin(); i != entre.end(); ++i) {
-            const LancamentoAposApuracao& d = **i;
-            // One listed posted is back once posted; one listed unposted as it was listed.
-            if ((d.Contabilizado || !l.Contabilizado) && d.Mes == l.Mes && d.Dia == l.Dia &&
-                R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
-                d.CodigoCredito == l.CodigoCredito) {
+            if (copia(**i, l)) {
                 entre.erase(i);
                 return true;
             }
@@ -342,6 +410,29 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector
     return c;
 }
 
+ConferenciaRegistro ConfereRegistroNoDiario(Sessao& s, int empresa, int ano, int moeda,
+                                            std::optional<RegistroCaminhos> registro, DiarioDoRegistro* lido) {
+    DiarioDoRegistro d;
+    d.Lote995 = LancamentosAposApuracao(s, empresa, ano, moeda);
+    d.Apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
+    d.Grupos = GruposDasApuracoes(s, empresa, ano, moeda, d.Apuracoes);
+    // Where an entry typed again may stand outside batch 995: the days of the entries that batch
+    // holds, and of those the record lists.
+    std::set<std::pair<int, int>> dias;
+    for (const LancamentoAposApuracao& l : d.Lote995) dias.insert({l.Mes, l.Dia});
+    if (registro)
+        for (const BlocoRegistrado& b : registro->Blocos)
+            for (const LancamentoAposApuracao& l : b.Lancamentos) dias.insert({l.Mes, l.Dia});
+    d.Comuns = LancamentosComunsDosDias(s, empresa, ano, moeda, dias);
+    d.Saldo = [&s, empresa, ano, moeda](long conta, int mes, int dia, long sem) {
+        return SaldoDaContaNoDia(s, empresa, ano, moeda, conta, mes, dia, sem);
+    };
+    ConferenciaRegistro c;
+    if (registro) c = ConfereRegistro(std::move(*registro), d);
+    if (lido) *lido = std::move(d);
+    return c;
+}
+
 void ConfereRegistroCaminhos(Sessao& s, const ApuracaoLote992* desfeita) {
     const fs::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
     try {
@@ -353,12 +444,7 @@ void ConfereRegistroCaminhos(Sessao& s, const ApuracaoLote992* desfeita) {
             return;
         }
         if (!registro) return;
-        const std::vector<ApuracaoLote992> lote992 = ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
-        std::vector<LancamentoAposApuracao> comuns =
-            LancamentosComunsDoRegistro(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual, *registro);
-        ConferenciaRegistro c = ConfereRegistro(
-            std::move(*registro), LancamentosAposApuracao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual), lote992, comuns,
-            DestinosDasApuracoes(GruposDasApuracoes(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual, lote992)));
+        ConferenciaRegistro c = ConfereRegistroNoDiario(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual, std::move(registro));
         // A closing undone that no recorded way names: part of the way under way, if there is one.
         if (desfeita && !TemMes(c.ARefazer, desfeita->Mes) && c.AlgoTirado())
             c.Registro.Blocos.push_back({MomentoAgora(s), 0, {{desfeita->Mes, desfeita->Dia, true}}, {}});
@@ -379,8 +465,7 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
             return r;
         }
         if (!registro) return r;
-        const ConferenciaRegistro c = ConfereRegistro(std::move(*registro), LancamentosAposApuracao(s, empresa, ano, moeda),
-                                                      ApuracoesLote992(s, empresa, ano, moeda));
+        const ConferenciaRegistro c = ConfereRegistroNoDiario(s, empresa, ano, moeda, std::move(registro));
         const std::set<long> tirados(c.Tirados.begin(), c.Tirados.end());
         std::set<long> vistos;
         for (const BlocoRegistrado& b : c.Registro.Blocos)
@@ -500,7 +585,8 @@ bool PoeRegistroDeLado(Sessao& s, const CaminhoDeVolta& c) {
     fs::rename(arquivo, destino, ec);
     if (ec) {
         apoio::Registra(s, db::ERRO_GERAL, "registro dos caminhos de volta ilegível (" + arquivo.string() +
-                                               ") não pôde ser posto de lado: " + ec.message());
+                                               ") não pôde ser posto de lado: " + texto::MotivoFalhaSistema(ec) + " (" +
+                                               ec.message() + ")");
         return false;
     }
     return true;

@@ -5,12 +5,15 @@
 // step of a way (core/MesFechado.h builds the ways and their texts).
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/GrupoApuracao.h"
 
 namespace ledra {
 
@@ -51,10 +54,22 @@ struct LancamentoAposApuracao {
     // typed again in an ordinary batch of its month before the month's closing is made again, and
     // back once any batch of that month holds it.
     bool LoteComum = false;
+    // The numbers of the entries with its day, amount and accounts that stood, in any batch, when
+    // a way listed it: none of them is the entry typed again.
+    std::vector<long> Gemeos;
+    // One that moves its month's closing's result on from that closing's destination (`ContaMedida`,
+    // one of its sides), listed with an amount equal to what the closing brought into it
+    // (MedidaResultado) or to its whole balance at the closing's day as the entry found it
+    // (MedidaSaldo): typed again with that measure as the closing made again leaves it.
+    int Medida = 0;
+    long ContaMedida = 0;
     // As a list names it (not recorded): its month's closing ("31/12/2024"), and the side that is
     // that closing's destination ("2.3.1 Resultado a transferir"; empty when none).
     std::string ApuracaoDoMes, LadoDestino;
 };
+
+inline constexpr int MedidaResultado = 1;
+inline constexpr int MedidaSaldo = 2;
 
 // Every way back that names closings to undo is recorded, with or without entries of batch 995, in
 // a file of its own beside the list in the company's folder, one for each year and currency slot:
@@ -82,6 +97,9 @@ struct RegistroCaminhos {
     int Ano = 0;
     int Moeda = 0;
     std::vector<BlocoRegistrado> Blocos;
+    // Written before each entry kept the batch to type it again in: its look judges each entry by
+    // the rule of the entries condemned in batch 995, as the journal then stands (ConfereRegistro).
+    bool SemLoteComum = false;
 };
 // The record file of company `empresa`, year `ano`, slot `moeda` ("Lote 995 a digitar de novo -
 // registro 2024.Txt", " moeda 2" before the extension for another slot), found without regard to
@@ -103,12 +121,32 @@ std::filesystem::path CaminhoRegistroPostoDeLado(const std::filesystem::path& ar
 // Writes `registro` at `arquivo`, replacing the file whole (a file beside it, then renamed over
 // it); a record without blocks deletes the file. Throws on failure.
 void GravaRegistroCaminhos(const std::filesystem::path& arquivo, const RegistroCaminhos& registro);
+// What the record is looked at against, as the journal of a company, year and slot stands: its
+// entries of batch 995 (LancamentosAposApuracao), its closings (batch 992, ApuracoesLote992), the
+// entries of the other batches (neither 995 nor 992) of the days of those of batch 995 and of the
+// record (where an entry typed again may stand), and the group of each closing that stands
+// (GruposDasApuracoes: its destinations among them).
+struct DiarioDoRegistro {
+    std::vector<LancamentoAposApuracao> Lote995;
+    std::vector<ApuracaoLote992> Apuracoes;
+    std::vector<LancamentoAposApuracao> Comuns;
+    std::map<int, GrupoDaApuracao> Grupos;
+    // The balance of account `conta` (credits less debits, the opening included) at day `dia` of
+    // month `mes` as entry `sem` found it (SaldoDaContaNoDia); empty where the journal was not read.
+    std::function<double(long conta, int mes, int dia, long sem)> Saldo;
+};
+// The measure `medida` (MedidaResultado, MedidaSaldo) of account `conta` in month `mes` as
+// `diario` stands, credits less debits (the entry `sem` left out of a balance); none when the
+// month's closing does not stand.
+std::optional<double> MedidaNoDiario(const DiarioDoRegistro& diario, int medida, long conta, int mes, long sem);
 // The record as the journal now stands, and what the texts make of it. An entry of the record
 // whose number batch 995 of its month holds posted and unmarked (or unposted, when it was listed
 // unposted) has not been taken out; one held unposted or marked, or gone, was taken out on the
-// way's word, and is `Tirados` unless batch 995
-// of its month holds a posted, unmarked entry of a number the record does not list, with its day,
-// amount and accounts (each such entry taken once): then it was typed again and leaves the record.
+// way's word, and is `Tirados` unless it was typed again: batch 995 of its month holds an
+// unmarked entry, posted or not, of a number the record does not list and that was none of its
+// look-alikes when it was listed (`Gemeos`), with its day, amount and accounts (each such entry
+// taken once); then it leaves the record (one typed again unposted is the person's to post, as
+// any unposted entry of the year).
 // A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
 // marked undone that batch 992 holds again (made again) leaves the record, and one never undone
 // stays (its way may still be followed). A block with no entry and no closing left leaves it.
@@ -118,17 +156,23 @@ struct ConferenciaRegistro {
     std::vector<ApuracaoLote992> ARefazer;    // the closings undone, month order
     bool AlgoTirado() const { return !Tirados.empty() || !ARefazer.empty(); }
 };
-// An entry listed unposted is back when batch 995 of its month holds an unmarked entry of another
-// number, posted or not, with its day, amount and accounts. One listed to go into an ordinary
-// batch (`LoteComum`) is back when such an entry stands in any batch of its month: `comuns`, the
-// entries of the other batches of those days (LancamentosComunsDoRegistro). An entry taken out
-// with a side that was its month's closing's destination (as the record keeps that closing) leaves
-// the record once that closing stands again with another destination (`destinos`: the
-// destinations of each month's closing that stands): the new closing brings the result there.
-ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
-                                    const std::vector<ApuracaoLote992>& apuracoes,
-                                    const std::vector<LancamentoAposApuracao>& comuns = {},
-                                    const std::map<int, std::set<long>>& destinos = {});
+// One that moves its closing's result on whole (`Medida`) is back as well with the same measure
+// taken on the books as they stand (MedidaNoDiario, the copy left out of a balance), on the sides
+// that move that measure on (its accounts swapped when the result changed side). One listed to go into an ordinary
+// batch (`LoteComum`) is back when such an entry stands in any batch of its month (the journal's
+// `Comuns`). An entry taken out with a side that was its month's closing's destination (as the
+// record keeps that closing) leaves the record once that closing stands again with another
+// destination (the journal's groups): the new closing brings the result there. A record without
+// the batch of its entries (`SemLoteComum`) has each judged first by LoteComumAntesDaApuracao,
+// against the group of its month's closing as it stands.
+ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& diario);
+// The one look of the record at the journal that every reader of it takes: the journal of
+// company `empresa`, year `ano`, slot `moeda` read whole (DiarioDoRegistro, into `lido` when
+// given) and `registro` looked at against it (nothing without a record). A file that cannot be
+// read throws.
+ConferenciaRegistro ConfereRegistroNoDiario(Sessao& sessao, int empresa, int ano, int moeda,
+                                            std::optional<RegistroCaminhos> registro,
+                                            DiarioDoRegistro* lido = nullptr);
 // The look at the record of the session's company, year and slot at the end of a closing run:
 // what left it goes, and a record with nothing left is deleted. `desfeita`, the closing the run
 // has just undone: when the record names it, the look marks it undone; when it does not, it joins

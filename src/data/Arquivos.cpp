@@ -1,6 +1,7 @@
 #include "data/Arquivos.h"
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 #include "core/Textos.h"
@@ -57,6 +58,32 @@ bool EscolheConta(Sessao& sessao, bool escolhe, bool sinteticas, bool soComCentr
     else
         sessao.RetornoSelecao.clear();
     return !sessao.RetornoSelecao.empty();
+}
+
+std::optional<NomeArquivoRecusado> NomeArquivoInvalido(const std::string& caminho) {
+    // the deepest folder of the path that exists: the dialog shows folders that exist, so what
+    // lies below it is the name the person typed
+    fs::path pasta = fs::path(caminho).parent_path();
+    std::error_code ec;
+    while (!pasta.empty() && !fs::is_directory(pasta, ec)) {
+        const fs::path acima = pasta.parent_path();
+        if (acima == pasta) break;
+        pasta = acima;
+    }
+    std::string nome = caminho;
+    const std::string& prefixo = pasta.native();
+    if (!prefixo.empty() && caminho.compare(0, prefixo.size(), prefixo) == 0) nome = caminho.substr(prefixo.size());
+    while (!nome.empty() && nome.front() == '/') nome.erase(0, 1);
+    for (const char c : nome)
+        if (c == '/' || c == '\0') return NomeArquivoRecusado{nome, c};
+    return std::nullopt;
+}
+
+bool RecusaNomeArquivo(Sessao& sessao, const std::string& caminho) {
+    const std::optional<NomeArquivoRecusado> r = NomeArquivoInvalido(caminho);
+    if (!r) return false;
+    if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(5925, r->nome, std::string(1, r->caractere));
+    return true;
 }
 
 std::string EscolheArquivoModelo(Sessao& sessao, bool abrir, const std::string& caminhoAtual,

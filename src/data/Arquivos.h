@@ -4,6 +4,7 @@
 // engine reaches them through the interfaces below, which the window layer implements and the
 // tests replace with scripted fakes.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ledra {
@@ -60,6 +61,19 @@ public:
     // unchanged, as the dialog leaves its file name when the person closes it.
     virtual std::string Mostra(const PedidoArquivo& pedido) = 0;
 };
+
+// A name typed in a save dialog that no file name can be: the name as typed (what lies below the
+// deepest folder of `caminho` that exists: a "/" typed in a name comes back from the dialog as
+// folders that do not exist) and its first character a file name cannot hold.
+struct NomeArquivoRecusado {
+    std::string nome;
+    char caractere = 0;
+};
+std::optional<NomeArquivoRecusado> NomeArquivoInvalido(const std::string& caminho);
+
+// Before a save to `caminho` chosen in a dialog: a name a file cannot have is refused with message
+// 5925, naming the character, and nothing is saved. Answers whether it refused.
+bool RecusaNomeArquivo(Sessao& sessao, const std::string& caminho);
 
 // Asks for a file of the given kind ("EXP", "LST", "TXT", "PRV", "FOL" or any other; empty: the
 // kind is taken from the extension of `caminhoAtual`). `abrir` asks for an existing file, otherwise

@@ -19,6 +19,7 @@
 #include "platform/db/CopiaLeitura.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/text/Formato.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -61,8 +62,7 @@ fs::path NovaPasta(const fs::path& base) {
     const int erro = simulada ? simulada : errno;
     // A folder that cannot be made for want of room is the copy's not fitting, told as such.
     throw db::ErroBanco(erro == ENOSPC || erro == EDQUOT ? db::ERRO_DISCO_CHEIO : db::ERRO_CAMINHO,
-                        "Não foi possível criar a pasta da cópia da empresa em " + base.string() + ": " +
-                            std::strerror(erro));
+                        texto::FalhaSistema("Não foi possível criar a pasta da cópia da empresa em", base.string(), erro));
 }
 
 // The files a run reads, in the order the connection attached them (db::CopiaBancos).

@@ -16,6 +16,7 @@
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
+#include "core/OrigemNoCaminho.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -803,9 +804,20 @@ ResultadoManutencao Agrupamento::Executa(const PedidoAgrupamento& pedido) {
     const ResultadoManutencao r =
         ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] { return AgrupaEmpresas(pedido); });
     if (r == ResultadoManutencao::Concluido) {
-        if (Ocorrencias < 1) apoio::Mostra(s_, 1190);
-        else apoio::Mostra(s_, 1406, Format(static_cast<double>(ContasProcessadas), "#,##0"),
-                           Format(static_cast<double>(Ocorrencias), "#,##0"));
+        const int fim = Ocorrencias < 1 ? 1190 : 1406;
+        const std::string contas = Format(static_cast<double>(ContasProcessadas), "#,##0");
+        const std::string ocorrencias = Format(static_cast<double>(Ocorrencias), "#,##0");
+        // A source mid-way on a way back was grouped as it stands: the end names what its record
+        // has left and the way, and says to group again once the way ends.
+        std::vector<OrigemDaExecucao> origens;
+        for (int f : pedido.Fontes)
+            if (f > 0)
+                origens.push_back({f, s_.AnoAtual, s_.MoedaAtual,
+                                   "com a empresa " + Format(f, "000") + " e o ano " + std::to_string(s_.AnoAtual) +
+                                       " selecionados: "});
+        if (!MostraFimComOrigemNoCaminho(s_, TextoDaMensagem(s_, fim, contas, ocorrencias),
+                                         kMsgAgrupamentoOrigemNoCaminho, origens))
+            apoio::Mostra(s_, fim, contas, ocorrencias);
     }
     return r;
 }

@@ -83,7 +83,9 @@ public:
     bool Valida(const PedidoAgrupamento& pedido);
 
     // "&Processar": the check, 1204, the company held alone, the grouping, the company shared
-    // again, and the closing message (1190, or 1406 when the report has notes).
+    // again, and the closing message (1190, or 1406 when the report has notes); a source company
+    // whose record of the ways back has something left is grouped as it stands, and the closing
+    // message is then followed by what is left there and the way (5915 with 5917).
     ResultadoManutencao Executa(const PedidoAgrupamento& pedido);
 
     // The engine, on the active company as it is open. True when the destination was committed.

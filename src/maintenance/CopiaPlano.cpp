@@ -7,6 +7,7 @@
 
 #include "chart/SomatoriaPendente.h"
 #include "core/MesFechado.h"
+#include "core/OrigemNoCaminho.h"
 #include "core/Direitos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
@@ -87,7 +88,14 @@ ResultadoManutencao CopiaPlano::Executa(const DestinoCopia& destino, const Opcoe
     const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
         return soReferenciais ? CopiaContasReferenciais(destino) : CopiaPlanoContas(destino, opcoes);
     });
-    if (r == ResultadoManutencao::Concluido) apoio::Mostra(s_, 1190);
+    if (r == ResultadoManutencao::Concluido) {
+        // The amounts of a year mid-way on a way back travel as they stand: the end says so, and to
+        // copy again once the way ends.
+        const std::vector<OrigemDaExecucao> ano{{s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual, ""}};
+        if (soReferenciais || !LevaValores(opcoes) ||
+            !MostraFimComOrigemNoCaminho(s_, TextoDaMensagem(s_, 1190), kMsgCopiaPlanoNoCaminho, ano))
+            apoio::Mostra(s_, 1190);
+    }
     return r;
 }
 

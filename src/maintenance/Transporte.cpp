@@ -13,6 +13,7 @@
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
+#include "core/OrigemNoCaminho.h"
 #include "core/Saldos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -28,6 +29,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -84,7 +86,14 @@ ResultadoManutencao Transporte::Executa(const DestinoCopia& destino, bool inclui
     if (apoio::Mostra(s_, 1211) != RespostaSim) return ResultadoManutencao::Recusado;
     const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas,
                                                              [&] { return TransportaSaldos(destino, incluirPrevisao); });
-    if (r == ResultadoManutencao::Concluido) apoio::Mostra(s_, 1190);
+    if (r == ResultadoManutencao::Concluido) {
+        // A year mid-way on a way back carries its balances as they stand (a closing undone leaves
+        // the result in the revenue and expense accounts): the end says so, and to carry again
+        // once the way ends.
+        const std::vector<OrigemDaExecucao> ano{{s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual, ""}};
+        if (!MostraFimComOrigemNoCaminho(s_, TextoMsg(s_, 1190), kMsgTransporteNoCaminho, ano))
+            apoio::Mostra(s_, 1190);
+    }
     return r;
 }
 
@@ -413,7 +422,7 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             FechaDestino(s_);
             std::error_code ec;
             std::filesystem::rename(temporario, caminho, ec);
-            if (ec) throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível renomear " + temporario.string() + ": " + ec.message());
+            if (ec) throw db::ErroBanco(db::ERRO_CAMINHO, texto::FalhaSistema("Não foi possível renomear", temporario.string(), ec));
             descarte.ativo = false;
             std::filesystem::remove(std::filesystem::path(temporario.string() + ".lock"), ec);
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/Codigos.h"
 #include "core/LeituraEmPartes.h"
@@ -78,6 +80,26 @@ double ValorItemCentro(const TabelaCentroColuna& t, int item, int mesAtual) {
     return 0;
 }
 
+namespace {
+
+// A cell of a row with a code, as expanded when its account was read.
+struct CelulaLida {
+    int coluna = 0;
+    bool numero = false;
+    double valor = 0;
+    std::string texto;
+};
+
+// An account of the accounts' mode as read: found in the chart, its group and kind, and, when its
+// row is written (the options leave it in), its cells.
+struct ContaLidaColuna {
+    bool achada = false, escreve = false, sintetica = false;
+    std::string grupo;
+    std::vector<CelulaLida> celulas;
+};
+
+}  // namespace
+
 int ModoRelatorioColuna(Sessao& sessao, JanelaModelo& janela) {
     return TipoCodigosModelo(sessao, janela.Grade(), 2, 2);
 }
@@ -137,6 +159,8 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
 
         TabelaCentroColuna tabela{};
         bool sintetica = false;
+        // The cells of an account of mode 2 expanded as it was read (see the walk below).
+        const std::vector<CelulaLida>* lidas = nullptr;
         auto escreveLinha = [&] {
             ++linha;
             CopiaLinhaModelo(sessao, g, 2, linha);
@@ -144,7 +168,14 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                 g.SetSelection(static_cast<int>(linha), 1, static_cast<int>(linha), std::max(w, 1));
                 g.SetFontBold(sintetica);
             }
-            for (int c = 1; c <= w; ++c) {
+            if (lidas) {
+                for (const CelulaLida& c : *lidas) {
+                    if (c.numero) g.SetNumberRC(static_cast<int>(linha), c.coluna, c.valor);
+                    else g.SetTextRC(static_cast<int>(linha), c.coluna, c.texto);
+                    m.RelatorioComLinhas = true;
+                }
+            }
+            for (int c = 1; c <= w && !lidas; ++c) {
                 const std::string modelo = TiraEspacos(g.TextSRC(kFolhaEstrutura, 2, c));
                 const size_t chave = modelo.find('{');
                 if (modelo.empty() || chave == std::string::npos) continue;
@@ -178,20 +209,21 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
         // account) (core/LeituraEmPartes.h). The accounts of mode 2 are read in one state, so that a
         // synthetic account's figures and those of the accounts below it agree.
         LeituraEmPartes partes(sessao, modo == 9 ? 1 : kLinhasPorParte);
-        for (long r = 0; r < quantidade; ++r) {
-            if (modo == 3 || modo == 9) partes.Linha();
-            if (!continua()) throw ParadaColuna{1213};
-            if (linha + 1 > limite) throw ParadaColuna{65};
-            if (modo == 2) {
-                const std::string& reduzido = contas.Reduzidos[static_cast<size_t>(r)];
-                ++contador;
-                AtualizaProgresso(sessao, percentual(), "Reduzido da Conta = " + reduzido);
-                if (!LocalizaConta(sessao, db::Valor(reduzido), 2, true)) continue;
+        // The accounts of mode 2 are read first, every figure and code of their rows, in one read
+        // that is then let go: the rows are written holding none, so a save of another station
+        // waits only for the read, and goes in wholly before or after it.
+        std::vector<ContaLidaColuna> contasLidas;
+        if (modo == 2) {
+            contasLidas.resize(static_cast<size_t>(quantidade));
+            for (long r = 0; r < quantidade; ++r) {
+                ContaLidaColuna& l = contasLidas[static_cast<size_t>(r)];
+                if (!LocalizaConta(sessao, db::Valor(contas.Reduzidos[static_cast<size_t>(r)]), 2, true)) continue;
                 const TabelaPtr& t = sessao.Fonte.TabPlano;
                 const std::string conta = TextoDoCampo(t, campos::Plano::Conta);
                 const std::string tipo = TextoDoCampo(t, campos::Plano::Tipo);
-                const std::string grupo = std::to_string(static_cast<long>(ValorTexto(conta.substr(0, 1), -1)));
-                if (grupoAnterior.empty()) grupoAnterior = grupo;
+                l.achada = true;
+                l.grupo = std::to_string(static_cast<long>(ValorTexto(conta.substr(0, 1), -1)));
+                l.sintetica = tipo == "S";
                 if (opcao(8) && tipo == "S") continue;
                 if (opcao(9) && tipo == "A") continue;
                 if (opcao(10) && TextoDoCampo(t, campos::Plano::Deletado) == "S") continue;
@@ -209,6 +241,34 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                         continue;
                     }
                 }
+                l.escreve = true;
+                for (int c = 1; c <= w; ++c) {
+                    const std::string modelo = TiraEspacos(g.TextSRC(kFolhaEstrutura, 2, c));
+                    const size_t chave = modelo.find('{');
+                    if (modelo.empty() || chave == std::string::npos) continue;
+                    CelulaLida celula;
+                    celula.coluna = c;
+                    celula.texto = ExpandeCodigo(sessao, modelo.substr(chave + 1, 4), true);
+                    celula.numero = sessao.CodigoNumerico;
+                    celula.valor = sessao.ValorRetorno;
+                    l.celulas.push_back(std::move(celula));
+                }
+            }
+            CedeLeiturasSessao(sessao);
+        }
+        for (long r = 0; r < quantidade; ++r) {
+            if (modo == 3 || modo == 9) partes.Linha();
+            if (!continua()) throw ParadaColuna{1213};
+            if (linha + 1 > limite) throw ParadaColuna{65};
+            if (modo == 2) {
+                const std::string& reduzido = contas.Reduzidos[static_cast<size_t>(r)];
+                ++contador;
+                AtualizaProgresso(sessao, percentual(), "Reduzido da Conta = " + reduzido);
+                const ContaLidaColuna& l = contasLidas[static_cast<size_t>(r)];
+                if (!l.achada) continue;
+                const std::string& grupo = l.grupo;
+                if (grupoAnterior.empty()) grupoAnterior = grupo;
+                if (!l.escreve) continue;
                 if (grupo != grupoAnterior) {
                     if (linha + 1 > limite) throw ParadaColuna{65};
                     if (opcao(1)) {
@@ -219,8 +279,10 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                     }
                     grupoAnterior = grupo;
                 }
-                sintetica = tipo == "S";
+                sintetica = l.sintetica;
+                lidas = &l.celulas;
                 escreveLinha();
+                lidas = nullptr;
                 ProcessaEventos(sessao);
             } else if (modo == 3) {
                 const long registro = registros[static_cast<size_t>(r)];

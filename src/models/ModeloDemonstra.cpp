@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/Codigos.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/SelecaoRelatorio.h"
@@ -61,6 +65,37 @@ void RestauraPreEstrutura(planilha::Pasta& g, long ultimaEscrita) {
     g.SetMaxRow(3);
 }
 
+// An account of the build as read: its texts, or `achada` false when it is no longer in the chart.
+struct ContaMontada {
+    bool achada = false;
+    std::string deletado, reduzido, tipo, natureza, conta, descricao, flagCentro;
+};
+
+// The selected accounts, read in one read and let go: the rows are then written holding none, so a
+// save of another station waits only for the read, however long the sheet takes to fill. The walk
+// stops at the account that would no longer fit (`cabem` accounts found).
+std::vector<ContaMontada> LeContasMontagem(Sessao& sessao, const ContasRelatorio& contas, long cabem) {
+    std::vector<ContaMontada> lidas;
+    lidas.reserve(contas.Reduzidos.size());
+    long achadas = 0;
+    for (size_t i = 0; i < contas.Reduzidos.size() && achadas < cabem; ++i) {
+        ContaMontada& c = lidas.emplace_back();
+        if (!LocalizaConta(sessao, db::Valor(contas.Reduzidos[i]), 2, true)) continue;
+        const TabelaPtr& t = sessao.Fonte.TabPlano;
+        c.achada = true;
+        c.deletado = TextoDoCampo(t, campos::Plano::Deletado);
+        c.reduzido = TextoDoCampo(t, campos::Plano::Reduzido);
+        c.tipo = TextoDoCampo(t, campos::Plano::Tipo);
+        c.natureza = TextoDoCampo(t, campos::Plano::Natureza);
+        c.conta = TextoDoCampo(t, campos::Plano::Conta);
+        c.descricao = TextoDoCampo(t, campos::Plano::Descricao);
+        c.flagCentro = TextoDoCampo(t, campos::Plano::FlagCentro);
+        ++achadas;
+    }
+    CedeLeiturasSessao(sessao);
+    return lidas;
+}
+
 void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>& continua, long& contagem) {
     planilha::Pasta& g = janela.Grade();
     ModeloEmExecucao& m = sessao.ModeloExecucao;
@@ -82,6 +117,8 @@ void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>&
                                      : std::min<long>(limite, kUltimaLinhaPlanilha - 9);
         IniciaRelatorio(sessao, g, 3, kColunasDemonstra);
         iniciada = true;
+        CedeLeiturasSessao(sessao);
+        const std::vector<ContaMontada> lidas = LeContasMontagem(sessao, contas, ultimaConta - linha);
         g.SetSheet(kFolhaEstrutura);
         for (int r = 1; r <= 3; ++r) g.SetRowText(r, std::to_string(r));
         janela.EmExecucao = true;
@@ -94,25 +131,24 @@ void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>&
                 break;
             }
             ++k;
-            if (!LocalizaConta(sessao, db::Valor(contas.Reduzidos[static_cast<size_t>(i)]), 2, true)) continue;
-            const TabelaPtr& t = sessao.Fonte.TabPlano;
-            const std::string conta = TextoDoCampo(t, campos::Plano::Conta);
-            AtualizaProgresso(sessao, std::floor(static_cast<double>(k) / n * 100), "Enviando conta: " + conta);
+            const ContaMontada& c = lidas[static_cast<size_t>(i)];
+            if (!c.achada) continue;
+            AtualizaProgresso(sessao, std::floor(static_cast<double>(k) / n * 100), "Enviando conta: " + c.conta);
             ++linha;
-            const int modelo = TextoDoCampo(t, campos::Plano::Tipo) == "S" ? 2 : 3;
+            const int modelo = c.tipo == "S" ? 2 : 3;
             const int r = static_cast<int>(linha);
             g.CopyRangeEx(kFolhaEstrutura, r, 1, r, kColunasDemonstra, g, kFolhaRelatorio, modelo, 1, modelo,
                           kColunasDemonstra);
             g.SetSheet(kFolhaEstrutura);
             g.SetRowHeight(r, static_cast<int>(m.AlturasLinhaModelo[static_cast<size_t>(modelo)]));
             g.ClearRange(r, 1, r, kColunasDemonstra, planilha::LimpaValores);
-            g.SetTextRC(r, 1, TextoDoCampo(t, campos::Plano::Deletado) == "S" ? "S" : "");
-            g.SetTextRC(r, 2, TextoDoCampo(t, campos::Plano::Reduzido));
-            g.SetTextRC(r, 3, TextoDoCampo(t, campos::Plano::Tipo));
-            g.SetTextRC(r, 4, TextoDoCampo(t, campos::Plano::Natureza));
-            g.SetTextRC(r, 5, TiraEspacos(conta));
-            g.SetTextRC(r, 6, TextoDoCampo(t, campos::Plano::Descricao));
-            g.SetTextRC(r, 7, TextoDoCampo(t, campos::Plano::FlagCentro) == "S" ? "°" : "");
+            g.SetTextRC(r, 1, c.deletado == "S" ? "S" : "");
+            g.SetTextRC(r, 2, c.reduzido);
+            g.SetTextRC(r, 3, c.tipo);
+            g.SetTextRC(r, 4, c.natureza);
+            g.SetTextRC(r, 5, TiraEspacos(c.conta));
+            g.SetTextRC(r, 6, c.descricao);
+            g.SetTextRC(r, 7, c.flagCentro == "S" ? "°" : "");
         }
         contagem = linha;
         g.SetSheet(kFolhaEstrutura);
@@ -131,6 +167,75 @@ void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>&
     }
 }
 
+// A cell of a generated row: a number, a text, or (neither) left as the structure has it.
+struct CelulaGerada {
+    int coluna = 0;
+    bool numero = false;
+    double valor = 0;
+    std::string texto;
+};
+
+// A structure row as generated: its cells with codes, and the codes' failure that stopped the
+// generation at one of its columns (the cells before it are written).
+struct LinhaGerada {
+    std::vector<CelulaGerada> celulas;
+    std::optional<ErroTextoCodigos> erro;
+    int colunaDoErro = 0;
+};
+
+// The codes of the structure's rows 2 to `ultima` expanded, each row over its account's figures, in
+// one read of the books that is then let go: the sheet is written afterwards holding none, so a
+// save of another station waits only for the read and goes in wholly before or after it, and the
+// rows always add up together. The rows are read from the report sheet, which holds the
+// structure's rows since the report began. A row whose codes fail ends the reading there.
+std::vector<LinhaGerada> LeLinhasGeracao(Sessao& sessao, planilha::Pasta& g, int ultima) {
+    std::vector<LinhaGerada> lidas;
+    lidas.reserve(static_cast<size_t>(std::max(ultima - 1, 0)));
+    for (int r = 2; r <= ultima; ++r) {
+        LinhaGerada& l = lidas.emplace_back();
+        const std::string conta = TiraEspacos(g.TextSRC(kFolhaRelatorio, r, 5));
+        const bool temConta = !conta.empty() && LocalizaConta(sessao, db::Valor(conta), 1, true);
+        if (temConta) CarregaMesesConta(sessao, 0);
+        else SemContaNaLinha(sessao);
+        for (int coluna = 1; coluna <= kColunasDemonstra; ++coluna) {
+            const std::string s = TiraEspacos(g.TextSRC(kFolhaRelatorio, r, coluna));
+            const size_t p = s.find('{');
+            if (p == std::string::npos) continue;
+            CelulaGerada c;
+            c.coluna = coluna;
+            if (s.size() == 6) {
+                const std::string codigo = s.substr(p + 1, 4);
+                const std::string v = ExpandeCodigo(sessao, codigo, false);
+                const bool letraP = !codigo.empty() && std::toupper(static_cast<unsigned char>(codigo[0])) == 'P';
+                if (sessao.CodigoNumerico) {
+                    c.numero = true;
+                    c.valor = sessao.ValorRetorno;
+                } else if (!temConta && letraP) {
+                    // the group shares of a row without account: no account, no share
+                    const int item = static_cast<int>(ValorTexto(codigo.substr(1), -1));
+                    c.numero = item == 93 || item == 94;
+                } else if (!v.empty()) {
+                    c.texto = v;
+                } else {
+                    continue;
+                }
+            } else {
+                try {
+                    c.texto = ExpandeTexto(sessao, s);
+                } catch (const ErroTextoCodigos& e) {
+                    l.erro = e;
+                    l.colunaDoErro = coluna;
+                    break;
+                }
+            }
+            l.celulas.push_back(std::move(c));
+        }
+        if (l.erro) break;
+    }
+    CedeLeiturasSessao(sessao);
+    return lidas;
+}
+
 void Geracao(Sessao& sessao, JanelaModelo& janela, EstadoDemonstra& estado, const std::function<bool()>& continua,
              long& contagem) {
     planilha::Pasta& g = janela.Grade();
@@ -145,6 +250,11 @@ void Geracao(Sessao& sessao, JanelaModelo& janela, EstadoDemonstra& estado, cons
     int coluna = 0;
     try {
         IniciaRelatorio(sessao, g, n + 1, kColunasDemonstra);
+        // the company read for the report's start is let go before the sheet's rows are read
+        CedeLeiturasSessao(sessao);
+        // the rows written before the row limit stops the run: rows 2 to limite
+        const std::vector<LinhaGerada> lidas =
+            LeLinhasGeracao(sessao, g, static_cast<int>(std::min<long>(n + 1, limite)));
         janela.EmExecucao = true;
         if (janela.FocaGrade) janela.FocaGrade();
         for (int i = 1; i <= n; ++i) {
@@ -159,33 +269,15 @@ void Geracao(Sessao& sessao, JanelaModelo& janela, EstadoDemonstra& estado, cons
             const int r = static_cast<int>(linha);
             CopiaLinhaModelo(sessao, g, r, r);
             m.RelatorioComLinhas = true;
-            const std::string conta = TiraEspacos(g.TextSRC(kFolhaRelatorio, r, 5));
-            const bool temConta = !conta.empty() && LocalizaConta(sessao, db::Valor(conta), 1, true);
-            if (temConta) CarregaMesesConta(sessao, 0);
-            else SemContaNaLinha(sessao);
-            for (coluna = 1; coluna <= kColunasDemonstra; ++coluna) {
-                const std::string s = TiraEspacos(g.TextSRC(kFolhaRelatorio, r, coluna));
-                const size_t p = s.find('{');
-                if (p == std::string::npos) continue;
-                if (s.size() == 6) {
-                    const std::string codigo = s.substr(p + 1, 4);
-                    const std::string v = ExpandeCodigo(sessao, codigo, false);
-                    const bool letraP = !codigo.empty() && std::toupper(static_cast<unsigned char>(codigo[0])) == 'P';
-                    if (sessao.CodigoNumerico) {
-                        g.SetNumberSRC(kFolhaRelatorio, r, coluna, sessao.ValorRetorno);
-                    } else if (!temConta && letraP) {
-                        // the group shares of a row without account: no account, no share
-                        const int item = static_cast<int>(ValorTexto(codigo.substr(1), -1));
-                        if (item == 93 || item == 94) g.SetNumberSRC(kFolhaRelatorio, r, coluna, 0);
-                        else g.SetTextSRC(kFolhaRelatorio, r, coluna, "");
-                    } else if (!v.empty()) {
-                        g.SetTextSRC(kFolhaRelatorio, r, coluna, v);
-                    }
-                } else {
-                    g.SetTextSRC(kFolhaRelatorio, r, coluna, ExpandeTexto(sessao, s));
-                }
+            const LinhaGerada& l = lidas[static_cast<size_t>(i - 1)];
+            for (const CelulaGerada& c : l.celulas) {
+                if (c.numero) g.SetNumberSRC(kFolhaRelatorio, r, c.coluna, c.valor);
+                else g.SetTextSRC(kFolhaRelatorio, r, c.coluna, c.texto);
             }
-            coluna = 0;
+            if (l.erro) {
+                coluna = l.colunaDoErro;
+                throw *l.erro;
+            }
         }
         contagem = linha;
         FinalizaRelatorio(sessao, g, linha);
@@ -308,7 +400,8 @@ void MontaRelatorioDemonstra(Sessao& sessao, JanelaModelo& janela, EstadoDemonst
     contagem = 0;
     if (estado.Montagem) Montagem(sessao, janela, continua, contagem);
     else Geracao(sessao, janela, estado, continua, contagem);
-    // the ending steps, however the run ended
+    // the ending steps, however the run ended, holding no read of the books
+    CedeLeiturasSessao(sessao);
     janela.EmExecucao = false;
     janela.Grade().SetRepaint(true);
     FechaProgresso(sessao);

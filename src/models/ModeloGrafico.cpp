@@ -25,6 +25,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/FalhaSistema.h"
 #include "platform/text/Formato.h"
 #include "shell/ConfiguraPagina.h"
 #include "shell/TiposModelo.h"
@@ -149,8 +150,9 @@ void GravaArquivoGrafico(const DadosGrafico& g, const std::filesystem::path& cam
     const std::string conteudo = j.dump(1);
     texto::GravadorAtomico gravador;
     if (!gravador.Abre(caminho) || !gravador.Escreve(conteudo) || !gravador.Conclui()) {
+        const std::error_code erro = gravador.Erro();
         gravador.Descarta();
-        throw ErroArquivoGrafico("não foi possível gravar " + caminho.string());
+        throw ErroArquivoGrafico(texto::FalhaSistema("Não foi possível gravar o arquivo", caminho.string(), erro));
     }
 }
 
@@ -485,6 +487,7 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
             }
             const std::string escolhido = caminho;
             caminho = NomeGravacaoModelo(caminho, "Cht", false);
+            if (RecusaNomeArquivo(s_, caminho)) return false;
             if (!ConfirmaNomeCompletado(s_, pedido, escolhido, caminho)) return false;
             GravaModeloGrafico(caminho);
             ModeloAtual = caminho;
@@ -507,6 +510,10 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
             }
             ModeloAtual = caminho;
         }
+    } catch (const ErroArquivoGrafico& e) {
+        // a save's failure says itself what failed and where
+        Registra(s_, e.what());
+        return false;
     } catch (const std::exception& e) {
         Registra(s_, caminho + ": " + e.what());
         return false;

@@ -274,6 +274,7 @@ bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool plan
         }
         const std::string escolhido = caminho;
         caminho = NomeGravacaoModelo(caminho, extensao.empty() ? "Mdl" : extensao);
+        if (RecusaNomeArquivo(sessao, caminho)) return false;
         if (!ConfirmaNomeCompletado(sessao, pedido, escolhido, caminho)) return false;
     }
 
@@ -299,8 +300,9 @@ bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool plan
             grade.Write(ResolveCaminho(caminho), planilha::TipoArquivoPasta);
         }
     } catch (const planilha::ErroArquivoPasta& e) {
+        // a save's failure says itself what failed and where
         if (abrir) Mostra(sessao, kMensagemModeloIlegivel, caminho);
-        else Registra(sessao, 0, caminho + ": " + e.what());
+        else Registra(sessao, 0, e.what());
         return false;
     } catch (const std::exception& e) {
         Registra(sessao, 0, caminho + ": " + e.what());

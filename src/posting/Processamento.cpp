@@ -91,6 +91,52 @@ struct LeiturasSoltasAoFim {
     }
 };
 
+// The entries after the closing (batch 995) are the ones a closed month takes: the run posts and
+// unposts them there as the batch window's tool does. Every other batch is held by the guard.
+constexpr int kLoteAposApuracao = 995;
+
+// The month of the first entry the run would change (posted or unposted as asked, in its period
+// and batches) outside batch 995 in a month the guard holds (that month or a later one closed),
+// the stored padlocks joined to the session's first; 0 when there is none. A run with none has no
+// change of a closed month to refuse, and so no way back to give.
+int MesRecusadoDoProcesso(Sessao& s, const ParametrosProcesso& p, bool contabilizar, int mesInicial) {
+    if (!VerificaMesFechado(s, false, mesInicial, true)) return 0;
+    int ultimoFechado = 12;
+    while (ultimoFechado > mesInicial && !s.MesesFechados[static_cast<size_t>(ultimoFechado)]) --ultimoFechado;
+    db::Tabela& lan = *s.Fonte.TabLancamentos;
+    if (lan.Vazia()) return 0;
+    const SeriaisAno seriais(s.AnoAtual);
+    int mesRecusado = 0;
+    lan.Index("MêsDiaLote");
+    lan.Seek(">=", {db::Valor(mesInicial), db::Valor(DiaDeSerial(p.DataInicial)), db::Valor(p.LoteInicial)});
+    for (; !lan.NoMatch() && !lan.Eof(); lan.MoveNext()) {
+        const long long mes = lan.Campo(lan::Mes).ComoLong();
+        if (mes > ultimoFechado) break;
+        const long serial = seriais.Serial(mes, lan.Campo(lan::Dia).ComoLong());
+        if (serial == 0) continue;
+        if (serial > p.DataFinal) break;
+        const int lote = static_cast<int>(lan.Campo(lan::Lote).ComoLong());
+        if (serial < p.DataInicial || lote < p.LoteInicial || lote > p.LoteFinal || lote == kLoteAposApuracao) continue;
+        if ((lan.Campo(lan::Contabilizado).ComoTexto() == "S") == contabilizar) continue;
+        mesRecusado = static_cast<int>(mes);
+        break;
+    }
+    // The walk's reads go before the run waits for the writer lock.
+    s.Conexao->LiberaLeituras();
+    return mesRecusado;
+}
+
+// The guard's refusal of the run, shown with its way (the month of its first entry refused): its
+// message, 0 when the run may go on. Asked before the run, and again after the wait for the
+// writer lock, during which another station may have closed a month.
+int RecusaDoProcesso(Sessao& s, const ParametrosProcesso& p, bool contabilizar, int mesInicial) {
+    const int mes = MesRecusadoDoProcesso(s, p, contabilizar, mesInicial);
+    if (mes == 0) return 0;
+    const int mensagem = MensagemMesFechado(s, false, mes);
+    MostraMensagemMesFechado(s, mensagem, mes);
+    return mensagem;
+}
+
 // After the wait for the writer lock, during which another station may have closed a month of
 // the run: the guard is asked again (it reads the stored padlocks first). Its message (shown), 0
 // when the run may go on.
@@ -222,8 +268,14 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
     const LeiturasSoltasAoFim soltas{s};
     ResultadoProcesso r;
     const int mesInicial = MesDeSerial(p.DataInicial);
-    if (mesInicial < 1 || VerificaMesFechado(s, false, mesInicial, false)) {
-        r.Mensagem = mesInicial < 1 ? 1460 : MensagemMesFechado(s, false, mesInicial);
+    if (mesInicial < 1) {
+        r.Mensagem = 1460;
+        return r;
+    }
+    try {
+        if ((r.Mensagem = RecusaDoProcesso(s, p, contabilizar, mesInicial)) != 0) return r;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
         return r;
     }
     RelatorioProcesso relatorio(s);
@@ -234,13 +286,16 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
         FechaProgresso(s);
         return r;
     }
+    // An entry of batch 995 posted may be one typed again on a way back's word: the record of the
+    // ways is looked at when the run ends, as the batch window does.
+    ConfereRegistroAoFim aoFim(s);
     // The entries of the chunks committed so far: what stays when a later chunk's commit is given
     // up while it waits for another station's read (5395 in `Mensagem`, those entries in
     // `Processados`; 5294 when no chunk was committed yet).
     const unsigned long long confirmadasAntes = db::Confirmacoes(*s.Conexao);
     long gravados = 0;
     try {
-        if ((r.Mensagem = MesFechadoAposEspera(s, mesInicial)) != 0) {
+        if ((r.Mensagem = RecusaDoProcesso(s, p, contabilizar, mesInicial)) != 0) {
             FechaProgresso(s);
             return r;
         }
@@ -280,6 +335,8 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
         FalhaSaldos falha;
         // A closed month met by a chunk: the guard's message and the month it judged.
         int recusa = 0, mesRecusa = 0;
+        // The entries counted before the open chunk: what stays when the chunk is refused.
+        long antesDoBloco = 0;
         while (!lan.Eof()) {
             const long registro = static_cast<long>(lan.Campo(lan::Registro).ComoLong());
             const long long mes = lan.Campo(lan::Mes).ComoLong();
@@ -309,10 +366,15 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
                 // chunk judges the padlocks as stored once its transaction holds the company,
                 // before its first entry, and from this entry's month on (the walk goes by date,
                 // so the chunk's later entries fall in that month or after it). What a station
-                // stores meanwhile waits for the chunk's commit.
-                if (execucao->InicioDeBloco() &&
-                    (recusa = MesFechadoNaEscrita(s, false, static_cast<int>(mes))) != 0) {
+                // stores meanwhile waits for the chunk's commit. Batch 995 is taken by a closed
+                // month; an entry of another batch there refuses its chunk, undone whole.
+                if (execucao->InicioDeBloco()) {
+                    antesDoBloco = r.Processados;
+                    MesFechadoNaEscrita(s, false, static_cast<int>(mes));
+                }
+                if (lote != kLoteAposApuracao && (recusa = MensagemMesFechado(s, false, static_cast<int>(mes))) != 0) {
                     mesRecusa = static_cast<int>(mes);
+                    r.Processados = antesDoBloco;
                     break;
                 }
                 falha = {};
@@ -327,6 +389,7 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
                     lan.MoveNext();
                     continue;
                 }
+                if (contabilizar) aoFim.Postou(lote);
             }
             ++r.Processados;
             // The old bar's position ran between 0 and 1001 for a period other than the year.

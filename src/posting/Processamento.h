@@ -126,14 +126,19 @@ void GravaSomaPendente(Sessao& sessao);
 // Every entry is checked by VerificaLancamento and posted whole through ExecucaoSaldos in its
 // quiet mode, in chunks of `tamanhoBloco` entries; a refused entry, or one the posting core
 // refuses (1390/1391), is a report line, keeps its state and is not counted. Ends with 1405
-// (problems) or 1309 (clean run, then the sums-pending flag stored); 1461 when the start month is
-// closed, 1460 when a later one is (nothing written); 202 when no entry lies at or after the start.
+// (problems) or 1309 (clean run, then the sums-pending flag stored); 202 when no entry lies at or
+// after the start. A closed month takes its entries of batch 995 (after the closing) as the batch
+// window's tool takes them: they are posted and unposted there, and the record of the ways back is
+// looked at when the run ends once one was posted (core/RegistroCaminhos.h). Only an entry of
+// another batch to change in a closed month, or before a closed one, refuses the run, before
+// anything is written: 1461 for its month closed, 1460 for a later one, with the guard's way into
+// it. A run with no such entry refuses nothing, and gives (and records) no way.
 // The company stays shared, and another station may close a month during the run: each chunk
-// judges the padlocks as stored inside its own transaction, before its first entry, from that
-// entry's month on (a station storing padlocks meanwhile waits for the chunk's commit). A chunk so
-// refused is undone, nothing of it written, and the run stops there with the guard's message
-// (1461 or 1460, shown through MostraMensagemMesFechado, in `Mensagem`); the chunks committed
-// before it stay, and `Processados` counts their entries.
+// reads the padlocks as stored inside its own transaction, before its first entry, and judges its
+// entries of the other batches by them (a station storing padlocks meanwhile waits for the chunk's
+// commit). A chunk so refused is undone, nothing of it written, and the run stops there with the
+// guard's message (1461 or 1460, shown through MostraMensagemMesFechado, in `Mensagem`); the
+// chunks committed before it stay, and `Processados` counts their entries.
 // The run walks the journal by date, and a month's entries by date are spread over the whole
 // month as typed (batch after batch): every chunk marks entries on most of the month's pages, and
 // each chunk writes those pages again. Chunks of 50,000 entries keep that to a few times a month;

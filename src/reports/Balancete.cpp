@@ -100,7 +100,9 @@ struct BalanceteLido {
     double devedoras = 0, credoras = 0;
 };
 
-BalanceteLido LeBalancete(Sessao& s, const ContasRelatorio& contas, bool porCentro, int mesInicial, int mesFinal) {
+BalanceteLido LeBalancete(QuadroLivro& q, const ContasRelatorio& contas, bool porCentro, int mesInicial,
+                          int mesFinal) {
+    Sessao& s = q.S();
     const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
     BalanceteLido lido;
     apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
@@ -108,6 +110,8 @@ BalanceteLido LeBalancete(Sessao& s, const ContasRelatorio& contas, bool porCent
     plano->Index("PrimaryKey");
     saldosCentro->Index("PrimaryKey");
     lido.contas.resize(contas.Codigos.size());
+    const long n = static_cast<long>(contas.Codigos.size());
+    int grupoLido = -1;
     for (size_t k = 0; k < contas.Codigos.size(); ++k) {
         const long codigo = contas.Codigos[k];
         plano->Seek("=", {db::Valor(codigo)});
@@ -115,6 +119,12 @@ BalanceteLido LeBalancete(Sessao& s, const ContasRelatorio& contas, bool porCent
         ContaLida& c = lido.contas[k];
         c.achada = true;
         c.conta = plano->Campo(pl::Conta).ComoTexto();
+        // the read shows how far it went once a group, never an account: each text may be painted
+        // while the read keeps the books
+        if (const int grupo = GrupoDaConta(c.conta); grupo != grupoLido) {
+            grupoLido = grupo;
+            q.Progresso(static_cast<long>(k), n, "Lendo as contas do grupo " + std::to_string(grupo));
+        }
         c.reduzido = plano->Campo(pl::Reduzido).ComoTexto();
         c.tipo = plano->Campo(pl::Tipo).ComoTexto();
         c.natureza = plano->Campo(pl::Natureza).ComoTexto();
@@ -176,7 +186,7 @@ void Balancete(ShellRelatorio& shell, long& linhas, bool porCentro) {
         // The figures are read first, in one read, and the sheet is filled holding none: a save
         // of another station waits only for the read, and goes in wholly before or after it, so
         // the rows, the group totals and the check line always add up together.
-        const BalanceteLido lido = LeBalancete(s, contas, porCentro, mesInicial, mesFinal);
+        const BalanceteLido lido = LeBalancete(q, contas, porCentro, mesInicial, mesFinal);
         q.CedeLeituras();
 
         const long n = contas.Quantidade();

@@ -215,6 +215,7 @@ void MontaBalanco(ShellRelatorio& shell, long& linhas) {
         {
             apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
             plano->Index("PrimaryKey");
+            int grupoLido = -1;
             for (size_t k = 0; k < lidas.size(); ++k) {
                 plano->Seek("=", {db::Valor(contas.Codigos[k])});
                 if (plano->NoMatch()) continue;
@@ -222,6 +223,12 @@ void MontaBalanco(ShellRelatorio& shell, long& linhas) {
                 c.achada = true;
                 c.conta = plano->Campo(pl::Conta).ComoTexto();
                 c.grupo = Grupo(c.conta);
+                // how far the read went, once a group (see the trial balance)
+                if (c.grupo != grupoLido) {
+                    grupoLido = c.grupo;
+                    q.Progresso(static_cast<long>(k), static_cast<long>(lidas.size()),
+                                "Lendo as contas do grupo " + std::to_string(c.grupo));
+                }
                 c.lado = lados[static_cast<size_t>(c.grupo)];
                 if (!c.lado) continue;
                 CarregaMesesConta(s, mes, &*plano);

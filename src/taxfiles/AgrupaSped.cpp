@@ -17,6 +17,7 @@
 #include "platform/text/Codificacao.h"
 #include "taxfiles/BalancoSped.h"
 #include "taxfiles/Sped.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -388,7 +389,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
 
     sped::EscritorSped e(sped::FormaLinha::Delimitada, sped::Forma9900::TresCampos);
     if (!e.Abre(destino)) {
-        sped::MostraErroProcessoSped(s, 75, e.Erro().message() + ": " + destino.string());
+        sped::MostraErroProcessoSped(s, 75, texto::FalhaSistema("Não foi possível criar o arquivo", destino.string(), e.Erro()));
         return r;
     }
     long long escritas = 0;
@@ -435,7 +436,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
     e.GravaBloco9();
     r.Linhas = e.TotalLinhas();
     if (e.Falhou() || !e.Conclui()) {
-        sped::MostraErroProcessoSped(s, 61, e.Erro().message() + ": " + destino.string());
+        sped::MostraErroProcessoSped(s, 61, texto::FalhaSistema("Não foi possível gravar o arquivo", destino.string(), e.Erro()));
         e.Descarta();
         return r;
     }

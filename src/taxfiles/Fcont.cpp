@@ -26,6 +26,7 @@
 #include "platform/text/Formato.h"
 #include "taxfiles/BalancoSped.h"
 #include "taxfiles/Sped.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -336,7 +337,7 @@ private:
         Conta(4, contados);
         texto::GravadorAtomico g;
         if (!g.Abre(destino)) {
-            sped::MostraErroProcessoSped(s_, 75, g.Erro().message() + ": " + destino.string());
+            sped::MostraErroProcessoSped(s_, 75, texto::FalhaSistema("Não foi possível criar o arquivo", destino.string(), g.Erro()));
             return r_;
         }
         long long escritas = 0;
@@ -371,7 +372,7 @@ private:
         if (!sequenciasAte(nullptr)) return Falha(g);
         BlocoM(g, escritas);
         if (g.Falhou() || !g.Conclui()) {
-            sped::MostraErroProcessoSped(s_, 61, g.Erro().message() + ": " + destino.string());
+            sped::MostraErroProcessoSped(s_, 61, texto::FalhaSistema("Não foi possível gravar o arquivo", destino.string(), g.Erro()));
             g.Descarta();
             return r_;
         }

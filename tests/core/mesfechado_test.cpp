@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/MesFechado.h"
@@ -115,6 +117,14 @@ LancamentoAposApuracao Lancamento(long registro, int mes, int dia, double valor,
     l.Deletado = deletado;
     return l;
 }
+
+// The journal a look reads: its entries of batch 995 and its closings, nothing else.
+DiarioDoRegistro NoDiario(std::vector<LancamentoAposApuracao> lote995, std::vector<ApuracaoLote992> apuracoes) {
+    DiarioDoRegistro d;
+    d.Lote995 = std::move(lote995);
+    d.Apuracoes = std::move(apuracoes);
+    return d;
+}
 // A way whose record has a closing to make again (March) and a month without one (June) whose
 // entries go some into an ordinary batch and some into batch 995: every closing is named once,
 // in its place, and each month's entries once.
@@ -158,7 +168,7 @@ TEST(RegistroCaminhos, ConferidoComODiario) {
         Lancamento(14, 6, 30, 30, 9, 2),               // as it was
         Lancamento(22, 9, 30, 5, 9, 2),                // typed again
     };
-    const ConferenciaRegistro c = ConfereRegistro(r, diario, {{3, 31}, {6, 30}, {9, 30}});
+    const ConferenciaRegistro c = ConfereRegistro(r, NoDiario(diario, {{3, 31}, {6, 30}, {9, 30}}));
     EXPECT_EQ(c.Tirados, (std::vector<long>{11, 13}));
     ASSERT_EQ(c.ARefazer.size(), 1u);
     EXPECT_EQ(c.ARefazer[0].Mes, 12);
@@ -176,11 +186,11 @@ TEST(RegistroCaminhos, ConferidoComODiario) {
     std::vector<LancamentoAposApuracao> depois = diario;
     depois[3] = Lancamento(23, 6, 30, 20, 9, 2);
     depois.push_back(Lancamento(24, 12, 31, 1000, 10, 2));
-    const ConferenciaRegistro fim = ConfereRegistro(c.Registro, depois, {{3, 31}, {6, 30}, {9, 30}, {12, 31}});
+    const ConferenciaRegistro fim = ConfereRegistro(c.Registro, NoDiario(depois, {{3, 31}, {6, 30}, {9, 30}, {12, 31}}));
     EXPECT_FALSE(fim.AlgoTirado());
     ASSERT_EQ(fim.Registro.Blocos.size(), 1u);  // the entries not taken out still stand in it
     EXPECT_EQ(fim.Registro.Blocos[0].Lancamentos.size(), 2u);
-    const ConferenciaRegistro nada = ConfereRegistro(fim.Registro, {}, {{3, 31}, {6, 30}, {9, 30}, {12, 31}});
+    const ConferenciaRegistro nada = ConfereRegistro(fim.Registro, NoDiario({}, {{3, 31}, {6, 30}, {9, 30}, {12, 31}}));
     EXPECT_EQ(nada.Tirados, (std::vector<long>{12, 14}));
 }
 
@@ -203,7 +213,7 @@ TEST(RegistroCaminhos, EstadoDoLancamentoListado) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         const RegistroCaminhos r{2024, 0, {{"05/03/2025 14:22:07", 1461, {{12, 31, false}}, {Lancamento(10, 12, 31, 1000, 10, 2)}}}};
-        const ConferenciaRegistro c = ConfereRegistro(r, caso.diario, {{12, 31}});
+        const ConferenciaRegistro c = ConfereRegistro(r, NoDiario(caso.diario, {{12, 31}}));
         EXPECT_EQ(c.Tirados, caso.tirado ? std::vector<long>{10} : std::vector<long>{});
         ASSERT_EQ(c.Registro.Blocos.size(), 1u);
         EXPECT_EQ(c.Registro.Blocos[0].Lancamentos.size(), 1u);
@@ -216,19 +226,56 @@ TEST(RegistroCaminhos, EstadoDoLancamentoListado) {
 TEST(RegistroCaminhos, CaminhoSemLancamentosFicaAteAsApuracoesFeitasDeNovo) {
     const RegistroCaminhos r{2024, 0, {{"05/03/2025 14:22:07", 1461, {{6, 30, false}, {12, 31, false}}, {}}}};
     const std::vector<ApuracaoLote992> todas{{6, 30}, {12, 31}};
-    const ConferenciaRegistro antes = ConfereRegistro(r, {}, todas);
+    const ConferenciaRegistro antes = ConfereRegistro(r, NoDiario({}, todas));
     EXPECT_FALSE(antes.AlgoTirado());
     ASSERT_EQ(antes.Registro.Blocos.size(), 1u);
-    const ConferenciaRegistro desfeita = ConfereRegistro(antes.Registro, {}, {{6, 30}});
+    const ConferenciaRegistro desfeita = ConfereRegistro(antes.Registro, NoDiario({}, {{6, 30}}));
     ASSERT_EQ(desfeita.ARefazer.size(), 1u);
     EXPECT_EQ(desfeita.ARefazer[0].Mes, 12);
-    const ConferenciaRegistro ambas = ConfereRegistro(desfeita.Registro, {}, {});
+    const ConferenciaRegistro ambas = ConfereRegistro(desfeita.Registro, NoDiario({}, {}));
     EXPECT_EQ(ambas.ARefazer.size(), 2u);
-    const ConferenciaRegistro uma = ConfereRegistro(ambas.Registro, {}, {{6, 30}});
+    const ConferenciaRegistro uma = ConfereRegistro(ambas.Registro, NoDiario({}, {{6, 30}}));
     ASSERT_EQ(uma.Registro.Blocos.size(), 1u);
     ASSERT_EQ(uma.ARefazer.size(), 1u);
     EXPECT_EQ(uma.ARefazer[0].Mes, 12);
-    EXPECT_TRUE(ConfereRegistro(uma.Registro, {}, todas).Registro.Blocos.empty());
+    EXPECT_TRUE(ConfereRegistro(uma.Registro, NoDiario({}, todas)).Registro.Blocos.empty());
+}
+
+// A record written before its entries kept their batch (version 1) reads as such, and its look
+// judges each entry by the rule of the entries condemned in batch 995, against its month's closing
+// as it stands: December's rent (inside the group closed on 31/12, the year's last closing) goes
+// into an ordinary batch; March's, dated on its closing's day, back into batch 995.
+TEST(RegistroCaminhos, VersaoSemLoteComumJulgadaNaLeitura) {
+    teste::RaizTemporaria raiz;
+    const std::filesystem::path arquivo = raiz.Dados() / "Lote 995 a digitar de novo - registro 2024.Txt";
+    const RegistroCaminhos r{2024, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}, {12, 31, false}},
+                                        {Lancamento(10, 12, 31, 1000, 10, 2), Lancamento(11, 3, 31, 1000, 10, 2)}}}};
+    GravaRegistroCaminhos(arquivo, r);
+    std::string bytes = teste::RaizTemporaria::LeBytes(arquivo);
+    const size_t versao = bytes.find("\"versao\": 3");
+    ASSERT_NE(versao, std::string::npos) << bytes;
+    bytes.replace(versao, 12, "\"versao\": 1");
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << bytes;
+    const std::optional<RegistroCaminhos> lido = LeRegistroCaminhos(arquivo, 2024, 0);
+    ASSERT_TRUE(lido);
+    EXPECT_TRUE(lido->SemLoteComum);
+    GrupoDaApuracao marco;
+    marco.Mes = 3;
+    marco.Dia = 31;
+    marco.Fechadas = {"3.1", "4.2"};
+    marco.Primeira = "3.1";
+    marco.Ultima = "4.2";
+    GrupoDaApuracao dezembro = marco;
+    dezembro.Mes = 12;
+    DiarioDoRegistro diario = NoDiario({}, {{3, 31}, {12, 31}});
+    diario.Grupos = {{3, marco}, {12, dezembro}};
+    const ConferenciaRegistro c = ConfereRegistro(*lido, diario);
+    EXPECT_EQ(c.Tirados, (std::vector<long>{10, 11}));
+    ASSERT_EQ(c.Registro.Blocos.size(), 1u);
+    ASSERT_EQ(c.Registro.Blocos[0].Lancamentos.size(), 2u);
+    EXPECT_TRUE(c.Registro.Blocos[0].Lancamentos[0].LoteComum);
+    EXPECT_FALSE(c.Registro.Blocos[0].Lancamentos[1].LoteComum);
+    EXPECT_FALSE(c.Registro.SemLoteComum);
 }
 
 // Written and read back whole, every field as listed (the texts in any letters); without blocks

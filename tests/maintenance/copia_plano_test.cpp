@@ -12,6 +12,8 @@
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
 #include "core/MesFechado.h"
+#include "core/OrigemNoCaminho.h"
+#include "core/RegistroCaminhos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/RelatorioErros.h"
@@ -198,6 +200,41 @@ TEST_F(CopiaPlanoTest, TheRunAsksAndEndsWithDone) {
     EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1210, 1190}));
     sessao->DireitosUsuario[kComandoCopiaPlano - 1] = 'C';
     EXPECT_EQ(copia->Executa(destino, OpcoesCopiaPlano{}, false), ResultadoManutencao::Recusado);
+}
+
+// The year's record of the ways back names a closing undone on a way's word and not made again: a
+// copy that carries amounts carries them as they stand and ends with what is left, the way, and to
+// copy again once it ends; a copy of the structure alone ends with 1190 alone.
+TEST_F(CopiaPlanoTest, AYearMidWayOnAWayBackEndsACopyOfItsAmountsWithTheWay) {
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(*sessao, kEmpresa, kAno, 0);
+    RaizTemporaria::GravaBytes(registro, "{\"registro\": \"Ledra: caminhos de volta do lote 995\", \"versao\": 2, "
+                                         "\"ano\": " + std::to_string(kAno) + ", \"moeda\": 0, \"blocos\": [{\"sob\": "
+                                         "\"05/03/2025 14:22:07\", \"mensagem\": 1461, \"apuracoes\": [{\"mes\": 3, "
+                                         "\"dia\": 31, \"desfeita\": true, \"destino\": 0}], \"lancamentos\": []}]}");
+    // The texts as the person reads them.
+    ServicoMensagensRoteiro caixas;
+    sessao->Mensagens = &caixas;
+    OpcoesCopiaPlano comSaldos;
+    comSaldos.ZerarSaldos = false;
+    caixas.respostas = {RespostaSim};
+    EXPECT_EQ(copia->Executa(destino, comSaldos, false), ResultadoManutencao::Concluido);
+    EXPECT_EQ(caixas.Numeros(), (std::vector<int>{1210, kMsgFimComOrigemNoCaminho}));
+    const std::string ano = std::to_string(kAno);
+    ASSERT_FALSE(caixas.chamadas.empty());
+    EXPECT_EQ(caixas.chamadas.back().texto,
+              "Processo concluído.\n\nO ano copiado está no meio de um caminho de volta por um mês fechado, com a "
+              "apuração de 31/03/" + ano + " desfeita e ainda não feita de novo, e a cópia levou os valores do "
+              "plano como estão agora: termine o caminho (faça de novo a apuração de 31/03/" + ano +
+                  " (Processo > Apuração de resultado)) e execute de novo a cópia. Se desistiu dele de propósito, "
+                  "apague o registro desse caminho (" + registro.string() +
+                  "): os valores levados já são os do ano como ficou.");
+    EXPECT_EQ(Destino().at("3"), "1.1.1 N 100 0 0 1 0 2 1.01.01 ");
+
+    caixas.Limpa();
+    caixas.respostas = {RespostaSim, RespostaSim};
+    EXPECT_EQ(copia->Executa(destino, OpcoesCopiaPlano{}, false), ResultadoManutencao::Concluido);
+    EXPECT_EQ(caixas.Numeros(), (std::vector<int>{1210, 1205, 1190}));
+    sessao->Mensagens = &catalogo;
 }
 
 // The synthetic accounts' amounts are this year's sums: while the year's stored mark says they are

@@ -118,6 +118,30 @@ TEST_F(ModelosTeste, PadraoIlegivelFicaNoInternoERegistra) {
     EXPECT_FALSE(erros.registros.empty());
 }
 
+// "Salvar Como" with a "/" in the name (the dialog gives it back as a folder that does not exist)
+// is refused before the save, naming the character; a save the system fails (the name is a
+// folder's) tells in Portuguese what failed and where, the system's own words only after it.
+TEST_F(ModelosTeste, SalvarComoComNomeQueUmArquivoNaoPodeTer) {
+    Sessao& s = *sessao;
+    janela->ModeloAlterado = true;
+    dialogo.respostas = {Arquivo("Balanço 1/2.Blt")};
+    EXPECT_FALSE(AbreSalvaModelo(s, *janela, false, true, false));
+    ASSERT_EQ(mensagens.chamadas.size(), 1u);
+    EXPECT_EQ(mensagens.chamadas[0].texto, "O nome \"Balanço 1/2.Blt\" tem o caractere \"/\", que um nome de arquivo "
+                                           "não pode ter. Nada foi gravado: escolha outro nome.");
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_TRUE(janela->ModeloAlterado);
+
+    mensagens.Limpa();
+    fs::create_directory(Arquivo("Pasta.Blt"));
+    dialogo.respostas = {Arquivo("Pasta.Blt")};
+    EXPECT_FALSE(AbreSalvaModelo(s, *janela, false, true, false));
+    ASSERT_EQ(erros.registros.size(), 1u);
+    EXPECT_EQ(erros.registros[0].descricao,
+              "Não foi possível gravar o arquivo " + Arquivo("Pasta.Blt") + ": o caminho é o de uma pasta (Is a directory)");
+    EXPECT_TRUE(janela->ModeloAlterado);
+}
+
 TEST_F(ModelosTeste, SalvaAbrePadraoENovo) {
     Sessao& s = *sessao;
     // save as "Meu.abc" -> Meu.Blt

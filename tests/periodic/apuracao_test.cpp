@@ -552,8 +552,8 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
                   "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
                   mensagens.chamadas[0].texto,
                   "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
-                  "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
-                  "da seguinte:",
+                  "digite cada um de novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração "
+                  "do seu mês, antes da seguinte, ou num lote comum do mês antes dela:",
                   "30/03/2024, lançamento " + Format(dois, "000000") + ": valor 1.234,50; débito 4.2 Conta 4.2.",
                   "    Não estava contabilizado quando listado.",
                   "    Documento: 15",
@@ -1002,8 +1002,8 @@ TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
     EXPECT_EQ(std::vector<std::string>(lista.begin() + 3, lista.end()),
               (std::vector<std::string>{
                   "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
-                  "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
-                  "da seguinte:",
+                  "digite cada um de novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração "
+                  "do seu mês, antes da seguinte, ou num lote comum do mês antes dela:",
                   "31/03/2024, lançamento " + Format(r2, "000000") + ": valor 15,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
                   "    Não estava contabilizado quando listado.",
                   "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
@@ -1277,8 +1277,8 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
                   "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
                   pergunta.chamadas[1].texto,
                   "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
-                  "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
-                  "da seguinte:",
+                  "digite cada um de novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração "
+                  "do seu mês, antes da seguinte, ou num lote comum do mês antes dela:",
                   "31/03/2024, lançamento " + Format(digitado, "000000") +
                       ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
                   "    Não estava contabilizado quando listado.",

@@ -31,6 +31,7 @@
 #include "entries/Ficha.h"
 #include "entries/GradeLancamentos.h"
 #include "maintenance/Eliminacao.h"
+#include "maintenance/Reorganizacao.h"
 #include "periodic/Apuracao.h"
 #include "periodic/Periodicos.h"
 #include "platform/text/Formato.h"
@@ -58,6 +59,7 @@ struct Digitado {
     std::string listadoSob;     // the block an entry taken out on an earlier way's word was first listed under
     bool loteComum = false;     // listed to go into an ordinary batch of its month, before its closing
     std::string ladoDestino;    // its side the list names as its closing's destination
+    bool medida = false;        // listed to type with its closing's result (or balance) as made again
 };
 
 Digitado Dividendos();
@@ -129,10 +131,13 @@ protected:
     // with a side that was its closing's destination is not typed again.
     bool outroDestino = false;
     int loteDigitacao = kLoteAposApuracao;
+    // Every entry typed into batch 995 saved unposted, to post later.
+    bool lote995SemContabilizar = false;
     long DigitaAposApuracao(const Digitado& d) {
         Sessao& s = *sessao;
         Periodo(d.mes);
-        const bool semContabilizar = digitaComoListado && !d.contabilizado;
+        const bool semContabilizar =
+            (digitaComoListado && !d.contabilizado) || (lote995SemContabilizar && loteDigitacao == kLoteAposApuracao);
         ConfiguracaoDoUsuario(s).Opcoes.ContabilizaInsercao = contabilizaNaFicha && !semContabilizar;
         Ficha f(s, loteDigitacao, true);
         f.PrimeiraAtivacao();
@@ -223,6 +228,8 @@ protected:
                 d.loteComum = true;
             } else if (l.rfind("    A conta ", 0) == 0 && l.find(" recebeu o resultado da apuração de ") != std::string::npos) {
                 d.ladoDestino = l.substr(12, l.find(" recebeu") - 12);
+            } else if (l.rfind("    Ele leva adiante ", 0) == 0) {
+                d.medida = true;
             } else if (l.rfind("    Listado primeiro sob ", 0) == 0) {
                 d.listadoSob = l.substr(25, 19);
             } else if (l.rfind("    Participante: ", 0) == 0) {
@@ -415,11 +422,13 @@ protected:
     }
 
     // The end of a way back as `caminho` words it, followed word by word from its first "faça de
-    // novo": each closing it names made again in the order it names them, and each entry of batch
-    // 995 it names typed again from the lines of the list's block `bloco`, where the text puts it
-    // (those of the month it names, or all of them where it names none).
+    // novo" (or the entries it has typed into an ordinary batch before that): each closing it names
+    // made again in the order it names them, and each entry of batch 995 it names typed again from
+    // the lines of the list's block `bloco`, where the text puts it (those of the month it names,
+    // or all of them where it names none).
     void SegueFazerDeNovo(const std::string& caminho, const std::string& bloco) {
-        const size_t inicio = caminho.find("faça de novo");
+        // Those to type into an ordinary batch before the first closing come first.
+        const size_t inicio = std::min(caminho.find("faça de novo"), caminho.find("digite de novo num lote comum"));
         ASSERT_NE(inicio, std::string::npos) << caminho;
         // A way without entries to type again names no block of the list.
         const std::vector<Digitado> listados = caminho.find("digite de novo no lote 995") != std::string::npos ||
@@ -645,6 +654,12 @@ protected:
     void SegueCaminho(const std::string& caminho, const std::string& sob, long fevereiro, int mes = 2,
                       const std::string& valor = "350,00") {
         SCOPED_TRACE(caminho);
+        ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(caminho, sob, fevereiro, mes, valor));
+        ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sob));
+    }
+    // The same way followed up to the change itself, and left there.
+    void SegueAteAMudanca(const std::string& caminho, const std::string& sob, long fevereiro, int mes = 2,
+                          const std::string& valor = "350,00") {
         if (caminho.find("tire antes") != std::string::npos) {
             ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(sob)));
         }
@@ -661,7 +676,6 @@ protected:
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
         ASSERT_TRUE(EditaValor(mes, fevereiro, valor));
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
-        ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sob));
     }
     void TodosEliminadosPeloPrimeiroTexto(bool desfeitas);
     // A revenue typed in batch 995 after the closing of its month, followed on the road `pela204`.
@@ -931,8 +945,9 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         for (const std::string& l : LinhasDaCaixa(caixa)) b.push_back(l);
         const size_t inicio = b.size();
         for (const char* l :
-             {"Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de "
-              "cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:",
+             {"Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite cada "
+              "um de novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração do seu mês, antes "
+              "da seguinte, ou num lote comum do mês antes dela:",
               "", "    Documento: ATA 7", "    Histórico do débito, linha 1: Dividendos distribuídos",
               "    Histórico do débito, linha 2: ata da assembleia de 20/12",
               "    Histórico do crédito, linha 1: Dividendos distribuídos",
@@ -2278,6 +2293,281 @@ TEST_F(CaminhoMesFechadoTeste, ReceitaAposApuracaoVoltaOndeAEcdPede) {
         caso.TearDown();
     }
 }
+
+// December's rent and bonus typed in batch 995 after the year's last closing, where the ECD
+// condemns them, on books closed by quarters (with March's rent and June's dividends in batch 995
+// as well), every month and once. A change of February followed up to the change itself and left
+// there, then, as a second state, left once the two stand in an ordinary batch of December as the
+// list says (December's closing not made again yet): the renumbering's refusal and a tax file's
+// last text read what is left as the list and the way do, the two still to type in an ordinary
+// batch in the first state, no longer named in the second. Followed literally to its end, each
+// text leaves every listed entry once, in the batch the list gave it, and nothing for the ECD.
+struct CasoLeitura {
+    const char* nome;
+    std::vector<int> apuracoes;
+    bool digitadosNoComum;     // the second state
+    bool pelaReorganizacao;    // the renumbering's text (5885); else the tax file's (5887)
+};
+void PrintTo(const CasoLeitura& k, std::ostream* os) { *os << k.nome; }
+
+class LeituraDoRegistro : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<CasoLeitura> {};
+
+TEST_P(LeituraDoRegistro, TextoSeguidoDeixaCadaLancamentoUmaVezOndeAListaDiz) {
+    const CasoLeitura& k = GetParam();
+    Sessao& s = *sessao;
+    s.DireitosUsuario[kComandoOrganizar - 1] = 'L';
+    const bool trimestral = k.apuracoes.size() == 4;
+    long fevereiro = 0;
+    if (trimestral) {
+        fevereiro = MontaLivroTrimestral(300).fevereiro;
+    } else {
+        fevereiro = MontaLivroSemLote995(300, k.apuracoes);
+        DigitaAposApuracao(AluguelRateado(12, 31));
+        DigitaAposApuracao(GratificacaoDeDezembro());
+    }
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    std::vector<Digitado> dezembro;
+    for (const Digitado& d : ListadosSob(r.sob))
+        if (d.mes == 12) dezembro.push_back(d);
+    ASSERT_EQ(dezembro.size(), 2u);
+    for (const Digitado& d : dezembro) EXPECT_TRUE(d.loteComum) << d.valor;
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro));
+    if (k.digitadosNoComum) {
+        loteDigitacao = 1;
+        for (const Digitado& d : dezembro) DigitaAposApuracao(d);
+        loteDigitacao = kLoteAposApuracao;
+    }
+
+    mensagens.Limpa();
+    std::string texto, via;
+    auto entre = [](const std::string& t, const std::string& de, const std::string& ate) {
+        const size_t i = t.find(de);
+        const size_t f = t.rfind(ate);
+        return i == std::string::npos || f == std::string::npos || f < i ? std::string()
+                                                                         : t.substr(i + de.size(), f - i - de.size());
+    };
+    if (k.pelaReorganizacao) {
+        Reorganizacao org(s);
+        EXPECT_EQ(org.Executa(OrganizarLancamentos, 10), ResultadoManutencao::Recusado);
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{kMsgRenumeracaoNoCaminho});
+        texto = mensagens.chamadas.back().texto;
+        via = entre(texto, "Termine antes o caminho: ", ". Se desistiu");
+    } else {
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{kMsgArquivoGeradoNoCaminho});
+        texto = mensagens.chamadas.back().texto;
+        via = entre(texto, "gere o arquivo de novo (", "). Se desistiu");
+    }
+    ASSERT_FALSE(via.empty()) << texto;
+    const std::string condenados = "os 2 lançamentos listados, com as datas listadas, antes de fazer de novo a "
+                                   "apuração de 31/12/2024";
+    if (k.digitadosNoComum) {
+        EXPECT_EQ(texto.find("12/2024 tirado"), std::string::npos) << texto;
+        EXPECT_EQ(via.find("de 12/2024"), std::string::npos) << via;
+    } else {
+        EXPECT_NE(via.find("digite de novo num lote comum de 12/2024 " + condenados), std::string::npos) << via;
+        EXPECT_EQ(via.find("no lote 995 os 2 lançamentos listados de 12/2024"), std::string::npos) << via;
+    }
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(via, r.sob));
+
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    EXPECT_TRUE(Lote(12, kLoteAposApuracao).empty());
+    auto vezes = [&](int mes, int lote, double valor, long debite) {
+        int n = 0;
+        for (const auto& l : Lote(mes, lote)) n += std::abs(l.valor - valor) < 1e-9 && l.debite == debite;
+        return n;
+    };
+    EXPECT_EQ(vezes(12, 1, 1000, kAluguel), 1);
+    EXPECT_EQ(vezes(12, 1, 777.77, kSalarios), 1);
+    if (trimestral) {
+        EXPECT_EQ(vezes(3, kLoteAposApuracao, 1000, kAluguel), 1);
+        EXPECT_EQ(vezes(6, kLoteAposApuracao, 1500, kResultado), 1);
+    }
+    EXPECT_TRUE(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).empty());
+    EXPECT_EQ(ValorDe(fevereiro), 350);
+    EXPECT_TRUE(erros.registros.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Livros, LeituraDoRegistro,
+    ::testing::Values(CasoLeitura{"trimestral, depois da mudança, reorganização", {3, 6, 9, 12}, false, true},
+                      CasoLeitura{"trimestral, dezembro no lote comum, arquivo", {3, 6, 9, 12}, true, false},
+                      CasoLeitura{"mensal, depois da mudança, arquivo", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, false, false},
+                      CasoLeitura{"mensal, dezembro no lote comum, reorganização", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, true},
+                      CasoLeitura{"uma vez, depois da mudança, arquivo", {12}, false, false},
+                      CasoLeitura{"uma vez, dezembro no lote comum, reorganização", {12}, true, true}));
+
+// Entries typed back into batch 995 unposted (saved to post later) are typed back all the same:
+// the way followed so on a quarterly book (March's rent and June's dividends unposted, December's
+// rent and bonus posted in an ordinary batch), the record is gone and a tax file has nothing to
+// tell; the next correction lists each of them once, from the journal, as unposted, and followed,
+// each month's batch 995 holds them once.
+TEST_F(CaminhoMesFechadoTeste, DigitadosDeNovoSemContabilizarSaemDoRegistro) {
+    Sessao& s = *sessao;
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+    const Recusa r = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    lote995SemContabilizar = true;
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, l.fevereiro));
+    lote995SemContabilizar = false;
+    for (int m : {3, 6}) {
+        ASSERT_EQ(Lote(m, kLoteAposApuracao).size(), 1u) << m;
+        EXPECT_EQ(Lote(m, kLoteAposApuracao)[0].contabilizado, "N") << m;
+    }
+    EXPECT_FALSE(std::filesystem::exists(registro)) << "o registro ainda nomeia os digitados sem contabilizar";
+    mensagens.Limpa();
+    EXPECT_FALSE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+    EXPECT_TRUE(mensagens.chamadas.empty());
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 2u);
+    for (const Digitado& d : listados) {
+        EXPECT_EQ(d.listadoSob, "") << d.valor;
+        EXPECT_FALSE(d.contabilizado) << d.valor;
+    }
+    digitaComoListado = true;
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro, 2, "400,00"));
+    for (int m : {3, 6}) EXPECT_EQ(Lote(m, kLoteAposApuracao).size(), 1u) << m;
+    EXPECT_FALSE(std::filesystem::exists(registro));
+}
+
+// An ordinary rent of 31/12 with the amount and accounts of December's rent in batch 995 (which
+// the ECD condemns there) stood before any way: it is not that rent typed again. The way stopped
+// after its first undo and asked again still names the rent from the record, and followed, it is
+// typed back once, beside its look-alike.
+TEST_F(CaminhoMesFechadoTeste, GemeoQueJaEstavaNaoEOLancamentoDigitadoDeNovo) {
+    Sessao& s = *sessao;
+    const LivroTrimestral l = MontaLivroTrimestral(300, false, true);  // the ordinary rent of 31/12
+    const long dezembro = DigitaAposApuracao(AluguelRateado(12, 31));
+    const Recusa r = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::vector<long> listados = NumerosSob(r.sob);
+    ASSERT_NE(std::find(listados.begin(), listados.end(), dezembro), listados.end());
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(listados));
+    ASSERT_TRUE(Executa(12, ModoDesapurar));
+
+    const Recusa outra = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(outra.numero, 1461);
+    int aluguel = 0;
+    for (const Digitado& d : ListadosSob(outra.sob))
+        if (d.mes == 12 && d.valor == "1.000,00") {
+            ++aluguel;
+            EXPECT_EQ(d.listadoSob, r.sob);
+            EXPECT_TRUE(d.loteComum);
+        }
+    EXPECT_EQ(aluguel, 1) << outra.texto;
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(outra.texto, outra.sob, l.fevereiro));
+    int rendas = 0;
+    for (const auto& x : Lote(12, 1)) rendas += std::abs(x.valor - 1000) < 1e-9 && x.debite == kAluguel;
+    EXPECT_EQ(rendas, 2);
+    EXPECT_TRUE(Lote(12, kLoteAposApuracao).empty());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+}
+
+// Each quarter's result closed into 2.2 (declared a result account, 04) and moved on to equity (2.1)
+// in batch 995 on the closing's day: March's whole result, and in June a dividend of 100,00 out of
+// 2.2 and the rest of its balance. The list marks the transfers (the closing's result, the
+// account's balance), not the dividend. A change of February makes March's result 50,00 smaller:
+// followed with March's transfer typed for the result the closing made again brought, the record
+// is gone and the next way lists each entry once; typed with another amount (2.190,00), and the
+// dividend with other than its listed amount, both are still named.
+class TransferenciaDoResultado : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
+    const bool errado = GetParam();
+    Sessao& s = *sessao;
+    constexpr long kTransitoria = 12;
+    Conta(kTransitoria, "2.2", "A", "C");
+    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(4.0));
+    AluguelDeJaneiro();
+    for (int m = 1; m <= 12; ++m) {
+        Posta(m, kCaixa, kVendas, 1000 + m);
+        Posta(m, kSalarios, kCaixa, 200 + m);
+    }
+    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    auto transferencia = [](int mes, double valor, const std::string& debito, const std::string& credito) {
+        Digitado d;
+        d.mes = mes;
+        d.dia = mes == 6 || mes == 9 ? 30 : 31;
+        d.valor = Format(valor, "#,##0.00");
+        d.debito = debito;
+        d.credito = credito;
+        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
+        return d;
+    };
+    for (int m : {3, 6, 9, 12}) {
+        ParametrosApuracao p = Parametros(m);
+        p.ContaResultado = "2.2";
+        p.Modo = ModoApurar;
+        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
+        ASSERT_TRUE(ExecutaApuracao(s, p)) << m;
+        if (m == 6) DigitaAposApuracao(transferencia(6, 100, "2.2", "1.1"));
+        DigitaAposApuracao(transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
+        ASSERT_NEAR(Saldo(kTransitoria, m), 0, 1e-9) << m;
+    }
+
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 5u);
+    for (const Digitado& d : listados) EXPECT_EQ(d.medida, d.credito == "2.1") << d.mes << " " << d.valor;
+    const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
+    ASSERT_FALSE(blocos.empty());
+    EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
+                        "    Ele leva adiante o resultado que a apuração de 31/03/2024 trouxe à conta 2.2 Conta 2.2: "
+                        "feita de novo essa apuração, digite-o com o resultado que ela trouxer então a essa conta, e "
+                        "não com o valor listado se ele mudou; se o resultado mudou de lado, troque as contas de "
+                        "débito e de crédito."),
+              blocos.back().end());
+    EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
+                        "    Ele leva adiante todo o saldo da conta 2.2 Conta 2.2 no dia da apuração de 30/06/2024: "
+                        "feita de novo essa apuração, digite-o com o saldo que a conta tiver então nesse dia, sem "
+                        "ele, e não com o valor listado se ele mudou; se o saldo mudou de lado, troque as contas de "
+                        "débito e de crédito."),
+              blocos.back().end());
+
+    // Followed as a bookkeeper would: each transfer typed for what its closing, made again, left.
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, "350,00"));
+    for (int m : {3, 6, 9, 12}) {
+        ParametrosApuracao p = Parametros(m);
+        p.ContaResultado = "2.2";
+        p.Modo = ModoApurar;
+        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
+        ASSERT_TRUE(ExecutaApuracao(s, p)) << m << ::testing::PrintToString(mensagens.Numeros());
+        for (Digitado d : listados) {
+            if (d.mes != m) continue;
+            if (d.credito == "1.1") {
+                if (errado) d.valor = "99,00";
+            } else if (m == 3 && errado) {
+                d.valor = "2.190,00";
+            } else {
+                d.valor = Format(Saldo(kTransitoria, m), "#,##0.00");
+            }
+            DigitaAposApuracao(d);
+        }
+    }
+    const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
+    if (errado) {
+        ASSERT_EQ(resto.ADigitar.size(), 2u);
+        EXPECT_EQ(resto.ADigitar[0].Mes, 3);
+        EXPECT_EQ(resto.ADigitar[1].Valor, 100);
+        return;
+    }
+    EXPECT_FALSE(resto.Algum());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    EXPECT_NEAR(Saldo(kTransitoria, 12), 0, 1e-9);
+    const Recusa depois = TentaFevereiro(fevereiro);
+    ASSERT_EQ(depois.numero, 1461);
+    const std::vector<Digitado> outraVez = ListadosSob(depois.sob);
+    EXPECT_EQ(outraVez.size(), 5u);
+    for (const Digitado& d : outraVez) EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
+}
+
+INSTANTIATE_TEST_SUITE_P(CertoOuErrado, TransferenciaDoResultado, ::testing::Bool());
 
 // The ECD's second way of 5845: December's result closed into 2.2, declared a result account (04),
 // and moved on to equity (2.1) by hand in batch 995. The ways list that transfer saying not to

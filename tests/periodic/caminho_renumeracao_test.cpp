@@ -1,19 +1,25 @@
 // A way back into a closed month left under way, and the runs that meet it: the renumbering of the
 // journal, the grouping into the company and the conversion into the slot wait for the way to end
-// (the record of the ways keeps entries by number), and the texts
+// (the record of the ways keeps entries by number); the transport, the grouping and the conversion
+// from a source mid-way run and say what is left there; the posting process takes a closed month's
+// batch 995 as the batch window does; and the texts
 // that give a way name each closing to make again by date, in its place, whether or not the way
 // also has entries to type again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"
+#include "core/OrigemNoCaminho.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -24,10 +30,12 @@
 #include "maintenance/Agrupamento.h"
 #include "maintenance/Eliminacao.h"
 #include "maintenance/Reorganizacao.h"
+#include "maintenance/Transporte.h"
 #include "periodic/Apuracao.h"
 #include "periodic/CaminhoDeVoltaTeste.h"
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
+#include "posting/Processamento.h"
 #include "platform/Progresso.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
@@ -77,8 +85,9 @@ protected:
         s.DiasMesAtual = UltimoDiaMes(s.PeriodoAtual);
     }
     // A rent of `valor` typed and posted in batch 995 of month `mes` on its last day, after the
-    // closing (or typed again there on a way's word; in batch `lote` where the way says an ordinary one).
-    long AposApuracao(int mes, double valor, int lote = kLoteAposApuracao) {
+    // closing (or typed again there on a way's word; in batch `lote` where the way says an ordinary one);
+    // left unposted without `contabilizar`.
+    long AposApuracao(int mes, double valor, int lote = kLoteAposApuracao, bool contabilizar = true) {
         Sessao& s = *sessao;
         const long r = IncluiLancamento(mes, UltimoDiaMes(MesAnoApuracao(s, mes)), lote, kSalarios, kCaixa, valor);
         db::Tabela& t = *s.Fonte.TabLancamentos;
@@ -89,6 +98,7 @@ protected:
         t.Define(L::CentroDebi, db::Valor("N"));
         t.Define(L::CentroCred, db::Valor("N"));
         t.Update();
+        if (!contabilizar) return r;
         t.Seek("=", {db::Valor(r)});
         FalhaSaldos falha;
         EXPECT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
@@ -227,6 +237,56 @@ protected:
         const size_t i = texto.find(", sob ");
         return i == std::string::npos ? std::string() : texto.substr(i + 6, 19);
     }
+    // A book closed on 31/03 and 31/12 with a rent in batch 995 after 31/03; a change of February
+    // refused and its way's first steps: March's rent taken out, both closings undone, the months
+    // opened. Answers the heading of the block that lists the rent.
+    std::string NoMeioDoCaminho() {
+        const std::vector<long> lote995 = MontaLivro({3, 12}, {3});
+        EXPECT_EQ(lote995.size(), 1u);
+        mensagens.Limpa();
+        EXPECT_TRUE(VerificaMesFechado(*sessao, false, 2, false));
+        const std::string sob = SobDe(Texto(1461));
+        EXPECT_FALSE(sob.empty());
+        if (lote995.size() == 1) TiraDoLote995(3, lote995[0]);
+        for (int m : {12, 3}) EXPECT_TRUE(Executa(m, ModoDesapurar)) << m;
+        EXPECT_TRUE(Cadeado(1, 12));
+        EXPECT_EQ(Meses(), "NNNNNNNNNNNN");
+        return sob;
+    }
+    // The rest of that way: 31/03 made again, the rent typed again in batch 995 right after it,
+    // 31/12 made again. The record is gone.
+    void TerminaOCaminho() {
+        ASSERT_TRUE(Executa(3, ModoApurar));
+        AposApuracao(3, 73);
+        ASSERT_TRUE(Executa(12, ModoApurar));
+        EXPECT_FALSE(std::filesystem::exists(Registro()));
+    }
+    // What NoMeioDoCaminho leaves, as a text names it, and its way, with the list's block `sob`.
+    static constexpr const char* kResto =
+        "o lançamento do lote 995 (após apuração) de 03/2024 tirado e ainda não digitado de novo e as apurações "
+        "de 31/03/2024 e 31/12/2024 desfeitas e ainda não feitas de novo";
+    std::string ViaDoResto(const std::string& sob) const {
+        return "o lançamento do lote 995 (após apuração) de 03/2024 já tirado está listado em " + Lista() + ", sob " +
+               sob +
+               ", para digitar de novo; faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); "
+               "logo depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento "
+               "listado de 03/2024; depois faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado)";
+    }
+    // The opening balances of the next year's chart, by internal code, read from another station.
+    std::map<long, double> AberturasDoAnoSeguinte() {
+        std::map<long, double> r;
+        db::Conexao outra(raiz.Base());
+        auto banco = outra.AbreBanco(PastaEmpresa(*sessao, kEmpresa) / NomeBancoAno("P_", 0, kAno + 1), false);
+        for (const auto& l : outra.Executa("SELECT * FROM " + banco->NomeQualificado("Plano")))
+            r[static_cast<long>(l[P::Codigo].ComoLong())] = l[P::SaldoInicial].ComoDouble();
+        return r;
+    }
+    // Every account's balance at the end of December.
+    std::map<long, double> FechamentosDoAno() {
+        std::map<long, double> r;
+        for (long c = kAtivo; c <= kEstoque; ++c) r[c] = Saldo(c, 12);
+        return r;
+    }
 };
 
 const std::string kCadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
@@ -355,9 +415,10 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEsperaOFimDoCaminhoDoDestino) {
                   Lista(kEmpresa) + ", sob " + sob +
                   ", para digitar de novo; faça de novo a apuração de 31/03/2024 (Processo > Apuração de "
                   "resultado); logo depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 "
-                  "o lançamento listado de 03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024, "
-                  "30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de "
-                  "31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024. Se desistiu dele de "
+                  "o lançamento listado de 03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024 e "
+                  "30/09/2024 (Processo > Apuração de resultado); depois digite de novo num lote comum de 12/2024 o "
+                  "lançamento listado, com a data listada, antes de fazer de novo a apuração de 31/12/2024; depois "
+                  "faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado). Se desistiu dele de "
                   "propósito, apague o registro (" + registro + ") e execute de novo.");
     // Again with the destination held, as a station that gave the way meanwhile would meet it.
     mensagens.Limpa();
@@ -500,6 +561,228 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoOlhaORegistroDeNovoComAEmpresaSegura) {
         for (t.MoveFirst(); !t.Eof(); t.MoveNext()) ++linhas;
     FechaDestino(s);
     EXPECT_EQ(linhas, 0);
+}
+
+// The transport to the next year over a year mid-way on a way back (a closing undone leaves the
+// result in the revenue and expense accounts): it carries the balances as they stand, and its end
+// names what the record has left, the way, and says to carry again once the way ends. Carried again
+// after the way's end, the openings are the year's closings, nothing more said. A year simply not
+// closed, without a record, ends with 1190 alone.
+TEST_F(CaminhoRenumeracaoTeste, TransporteNoMeioDoCaminhoPedeOutroAoFim) {
+    Sessao& s = *sessao;
+    s.DireitosUsuario[kComandoTransporte - 1] = 'L';
+    const DestinoCopia seguinte{kEmpresa, kAno + 1, 0};
+    Posta(1, kCaixa, kVendas, 500);
+    Transporte t(s);
+    mensagens.Limpa();
+    EXPECT_EQ(t.Executa(seguinte, false), ResultadoManutencao::Concluido);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1211, 1190}));
+
+    const std::string sob = NoMeioDoCaminho();
+    mensagens.Limpa();
+    EXPECT_EQ(t.Executa(seguinte, false), ResultadoManutencao::Concluido);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1211, kMsgFimComOrigemNoCaminho}));
+    EXPECT_EQ(Texto(kMsgFimComOrigemNoCaminho),
+              "Processo concluído.\n\nO ano transportado está no meio de um caminho de volta por um mês fechado, com " +
+                  std::string(kResto) + ", e o transporte levou ao ano seguinte os saldos como estão agora: termine "
+                  "o caminho (" + ViaDoResto(sob) + ") e execute de novo o transporte. Se desistiu dele de "
+                  "propósito, apague o registro desse caminho (" + Registro() +
+                  "): os saldos levados já são os do ano como ficou.");
+    EXPECT_EQ(AberturasDoAnoSeguinte(), FechamentosDoAno());
+    EXPECT_NE(AberturasDoAnoSeguinte()[kVendas], 0.0);
+
+    ASSERT_NO_FATAL_FAILURE(TerminaOCaminho());
+    mensagens.Limpa();
+    EXPECT_EQ(t.Executa(seguinte, false), ResultadoManutencao::Concluido);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1211, 1190}));
+    EXPECT_EQ(AberturasDoAnoSeguinte(), FechamentosDoAno());
+    EXPECT_EQ(AberturasDoAnoSeguinte()[kVendas], 0.0);
+    EXPECT_EQ(AberturasDoAnoSeguinte()[kSalarios], 0.0);
+    EXPECT_NE(AberturasDoAnoSeguinte()[kResultado], 0.0);
+}
+
+// The grouping of 007 (mid-way on a way back) and 011 into 012, and the conversion of March of
+// 007's slot 0 (mid-way) into slot 1: each runs, the books as they stand, and ends with its own
+// words followed by what the source's record has left and the way to end it.
+TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEConversaoDeUmaOrigemNoMeioDoCaminho) {
+    namespace E = db::campos::Empresas;
+    namespace M = db::campos::Moedas;
+    Sessao& s = *sessao;
+    const std::string sob = NoMeioDoCaminho();
+
+    for (int e : {11, 12}) {
+        Insere(*s.TabEmpresas, {{E::Codigo, db::Valor(e)},
+                                {E::Nome, db::Valor("Empresa " + std::to_string(e))},
+                                {E::Sistemas, db::Valor("1")},
+                                {E::Deletado, db::Valor("N")}});
+        s.FonteAtual = e;
+        ASSERT_TRUE(AbreFonte(s, false));
+    }
+    s.FonteAtual = kEmpresa;
+    ASSERT_TRUE(AbreFonte(s, false));
+    // 007 released for the system, as every company of a grouping must be.
+    ASSERT_TRUE(LocalizaEmpresa(s, 1, kEmpresa, "", true));
+    s.TabEmpresas->Edit();
+    s.TabEmpresas->Define(E::Sistemas, db::Valor("1"));
+    s.TabEmpresas->Define(E::Deletado, db::Valor("N"));
+    s.TabEmpresas->Update();
+    PedidoAgrupamento pedido;
+    pedido.Destino = 12;
+    pedido.Fontes[0] = kEmpresa;
+    pedido.Fontes[1] = 11;
+    pedido.Lancamentos = true;
+    Agrupamento a(s);
+    mensagens.Limpa();
+    EXPECT_EQ(a.Executa(pedido), ResultadoManutencao::Concluido);
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1204, kMsgFimComOrigemNoCaminho}));
+    const std::string agrupamento = Texto(kMsgFimComOrigemNoCaminho);
+    const std::string fim = agrupamento.substr(0, agrupamento.find("\n\n"));
+    EXPECT_EQ(agrupamento,
+              fim + "\n\nO ano está, numa empresa de origem, no meio de um caminho de volta por um mês fechado, "
+                    "com " + std::string(kResto) + ", e o agrupamento levou os livros dela como estão agora: "
+                    "termine o caminho, com a empresa 007 e o ano 2024 selecionados: " + ViaDoResto(sob) +
+                  ", e execute de novo o agrupamento. Se desistiu dele de propósito, apague o registro desse "
+                  "caminho (" + Registro() + "): os livros levados já são os dela como ficaram.");
+    EXPECT_TRUE(fim == "Processo concluído." || fim.rfind("Processo concluído com inconsistências.", 0) == 0) << fim;
+
+    Periodo(3);
+    for (int d = 1; d <= 31; ++d)
+        Insere(*s.TabMoedas, {{M::Data, db::Valor(SerialDeDia(kAno, 3, d))},
+                              {M::Moeda, db::Valor("1")},
+                              {M::Cotacao, db::Valor(1.0)}});
+    mensagens.Limpa();
+    EXPECT_TRUE(ConverteMoeda(s, ParametrosConversaoMoeda{}).concluida);
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgFimComOrigemNoCaminho}));
+    const std::string conversao = Texto(kMsgFimComOrigemNoCaminho);
+    EXPECT_EQ(conversao,
+              conversao.substr(0, conversao.find("\n\n")) +
+                  "\n\nO ano está, na moeda de origem, no meio de um caminho de volta por um mês fechado, com " +
+                  std::string(kResto) + ", e a conversão levou os lançamentos e os saldos como estão agora: "
+                  "termine o caminho (" + ViaDoResto(sob) + ") e execute de novo a conversão de cada mês que ele "
+                  "mudar. Se desistiu dele de propósito, apague o registro desse caminho (" + Registro() +
+                  "): a conversão feita já leva os livros como ficaram.");
+    EXPECT_EQ(conversao.rfind("Processo concluído. Lançamentos processados: ", 0), 0u) << conversao;
+}
+
+// March closed by its closing, with a rent typed after it in batch 995 and left unposted: the
+// posting process over March (Contabilizar, Mês ativo, Todos os lotes) posts it as the batch
+// window's tool would, refusing nothing and giving (or recording) no way. An ordinary entry of March
+// left unposted beside another rent of batch 995 is refused with the way into March, nothing posted.
+TEST_F(CaminhoRenumeracaoTeste, ProcessamentoContabilizaOLote995DeUmMesFechado) {
+    Sessao& s = *sessao;
+    Posta(3, kCaixa, kVendas, 300);
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    ASSERT_TRUE(VerificaMesFechado(s, true, 3, true));
+    Periodo(3);
+    const long aluguel = AposApuracao(3, 70, kLoteAposApuracao, false);
+    ParametrosProcesso marco;
+    ASSERT_EQ(ValidaParametros(s, EscolhaProcesso{}, marco), 0);
+    auto flag = [&](long registro) {
+        for (int lote : {1, kLoteAposApuracao})
+            for (const auto& l : Lote(3, lote))
+                if (l.registro == registro) return l.contabilizado;
+        return std::string("?");
+    };
+    mensagens.Limpa();
+    EXPECT_EQ(ContabilizaLancamentos(s, marco, true).Mensagem, 1309);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1309});
+    EXPECT_EQ(flag(aluguel), "S");
+    EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 70);
+    EXPECT_FALSE(std::filesystem::exists(Registro()));
+    EXPECT_FALSE(std::filesystem::exists(Lista()));
+
+    const long outro = AposApuracao(3, 71, kLoteAposApuracao, false);
+    const long comum = AposApuracao(3, 72, 1, false);
+    mensagens.Limpa();
+    EXPECT_EQ(ContabilizaLancamentos(s, marco, true).Mensagem, 1461);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1461});
+    EXPECT_EQ(Texto(1461).rfind("Mês fechado (03/2024): a alteração não é permitida.\n\nPara alterar 03/2024, ", 0), 0u)
+        << Texto(1461);
+    EXPECT_EQ(flag(outro), "N");
+    EXPECT_EQ(flag(comum), "N");
+    EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 70);
+}
+
+// A way followed to its last step: March's rent taken out, 31/03 undone and made again, the rent
+// typed again in batch 995 unposted (March closed again by its closing). The posting process over
+// March posts it, and the record, looked at when the run ends, is gone.
+TEST_F(CaminhoRenumeracaoTeste, ProcessamentoOlhaORegistroAoFim) {
+    Sessao& s = *sessao;
+    for (int m = 1; m <= 3; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    const long aluguel = AposApuracao(3, 73);
+    mensagens.Limpa();
+    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, aluguel));
+    ASSERT_TRUE(Executa(3, ModoDesapurar));
+    ASSERT_TRUE(Cadeado(1, 12));
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    ASSERT_TRUE(VerificaMesFechado(s, true, 3, true));
+    Periodo(3);
+    AposApuracao(3, 73, kLoteAposApuracao, false);
+    ParametrosProcesso marco;
+    ASSERT_EQ(ValidaParametros(s, EscolhaProcesso{}, marco), 0);
+    mensagens.Limpa();
+    EXPECT_EQ(ContabilizaLancamentos(s, marco, true).Mensagem, 1309);
+    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S"}));
+    EXPECT_FALSE(std::filesystem::exists(Registro()));
+}
+
+// A way given (a change of February refused), then, while the renumbering's question is open, its
+// first step taken (March's entry taken out, as another station could): the look once the run holds
+// the company refuses with what is left, and the journal stays as that step left it.
+TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoOlhaORegistroDeNovoComAEmpresaSegura) {
+    Sessao& s = *sessao;
+    const std::vector<long> lote995 = MontaLivro({3, 12}, {3});
+    ASSERT_EQ(lote995.size(), 1u);
+    mensagens.Limpa();
+    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
+    Reorganizacao org(s);
+    std::vector<std::string> depois;
+    org.FechaJanelas = [&] {
+        TiraDoLote995(3, lote995[0]);
+        depois = Diario();
+        mensagens.Limpa();
+        return true;
+    };
+    mensagens.Limpa();
+    EXPECT_EQ(org.Executa(OrganizarLancamentos, 10), ResultadoManutencao::Falhou);
+    ASSERT_FALSE(depois.empty());
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{kMsgRenumeracaoNoCaminho});
+    EXPECT_EQ(Texto(kMsgRenumeracaoNoCaminho)
+                  .rfind("Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um "
+                         "mês fechado, com o lançamento do lote 995 (após apuração) de 03/2024 tirado e ainda não "
+                         "digitado de novo, ",
+                         0),
+              0u)
+        << Texto(kMsgRenumeracaoNoCaminho);
+    EXPECT_EQ(Diario(), depois);
+}
+
+// A record written by the program's first version of it (no closing's destination, no entry's
+// batch to type it in) is read: what it has left is named as a record of today's would be.
+TEST_F(CaminhoRenumeracaoTeste, RegistroDaPrimeiraVersaoELido) {
+    Sessao& s = *sessao;
+    const std::vector<long> lote995 = MontaLivro({3, 12}, {3});
+    ASSERT_EQ(lote995.size(), 1u);
+    mensagens.Limpa();
+    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
+    nlohmann::json registro = nlohmann::json::parse(RaizTemporaria::LeBytes(Registro()));
+    ASSERT_EQ(registro["versao"], 2);
+    registro["versao"] = 1;
+    for (auto& bloco : registro["blocos"]) {
+        for (auto& a : bloco["apuracoes"]) a.erase("destino");
+        for (auto& l : bloco["lancamentos"]) l.erase("loteComum");
+    }
+    RaizTemporaria::GravaBytes(Registro(), registro.dump(1, '\t', true));
+    const RestoRegistro resto = RestoDoRegistro(s, kEmpresa, kAno, 0);
+    ASSERT_EQ(resto.ADigitar.size(), 1u);
+    EXPECT_EQ(resto.ADigitar[0].Registro, lote995[0]);
+    EXPECT_TRUE(resto.ARefazer.empty());
+    EXPECT_EQ(DescreveRestoRegistro(resto, kAno),
+              "o lançamento do lote 995 (após apuração) de 03/2024 tirado e ainda não digitado de novo");
+    EXPECT_TRUE(erros.registros.empty());
 }
 
 // A book closed every month, with entries of batch 995 after 31/03 and 31/08: the first text

@@ -3,7 +3,8 @@
 // save of another station goes in while the sheet fills and a third station opens the company
 // meanwhile; a save that moves an amount between two accounts during the run never splits the
 // sheet (the balance sheet's sides, its closing total and the trial balance's check line agree
-// with its rows); and the time they keep the books is a small part of the run.
+// with its rows); and the time they keep the books is a small part of the run. The statement model
+// likewise, its build of the structure from the accounts and its generation.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,8 +18,13 @@
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/InicioEscrita.h"
+#include "models/JanelaModelo.h"
+#include "models/ModeloColuna.h"
+#include "models/ModeloDemonstra.h"
+#include "models/Parametros.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
+#include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/Livros.h"
 #include "support/EstacaoEmProcesso.h"
@@ -188,6 +194,37 @@ protected:
         return false;
     }
 
+    // The statement model over every account of the chart, March: the structure built from the
+    // accounts when it is the pre-structure, else the report generated from it. The rows of the
+    // sheet it wrote (the structure's when it built).
+    long RodaDemonstra(JanelaModelo& j, EstadoDemonstra& e) {
+        Sessao& s = *sessao;
+        GeraRelatorioDemonstra(
+            s, j, e,
+            [&s] {
+                ParametrosRelatorio& p = s.ParametrosRelatorio;
+                p.OpcoesRelatorio.fill(0);
+                p.SelecaoContas = 1;
+                p.SelecaoLotes = 1;
+                Periodo(p, "01/03/2024", "31/03/2024");
+                p.SerialFinal = DataSerial(p.DataFinal);
+                p.SerialInicial = DataSerial(p.DataInicial);
+                s.Confirmado = true;
+            },
+            [] { return true; });
+        return j.Grade().MaxRowS(e.Montagem ? 1 : 2);
+    }
+    // Each account row of a built structure shows its opening and its current balance.
+    static void PoeCodigos(JanelaModelo& j) {
+        planilha::Pasta& g = j.Grade();
+        g.SetSheet(1);
+        for (int r = 2; r <= g.MaxRow(); ++r)
+            if (!g.TextRC(r, 5).empty() && g.TextRC(r, 5)[0] != '{') {
+                g.SetTextRC(r, 8, "{P011}");
+                g.SetTextRC(r, 9, "{P017}");
+            }
+    }
+
     teste::ProgressoComGancho gancho;
 };
 
@@ -309,6 +346,57 @@ TEST_F(BalancetesEstacoesTeste, TransferenciaDuranteOBalancoEOBalanceteNaoOsDivi
     }
 }
 
+// The same transfer saved while the trial balance and the balance sheet read their figures, as the
+// read reaches the accounts of the liabilities (the assets read already): the save waits for the
+// read and goes in after it, so the sheet shows no part of it: the two accounts it moves, their
+// groups and the trial balance's check line agree.
+TEST_F(BalancetesEstacoesTeste, TransferenciaNoMeioDaLeituraFicaParaDepoisDela) {
+    Sessao como;
+    Como(como);
+    FechaParaEstacoes();
+    teste::EstacaoEmProcesso segunda(como, true, {{'T', SalvaTransferencia()}});
+    ASSERT_TRUE(segunda.Pronta());
+    ASSERT_TRUE(ReabreDepoisDasEstacoes());
+    double saldo = 150000.0;
+    for (const Livro* l : {&kBalancete, &kBalanco}) {
+        SCOPED_TRACE(l->nome);
+        bool mandou = false;
+        std::optional<std::string> primeira;
+        gancho.aoAtualizar = [&](std::string_view texto) {
+            if (mandou || texto != "Lendo as contas do grupo 2") return;
+            mandou = true;
+            segunda.Manda('T');
+            // the station tells it waits ("W", its waiting window) or that it saved
+            primeira = segunda.Linha(milliseconds(3000));
+        };
+        RodaLivro(*l);
+        gancho.aoAtualizar = {};
+        sessao->Conexao->LiberaLeituras();
+        ASSERT_TRUE(mandou);
+        EXPECT_EQ(primeira.value_or("(nada)"), "W") << "the save went in during the read";
+        bool depois = false;
+        std::optional<std::string> gravacao = primeira == "W" ? Resposta(segunda, milliseconds(15000), depois) : primeira;
+        EXPECT_EQ(gravacao.value_or("(nada)"), "1");
+        const bool balancete = l == &kBalancete;
+        const int conta = balancete ? 4 : 3, valor = balancete ? 12 : 5;
+        const long ativo = LinhaDaConta("1", conta), passivo = LinhaDaConta("2", conta);
+        ASSERT_GT(ativo, 0);
+        ASSERT_GT(passivo, 0);
+        EXPECT_EQ(N(static_cast<int>(ativo), valor), saldo);
+        EXPECT_EQ(N(static_cast<int>(passivo), valor), saldo);
+        for (const char* c : {"1.01.0001", "2.01.0001"})
+            EXPECT_EQ(N(static_cast<int>(LinhaDaConta(c, conta)), valor), kAbertura + saldo - 150000.0) << c;
+        if (balancete) {
+            EXPECT_EQ(N(static_cast<int>(linhas), 7), saldo);
+            EXPECT_EQ(N(static_cast<int>(linhas), 9), saldo);
+            EXPECT_EQ(T(static_cast<int>(linhas), 12), "Ok");
+        } else {
+            EXPECT_FALSE(AvisouGruposDiferentes());
+        }
+        saldo += kMovido;
+    }
+}
+
 // With a progress window that takes a moment at each account (as a window's painting does), each
 // report keeps the books less than a tenth of its run.
 TEST_F(BalancetesEstacoesTeste, OLivroFicaComOsArquivosUmaPequenaParteDaExecucao) {
@@ -327,6 +415,112 @@ TEST_F(BalancetesEstacoesTeste, OLivroFicaComOsArquivosUmaPequenaParteDaExecucao
                                          << " ms of a run of "
                                          << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
     }
+}
+
+// The statement model built from the accounts and then generated beside a station that saves and
+// a third that opens the company, both told at the first row and every few hundred rows written:
+// each save goes in without its waiting window and each opening goes through while the rows are
+// written.
+TEST_F(BalancetesEstacoesTeste, OModeloDemonstrativoDeixaGravarEAbrirEnquantoEscreve) {
+    Sessao como;
+    Como(como);
+    FechaParaEstacoes();
+    teste::EstacaoEmProcesso segunda(como, true, {{'G', teste::SalvaNoDiarioENoPlano("1.01.0002")}});
+    teste::EstacaoEmProcesso terceira(como, false, {{'A', teste::AbreEmpresaELeConta("2.01.0002")}});
+    ASSERT_TRUE(segunda.Pronta());
+    ASSERT_TRUE(terceira.Pronta());
+    ASSERT_TRUE(ReabreDepoisDasEstacoes());
+    JanelaModelo modelo{120, "Modelo Demonstrativo - [", ModeloInternoDemonstra()};
+    modelo.NivelAcesso = 1;
+    modelo.PlanilhaAtual = 1;
+    EstadoDemonstra estado;
+    for (const char* passo : {"montagem", "geração"}) {
+        SCOPED_TRACE(passo);
+        int textos = 0, mandadas = 0;
+        bool falhou = false, esperou = false;
+        std::optional<std::string> gravacao, abertura;
+        gancho.aoAtualizar = [&](std::string_view) {
+            if (falhou || textos++ % 500 != 0) return;
+            ++mandadas;
+            segunda.Manda('G');
+            terceira.Manda('A');
+            gravacao = Resposta(segunda, milliseconds(3000), esperou);
+            abertura = terceira.Linha(milliseconds(3000));
+            falhou = esperou || gravacao != "1" || abertura != "1";
+        };
+        const long escritas = RodaDemonstra(modelo, estado);
+        gancho.aoAtualizar = {};
+        EXPECT_GT(escritas, 2 * kAnaliticas);
+        EXPECT_GE(mandadas, 6);
+        EXPECT_FALSE(esperou) << "a save waited for this station's read at the " << mandadas << "th time";
+        EXPECT_EQ(gravacao.value_or("(nada durante a execução)"), "1") << "at the " << mandadas << "th time";
+        EXPECT_EQ(abertura.value_or("(nada durante a execução)"), "1") << "at the " << mandadas << "th time";
+        bool depois = false;
+        if (!gravacao) Resposta(segunda, milliseconds(15000), depois);
+        if (!abertura) terceira.Linha(milliseconds(15000));
+        if (estado.Montagem) PoeCodigos(modelo);
+    }
+    EXPECT_EQ(modelo.Grade().NumberSRC(2, 4, 9), kAbertura) << modelo.Grade().TextSRC(2, 4, 5);
+}
+
+// With a progress window that takes a moment at each row, the statement model's build and its
+// generation each keep the books less than a tenth of the run.
+TEST_F(BalancetesEstacoesTeste, OModeloDemonstrativoFicaComOsArquivosUmaPequenaParteDaExecucao) {
+    JanelaModelo modelo{120, "Modelo Demonstrativo - [", ModeloInternoDemonstra()};
+    modelo.NivelAcesso = 1;
+    modelo.PlanilhaAtual = 1;
+    EstadoDemonstra estado;
+    for (const char* passo : {"montagem", "geração"}) {
+        SCOPED_TRACE(passo);
+        gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::microseconds(500)); };
+        sessao->Conexao->LiberaLeituras();
+        sessao->Conexao->ZeraLeituraRetida();
+        const auto inicio = std::chrono::steady_clock::now();
+        const long escritas = RodaDemonstra(modelo, estado);
+        const auto execucao = std::chrono::steady_clock::now() - inicio;
+        const auto retido = sessao->Conexao->MaiorTempoRetido();
+        gancho.aoAtualizar = {};
+        EXPECT_GT(escritas, 2 * kAnaliticas);
+        EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
+                                         << " ms of a run of "
+                                         << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+        if (estado.Montagem) PoeCodigos(modelo);
+    }
+}
+
+// The column model over the accounts (each row an account's figures, a synthetic account's beside
+// those of the accounts below it), with a progress window that takes a moment at each row: it keeps
+// the books less than a tenth of its run.
+TEST_F(BalancetesEstacoesTeste, OModeloColunaDasContasFicaComOsArquivosUmaPequenaParteDaExecucao) {
+    Sessao& s = *sessao;
+    JanelaModelo modelo{152, "Modelo Coluna - [", ModeloInternoColuna()};
+    modelo.NivelAcesso = 1;
+    planilha::Pasta& g = modelo.Grade();
+    int c = 0;
+    for (const char* codigo : {"{P003}", "{P011}", "{P017}"}) g.SetTextSRC(1, 2, ++c, codigo);
+    ParametrosRelatorio& p = s.ParametrosRelatorio;
+    p.Relatorio = 152;
+    DefineParametrosPadrao(s, 152);
+    p.Modo = 2;
+    p.OpcoesRelatorio.fill(0);
+    p.SelecaoContas = p.SelecaoLotes = p.SelecaoCentros = 1;
+    Periodo(p, "01/03/2024", "31/03/2024");
+    GravaParametrosModelo(p, g);
+    gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::microseconds(500)); };
+    s.Conexao->LiberaLeituras();
+    s.Conexao->ZeraLeituraRetida();
+    long ultima = -1;
+    const auto inicio = std::chrono::steady_clock::now();
+    MontaRelatorioColuna(s, modelo, [] { return true; }, ultima);
+    const auto execucao = std::chrono::steady_clock::now() - inicio;
+    const auto retido = s.Conexao->MaiorTempoRetido();
+    gancho.aoAtualizar = {};
+    EXPECT_GT(ultima, 2 * kAnaliticas);
+    EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
+                                     << " ms of a run of "
+                                     << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+    EXPECT_EQ(g.TextSRC(2, 2, 1), "1");
+    EXPECT_EQ(g.NumberSRC(2, 2, 3), 150000.0);
 }
 
 }  // namespace

@@ -220,6 +220,28 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
     EXPECT_EQ(mensagens.chamadas.back().texto.rfind("Arquivo(s) gerado(s) com sucesso.", 0), 0u);
 }
 
+// A way given and never begun (the undo of 30/06 refused by 31/12's closing, its way recorded,
+// nothing taken out or undone on its word): the record has nothing left, and the MANAD ends with its own success.
+TEST_F(CaminhoArquivos, CaminhoDadoENuncaComecadoDeixaOSucesso) {
+    MontaEmpresaPatrimonioProprio(2018);
+    Prepara();
+    ASSERT_TRUE(DesapuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
+    ASSERT_TRUE(ApuraMes(6)) << ::testing::PrintToString(mensagens.Numeros());
+    Lancamento(8, 5, 1, "A", kCaixaPP, kVendasPP, 800);
+    Contabiliza(8, 8);
+    ASSERT_TRUE(ApuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
+    mensagens.Limpa();
+    EXPECT_FALSE(DesapuraMes(6));
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1472});
+    ASSERT_TRUE(fs::exists(Registro()));
+    mensagens.Limpa();
+    const ResultadoManad manad = Manad();
+    EXPECT_TRUE(manad.Gerado) << manad.Mensagem << Relatorio();
+    EXPECT_EQ(manad.Mensagem, 1309);
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas.back().texto, "Arquivo magnético do LEDRA bem sucedido.");
+}
+
 // A book closed every month, with revenues of batch 995 after 31/03 and 31/08. The undo of 31/03
 // refused (the later closings first), its way followed: August's entry taken out and the closings
 // from 31/12 to 30/04 undone; the undo of 31/03 refused again (March's entry), March's entry taken

@@ -161,8 +161,8 @@ private slots:
             QString::fromStdString("05/03/2025 14:22:07, mensagem 204: apuração de 31/12/" + ano + "."),
             QString::fromStdString(demo_->mensagens.chamadas.front().texto),
             QStringLiteral("Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do "
-                           "resultado; digite os de cada mês de novo no lote 995 logo depois de feita de novo a "
-                           "apuração desse mês, antes da seguinte:"),
+                           "resultado; digite cada um de novo onde a sua linha diz: no lote 995 logo depois de feita "
+                           "de novo a apuração do seu mês, antes da seguinte, ou num lote comum do mês antes dela:"),
             QString::fromStdString("31/12/" + ano + ", lançamento " + Format(registro, "000000") +
                                    ": valor 2.500,00; débito " + resultado + " Resultado do exercício."),
             QStringLiteral("    Não estava contabilizado quando listado."),

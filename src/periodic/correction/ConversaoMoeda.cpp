@@ -12,6 +12,7 @@
 
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
+#include "core/OrigemNoCaminho.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
@@ -1398,10 +1399,15 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
     FechaProgresso(s);
     ReabreFonte(s);
     if (r.concluida) {
-        if (r.inconsistencias == 0)
-            apoio::Mostra(s, 1216, r.convertidos > 0 ? Format(r.convertidos, "#,##0") : std::string("Zero"));
-        else
-            apoio::Mostra(s, 1406, Format(r.convertidos, "#,##0"), Format(r.inconsistencias, "#,##0"));
+        const int fim = r.inconsistencias == 0 ? 1216 : 1406;
+        const std::string t1 = r.inconsistencias == 0 && r.convertidos == 0 ? std::string("Zero")
+                                                                            : Format(r.convertidos, "#,##0");
+        const std::string t2 = r.inconsistencias == 0 ? std::string() : Format(r.inconsistencias, "#,##0");
+        // The source slot mid-way on a way back is converted as it stands: the end names what its
+        // record has left and the way, and says to convert again the months the way changes.
+        const std::vector<OrigemDaExecucao> origem{{s.FonteAtual, s.AnoAtual, s.MoedaAtual, ""}};
+        if (!MostraFimComOrigemNoCaminho(s, TextoDaMensagem(s, fim, t1, t2), kMsgConversaoOrigemNoCaminho, origem))
+            apoio::Mostra(s, fim, t1, t2);
     }
     return r;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/db/ErroBanco.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra::db {
 
@@ -63,7 +64,7 @@ std::unique_ptr<TravaEscritor> TravaEscritor::Tenta(const fs::path& arquivo, con
         const int fd = ::open(arquivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             throw ErroBanco(ERRO_CAMINHO,
-                            "Não foi possível criar o arquivo de trava " + arquivo.string() + ": " + std::strerror(errno));
+                            texto::FalhaSistema("Não foi possível criar o arquivo de trava", arquivo.string(), errno));
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             if (e == EWOULDBLOCK) {
@@ -72,7 +73,7 @@ std::unique_ptr<TravaEscritor> TravaEscritor::Tenta(const fs::path& arquivo, con
                 return nullptr;
             }
             ::close(fd);
-            throw ErroBanco(ERRO_CAMINHO, "Não foi possível travar " + arquivo.string() + ": " + std::strerror(e));
+            throw ErroBanco(ERRO_CAMINHO, texto::FalhaSistema("Não foi possível travar", arquivo.string(), e));
         }
         // The file may have been removed and made again between our open and our lock.
         struct stat a {}, b {};

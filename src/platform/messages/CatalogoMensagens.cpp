@@ -831,8 +831,9 @@ constexpr DefMensagem kMensagens[] = {
      "O modelo %1 não pode ser o padrão: o seu caminho tem o caractere \"%2\", que o arquivo de preferências não "
      "guarda (ele o gravaria como \"?\"). Renomeie o arquivo ou a pasta sem esse caractere."},
     {5704, T::Informacao, B::Ok,
-     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de cada "
-     "mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:"},
+     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite cada um de "
+     "novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração do seu mês, antes da seguinte, "
+     "ou num lote comum do mês antes dela:"},
     {5705, T::Informacao, B::Ok, "%1: valor %2; %3."},
     {5706, T::Aviso, B::Ok, "%1\n\n%2"},
     {5707, T::Aviso, B::Ok,
@@ -975,6 +976,35 @@ constexpr DefMensagem kMensagens[] = {
         "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "
         "retinha. O sistema será encerrado; entre nele de novo em instantes."},
+    {5910, T::Informacao, B::Ok,
+     "    Ele leva adiante o resultado que a apuração de %2 trouxe à conta %1: feita de novo essa apuração, digite-o "
+     "com o resultado que ela trouxer então a essa conta, e não com o valor listado se ele mudou; se o resultado "
+     "mudou de lado, troque as contas de débito e de crédito."},
+    {5911, T::Informacao, B::Ok,
+     "    Ele leva adiante todo o saldo da conta %1 no dia da apuração de %2: feita de novo essa apuração, digite-o "
+     "com o saldo que a conta tiver então nesse dia, sem ele, e não com o valor listado se ele mudou; se o saldo "
+     "mudou de lado, troque as contas de débito e de crédito."},
+    {5915, T::Aviso, B::Ok, "%1\n\n%2"},
+    {5916, T::Informacao, B::Ok,
+     "O ano transportado está no meio de um caminho de volta por um mês fechado, com %1, e o transporte levou ao "
+     "ano seguinte os saldos como estão agora: termine o caminho (%2) e execute de novo o transporte. Se desistiu "
+     "dele de propósito, apague o registro desse caminho (%3): os saldos levados já são os do ano como ficou."},
+    {5917, T::Informacao, B::Ok,
+     "O ano está, numa empresa de origem, no meio de um caminho de volta por um mês fechado, com %1, e o "
+     "agrupamento levou os livros dela como estão agora: termine o caminho, %2, e execute de novo o agrupamento. "
+     "Se desistiu dele de propósito, apague o registro desse caminho (%3): os livros levados já são os dela como "
+     "ficaram."},
+    {5918, T::Informacao, B::Ok,
+     "O ano está, na moeda de origem, no meio de um caminho de volta por um mês fechado, com %1, e a conversão "
+     "levou os lançamentos e os saldos como estão agora: termine o caminho (%2) e execute de novo a conversão de "
+     "cada mês que ele mudar. Se desistiu dele de propósito, apague o registro desse caminho (%3): a conversão "
+     "feita já leva os livros como ficaram."},
+    {5919, T::Informacao, B::Ok,
+     "O ano copiado está no meio de um caminho de volta por um mês fechado, com %1, e a cópia levou os valores do "
+     "plano como estão agora: termine o caminho (%2) e execute de novo a cópia. Se desistiu dele de propósito, "
+     "apague o registro desse caminho (%3): os valores levados já são os do ano como ficou."},
+    {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
+        "gravado: escolha outro nome."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -6,6 +6,7 @@
 #include "platform/workbook/Pasta.h"
 
 #include "platform/text/Codificacao.h"
+#include "platform/text/FalhaSistema.h"
 
 #include <nlohmann/json.hpp>
 
@@ -493,7 +494,7 @@ void Pasta::Write(const std::filesystem::path& caminho, int tipo) const {
     std::error_code ec;
     if (!ledra::texto::GravaArquivoBytes(caminho, dados, &ec))
         throw ErroArquivoPasta(ErroArquivoPasta::Motivo::Gravacao,
-                               "Não foi possível gravar " + caminho.string() + ": " + ec.message());
+                               texto::FalhaSistema("Não foi possível gravar o arquivo", caminho.string(), ec));
 }
 
 } // namespace ledra::planilha

@@ -4,6 +4,7 @@
 
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "platform/text/FalhaSistema.h"
 
 #include <xlsxwriter.h>
 
@@ -62,7 +63,8 @@ public:
         Impressao();
         lxw_error e = workbook_close(wb_);
         wb_ = nullptr;
-        if (e != LXW_NO_ERROR) FalhaGravacao(std::string("Não foi possível gravar a planilha: ") + lxw_strerror(e));
+        if (e != LXW_NO_ERROR) FalhaGravacao("Não foi possível gravar a planilha " + caminho + ": falha ao escrever o arquivo (" +
+                                                lxw_strerror(e) + ")");
     }
 
     ~Exportador() {
@@ -280,7 +282,7 @@ void GravaModeloTexto(const Pasta& pasta, const std::filesystem::path& caminho, 
     }
     std::error_code ec;
     if (!ledra::texto::GravaArquivoTexto(caminho, linhas, &ec))
-        FalhaGravacao("Não foi possível gravar " + caminho.string() + ": " + ec.message());
+        FalhaGravacao(ledra::texto::FalhaSistema("Não foi possível gravar o arquivo", caminho.string(), ec));
 }
 
 } // namespace ledra::planilha

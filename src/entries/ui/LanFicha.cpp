@@ -833,6 +833,7 @@ void LanFichaJanela::BotaoProximo() {
 }
 
 void LanFichaJanela::BotaoPadrao() {
+    QPointer<QWidget> antes = atual_;
     SaiCampoAtual();
     s_.IndiceSelecao = 0;
     s_.AbertoParaImpressao = false;
@@ -842,9 +843,12 @@ void LanFichaJanela::BotaoPadrao() {
         f_->Alterado = true;
         Mostra();
     }
+    VoltaAoCampo(antes);
 }
 
 void LanFichaJanela::BotaoOpcoes() {
+    // the field the person was in before the button: the keys typed after the box go there
+    QPointer<QWidget> antes = atual_;
     SaiCampoAtual();
     OpcoesFicha opcoes = f_->Opcoes();
     LanOpcionais::Contexto ctx;
@@ -859,6 +863,15 @@ void LanFichaJanela::BotaoOpcoes() {
             Mostra();
         }
     }
+    VoltaAoCampo(antes);
+}
+
+void LanFichaJanela::VoltaAoCampo(QWidget* antes) {
+    // What the box did may have switched that field off: the card's first field then.
+    const CampoFicha c = CampoDe(antes);
+    if (c != CampoFicha::Nenhum && antes->isVisible() && antes->isEnabled()) return Foco(c);
+    const int primeiro = PrimeiroCampoFicha(f_->Configuracao());
+    Foco(primeiro ? static_cast<CampoFicha>(primeiro) : CampoFicha::Dia);
 }
 
 bool LanFichaJanela::PerguntaAoFechar() {

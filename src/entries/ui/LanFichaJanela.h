@@ -94,6 +94,8 @@ private:
     void BotaoProximo();
     void BotaoPadrao();
     void BotaoOpcoes();
+    // After a box opened by a button: the field the person was in before it, else the first one.
+    void VoltaAoCampo(QWidget* antes);
     void EscolheConta(int lado);
     void EscolheHistorico(int linha);
     void DistribuiCentros(int lado);

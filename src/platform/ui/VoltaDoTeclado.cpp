@@ -18,8 +18,8 @@ namespace ledra {
 
 // A modal window (a box, a picker, a dialog) takes the focus from the window that was active when
 // it opened. When it closes, the window system gives the activation back to its owner, most often
-// the main window, whose focus may be gone by then: a grid's cell
-// editor that raised the message closes after it, and the main window would then hand the focus
+// the main window, whose focus may be gone by then: a grid's cell editor that raised the message
+// closes after it, and the main window would then hand the focus
 // to the first widget it finds, in whichever child window that is, and bring that child window to
 // the front with it; the next keys would land in a cell of another window. Every child window
 // shares the main window as its top level, so that window having a focus widget says nothing.
@@ -133,6 +133,15 @@ public:
 
     // The window the watch gives the activation back to.
     QWidget* Janela() const { return janela_.data(); }
+    // The windows whose activation it takes back, and the window itself.
+    std::vector<QPointer<QWidget>> DonosEJanela() const {
+        std::vector<QPointer<QWidget>> r = donos_;
+        r.push_back(janela_);
+        return r;
+    }
+    // A window brought forward for the person, which has the activation already: where its focus
+    // moves to is where it goes back to.
+    void MarcaTrazida() { trazida_ = true; }
 
     // Ends the watch; the object goes once the event at hand is done with it (a box shown from a
     // focus change the watch made ends the watch from inside it).
@@ -174,6 +183,11 @@ protected:
                 auto* w = static_cast<QWidget*>(o);
                 if (w->window() != janela_) break;
                 if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) {
+                    // where the window brought forward puts its focus is where it goes back to
+                    if (trazida_) {
+                        lembrado_ = w;
+                        break;
+                    }
                     Encerra();  // put there by the caller or the person
                     break;
                 }
@@ -289,6 +303,7 @@ private:
     bool reafirmando_ = false;
     bool reativando_ = false;
     bool encerrada_ = false;
+    bool trazida_ = false;
 };
 
 // The watch of the last modal window closed: a new modal window ends it.
@@ -296,6 +311,15 @@ QPointer<GuardaFoco> guardaAtual;
 // The window the program brought forward for the person since the last modal window opened
 // (JanelaTrazidaAposCaixa).
 QPointer<QWidget> trazidaAposCaixa;
+
+// A window brought forward for the person keeps the keyboard over the late activation of `donos`
+// (the owners of the modal window just closed, the window it was opened from).
+void GuardaTrazida(QWidget* janela, std::vector<QPointer<QWidget>> donos) {
+    if (guardaAtual) guardaAtual->Encerra();
+    QWidget* foco = janela->focusWidget();
+    guardaAtual = new GuardaFoco(janela, foco, janela, Moldura(foco), std::move(donos));
+    guardaAtual->MarcaTrazida();
+}
 
 }  // namespace
 
@@ -358,7 +382,12 @@ private:
             a.vigia = new VigiaFoco(a.filha->window());
         }
         abertas_[modal] = std::move(a);
-        connect(modal, &QObject::destroyed, this, [this, modal] { abertas_.erase(modal); });
+        connect(modal, &QObject::destroyed, this, [this, modal] {
+            if (auto i = abertas_.find(modal); i != abertas_.end()) {
+                delete i->second.vigia.data();
+                abertas_.erase(i);
+            }
+        });
     }
 
     // Once the caller's own work after the modal window is done.
@@ -383,8 +412,11 @@ private:
             if (!alvo || !alvo->isVisible()) return;
             // A window brought forward for the person once the modal window was gone keeps the keyboard.
             if (QWidget* trazida = trazidaAposCaixa.data();
-                trazida && trazida->isVisible() && trazida->window() != alvo->window())
-                return;
+                trazida && trazida->isVisible() && trazida->window() != alvo->window()) {
+                std::vector<QPointer<QWidget>> outros = donos;
+                outros.push_back(alvo->window());
+                return GuardaTrazida(trazida->window(), std::move(outros));
+            }
             if (guardaAtual) guardaAtual->Encerra();
             guardaAtual = new GuardaFoco(alvo->window(), a.foco, a.apoio, a.filha, donos);
             guardaAtual->Devolve(ativada, a.anteriores);
@@ -405,7 +437,9 @@ void InstalaVoltaDoTeclado() {
 
 void JanelaTrazidaAposCaixa(QWidget* janela) {
     trazidaAposCaixa = janela;
-    if (guardaAtual && janela && janela->isVisible() && janela->window() != guardaAtual->Janela()) guardaAtual->Encerra();
+    // the watch now keeps the keyboard in the window brought forward
+    if (guardaAtual && janela && janela->isVisible() && janela->window() != guardaAtual->Janela())
+        GuardaTrazida(janela->window(), guardaAtual->DonosEJanela());
 }
 
 }  // namespace ledra

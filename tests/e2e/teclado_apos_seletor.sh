@@ -9,12 +9,12 @@
 #   a) F3 in the debit's "Reduzido": the account picker, closed by Esc, and "40050" typed at once:
 #      the card is the active window and its "Reduzido" holds "40050"; Enter, and the entry's
 #      amount in the journal is what it was (the keys went into the batch grid's "Valor" once);
-#   b) the same with the picker closed by a pick (Enter on the account it shows);
+#   b) the same with the picker closed by a pick (an account chosen by the arrows and Enter);
 #   c) F3 in the debit's first history line: the history picker, closed by Esc, and "40050" and
 #      Enter typed at once: the entry's amount is what it was;
 #   d) the chart editor's tool "Saldos no ano", the viewer active; Shift+Esc: the main window is
-#      the active window, and Down moves the chart's cursor (the viewer follows it to the next
-#      account), not the viewer's.
+#      the active window, and Down moves the chart's cursor, not the viewer's (the chart's current
+#      cell, copied by Ctrl+C, is the next row's, and Up brings back the first).
 #
 #   teclado_apos_seletor.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -86,28 +86,39 @@ reduzido_do_debito() {
 reduzido_do_debito
 depois_do_seletor a '^Seleção de Conta' Escape
 
-# b) the same, the account the picker shows picked by Enter.
+# b) the same, an account picked by Enter (the third row, "CAIXA GERAL": the first two are groups).
 reduzido_do_debito
-depois_do_seletor b '^Seleção de Conta' Return
+depois_do_seletor b '^Seleção de Conta' Down Down Return
 
 # c) the debit's first history line, F3, Esc.
 reduzido_do_debito
 teclas Tab Tab                       # "Conta", then the first history line
 depois_do_seletor c '^Histórico' Escape
 
-# d) The chart editor's tool "Saldos no ano", and Shift+Esc back to the chart.
+# d) The chart editor's tool "Saldos no ano", and Shift+Esc back to the chart. The chart's current
+# cell is read by its own copy (Ctrl+C) before the viewer opens, after Down and after Up again.
 ate 100 sumiu '^Ficha de Lançamento' || true
 teclas alt+e p                       # Edição > Plano de contas
 barreira
+copia() {
+  teclas ctrl+c
+  sleep 0.3
+  "$leitor" area
+}
+linha1=$(copia)
+[ -n "$linha1" ] || aborta "d: a cópia da célula atual do plano veio vazia"
 clica_em "$principal" 479 76         # its tool "Saldos no ano"
 visor=$(janela '^Saldos .*de [0-9]') || aborta "d: o visor de saldos não apareceu"
 ate 50 ativa_e "$visor" || erro "d: o visor de saldos aberto pela ferramenta não é a janela ativa"
-titulo=$(xdotool getwindowname "$visor")
 teclas shift+Escape
 ate 50 ativa_e "$principal" || erro "d: Shift+Esc deixou ativa a janela $(xdotool getactivewindow getwindowname 2>/dev/null)"
 teclas Down
-mudou() { [ "$(xdotool getwindowname "$visor" 2>/dev/null)" != "$titulo" ]; }
-ate 50 mudou || erro "d: a seta para baixo não moveu o cursor do plano (o visor ainda mostra \"$titulo\")"
+linha2=$(copia)
+teclas Up
+de_volta=$(copia)
+foto d-depois
+[ "$linha2" != "$linha1" ] && [ "$de_volta" = "$linha1" ] ||
+  erro "d: as setas não moveram o cursor do plano (célula atual: \"$linha1\", depois de Down: \"$linha2\", depois de Up: \"$de_volta\")"
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2

@@ -155,11 +155,11 @@ private slots:
     void CadaJanelaDaFichaDevolveOTeclado() {
         QFETCH(QString, janela);
         QFETCH(Fecho, fecho);
-        LanFichaJanela* f = AbreFicha();
+        QPointer<LanFichaJanela> f = AbreFicha();
         QVERIFY(f);
         // where the person is as the window opens, and where the card puts the keys after it
         QLineEdit* campo = f->Reduzido(1);
-        QWidget* depois = f->Reduzido(1);
+        QLineEdit* depois = f->Reduzido(1);
         if (janela == "F3 histórico") campo = depois = f->Historico(1);
         if (janela == "&Padrão" || janela == "&Opcionais") campo = depois = f->Valor();
         campo->setFocus(Qt::MouseFocusReason);
@@ -169,16 +169,17 @@ private slots:
             auto* d = qobject_cast<QDialog*>(w);
             teste::FechaAoSair fecha{d};
             aberta = w->metaObject()->className();
-            QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            auto* seletor = qobject_cast<SelectConta*>(w);
+            if (seletor) QTRY_VERIFY(seletor->Ativada());
+            QWidget* foco = seletor ? seletor->Grade()->Visao() : w->focusWidget() ? w->focusWidget() : w;
             switch (fecho) {
                 case Fecho::Esc: QTest::keyClick(foco, Qt::Key_Escape); break;
                 case Fecho::TeclaDeFechar:
-                    if (qobject_cast<SelectConta*>(w)) QTest::keyClick(foco, Qt::Key_F, Qt::AltModifier);
+                    if (seletor) QTest::keyClick(foco, Qt::Key_F, Qt::AltModifier);
                     else w->close();
                     break;
                 case Fecho::Escolha:
-                    if (auto* j = qobject_cast<SelectConta*>(w)) {
-                        QTRY_VERIFY(j->Ativada());
+                    if (auto* j = seletor) {
                         QTableView* v = j->Grade()->Visao();
                         planilha::Pasta& g = j->Grade()->SS();
                         QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
@@ -199,13 +200,14 @@ private slots:
             QTest::mouseClick(b, Qt::LeftButton);
         }
         QVERIFY(!aberta.isEmpty());
+        QVERIFY(f);
         QTRY_VERIFY2(f->isActiveWindow(), qPrintable(aberta));
         QTRY_COMPARE(QApplication::focusWidget(), depois);
         AtivacaoTardiaDoDono();
         QTRY_VERIFY2(f->isActiveWindow(), qPrintable(aberta));
         QTRY_COMPARE(QApplication::focusWidget(), depois);
         // keys the window system handed to the main window before the card had the activation back
-        auto* caixa = qobject_cast<QLineEdit*>(depois);
+        QLineEdit* caixa = depois;
         caixa->selectAll();
         QTest::keyClicks(principal_->grade, QStringLiteral("40050"));
         QCOMPARE(principal_->grade->text(), QStringLiteral("120,00"));

@@ -410,6 +410,7 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
         if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason ||
             motivo == Qt::ShortcutFocusReason) {
             atual_ = nullptr;
+            deixado_ = w;
             recusado_ = w;  // a box the answer shows hands the focus around meanwhile
             pendente_ = nullptr;
             const QString anterior = lembrado_;
@@ -833,7 +834,7 @@ void LanFichaJanela::BotaoProximo() {
 }
 
 void LanFichaJanela::BotaoPadrao() {
-    QPointer<QWidget> antes = atual_;
+    QPointer<QWidget> antes = atual_ ? atual_ : deixado_.data();
     SaiCampoAtual();
     s_.IndiceSelecao = 0;
     s_.AbertoParaImpressao = false;
@@ -847,8 +848,9 @@ void LanFichaJanela::BotaoPadrao() {
 }
 
 void LanFichaJanela::BotaoOpcoes() {
-    // the field the person was in before the button: the keys typed after the box go there
-    QPointer<QWidget> antes = atual_;
+    // the field the person was in before the button (a click on it leaves the field): the keys
+    // typed after the box go there
+    QPointer<QWidget> antes = atual_ ? atual_ : deixado_.data();
     SaiCampoAtual();
     OpcoesFicha opcoes = f_->Opcoes();
     LanOpcionais::Contexto ctx;

@@ -9,6 +9,7 @@
 #include "platform/Sessao.h"
 #include "platform/ui/TeclasDaJanela.h"
 #include "platform/ui/TraducoesQt.h"
+#include "platform/ui/VoltaDoTeclado.h"
 #include "shell/ui/AplicacaoLedra.h"
 #include "shell/ui/MDISistema.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     ledra::ui::InstalaTraducoesQt(app);
     // Alt with a letter is never text in a box, and a window's own keys come before the menus'.
     ledra::ui::InstalaRegraDasTeclas();
+    // A modal window that closes gives the keyboard back to the window that was active when it opened.
+    ledra::InstalaVoltaDoTeclado();
     // The end of the program is the shutdown's, after question 1002, never the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
 

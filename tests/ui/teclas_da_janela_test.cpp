@@ -352,6 +352,41 @@ private slots:
         }
     }
 
+    // Alt+K at once after typing into the box that has the focus, the box not left: what it holds
+    // is saved ("55" in Valor: 55,00; a history typed: that history).
+    void FichaDeInsercaoOkLogoAposDigitar_data() {
+        QTest::addColumn<bool>("noValor");
+        QTest::newRow("valor") << true;
+        QTest::newRow("historico") << false;
+    }
+    void FichaDeInsercaoOkLogoAposDigitar() {
+        QFETCH(bool, noValor);
+        teste::LoteFichaFalso lote;
+        const long antes = Lancamentos();
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            teste::DigitaEmFoco(f->Dia(), "10");
+            if (!noValor) teste::DigitaEmFoco(f->Valor(), "55");
+            teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(reduzido1_));
+            if (noValor) teste::DigitaEmFoco(f->Historico(1), "Aluguel");
+            teste::DigitaEmFoco(f->Reduzido(2), QString::fromStdString(reduzido2_));
+            teste::DigitaEmFoco(f->Historico(3), "Aluguel");
+            if (noValor) teste::DigitaEmFoco(f->Valor(), "55");
+            else teste::DigitaEmFoco(f->Historico(1), "Aluguel");
+            Tecla(Qt::Key_K);
+            QVERIFY(!f->isVisible());
+        });
+        QVERIFY(AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QCOMPARE(Lancamentos(), antes + 1);
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas.back(), 0, 0, -1, true));
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        QCOMPARE(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 55.0);
+        QCOMPARE(QString::fromStdString(t.Campo(campos::Lancamentos::HstDebi1).ComoTexto()).trimmed().toUpper(),
+                 QStringLiteral("ALUGUEL"));
+    }
+
     // The companion card on an entry: Alt+K (nothing changed: it closes) and Alt+C from each box.
     void FichaCompanheiraOkECancelarDeCadaCaixa() {
         teste::LoteFichaFalso lote;

@@ -22,6 +22,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/AtivaJanela.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -681,7 +682,11 @@ void EditarPlano::MostraVisor(int visao) {
             if (editor_.RefazLinha(codigo)) FormaLinhaPlc(editor_.ProcuraCodigo(codigo));
         });
         connect(v, &verSaldo::SomatoriaFicouPendente, this, [this] { MarcaSomatoriaPendente(s_); });
-        connect(v, &verSaldo::VoltaAoEditor, this, [this] { grade_->SetFocus(); });
+        // the editor's window becomes the active one, so that the keys typed next are the grid's
+        connect(v, &verSaldo::VoltaAoEditor, this, [this] {
+            AtivaNoCampo(grade_);
+            grade_->SetFocus();
+        });
         connect(v, &QObject::destroyed, this, [this] { visorConectado_ = nullptr; });
     }
     v->DefineVisao(visao, editor_.nivelAcesso == 1);

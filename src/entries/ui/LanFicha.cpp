@@ -410,6 +410,7 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
         if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason ||
             motivo == Qt::ShortcutFocusReason) {
             atual_ = nullptr;
+            deixado_ = w;
             recusado_ = w;  // a box the answer shows hands the focus around meanwhile
             pendente_ = nullptr;
             const QString anterior = lembrado_;
@@ -833,6 +834,7 @@ void LanFichaJanela::BotaoProximo() {
 }
 
 void LanFichaJanela::BotaoPadrao() {
+    QPointer<QWidget> antes = atual_ ? atual_ : deixado_.data();
     SaiCampoAtual();
     s_.IndiceSelecao = 0;
     s_.AbertoParaImpressao = false;
@@ -842,9 +844,13 @@ void LanFichaJanela::BotaoPadrao() {
         f_->Alterado = true;
         Mostra();
     }
+    VoltaAoCampo(antes);
 }
 
 void LanFichaJanela::BotaoOpcoes() {
+    // the field the person was in before the button (a click on it leaves the field): the keys
+    // typed after the box go there
+    QPointer<QWidget> antes = atual_ ? atual_ : deixado_.data();
     SaiCampoAtual();
     OpcoesFicha opcoes = f_->Opcoes();
     LanOpcionais::Contexto ctx;
@@ -859,6 +865,15 @@ void LanFichaJanela::BotaoOpcoes() {
             Mostra();
         }
     }
+    VoltaAoCampo(antes);
+}
+
+void LanFichaJanela::VoltaAoCampo(QWidget* antes) {
+    // What the box did may have switched that field off: the card's first field then.
+    const CampoFicha c = CampoDe(antes);
+    if (c != CampoFicha::Nenhum && antes->isVisible() && antes->isEnabled()) return Foco(c);
+    const int primeiro = PrimeiroCampoFicha(f_->Configuracao());
+    Foco(primeiro ? static_cast<CampoFicha>(primeiro) : CampoFicha::Dia);
 }
 
 bool LanFichaJanela::PerguntaAoFechar() {

@@ -2,6 +2,7 @@
 // The entry card window of a batch: the fields of one entry over the card engine (entries/Ficha.h).
 // The batch window talks to it through entries/ui/LanFicha.h; tests reach its controls here.
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -94,6 +95,8 @@ private:
     void BotaoProximo();
     void BotaoPadrao();
     void BotaoOpcoes();
+    // After a box opened by a button: the field the person was in before it, else the first one.
+    void VoltaAoCampo(QWidget* antes);
     void EscolheConta(int lado);
     void EscolheHistorico(int linha);
     void DistribuiCentros(int lado);
@@ -112,6 +115,7 @@ private:
     bool fechada_ = false;
     bool recusada_ = false;         // the batch's cover was kept out: the card is closing
     QWidget* atual_ = nullptr;      // the field that has the focus
+    QPointer<QWidget> deixado_;     // the field the person left last
     QString lembrado_;              // its text when it got the focus
     QWidget* recusado_ = nullptr;   // the field being answered, or refused while the focus goes back to it
     QWidget* pendente_ = nullptr;   // a field that took the focus meanwhile, entered once the answer is given

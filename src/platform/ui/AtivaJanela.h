@@ -15,4 +15,10 @@ namespace ledra::ui {
 // focus on first, as it opens, keeps that place).
 void MostraEAtiva(QWidget* janela);
 
+// A command that returns the keyboard to a widget of another window (Shift+Esc from the balance
+// viewer to the chart editor's grid): that window is raised and activated as by `MostraEAtiva`,
+// its child window made the active one when it is one of the main window's, and the widget takes
+// the focus. A widget not shown is left as it is.
+void AtivaNoCampo(QWidget* campo);
+
 }  // namespace ledra::ui

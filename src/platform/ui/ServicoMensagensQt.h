@@ -4,12 +4,14 @@
 #include <QWidget>
 
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/VoltaDoTeclado.h"
 
 namespace ledra {
 
 class ServicoMensagensQt : public ServicoMensagens {
 public:
-    explicit ServicoMensagensQt(QWidget* janela = nullptr) : janela_(janela) {}
+    // The boxes give the keyboard back as every modal window does (platform/ui/VoltaDoTeclado.h).
+    explicit ServicoMensagensQt(QWidget* janela = nullptr) : janela_(janela) { InstalaVoltaDoTeclado(); }
     void DefineJanela(QWidget* janela) { janela_ = janela; }
 
     int MostraMensagem(int numero, const std::string& t1 = "", const std::string& t2 = "",
@@ -21,16 +23,7 @@ public:
                         int padrao = 0) override;
 
 private:
-    class DevolveFoco;
     QPointer<QWidget> janela_;
-    // The widget that had the focus when the last box opened.
-    QPointer<QWidget> foco_;
 };
-
-// A window the program brings forward for the person (a window they opened, shown and activated):
-// the watch that gives the focus back to the window that asked for the last box ends, and one not
-// yet begun for a box that has just closed does not begin, so that the window system's late
-// activation of the asking window does not take the keyboard from it.
-void JanelaTrazidaAposCaixa(QWidget* janela);
 
 }  // namespace ledra

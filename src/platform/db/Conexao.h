@@ -202,13 +202,18 @@ public:
     // run reads. Only a difference over a run means anything (the count wraps at 2^32).
     unsigned PaginasLidas() const;
     // The most pages the statements asked for between two let-gos of the session's reads (a
-    // LiberaLeituras, or the end of the outermost transaction) since ZeraLeituraRetida, the part
-    // still under way included: how much a long read reads while another station's commit may be
-    // waiting for it, for the tests of the reads that let go in parts.
+    // LiberaLeituras, or the end of the outermost transaction) that held a file other stations
+    // share, since ZeraLeituraRetida, the part still under way included: how much a long read
+    // reads while another station's commit may be waiting for it, for the tests of the reads that
+    // let go in parts. A stretch that read only copies of the run's own (LeituraDaCopia) counts
+    // nothing; a file that leaves the connection takes its pages out of the count, never below
+    // the mark.
     unsigned MaiorLeituraRetida() const;
     // The longest time the session kept a read of its files since ZeraLeituraRetida (from the
-    // first read after a let-go to the next let-go, the hold still under way included): how long
-    // another station's commit may have waited for it. Only a ratio within one run means anything.
+    // first read of a file other stations share after a let-go to the next let-go, the hold still
+    // under way included; the reads of a copy of the run's own hold no station and start none): how
+    // long another station's commit may have waited for it. Only a ratio within one run means
+    // anything.
     std::chrono::steady_clock::duration MaiorTempoRetido() const;
     void ZeraLeituraRetida();
     // The bytes the page caches of its files hold now (each bounded by its file's cache size): the
@@ -292,6 +297,9 @@ private:
     MotivoEspera motivo_ = MotivoEspera::Leitores;
     int esperaOcupado_ = kEsperaOutraEstacao;
     unsigned marcaRetida_ = 0, maiorRetida_ = 0;  // see MaiorLeituraRetida
+    // Detaches the schema `esquema`: the pages its file's cache counted leave PaginasLidas with it,
+    // and the mark of the read under way follows, so that the reads of the other files still count.
+    void Desanexa(const std::string& esquema);
     // see MaiorTempoRetido: when the read under way began (retendo_), the longest one ended
     bool retendo_ = false;
     std::chrono::steady_clock::time_point inicioRetido_{};
@@ -378,6 +386,8 @@ private:
     std::vector<std::shared_ptr<Tabela>> tabelas_;
     sqlite3_stmt* ancora_ = nullptr;  // keeps the read lock between calls (see Conexao)
     bool ancoraArmada_ = false;
+    // Pointed at a copy of the run's own (LeituraDaCopia): its reads hold no other station.
+    bool lidoDaCopia_ = false;
 };
 
 // Deletes a database file together with its rollback journal (a stale journal must never be

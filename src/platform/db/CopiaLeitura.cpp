@@ -175,13 +175,13 @@ LeituraDaCopia::LeituraDaCopia(std::shared_ptr<Banco> banco, const fs::path& cop
     con.MaterializaTodas();
     const auto cache = interno::Consulta(con.db_, "PRAGMA " + Aspas(esquema) + ".cache_size");
     cache_ = cache.empty() || cache[0].empty() ? std::string() : cache[0][0].ComoTexto();
-    interno::Executa(con.db_, "DETACH DATABASE " + Aspas(esquema));
+    con.Desanexa(esquema);
     try {
         Anexa(con.db_, Uri(copia, "immutable=1"), esquema);
         if (!cache_.empty()) interno::Executa(con.db_, "PRAGMA " + Aspas(esquema) + ".cache_size=" + cache_);
     } catch (...) {
         try {
-            if (Anexado(con.db_, esquema)) interno::Executa(con.db_, "DETACH DATABASE " + Aspas(esquema));
+            if (Anexado(con.db_, esquema)) con.Desanexa(esquema);
             AnexaArquivo();
         } catch (...) {
             Fecha();
@@ -189,6 +189,7 @@ LeituraDaCopia::LeituraDaCopia(std::shared_ptr<Banco> banco, const fs::path& cop
         throw;
     }
     apontada_ = true;
+    banco_->lidoDaCopia_ = true;
     con.AvancaGeracoes();
 }
 
@@ -202,11 +203,12 @@ LeituraDaCopia::~LeituraDaCopia() {
 void LeituraDaCopia::Volta() {
     if (!apontada_) return;
     apontada_ = false;
+    banco_->lidoDaCopia_ = false;
     if (!banco_->con_) return;  // closed meanwhile: the copy went with it
     Conexao& con = *banco_->con_;
     try {
         con.MaterializaTodas();
-        interno::Executa(con.db_, "DETACH DATABASE " + Aspas(banco_->esquema_));
+        con.Desanexa(banco_->esquema_);
         AnexaArquivo();
     } catch (...) {
         Fecha();

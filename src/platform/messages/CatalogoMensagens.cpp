@@ -975,6 +975,9 @@ constexpr DefMensagem kMensagens[] = {
         "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "
         "retinha. O sistema será encerrado; entre nele de novo em instantes."},
+    {5920, T::Aviso, B::Ok, "%1 está em uso com exclusividade por um processo de outra estação (as somatórias do "
+        "plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus arquivos não puderam ser "
+        "abertos. %2"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -506,7 +506,7 @@ void Conexao::FechaBanco(Banco& b) {
 void Conexao::DesanexaPendentes() {
     for (auto it = pendentes_.begin(); it != pendentes_.end();) {
         try {
-            Desanexa(it->esquema);
+            interno::Executa(db_, "DETACH DATABASE " + Aspas(it->esquema));
         } catch (...) {
             ++it;  // still in use: tried again later
             continue;
@@ -908,13 +908,6 @@ void Conexao::MarcaLeituraRetida() {
 unsigned Conexao::MaiorLeituraRetida() const {
     const unsigned agora = PaginasLidas();
     return retendo_ && agora > marcaRetida_ ? std::max(maiorRetida_, agora - marcaRetida_) : maiorRetida_;
-}
-
-void Conexao::Desanexa(const std::string& esquema) {
-    const unsigned antes = PaginasLidas();
-    interno::Executa(db_, "DETACH DATABASE " + Aspas(esquema));
-    const unsigned depois = PaginasLidas();
-    if (depois < antes) marcaRetida_ -= std::min(marcaRetida_, antes - depois);
 }
 
 std::chrono::steady_clock::duration Conexao::MaiorTempoRetido() const {

@@ -206,8 +206,8 @@ public:
     // share, since ZeraLeituraRetida, the part still under way included: how much a long read
     // reads while another station's commit may be waiting for it, for the tests of the reads that
     // let go in parts. A stretch that read only copies of the run's own (LeituraDaCopia) counts
-    // nothing; a file that leaves the connection takes its pages out of the count, never below
-    // the mark.
+    // nothing, and neither does one over which a file left the connection taking its pages out of
+    // the count (never below zero).
     unsigned MaiorLeituraRetida() const;
     // The longest time the session kept a read of its files since ZeraLeituraRetida (from the
     // first read of a file other stations share after a let-go to the next let-go, the hold still
@@ -297,9 +297,6 @@ private:
     MotivoEspera motivo_ = MotivoEspera::Leitores;
     int esperaOcupado_ = kEsperaOutraEstacao;
     unsigned marcaRetida_ = 0, maiorRetida_ = 0;  // see MaiorLeituraRetida
-    // Detaches the schema `esquema`: the pages its file's cache counted leave PaginasLidas with it,
-    // and the mark of the read under way follows, so that the reads of the other files still count.
-    void Desanexa(const std::string& esquema);
     // see MaiorTempoRetido: when the read under way began (retendo_), the longest one ended
     bool retendo_ = false;
     std::chrono::steady_clock::time_point inicioRetido_{};

@@ -175,13 +175,13 @@ LeituraDaCopia::LeituraDaCopia(std::shared_ptr<Banco> banco, const fs::path& cop
     con.MaterializaTodas();
     const auto cache = interno::Consulta(con.db_, "PRAGMA " + Aspas(esquema) + ".cache_size");
     cache_ = cache.empty() || cache[0].empty() ? std::string() : cache[0][0].ComoTexto();
-    con.Desanexa(esquema);
+    interno::Executa(con.db_, "DETACH DATABASE " + Aspas(esquema));
     try {
         Anexa(con.db_, Uri(copia, "immutable=1"), esquema);
         if (!cache_.empty()) interno::Executa(con.db_, "PRAGMA " + Aspas(esquema) + ".cache_size=" + cache_);
     } catch (...) {
         try {
-            if (Anexado(con.db_, esquema)) con.Desanexa(esquema);
+            if (Anexado(con.db_, esquema)) interno::Executa(con.db_, "DETACH DATABASE " + Aspas(esquema));
             AnexaArquivo();
         } catch (...) {
             Fecha();
@@ -208,7 +208,7 @@ void LeituraDaCopia::Volta() {
     Conexao& con = *banco_->con_;
     try {
         con.MaterializaTodas();
-        con.Desanexa(banco_->esquema_);
+        interno::Executa(con.db_, "DETACH DATABASE " + Aspas(banco_->esquema_));
         AnexaArquivo();
     } catch (...) {
         Fecha();

@@ -354,18 +354,14 @@ void FechaGeral(Sessao& s) {
     s.BancoBasico.reset();
 }
 
-bool AbreFonte(Sessao& s, bool exclusivo) {
-    bool recusada = false;
-    return AbreFonte(s, exclusivo, recusada);
-}
-
 namespace {
 
 // Opens the active company's set into the session's, which holds nothing: AbreFonte's steps.
 // `fica`: the set that stays open meanwhile (AbreBancoDoTipo).
 // `avisaRecusa`: a read kept out by another station's save told (5820); else the caller tells it.
-bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const ConjuntoFonte* fica = nullptr,
-                       bool avisaRecusa = true);
+// `avisaEmUso`: a file another station holds alone told (216); else the caller tells it.
+bool AbreConjuntoFonte(Sessao& s, bool exclusivo, RecusaFonte& recusa, const ConjuntoFonte* fica = nullptr,
+                       bool avisaRecusa = true, bool avisaEmUso = true);
 
 // Closes what `f` holds and `fica` does not: a database both hold stays open, only the recordsets
 // `f` opened on it are closed.
@@ -393,28 +389,41 @@ void FechaConjuntoFonte(ConjuntoFonte& f, const ConjuntoFonte& fica) {
 
 }  // namespace
 
-bool TrocaFonte(Sessao& s, bool& leituraRecusada) {
-    leituraRecusada = false;
+bool TrocaFonte(Sessao& s, RecusaFonte& recusa) {
+    recusa = RecusaFonte::Nenhuma;
     ConjuntoFonte antigo = std::move(s.Fonte);
     s.Fonte = ConjuntoFonte{};
-    const bool aberto = AbreConjuntoFonte(s, false, leituraRecusada, &antigo);
+    const bool aberto = AbreConjuntoFonte(s, false, recusa, &antigo, true, false);
     if (aberto) {
         FechaConjuntoFonte(antigo, s.Fonte);
-    } else if (leituraRecusada) {
+    } else {
         // what the new set opened goes; the set it had stays, as it was
         FechaConjuntoFonte(s.Fonte, antigo);
         s.Fonte = std::move(antigo);
         SoltaLeituras(s);
-    } else {
-        FechaConjuntoFonte(antigo, s.Fonte);
     }
     return aberto;
 }
 
-bool AbreFonte(Sessao& s, bool exclusivo, bool& leituraRecusada) {
-    leituraRecusada = false;
+bool AbreFonte(Sessao& s, bool exclusivo) {
     FechaFonte(s);
-    return AbreConjuntoFonte(s, exclusivo, leituraRecusada);
+    RecusaFonte recusa = RecusaFonte::Nenhuma;
+    return AbreConjuntoFonte(s, exclusivo, recusa);
+}
+
+bool AbreFonte(Sessao& s, bool exclusivo, RecusaFonte& recusa) {
+    recusa = RecusaFonte::Nenhuma;
+    FechaFonte(s);
+    return AbreConjuntoFonte(s, exclusivo, recusa, nullptr, true, false);
+}
+
+void MostraEmUsoExclusivo(Sessao& s, const std::string& oQue, bool naEntrada) {
+    try {
+        apoio::Mostra(s, MsgEmpresaEmUsoExclusivo, oQue,
+                      naEntrada ? "O sistema será encerrado; entre nele de novo quando esse processo terminar."
+                                : "O sistema continua como estava; escolha de novo quando esse processo terminar.");
+    } catch (...) {
+    }
 }
 
 namespace {
@@ -422,9 +431,10 @@ namespace {
 // The opening shared of ReabreFonte, a read kept out by another station's save passed in silence
 // (the wait tells it): the set closed and every read let go, for the next try.
 bool TentaReabrir(Sessao& s, bool& leituraRecusada) {
-    leituraRecusada = false;
     FechaFonte(s);
-    const bool aberta = AbreConjuntoFonte(s, false, leituraRecusada, nullptr, false);
+    RecusaFonte recusa = RecusaFonte::Nenhuma;
+    const bool aberta = AbreConjuntoFonte(s, false, recusa, nullptr, false);
+    leituraRecusada = recusa == RecusaFonte::LeituraRecusada;
     if (!aberta && leituraRecusada) {
         FechaFonte(s);
         SoltaLeituras(s);
@@ -436,8 +446,8 @@ bool TentaReabrir(Sessao& s, bool& leituraRecusada) {
 
 namespace {
 
-bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const ConjuntoFonte* fica,
-                       bool avisaRecusa) {
+bool AbreConjuntoFonte(Sessao& s, bool exclusivo, RecusaFonte& recusa, const ConjuntoFonte* fica,
+                       bool avisaRecusa, bool avisaEmUso) {
     // The company's own folder is made here (a new company); a folder that exists already, or
     // one that cannot be made, is not this step's failure: the opening below tells.
     const fs::path pasta = PastaEmpresa(s, s.FonteAtual);
@@ -472,12 +482,15 @@ bool AbreConjuntoFonte(Sessao& s, bool exclusivo, bool& leituraRecusada, const C
         AbreTabelas(f, f.BancoLancamentos, kTabelasLancamentos);
         if (feito) SoltaLeituras(s);
     } catch (const FalhaAbertura& falha) {
-        leituraRecusada = falha.erroBanco == ERRO_LEITURA_RECUSADA;
-        if (leituraRecusada && !avisaRecusa) return false;
+        recusa = falha.erroBanco == ERRO_LEITURA_RECUSADA ? RecusaFonte::LeituraRecusada
+                 : falha.emUso && !exclusivo          ? RecusaFonte::EmUso
+                                                      : RecusaFonte::Nenhuma;
+        if (recusa == RecusaFonte::LeituraRecusada && !avisaRecusa) return false;
+        if (recusa == RecusaFonte::EmUso && !avisaEmUso) return false;
         return TrataFalha(s, &falha, nullptr);
     } catch (const std::exception& e) {
-        leituraRecusada = EhLeituraRecusada(e);
-        if (leituraRecusada && !avisaRecusa) return false;
+        if (EhLeituraRecusada(e)) recusa = RecusaFonte::LeituraRecusada;
+        if (recusa == RecusaFonte::LeituraRecusada && !avisaRecusa) return false;
         return TrataFalha(s, nullptr, &e);
     }
 

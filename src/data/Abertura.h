@@ -37,19 +37,34 @@ void FechaGeral(Sessao& sessao);
 // company folder when missing, opens the three databases and their sixteen tables (creating what
 // is missing: a missing file is made whole first, CriaBancoSeAusente), runs the conversions of
 // older layouts, and seeds empty tables with the default records. Yes when all sixteen tables are
-// open. Failures as in AbreGeral; a file another station is making is in use (216).
+// open. Failures as in AbreGeral; a file another station holds alone, or is making, is in use (216).
 bool AbreFonte(Sessao& sessao, bool exclusivo);
-// The same, saying besides whether it failed because another station's save kept its reads out
-// (told 5820): a failure that passes, which the caller may answer by staying where it was.
-bool AbreFonte(Sessao& sessao, bool exclusivo, bool& leituraRecusada);
+// Why an opening of the company set failed, for a caller that can stay where it was.
+enum class RecusaFonte {
+    Nenhuma,          // opened, or failed otherwise (told as AbreFonte tells it)
+    LeituraRecusada,  // another station's save kept its reads out (told 5820)
+    EmUso,            // another station holds a file alone, its process running (not told: the caller tells
+                      // MsgEmpresaEmUsoExclusivo, which says what the person can do)
+};
+// The same, saying besides why it failed.
+bool AbreFonte(Sessao& sessao, bool exclusivo, RecusaFonte& recusa);
 // Opens the active company's set (FonteAtual, MoedaAtual, AnoAtual, the session's new year or
 // currency slot) as AbreFonte does, but while the set open now stays open, and lets that one go
-// only once the new one is open (a file both name stays open). Another station's save keeping the
-// new set's reads out (told 5820, `leituraRecusada`) leaves the set it had open and in place, for
-// the caller to put the year and slot back: while that save waits, every new opening of the
-// company's files is refused too, so the old set could not be opened again. Any other failure
-// leaves no set open, as AbreFonte's.
-bool TrocaFonte(Sessao& sessao, bool& leituraRecusada);
+// only once the new one is open (a file both name stays open). Any failure leaves the set it had
+// open and in place, for the caller to put the year and slot back: while another station's save
+// keeps the new set's reads out (`recusa` LeituraRecusada, told 5820), every new opening of the
+// company's files is refused too, so the old set could not be opened again; another station's
+// process holding the new year alone (EmUso) is not told; any other failure is told as AbreFonte
+// tells it.
+bool TrocaFonte(Sessao& sessao, RecusaFonte& recusa);
+// The company, year or slot the person picked (or the start-up's key names) refused because a
+// process of another station holds its files alone: %1 names it ("A empresa 009 - Nome", "O ano
+// 2025 da empresa"), %2 says what comes next: a change stays where it was, to be picked again once
+// that process ends; the start-up, with nothing to stay on, ends, to be started again then.
+inline constexpr int MsgEmpresaEmUsoExclusivo = 5920;
+// Tells MsgEmpresaEmUsoExclusivo, `oQue` as %1: the next step of a change (`naEntrada` false) or
+// of the start-up.
+void MostraEmUsoExclusivo(Sessao& sessao, const std::string& oQue, bool naEntrada);
 // How the plain opening of a company set ended.
 enum class AberturaFonte { Aberta, EmUso, LeiauteAntigo, Falhou };
 // Opens the active company's set as it stands, for a process that reads another company: nothing

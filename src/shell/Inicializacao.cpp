@@ -17,6 +17,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
 #include "shell/BarraStatus.h"
 #include "shell/EmUso.h"
 #include "shell/Ferramentas.h"
@@ -164,7 +165,14 @@ void IniciaSistema(Sessao& s, const fs::path& pastaPrograma) {
     bool aberto = false;
     Guardado(s, [&] { aberto = AbreGeral(s, false); });
     if (!aberto) FechaTudoEEncerra(s);
-    Guardado(s, [&] { aberto = AbreFonte(s, false); });
+    // With no company to stay on yet, a company of the key that a process of another station holds
+    // alone ends the start, saying so and when to start again.
+    RecusaFonte recusa = RecusaFonte::Nenhuma;
+    Guardado(s, [&] { aberto = AbreFonte(s, false, recusa); });
+    if (!aberto && recusa == RecusaFonte::EmUso) {
+        Livre([&] { LeEmpresa(s); });
+        MostraEmUsoExclusivo(s, "A empresa " + Format(s.FonteAtual, "000") + " - " + s.NomeEmpresa, true);
+    }
     if (!aberto) FechaTudoEEncerra(s);
     // A new data root gets the reference tables (municipalities, activities, legal natures) that
     // the pickers and the electronic files read; existing ones are left as they are.

@@ -40,24 +40,22 @@ void Mostra(Sessao& s, int numero) {
 
 
 // The databases of the session's key opened again, waiting (with the waiting window) while another
-// station's save keeps them out, as after a process (ReabreFonte); any other failure, or the wait
-// given up, ends the program.
-void ReabreOuEncerra(Sessao& s) {
-    bool aberto = false;
-    Livre([&] { aberto = ReabreFonte(s); });
-    if (!aberto) FechaTudoEEncerra(s);
+// station's save keeps them out, as after a process (ReabreFonte), which ends the program when that
+// wait is given up or the opening fails otherwise.
+void Reabre(Sessao& s) {
+    Livre([&] { ReabreFonte(s); });
 }
 
 // The databases of the session's new year or currency slot opened while those of the old ones stay
-// open, which go once the new are open. False when another station's save kept the new ones out
-// (told): the old ones stay open, for the caller to put its year or slot back. Any other failure
-// ends the program.
-bool TrocaOuEncerra(Sessao& s) {
-    bool aberto = false, recusada = false;
-    Livre([&] { aberto = TrocaFonte(s, recusada); });
-    if (aberto) return true;
-    if (!recusada) FechaTudoEEncerra(s);
-    return false;
+// open, which go once the new are open. False when they did not open (told; `oQue` names the year or
+// slot when another station's process holds it alone): the old ones stay open, for the caller to
+// put its year or slot back.
+bool Troca(Sessao& s, const std::string& oQue) {
+    bool aberto = false;
+    RecusaFonte recusa = RecusaFonte::Nenhuma;
+    Livre([&] { aberto = TrocaFonte(s, recusa); });
+    if (!aberto && recusa == RecusaFonte::EmUso) MostraEmUsoExclusivo(s, oQue, false);
+    return aberto;
 }
 
 std::string Tres(int n) {
@@ -112,17 +110,18 @@ void SelecionaEmpresa(Sessao& s, int comando) {
     chave.replace(8, 3, Tres(n));
     s.FonteAtual = n;
     Livre([&] { LeEmpresa(s); });
-    bool aberto = false, recusada = false;
-    Livre([&] { aberto = AbreFonte(s, false, recusada); });
-    if (!aberto && recusada) {
-        // The other company's files held by another station's save (told): the program stays on
-        // the company it had, for the person to pick the other again in a moment.
+    bool aberto = false;
+    RecusaFonte recusa = RecusaFonte::Nenhuma;
+    Livre([&] { aberto = AbreFonte(s, false, recusa); });
+    if (!aberto) {
+        // The other company's files held by another station (its save, told; its process that
+        // needs them alone), or missing or damaged (told): the program stays on the company it
+        // had, whose files open again, for the person to pick the other again once it can be had.
+        if (recusa == RecusaFonte::EmUso) MostraEmUsoExclusivo(s, "A empresa " + Tres(n) + " - " + s.NomeEmpresa, false);
         chave = chaveAntes;
         s.FonteAtual = antes;
         Livre([&] { LeEmpresa(s); });
-        ReabreOuEncerra(s);
-    } else if (!aberto) {
-        FechaTudoEEncerra(s);
+        Reabre(s);
     }
     // PossuiParticipante came with the company's parameters (LeEmpresa).
     Livre([&] { AtualizaMenuParticipantes(s); });
@@ -154,12 +153,13 @@ void SelecionaPeriodo(Sessao& s, int comando) {
         // The windows closed under the period they showed; a window that stayed keeps the period.
         DerivaPeriodo(s, nova);
         s.PreferenciasUsuario[1] = nova;
-        if (s.AnoAtual == anoAntes || TrocaOuEncerra(s)) {
+        if (s.AnoAtual == anoAntes || Troca(s, "O ano " + std::to_string(s.AnoAtual))) {
             // Saved only now that the databases of the new key are open.
             AtualizaBarraStatus(s);
         } else {
-            // Another year's files kept out by another station's save (told): the program stays on
-            // the period it had, for the person to pick the other year again in a moment.
+            // Another year's files held by another station (its save, or its process that needs
+            // them alone), or damaged (told): the program stays on the period it had, for the
+            // person to pick the other year again once it can be had.
             s.PreferenciasUsuario[1] = k;
         }
     }
@@ -202,9 +202,11 @@ void SelecionaMoeda(Sessao& s, int comando) {
         if (s.Erros) s.Erros->RegistraErro(75, std::string("Moedas: ") + e.what());
         return;
     }
-    if (!TrocaOuEncerra(s)) {
-        // The other slot's files kept out by another station's save (told): the session stays on
-        // the slot it had, its databases open, for the person to pick the other again in a moment.
+    if (!Troca(s, "A moeda " + (s.TextosMoeda[0].empty() ? std::to_string(indice) : s.TextosMoeda[0]) +
+                      " do ano " + std::to_string(s.AnoAtual))) {
+        // The other slot's files held by another station (its save, or its process that needs
+        // them alone), or damaged (told): the session stays on the slot it had, its databases
+        // open, for the person to pick the other again once it can be had.
         s.MoedaAtual = moedaAntes;
         s.TextosMoeda = textosAntes;
         return;

@@ -5,8 +5,11 @@
 // Shared rules: a pick the user has no full right to (AcessoOpcao not 1) shows message 153 and
 // changes nothing; the same pick as now closes nothing; an accepted change unloads every window
 // but the main one, reopens what depends on it and saves the preference file only after the
-// reopening worked (a failed reopening ends the program after the opener's 21/22 through
-// EncerraSistema, with the preference file as it was, so the next start opens what worked).
+// reopening worked. A change whose files do not open (another station's save keeps them out, 5820;
+// a process of another station holds them alone, MsgEmpresaEmUsoExclusivo; they are damaged or
+// cannot be made, 21/22) stays on the company, year and slot it had, their files open, the
+// preference file as it was. Only the company's own files that cannot be opened again after a
+// change of company was refused end the program (ReabreFonte).
 // The windows go first, all or none: when one stays open (its question answered "Cancelar", a
 // save not done) nothing changes and every window stays as it was.
 namespace ledra {

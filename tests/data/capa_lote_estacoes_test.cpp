@@ -21,6 +21,7 @@
 #include "platform/db/Db.h"
 #include "support/EmpresaTeste.h"
 #include "support/OutraEstacao.h"
+#include "support/SinalEscritaEmEspera.h"
 
 namespace ledra {
 namespace {
@@ -59,7 +60,9 @@ bool EnquantoOutraFazACapa(const teste::RaizTemporaria& raiz, int mes, bool esva
         pronta.set_value(ok);
         if (!ok) return;
         while (!comecou) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // this station's write waits for the company (its signal held), or ended without a write
+        teste::EsperaEscritaEsperando(PastaEmpresa(b.s, b.s.FonteAtual), std::chrono::seconds(5),
+                                      [&] { return terminou.load(); });
         esperava = !terminou;
         try {
             b.s.Conexao->CommitTrans();

@@ -14,6 +14,7 @@
 #include "db_Apoio.h"
 #include "platform/RegistroErros.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/SinalEscritaEmEspera.h"
 
 namespace ledra::db::teste {
 namespace {
@@ -173,11 +174,17 @@ TEST_F(DbConcorrencia, ALongRunGivesWayBetweenChunksOnlyToAWaitingWrite) {
                 gravou = true;
             }
         });
-        std::this_thread::sleep_for(200ms);  // B waits for A's chunk
+        // B waits for A's chunk, its signal held
+        EXPECT_TRUE(ledra::teste::EsperaEscritaEsperando(pasta.caminho / "Empresa")) << "B's write did not wait";
         a->CommitTrans();
         EXPECT_TRUE(a->CedeAEscritasEmEspera());
         a->BeginTrans();
-        if (!emTransacao) std::this_thread::sleep_for(50ms);  // B's flag follows its write
+        if (!emTransacao) {
+            // B's flag follows its write, which went in before the chunk: at once, unless the chunk
+            // keeps it waiting (then never, within the bound)
+            const auto limite = std::chrono::steady_clock::now() + 5s;
+            while (!gravou && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(1ms);
+        }
         EXPECT_TRUE(gravou) << "the next chunk began before the waiting write";
         a->CommitTrans();
         estacaoB.join();

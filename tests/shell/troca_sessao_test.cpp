@@ -19,6 +19,7 @@
 #include "shell/InicioTeste.h"
 #include "shell/TrocaSessao.h"
 #include "support/ArquivosRetidos.h"
+#include "support/EstacaoEmProcesso.h"
 
 namespace campos = ledra::db::campos;
 
@@ -88,6 +89,69 @@ protected:
         EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
         for (const auto& m : servicos.mensagens.chamadas) r.textos.push_back(std::to_string(m.numero) + " " + m.texto);
         return r;
+    }
+    // A session of its own on the data root, at company `empresa`, year `ano` and slot `moeda`
+    // (the station's place, for another station as a process).
+    void Em(Sessao& como, int empresa, int ano, int moeda = 0) const {
+        como.PastaRaiz = raiz.Raiz();
+        como.PastaDados = raiz.Dados();
+        como.PastaPrograma = raiz.Programa();
+        como.FonteAtual = empresa;
+        como.AnoAtual = ano;
+        como.MoedaAtual = moeda;
+        como.MesAtual = 3;
+    }
+    // Another station as a process at `como` that, told 'X', holds files alone as its process
+    // does (`toma`), and told 'L' lets them go (`solta`); this session, when started, is closed
+    // across the fork and opened again after. Null when the station is not holding them.
+    std::unique_ptr<EstacaoEmProcesso> Exclusiva(const Sessao& como, EstacaoEmProcesso::Acao toma,
+                                                 EstacaoEmProcesso::Acao solta) {
+        if (sessao) {
+            FechaFonte(*sessao);
+            FechaGeral(*sessao);
+            sessao->Conexao.reset();
+        }
+        auto outra = std::make_unique<EstacaoEmProcesso>(
+            como, true, std::map<char, EstacaoEmProcesso::Acao>{{'X', std::move(toma)}, {'L', std::move(solta)}});
+        if (!outra->Pronta()) return nullptr;
+        if (sessao && (!AbreGeral(*sessao, false) || !AbreFonte(*sessao, false))) return nullptr;
+        if (sessao) sessao->Conexao->LiberaLeituras();
+        outra->Manda('X');
+        const std::optional<std::string> r = outra->Linha(std::chrono::seconds(30));
+        if (!r || *r != "1") return nullptr;
+        servicos.mensagens.Limpa();
+        if (janela) janela->chamadas.clear();
+        return outra;
+    }
+    static bool LetGo(EstacaoEmProcesso& outra) {
+        outra.Manda('L');
+        const std::optional<std::string> r = outra.Linha(std::chrono::seconds(30));
+        return r && *r == "1";
+    }
+    // The change `troca`: whether the program ended, and what the person read.
+    Troca Tenta(const std::function<void()>& troca) {
+        Troca r;
+        try {
+            troca();
+        } catch (const SistemaEncerrado&) {
+            r.encerrou = true;
+        }
+        for (const auto& m : servicos.mensagens.chamadas) r.textos.push_back(std::to_string(m.numero) + " " + m.texto);
+        return r;
+    }
+    // The session on company 7, 03/2024, slot 0, its files open and readable, its key as it was.
+    void NoQueTinha() {
+        EXPECT_EQ(sessao->FonteAtual, 7);
+        EXPECT_EQ(sessao->ChaveSessao(), "03/2024-007");
+        EXPECT_EQ(sessao->AnoAtual, 2024);
+        EXPECT_EQ(sessao->MoedaAtual, 0);
+        EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
+        EXPECT_TRUE(fs::exists(EmUso()));
+        ASSERT_TRUE(sessao->Fonte.TabPlano && sessao->Fonte.TabCentros && sessao->Fonte.TabLancamentos);
+        EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia()) << "company 7's chart not open";
+        EXPECT_FALSE(sessao->Fonte.TabCentros->Vazia());
+        sessao->Fonte.TabLancamentos->Vazia();
+        sessao->Conexao->LiberaLeituras();
     }
     static std::string Com(int posicao, char c) {
         std::string d = Direitos({7, 9});
@@ -184,14 +248,173 @@ TEST_F(TrocaSessaoTest, AnotherCompanyIsOpenedAndSaved) {
     EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{157});
 }
 
-TEST_F(TrocaSessaoTest, FailedReopeningEndsWithoutSavingTheNewKey) {
+// What a person reads when a process of another station holds the company picked alone.
+constexpr const char* kTextoEmUsoExclusivo =
+    "5920 A empresa 009 - Empresa Nove Ltda está em uso com exclusividade por um processo de outra estação (as "
+    "somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus arquivos não "
+    "puderam ser abertos. O sistema continua como estava; escolha de novo quando esse processo terminar.";
+
+// The other company's files that cannot be opened (damaged, or where its folder goes a file): the
+// opener tells it, and the program stays on the company it had, its files opened again; once the
+// files are sound, the same pick goes through.
+TEST_F(TrocaSessaoTest, ACompanyWhoseFilesCannotOpenLeavesTheProgramOnItsCompany) {
+    struct Caso {
+        const char* nome;
+        fs::path estraga;
+    };
+    const Caso casos[] = {
+        {"uma pasta que é um arquivo", "Fonte009"},
+        {"um diário danificado", "Fonte009/L_0_2024.Mdb"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        GravaPreferencias("03/2024-007");  // an earlier case saved another
+        fs::remove_all(raiz.Dados() / "Fonte009");
+        Comeca();
+        const fs::path estragado = raiz.Dados() / c.estraga;
+        fs::create_directories(estragado.parent_path());
+        RaizTemporaria::GravaBytes(estragado, "não é banco de dados nem pasta");
+        Responde("009Empresa Nove Ltda");
+        const Troca t = Tenta([&] { SelecionaEmpresa(*sessao, 1); });
+        EXPECT_FALSE(t.encerrou) << "the program ended";
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{21});
+        NoQueTinha();
+
+        fs::remove_all(raiz.Dados() / "Fonte009");
+        servicos.mensagens.Limpa();
+        SelecionaEmpresa(*sessao, 1);
+        EXPECT_EQ(sessao->FonteAtual, 9);
+        EXPECT_EQ(ChaveSalva(), "\"03/2024-009\"");
+        EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+        TearDown();
+    }
+}
+
+// Company 9 held alone by a process of another station (a process as the chart's sums, a closing
+// or the diagnosis run it: the station opened it alone, a process of its own): the pick of company
+// 9 says so and what to do, and the program stays on company 7, open and readable, never ended;
+// once that process lets company 9 go, the same pick goes through. It showed 216 (a process the
+// person never started) and the program ended.
+TEST_F(TrocaSessaoTest, ACompanyAProcessOfAnotherStationHoldsAloneLeavesTheProgramOnItsCompany) {
     Comeca();
-    RaizTemporaria::GravaBytes(raiz.Dados() / "Fonte009", "não é pasta");
+    Sessao nove;
+    Em(nove, 9, 2024);
+    const std::unique_ptr<EstacaoEmProcesso> outra = Exclusiva(
+        nove, [](Sessao& s, ServicoMensagensRoteiro&) { return AbreFonteExclusiva(s) ? "1" : "0"; },
+        [](Sessao& s, ServicoMensagensRoteiro&) {
+            FechaFonte(s);
+            return std::string("1");
+        });
+    ASSERT_TRUE(outra);
     Responde("009Empresa Nove Ltda");
-    EXPECT_THROW(SelecionaEmpresa(*sessao, 1), SistemaEncerrado);
-    EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
+    const Troca t = Tenta([&] { SelecionaEmpresa(*sessao, 1); });
+    EXPECT_FALSE(t.encerrou) << "the program ended";
+    EXPECT_EQ(t.textos, std::vector<std::string>{kTextoEmUsoExclusivo});
+    NoQueTinha();
+    EXPECT_EQ(janela->paineis[0], "Fonte007");
+
+    ASSERT_TRUE(LetGo(*outra));
+    servicos.mensagens.Limpa();
+    SelecionaEmpresa(*sessao, 1);
+    EXPECT_EQ(sessao->FonteAtual, 9);
+    EXPECT_EQ(ChaveSalva(), "\"03/2024-009\"");
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+}
+
+// A year, and a currency slot, whose files a process of another station holds alone (the transport
+// into the next year, a conversion into another slot, hold their destination's files so): the
+// change says so, and the session stays on its year and slot, open and readable; once that
+// process lets them go, the same change goes through.
+TEST_F(TrocaSessaoTest, AYearOrSlotAProcessOfAnotherStationHoldsAloneLeavesTheSessionWhereItWas) {
+    struct Caso {
+        const char* nome;
+        void (*seleciona)(Sessao&, int);
+        int comando;
+        std::string retorno;
+        long indice;
+        EstacaoEmProcesso::Acao toma;
+        std::string texto;
+    };
+    const auto doAno = [](Sessao& s, ServicoMensagensRoteiro&) {
+        const fs::path pasta = PastaEmpresa(s, 7);
+        AbreConjuntoDestino(s, pasta / NomeBancoAno("P_", 0, 2025), pasta / NomeBancoAno("L_", 0, 2025), true, true);
+        return std::string("1");
+    };
+    const auto daMoeda = [](Sessao& s, ServicoMensagensRoteiro&) {
+        return std::string(AbreDestinoMoeda(s, 1, true) ? "1" : "0");
+    };
+    const std::string fim = " está em uso com exclusividade por um processo de outra estação (as somatórias do "
+                            "plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus arquivos "
+                            "não puderam ser abertos. O sistema continua como estava; escolha de novo quando esse "
+                            "processo terminar.";
+    const Caso casos[] = {
+        {"outro ano", SelecionaPeriodo, 2, "05/2025-007", 0, doAno, "5920 O ano 2025" + fim},
+        {"outra moeda", SelecionaMoeda, 3, "US$\xC2\xAF" "Dólar", 1, daMoeda, "5920 A moeda US$ do ano 2024" + fim},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        GravaPreferencias("03/2024-007");
+        Comeca();
+        // the other year's or slot's files made once
+        Responde(c.retorno, c.indice);
+        c.seleciona(*sessao, c.comando);
+        if (c.comando == 2) Responde("03/2024-007");
+        else Responde("R$\xC2\xAF" "Real", 0);
+        c.seleciona(*sessao, c.comando);
+        ASSERT_EQ(sessao->ChaveSessao(), "03/2024-007");
+        ASSERT_EQ(sessao->MoedaAtual, 0);
+        Sessao sete;
+        Em(sete, 7, 2024);
+        const std::unique_ptr<EstacaoEmProcesso> outra =
+            Exclusiva(sete, c.toma, [](Sessao& s, ServicoMensagensRoteiro&) {
+                FechaDestino(s);
+                return std::string("1");
+            });
+        ASSERT_TRUE(outra);
+        auto diario = sessao->Fonte.BancoLancamentos;
+        Responde(c.retorno, c.indice);
+        const Troca t = Tenta([&] { c.seleciona(*sessao, c.comando); });
+        EXPECT_FALSE(t.encerrou) << "the program ended";
+        EXPECT_EQ(t.textos, std::vector<std::string>{c.texto});
+        EXPECT_EQ(sessao->MesAtual, 3);
+        EXPECT_EQ(sessao->TextosMoeda[0], "R$");
+        EXPECT_EQ(sessao->Fonte.BancoLancamentos, diario) << "the old year's journal was let go";
+        EXPECT_FALSE(janela->Chamou("DefineBarraStatus"));
+        NoQueTinha();
+
+        ASSERT_TRUE(LetGo(*outra));
+        servicos.mensagens.Limpa();
+        Responde(c.retorno, c.indice);
+        c.seleciona(*sessao, c.comando);
+        EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+        EXPECT_EQ(sessao->AnoAtual, c.comando == 2 ? 2025 : 2024);
+        EXPECT_EQ(sessao->MoedaAtual, c.comando == 3 ? 1 : 0);
+        TearDown();
+    }
+}
+
+// The start-up on a company a process of another station holds alone: with no company to stay
+// on, it says so and when to start again, then ends. It showed 216.
+TEST_F(TrocaSessaoTest, TheStartUpOnACompanyAProcessOfAnotherStationHoldsAloneSaysSoAndEnds) {
+    Sessao sete;
+    Em(sete, 7, 2024);
+    const std::unique_ptr<EstacaoEmProcesso> outra = Exclusiva(
+        sete, [](Sessao& s, ServicoMensagensRoteiro&) { return AbreFonteExclusiva(s) ? "1" : "0"; },
+        [](Sessao& s, ServicoMensagensRoteiro&) {
+            FechaFonte(s);
+            return std::string("1");
+        });
+    ASSERT_TRUE(outra);
+    EXPECT_FALSE(Inicia()) << "the start-up went on";
+    std::vector<std::string> textos;
+    for (const auto& m : servicos.mensagens.chamadas) textos.push_back(std::to_string(m.numero) + " " + m.texto);
+    EXPECT_EQ(textos,
+              std::vector<std::string>{
+                  "5920 A empresa 007 - Empresa Sete Ltda está em uso com exclusividade por um processo de outra "
+                  "estação (as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação), e "
+                  "os seus arquivos não puderam ser abertos. O sistema será encerrado; entre nele de novo quando esse "
+                  "processo terminar."});
     EXPECT_FALSE(fs::exists(EmUso()));
-    EXPECT_FALSE(sessao->BancoGeral);
 }
 
 // The other company's chart held by another station's save (two other stations as processes: one
@@ -426,12 +649,17 @@ TEST_F(TrocaSessaoTest, EachYearReadsItsOwnSumsPendingMark) {
     EXPECT_NE(servicos.mensagens.chamadas[0].texto.find("sintéticas de 2024 está"), std::string::npos);
 }
 
-TEST_F(TrocaSessaoTest, AYearThatCannotOpenEndsWithTheOldKeySaved) {
+// A year whose journal cannot be opened (a folder where the file goes): the opener tells it, and the
+// session stays on its year, open and readable, its key as it was.
+TEST_F(TrocaSessaoTest, AYearThatCannotOpenLeavesTheSessionOnItsYear) {
     Comeca();
     fs::create_directories(raiz.Dados() / "Fonte007" / "L_0_2023.Mdb");  // a folder where the file goes
     Responde("02/2023-007");
-    EXPECT_THROW(SelecionaPeriodo(*sessao, 2), SistemaEncerrado);
-    EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
+    const Troca t = Tenta([&] { SelecionaPeriodo(*sessao, 2); });
+    EXPECT_FALSE(t.encerrou) << "the program ended";
+    EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{21});
+    EXPECT_EQ(sessao->MesAtual, 3);
+    NoQueTinha();
 }
 
 TEST_F(TrocaSessaoTest, ConsultationRightKeepsThePeriod) {

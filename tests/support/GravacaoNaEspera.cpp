@@ -1,9 +1,5 @@
 #include "support/GravacaoNaEspera.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,22 +12,9 @@
 #include "data/Abertura.h"
 #include "platform/db/Db.h"
 #include "support/OutraEstacao.h"
+#include "support/SinalEscritaEmEspera.h"
 
 namespace ledra::teste {
-
-namespace {
-
-// Whether a write holds the company's wait signal: a write waiting for the company's files holds
-// it shared, so it cannot be taken alone. Taken alone for an instant only, as a run's look.
-bool EscritaEsperando(const std::filesystem::path& aviso) {
-    const int fd = ::open(aviso.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool livre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return !livre;
-}
-
-}  // namespace
 
 bool OutraGravaNaEspera(const RaizTemporaria& raiz, int empresa, int ano, int moeda,
                         const std::function<bool(Sessao&)>& acao, const std::function<bool()>& mudanca,
@@ -62,8 +45,8 @@ bool OutraGravaNaEspera(const RaizTemporaria& raiz, int empresa, int ano, int mo
         pronta.set_value(ok);
         if (!ok) return;
         while (!comecou) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const std::filesystem::path aviso = con->PastaReservada() / "EsperaGravacao.lock";
-        while (!terminou && !EscritaEsperando(aviso)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!terminou && !EscritaEsperando(con->PastaReservada()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         esperava = !terminou;
         try {
             con->CommitTrans();

@@ -897,7 +897,7 @@ void Conexao::MaterializaTodas() {
 
 void Conexao::MarcaLeituraRetida() {
     const unsigned agora = PaginasLidas();
-    maiorRetida_ = std::max(maiorRetida_, agora - marcaRetida_);
+    if (retendo_ && agora > marcaRetida_) maiorRetida_ = std::max(maiorRetida_, agora - marcaRetida_);
     marcaRetida_ = agora;
     if (retendo_) {
         maiorTempoRetido_ = std::max(maiorTempoRetido_, std::chrono::steady_clock::now() - inicioRetido_);
@@ -905,7 +905,10 @@ void Conexao::MarcaLeituraRetida() {
     }
 }
 
-unsigned Conexao::MaiorLeituraRetida() const { return std::max(maiorRetida_, PaginasLidas() - marcaRetida_); }
+unsigned Conexao::MaiorLeituraRetida() const {
+    const unsigned agora = PaginasLidas();
+    return retendo_ && agora > marcaRetida_ ? std::max(maiorRetida_, agora - marcaRetida_) : maiorRetida_;
+}
 
 std::chrono::steady_clock::duration Conexao::MaiorTempoRetido() const {
     if (!retendo_) return maiorTempoRetido_;
@@ -945,7 +948,7 @@ void Conexao::ArmaAncora(Banco& b) {
         interno::LancaLeitura(db_, rc, "Falha ao ler " + b.caminho_.string());
     }
     b.ancoraArmada_ = true;
-    if (!retendo_) {
+    if (!retendo_ && !b.lidoDaCopia_) {
         retendo_ = true;
         inicioRetido_ = std::chrono::steady_clock::now();
     }

@@ -202,13 +202,18 @@ public:
     // run reads. Only a difference over a run means anything (the count wraps at 2^32).
     unsigned PaginasLidas() const;
     // The most pages the statements asked for between two let-gos of the session's reads (a
-    // LiberaLeituras, or the end of the outermost transaction) since ZeraLeituraRetida, the part
-    // still under way included: how much a long read reads while another station's commit may be
-    // waiting for it, for the tests of the reads that let go in parts.
+    // LiberaLeituras, or the end of the outermost transaction) that held a file other stations
+    // share, since ZeraLeituraRetida, the part still under way included: how much a long read
+    // reads while another station's commit may be waiting for it, for the tests of the reads that
+    // let go in parts. A stretch that read only copies of the run's own (LeituraDaCopia) counts
+    // nothing, and neither does one over which a file left the connection taking its pages out of
+    // the count (never below zero).
     unsigned MaiorLeituraRetida() const;
     // The longest time the session kept a read of its files since ZeraLeituraRetida (from the
-    // first read after a let-go to the next let-go, the hold still under way included): how long
-    // another station's commit may have waited for it. Only a ratio within one run means anything.
+    // first read of a file other stations share after a let-go to the next let-go, the hold still
+    // under way included; the reads of a copy of the run's own hold no station and start none): how
+    // long another station's commit may have waited for it. Only a ratio within one run means
+    // anything.
     std::chrono::steady_clock::duration MaiorTempoRetido() const;
     void ZeraLeituraRetida();
     // The bytes the page caches of its files hold now (each bounded by its file's cache size): the
@@ -378,6 +383,8 @@ private:
     std::vector<std::shared_ptr<Tabela>> tabelas_;
     sqlite3_stmt* ancora_ = nullptr;  // keeps the read lock between calls (see Conexao)
     bool ancoraArmada_ = false;
+    // Pointed at a copy of the run's own (LeituraDaCopia): its reads hold no other station.
+    bool lidoDaCopia_ = false;
 };
 
 // Deletes a database file together with its rollback journal (a stale journal must never be

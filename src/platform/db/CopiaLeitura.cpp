@@ -189,6 +189,7 @@ LeituraDaCopia::LeituraDaCopia(std::shared_ptr<Banco> banco, const fs::path& cop
         throw;
     }
     apontada_ = true;
+    banco_->lidoDaCopia_ = true;
     con.AvancaGeracoes();
 }
 
@@ -202,6 +203,7 @@ LeituraDaCopia::~LeituraDaCopia() {
 void LeituraDaCopia::Volta() {
     if (!apontada_) return;
     apontada_ = false;
+    banco_->lidoDaCopia_ = false;
     if (!banco_->con_) return;  // closed meanwhile: the copy went with it
     Conexao& con = *banco_->con_;
     try {

@@ -1005,6 +1005,9 @@ constexpr DefMensagem kMensagens[] = {
      "apague o registro desse caminho (%3): os valores levados já são os do ano como ficou."},
     {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
         "gravado: escolha outro nome."},
+    {5920, T::Aviso, B::Ok, "%1 está em uso com exclusividade por um processo de outra estação (as somatórias do "
+        "plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus arquivos não puderam ser "
+        "abertos. %2"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

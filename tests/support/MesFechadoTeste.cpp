@@ -12,6 +12,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/OutraEstacao.h"
+#include "support/SinalEscritaEmEspera.h"
 
 namespace ledra::teste {
 
@@ -49,8 +50,9 @@ bool MudancaEnquantoOutraEstacaoGrava(const RaizTemporaria& raiz, int empresa, i
         segura.set_value(ok);
         if (!ok) return;
         while (!comecou) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        // By now the change has asked whatever it asks and waits for the company.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // the change has asked whatever it asks and its write waits for the company (its signal
+        // held), or it ended without a write
+        EsperaEscritaEsperando(PastaEmpresa(b.s, empresa), std::chrono::seconds(5), [&] { return terminou.load(); });
         GravaMesesOutraEstacao(raiz, empresa, ano, moeda, meses);
         esperava = !terminou;
         try {

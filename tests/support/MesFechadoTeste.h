@@ -17,7 +17,8 @@ std::string TextoRecusaMesFechado(int mensagem, int mes, int fechado, int ano = 
 
 // The moment a change meets: a second station holds a write on company `empresa` (a transaction
 // begun on the company's files) when `mudanca` starts here, so the change's own transaction waits
-// for the company; meanwhile a third station stores the padlocks `meses` of the company, year
+// for the company; once that wait is seen (the signal of a waiting write), a third station stores
+// the padlocks `meses` of the company, year
 // `ano` and slot `moeda` (12 characters, "S" closed), as its period picker does, and only then does
 // the second let go. Answers what `mudanca` answered; `aindaEsperava` (when given) tells whether
 // the change had not returned yet when the padlocks were stored.

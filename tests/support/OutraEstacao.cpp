@@ -16,6 +16,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
 #include "shell/SelecaoPeriodo.h"
+#include "support/SinalEscritaEmEspera.h"
 
 namespace ledra::teste {
 
@@ -45,7 +46,7 @@ void GravaMesesOutraEstacao(const RaizTemporaria& raiz, int empresa, int ano, in
 void OutraEstacaoGravaNaEspera(const RaizTemporaria& raiz, int empresa, int ano,
                                const std::function<void(Sessao&)>& acao, const std::function<void()>& mudanca) {
     std::promise<bool> segura;
-    std::atomic<bool> comecou{false}, fim{false};
+    std::atomic<bool> comecou{false}, terminou{false}, fim{false};
     std::string falha;
     // The other station lives on a thread of its own: this one is blocked in the change's wait.
     std::thread outra([&] {
@@ -61,7 +62,8 @@ void OutraEstacaoGravaNaEspera(const RaizTemporaria& raiz, int empresa, int ano,
         segura.set_value(ok);
         if (!ok) return;
         while (!comecou) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // the change's write waits for the company (its signal held), or it ended without a write
+        EsperaEscritaEsperando(PastaEmpresa(b.s, empresa), std::chrono::seconds(5), [&] { return terminou.load(); });
         try {
             acao(b.s);
             b.s.Conexao->CommitTrans();
@@ -77,6 +79,7 @@ void OutraEstacaoGravaNaEspera(const RaizTemporaria& raiz, int empresa, int ano,
     if (segura.get_future().get()) {
         comecou = true;
         mudanca();
+        terminou = true;
     } else {
         ADD_FAILURE() << "the other station did not hold the company";
     }

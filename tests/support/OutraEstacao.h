@@ -42,8 +42,9 @@ void GravaMesesOutraEstacao(const RaizTemporaria& raiz, int empresa, int ano, in
 int EmFilhoSemEscrita(const std::function<bool()>& prepara, const std::function<int()>& corpo);
 
 // Another station holds the write of company `empresa`, year `ano` (slot 0) while `mudanca` runs
-// on this thread: once `mudanca` has had the time to reach its wait for the company, the other
-// station does `acao` on its own session inside that write and commits, so that `mudanca` meets
+// on this thread: once `mudanca`'s write is seen waiting for the company (the signal of a waiting
+// write, 5 s at most) or `mudanca` has returned, the other station does `acao` on its own session
+// inside that write and commits, so that `mudanca` meets
 // what it did as soon as its own transaction holds the company. A failure of `acao` fails the test.
 void OutraEstacaoGravaNaEspera(const RaizTemporaria& raiz, int empresa, int ano,
                                const std::function<void(Sessao&)>& acao, const std::function<void()>& mudanca);

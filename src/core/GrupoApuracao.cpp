@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/RegistroCaminhos.h"
+#include "core/LancamentoAposApuracao.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/MesFechado.h"
+#include "core/CaminhoDoRegistro.h"
 #include "core/RegistroCaminhos.h"
 #include "data/ApoioRotinas.h"
 #include "platform/Sessao.h"

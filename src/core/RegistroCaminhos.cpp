@@ -19,10 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Datas.h"
-#include "core/MesFechado.h"
+#include "core/DiarioApuracoes.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
-#include "data/RelatorioErros.h"
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
@@ -32,9 +31,6 @@ namespace ledra {
 
 namespace fs = std::filesystem;
 
-bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes) {
-    return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
-}
 
 std::string MomentoAgora(const Sessao& s) {
     double serial = 0;
@@ -497,7 +493,7 @@ ConfereRegistroAoFim::~ConfereRegistroAoFim() {
     }
 }
 
-// ---------------------------------------------------------------- the record in a way's making
+// ---------------------------------------------------------------- the record as a way reads it first
 
 RegistroLido LeRegistroDoCaminho(Sessao& s, int empresa, int ano, int moeda) {
     RegistroLido l;
@@ -511,114 +507,6 @@ RegistroLido LeRegistroDoCaminho(Sessao& s, int empresa, int ano, int moeda) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
     return l;
-}
-
-void RegistraCaminho(Sessao& s, CaminhoDeVolta& r, const RegistroLido& lido, ConferenciaRegistro conferencia,
-                     int mensagem, int empresa, int ano, int moeda, const std::vector<ApuracaoLote992>& apuracoes,
-                     const std::vector<ApuracaoLote992>& lote992, const std::vector<LancamentoAposApuracao>& lista,
-                     const std::map<int, long>& destinos) {
-    // The closings it names to undo and the entries it lists to type again. A recorded way this one
-    // names whole, nothing of it taken out or undone since, gives way to it; every other stays
-    // (none drops what another named).
-    if (lido.Arquivo.empty()) return;
-    const std::set<long> tirados(conferencia.Tirados.begin(), conferencia.Tirados.end());
-    r.ArquivoRegistro = lido.Arquivo.string();
-    if (lido.Ilegivel) {
-        // What earlier ways had the person take out or undo is no longer known: the text says so
-        // first, and where the list of what they listed is.
-        r.RegistroIlegivel = lido.Arquivo.string();
-        r.RegistroPostoDeLado = CaminhoRegistroPostoDeLado(lido.Arquivo).string();
-        const fs::path lista = CaminhoListaAposApuracao(s, empresa);
-        std::error_code ec;
-        if (fs::exists(lista, ec)) {
-            r.Aviso = TextoDaMensagem(s, kMsgRegistroIlegivel, lista.string(), r.RegistroIlegivel,
-                                      fs::path(r.RegistroPostoDeLado).filename().string());
-        } else {
-            // No way listed entries (the list was never written): the set-aside record alone names
-            // the closings undone, and those of the year that stand show which are missing.
-            const std::vector<ApuracaoLote992> feitas(lote992.rbegin(), lote992.rend());
-            const std::string quais = lote992.empty() ? "nenhuma apuração do ano está feita hoje"
-                                      : lote992.size() == 1
-                                          ? "a única apuração do ano feita hoje é a de " + DatasApuracoesADesfazer(feitas, ano)
-                                          : "as apurações do ano feitas hoje são as de " + DatasApuracoesADesfazer(feitas, ano);
-            r.Aviso = TextoDaMensagem(s, kMsgRegistroIlegivelSemLista, r.RegistroIlegivel, r.RegistroPostoDeLado, quais);
-        }
-    }
-    r.RegistroNovo.Mensagem = mensagem;
-    for (const ApuracaoLote992& a : apuracoes)
-        if (TemMes(lote992, a.Mes)) {
-            const auto d = destinos.find(a.Mes);
-            r.RegistroNovo.Apuracoes.push_back({a.Mes, a.Dia, false, d == destinos.end() ? 0L : d->second});
-        }
-    std::set<long> listadas;
-    for (const LancamentoAposApuracao& l : lista)
-        if (!l.Deletado && l.ListadoSob.empty()) listadas.insert(l.Registro);
-    auto nomeadoPorEste = [&](const BlocoRegistrado& b) {
-        return std::all_of(b.Apuracoes.begin(), b.Apuracoes.end(),
-                           [&](const ApuracaoRegistrada& a) { return !a.Desfeita && TemMes(apuracoes, a.Mes); }) &&
-               std::all_of(b.Lancamentos.begin(), b.Lancamentos.end(), [&](const LancamentoAposApuracao& l) {
-                   return listadas.count(l.Registro) && !tirados.count(l.Registro);
-               });
-    };
-    r.RegistroMantido.Ano = ano;
-    r.RegistroMantido.Moeda = moeda;
-    std::set<long> registrados;
-    for (BlocoRegistrado& b : conferencia.Registro.Blocos) {
-        if (nomeadoPorEste(b)) continue;
-        for (const LancamentoAposApuracao& l : b.Lancamentos) registrados.insert(l.Registro);
-        r.RegistroMantido.Blocos.push_back(std::move(b));
-    }
-    for (const LancamentoAposApuracao& l : lista)
-        if (listadas.count(l.Registro) && !registrados.count(l.Registro)) r.RegistroNovo.Lancamentos.push_back(l);
-}
-
-bool PoeRegistroDeLado(Sessao& s, const CaminhoDeVolta& c) {
-    const fs::path arquivo = c.RegistroIlegivel;
-    try {
-        if (!LeRegistroCaminhos(arquivo, c.RegistroMantido.Ano, c.RegistroMantido.Moeda)) return true;
-        return false;
-    } catch (const RegistroIlegivel&) {
-    }
-    std::error_code ec;
-    fs::path destino = c.RegistroPostoDeLado;
-    if (destino.empty() || fs::exists(fs::symlink_status(destino, ec))) destino = CaminhoRegistroPostoDeLado(arquivo);
-    fs::rename(arquivo, destino, ec);
-    if (ec) {
-        apoio::Registra(s, db::ERRO_GERAL, "registro dos caminhos de volta ilegível (" + arquivo.string() +
-                                               ") não pôde ser posto de lado: " + texto::MotivoFalhaSistema(ec) + " (" +
-                                               ec.message() + ")");
-        return false;
-    }
-    return true;
-}
-
-void GravaRegistroDoCaminho(Sessao& s, const CaminhoDeVolta& c) {
-    if (c.ArquivoRegistro.empty()) return;
-    if (!c.RegistroIlegivel.empty() && !PoeRegistroDeLado(s, c)) return;
-    RegistroCaminhos r = c.RegistroMantido;
-    if (!c.RegistroNovo.Apuracoes.empty() || !c.RegistroNovo.Lancamentos.empty()) {
-        const std::string sob = c.Sob.empty() ? MomentoAgora(s) : c.Sob;
-        auto mesmo = std::find_if(r.Blocos.begin(), r.Blocos.end(), [&](const BlocoRegistrado& b) {
-            return b.Sob == sob && b.Mensagem == c.RegistroNovo.Mensagem;
-        });
-        if (mesmo != r.Blocos.end()) {
-            mesmo->Lancamentos.insert(mesmo->Lancamentos.end(), c.RegistroNovo.Lancamentos.begin(),
-                                      c.RegistroNovo.Lancamentos.end());
-            for (const ApuracaoRegistrada& a : c.RegistroNovo.Apuracoes)
-                if (std::none_of(mesmo->Apuracoes.begin(), mesmo->Apuracoes.end(),
-                                 [&](const ApuracaoRegistrada& x) { return x.Mes == a.Mes; }))
-                    mesmo->Apuracoes.push_back(a);
-        } else {
-            BlocoRegistrado b = c.RegistroNovo;
-            b.Sob = sob;
-            r.Blocos.push_back(std::move(b));
-        }
-    }
-    try {
-        GravaRegistroCaminhos(c.ArquivoRegistro, r);
-    } catch (const std::exception& e) {
-        apoio::Registra(s, apoio::NumeroErro(e), e.what());
-    }
 }
 
 }  // namespace ledra

@@ -1,8 +1,8 @@
 #pragma once
 // The record of the ways back given (the texts that name closings to undo, with or without entries
 // of batch 995): what each named, so that a way asked for again still names what an earlier one had
-// the person take out or undo; its file, its look against the journal, and its writing by the list
-// step of a way (core/MesFechado.h builds the ways and their texts).
+// the person take out or undo; its file, its reading and its look against the journal (the ways
+// and their list step, core/CaminhoDeVolta.h and core/ListaAposApuracao.h, write it).
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -14,62 +14,14 @@
 #include <vector>
 
 #include "core/GrupoApuracao.h"
+#include "core/LancamentoAposApuracao.h"
 
 namespace ledra {
 
 class Sessao;
-struct CaminhoDeVolta;
 
-// A month that holds entries of the result-closing batch 992, and the day of its first entry.
-struct ApuracaoLote992 {
-    int Mes = 0;
-    int Dia = 0;
-};
-// Whether `apuracoes` holds a closing of month `mes`.
-bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes);
-
-// An entry of batch 995 as the list gives it, with what the entry card takes to type it again.
-struct LancamentoAposApuracao {
-    long Registro = 0;
-    int Mes = 0, Dia = 0;
-    double Valor = 0;
-    std::string Documento;
-    std::string Debito, Credito;  // "2.1 Lucros acumulados"; empty for a side without account
-    // The history lines as the card has them: 1 and 2 of the debit, 3 and 4 of the credit (0 unused).
-    std::array<std::string, 5> Historico{};
-    long Participante = 0;
-    // A side's split rows, "01.001 100,00; 01.002 50,00"; empty without.
-    std::string CentrosDebito, CentrosCredito;
-    // Its state when read: posted, and marked for deletion. One already marked is taken by the
-    // elimination and is not typed again (the person deleted it); one left unposted is listed as such.
-    bool Contabilizado = true;
-    bool Deletado = false;
-    // The accounts' internal codes (0 for a side without account): an entry typed again is known
-    // by its day, amount and accounts.
-    long CodigoDebito = 0, CodigoCredito = 0;
-    // For an entry a way listed and the person then took out (or began to): the heading of the
-    // block it was first listed under. It is listed again as it was listed there.
-    std::string ListadoSob;
-    // One the digital bookkeeping condemns in batch 995 (LoteComumAntesDaApuracao, when listed):
-    // typed again in an ordinary batch of its month before the month's closing is made again, and
-    // back once any batch of that month holds it.
-    bool LoteComum = false;
-    // The numbers of the entries with its day, amount and accounts that stood, in any batch, when
-    // a way listed it: none of them is the entry typed again.
-    std::vector<long> Gemeos;
-    // One that moves its month's closing's result on from that closing's destination (`ContaMedida`,
-    // one of its sides), listed with an amount equal to what the closing brought into it
-    // (MedidaResultado) or to its whole balance at the closing's day as the entry found it
-    // (MedidaSaldo): typed again with that measure as the closing made again leaves it.
-    int Medida = 0;
-    long ContaMedida = 0;
-    // As a list names it (not recorded): its month's closing ("31/12/2024"), and the side that is
-    // that closing's destination ("2.3.1 Resultado a transferir"; empty when none).
-    std::string ApuracaoDoMes, LadoDestino;
-};
-
-inline constexpr int MedidaResultado = 1;
-inline constexpr int MedidaSaldo = 2;
+// (ApuracaoLote992 and LancamentoAposApuracao, what the record keeps of a closing and an entry,
+// are declared in core/LancamentoAposApuracao.h.)
 
 // Every way back that names closings to undo is recorded, with or without entries of batch 995, in
 // a file of its own beside the list in the company's folder, one for each year and currency slot:
@@ -216,7 +168,7 @@ private:
 // hh:nn:ss": the heading of a block of the list, and of a way in the record.
 std::string MomentoAgora(const Sessao& sessao);
 
-// ---- the record in a way's making (MesFechado's builders and list step)
+// ---- the record as a way's builder reads it first
 
 // The record of company `empresa`, year `ano`, slot `moeda` as a way's builder reads it first:
 // its file (`Arquivo`, empty when it cannot be named), the record (none when there is no file, or
@@ -227,25 +179,6 @@ struct RegistroLido {
     bool Ilegivel = false;
 };
 RegistroLido LeRegistroDoCaminho(Sessao& sessao, int empresa, int ano, int moeda);
-// The record as the way `caminho` leaves it, put into it for its list step (ArquivoRegistro,
-// RegistroMantido, RegistroNovo; and RegistroIlegivel, RegistroPostoDeLado and the warning `Aviso`
-// when `lido` could not be read): `conferencia` the look of `lido` against the journal; the way's
-// message `mensagem`, the closings `apuracoes` it names to undo (of which batch 992 holds those of
-// `lote992`) and the entries `lista` it lists. Nothing without the record's file.
-// `destinos` the destination of each closing of batch 992 (0 when not one alone), recorded with it.
-void RegistraCaminho(Sessao& sessao, CaminhoDeVolta& caminho, const RegistroLido& lido, ConferenciaRegistro conferencia,
-                     int mensagem, int empresa, int ano, int moeda, const std::vector<ApuracaoLote992>& apuracoes,
-                     const std::vector<ApuracaoLote992>& lote992, const std::vector<LancamentoAposApuracao>& lista,
-                     const std::map<int, long>& destinos = {});
-// The list step's write of the record as the look of `caminho` left it, with its own way (headed by
-// its block in the list, or by the moment for a way that lists no entry); an unreadable record set
-// aside first (PoeRegistroDeLado). A record that cannot be written is logged: the list still holds
-// the entries.
-void GravaRegistroDoCaminho(Sessao& sessao, const CaminhoDeVolta& caminho);
-// The unreadable record the look of `caminho` met, set aside under the name its text gives (the
-// next free one, should another file have taken it since): never deleted, nor written over. False
-// when it cannot be set aside (reported), or when a record that reads stands there now (another
-// station's): the record is then not written.
-bool PoeRegistroDeLado(Sessao& sessao, const CaminhoDeVolta& caminho);
+
 
 }  // namespace ledra

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CaminhoDeVolta.h"
 #include "core/Textos.h"
 #include "core/UsuarioLancamento.h"
 #include "core/Contabiliza.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/RegistroCaminhos.h"
 #include "core/UsuarioLancamento.h"
 #include "core/Contabiliza.h"
 #include "core/Contas.h"

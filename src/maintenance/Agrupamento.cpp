@@ -13,8 +13,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/CaminhoDeVolta.h"
+#include "core/CaminhoDoRegistro.h"
 #include "core/Direitos.h"
-#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/OrigemNoCaminho.h"
 #include "data/Abertura.h"

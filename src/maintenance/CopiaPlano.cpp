@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chart/SomatoriaPendente.h"
-#include "core/MesFechado.h"
+#include "core/CaminhoDeVolta.h"
 #include "core/OrigemNoCaminho.h"
 #include "core/Direitos.h"
 #include "data/Abertura.h"

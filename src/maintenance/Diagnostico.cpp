@@ -10,11 +10,11 @@
 
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
+#include "core/CaminhoDeVolta.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/DivisaoCentros.h"
 #include "core/Direitos.h"
-#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"

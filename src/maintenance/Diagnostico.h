@@ -24,7 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/MesFechado.h"
+#include "core/ListaAposApuracao.h"
 #include "platform/db/Valor.h"
 
 namespace ledra {

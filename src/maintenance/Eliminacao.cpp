@@ -9,6 +9,7 @@
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
+#include "core/RegistroCaminhos.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"

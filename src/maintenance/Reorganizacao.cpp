@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/CaminhoDoRegistro.h"
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
 #include "core/RegistroCaminhos.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "chart/SomatoriaPendente.h"
+#include "core/CaminhoDeVolta.h"
 #include "core/Direitos.h"
-#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/OrigemNoCaminho.h"
 #include "core/Saldos.h"

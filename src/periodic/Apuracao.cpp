@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "chart/SomatoriaPendente.h"
+#include "core/CaminhoDeVolta.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
-#include "core/MesFechado.h"
+#include "core/DiarioApuracoes.h"
 #include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"

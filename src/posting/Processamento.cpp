@@ -12,6 +12,7 @@
 #include "core/MesFechado.h"
 #include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
+#include "core/RegistroCaminhos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/CaminhoDeVolta.h"
 #include "core/Datas.h"
+#include "core/DiarioApuracoes.h"
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "core/MesFechado.h"
 #include "platform/workbook/Pasta.h"
 
 namespace ledra {

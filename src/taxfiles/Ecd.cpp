@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/CaminhoDoRegistro.h"
 #include "core/CamposFixos.h"
 #include "core/Datas.h"
 #include "core/Documentos.h"
 #include "core/Estados.h"
-#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/NiveisEcd.h"
 #include "core/Saldos.h"

@@ -7,10 +7,12 @@
 #include <set>
 #include <unordered_set>
 
+#include "core/CaminhoDeVolta.h"
+#include "core/CaminhoDoRegistro.h"
 #include "core/CamposFixos.h"
 #include "core/Datas.h"
+#include "core/DiarioApuracoes.h"
 #include "core/Documentos.h"
-#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"

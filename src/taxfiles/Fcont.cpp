@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/MesFechado.h"
+#include "core/CaminhoDoRegistro.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"

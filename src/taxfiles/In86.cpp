@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/CaminhoDoRegistro.h"
 #include "core/CamposFixos.h"
-#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/MesFechado.h"
+#include "core/CaminhoDoRegistro.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CaminhoDeVolta.h"
 #include "core/MesFechado.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"

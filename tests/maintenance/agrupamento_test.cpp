@@ -21,12 +21,12 @@
 
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
+#include "core/CaminhoDeVolta.h"
 #include "data/SomatoriasAno.h"
 #include "data/Abertura.h"
 #include "data/Empresa.h"
 #include "data/CamposTabelas.h"
 #include "data/RelatorioErros.h"
-#include "core/MesFechado.h"
 #include "data/TravaEscrita.h"
 #include "maintenance/Agrupamento.h"
 #include "maintenance/ManutencaoTeste.h"

@@ -11,7 +11,7 @@
 
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
-#include "core/MesFechado.h"
+#include "core/CaminhoDeVolta.h"
 #include "core/OrigemNoCaminho.h"
 #include "core/RegistroCaminhos.h"
 #include "data/Abertura.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "chart/Somatoria.h"
-#include "core/MesFechado.h"
 #include "core/Contabiliza.h"
+#include "core/ListaAposApuracao.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"

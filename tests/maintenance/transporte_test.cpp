@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/CaminhoDeVolta.h"
 #include "data/Abertura.h"
 #include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
-#include "core/MesFechado.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"

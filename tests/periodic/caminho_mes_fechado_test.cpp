@@ -20,8 +20,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/CaminhoDoRegistro.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
+#include "core/DiarioApuracoes.h"
 #include "core/MesFechado.h"
 #include "core/Textos.h"
 #include "data/Localiza.h"

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/CaminhoDeVolta.h"
+#include "core/CaminhoDoRegistro.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "chart/CentrosConta.h"
+#include "core/CaminhoDeVolta.h"
 #include "core/Contas.h"
-#include "core/MesFechado.h"
 #include "data/Abertura.h"
 #include "data/Moedas.h"
 #include "data/RelatorioErros.h"

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/MesFechado.h"
 #include "data/Abertura.h"
 #include "data/Empresa.h"
 #include "data/TravaEscrita.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Datas.h"
+#include "core/DiarioApuracoes.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"

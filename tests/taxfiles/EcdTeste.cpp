@@ -8,6 +8,7 @@
 #include "core/Contabiliza.h"
 #include "core/Contas.h"
 #include "core/Datas.h"
+#include "core/LancamentoAposApuracao.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"

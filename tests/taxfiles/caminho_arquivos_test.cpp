@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/CaminhoDeVolta.h"
+#include "core/CaminhoDoRegistro.h"
 #include "core/Datas.h"
-#include "core/MesFechado.h"
 #include "core/RegistroCaminhos.h"
 #include "data/RelatorioErros.h"
 #include "entries/ComandosGrade.h"

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <tuple>
 
+#include "core/CaminhoDeVolta.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
-#include "core/MesFechado.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"

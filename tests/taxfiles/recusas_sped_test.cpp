@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "chart/Somatoria.h"
+#include "core/CaminhoDeVolta.h"
 #include "core/Datas.h"
-#include "core/MesFechado.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/RelatorioErros.h"

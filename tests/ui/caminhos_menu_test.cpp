@@ -5,7 +5,7 @@
 // resultado, aba Desapuração"), never as one more step of the path. The texts read are every
 // message of the catalogue and the clauses of the way back through the closings that the program
 // builds around them.
-#include "core/MesFechado.h"
+#include "core/CaminhoDeVolta.h"
 #include "platform/messages/CatalogoMensagens.h"
 #include "shell/ui/MDISistema.h"
 #include "support/SessaoDemoTeste.h"

@@ -19,7 +19,6 @@
 #include <utility>
 
 #include "core/Direitos.h"
-#include "core/MesFechado.h"
 #include "data/Conversoes.h"
 #include "data/Localiza.h"
 #include "entries/ComandosGrade.h"

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "core/CaminhoDeVolta.h"
+#include "core/CaminhoDoRegistro.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/OrigemNoCaminho.h"

@@ -1,0 +1,50 @@
+#pragma once
+// The result closings of a year (batch 992) and the entries made after them (batch 995) as the
+// journal and the chart of a company, year and currency slot hold them, each file attached only
+// for the look-up: what the record of the ways is looked at against and the ways' texts name.
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/GrupoApuracao.h"
+#include "core/LancamentoAposApuracao.h"
+
+namespace ledra {
+
+class Sessao;
+
+// Every month that holds an entry of batch 992 in the journal of the company, year and currency
+// slot, in month order. The journal file ("L_" slot "_" year) is attached only for this look-up
+// and detached afterwards (a database the session already has open is read through a recordset
+// of its own, and that recordset alone is closed). A journal file that does not exist, or that
+// has no entries table, holds no batch 992: nothing is created. A journal that cannot be read
+// throws.
+std::vector<ApuracaoLote992> ApuracoesLote992(Sessao& sessao, int empresa, int ano, int moeda);
+// The earliest month that holds an entry of batch 992 (ApuracoesLote992); 0 when there is none.
+int PrimeiroMesLote992(Sessao& sessao, int empresa, int ano, int moeda);
+
+// The entries of batch 995 of the journal of the company, year and currency slot, posted or not,
+// in month, day and number order, their accounts read from the chart of the same year. The files
+// are attached only for this look-up, as ApuracoesLote992 does; a journal that does not exist
+// holds none. A file that cannot be read throws.
+std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int empresa, int ano, int moeda);
+// The entries of the other batches (not 995 nor 992) of the days `dias` (month, day), posted or
+// not, with their day, amount, accounts' codes and state: where an entry of batch 995 typed again
+// in an ordinary batch stands. None without days.
+std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& sessao, int empresa, int ano, int moeda,
+                                                             const std::set<std::pair<int, int>>& dias);
+// The group of each closing of `apuracoes` (as ApuracoesLote992 gives them) in the journal and
+// chart of the company, year and slot, by month (core/GrupoApuracao.h), read at the day of the
+// month's last closing entry. A file that cannot be read throws.
+std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& sessao, int empresa, int ano, int moeda,
+                                                  const std::vector<ApuracaoLote992>& apuracoes);
+// The balance of account `conta` (internal code) in the journal and chart of the company, year and
+// slot at day `dia` of month `mes`: credits less debits of its posted, unmarked entries up to that
+// day, with its opening balance; entry `sem` left out, and the entries of batch 995 of that day
+// typed after it (the balance the entry found). A file that cannot be read throws.
+double SaldoDaContaNoDia(Sessao& sessao, int empresa, int ano, int moeda, long conta, int mes, int dia, long sem);
+// Their destinations, by month.
+std::map<int, std::set<long>> DestinosDasApuracoes(const std::map<int, GrupoDaApuracao>& grupos);
+
+}  // namespace ledra

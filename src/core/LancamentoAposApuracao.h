@@ -1,0 +1,61 @@
+#pragma once
+// A result closing as batch 992 holds it, and an entry of batch 995 as the list of a way back gives
+// it: what the journal's readers, the record of the ways and the ways' texts all carry.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace ledra {
+
+// A month that holds entries of the result-closing batch 992, and the day of its first entry.
+struct ApuracaoLote992 {
+    int Mes = 0;
+    int Dia = 0;
+};
+// Whether `apuracoes` holds a closing of month `mes`.
+bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes);
+
+// An entry of batch 995 as the list gives it, with what the entry card takes to type it again.
+struct LancamentoAposApuracao {
+    long Registro = 0;
+    int Mes = 0, Dia = 0;
+    double Valor = 0;
+    std::string Documento;
+    std::string Debito, Credito;  // "2.1 Lucros acumulados"; empty for a side without account
+    // The history lines as the card has them: 1 and 2 of the debit, 3 and 4 of the credit (0 unused).
+    std::array<std::string, 5> Historico{};
+    long Participante = 0;
+    // A side's split rows, "01.001 100,00; 01.002 50,00"; empty without.
+    std::string CentrosDebito, CentrosCredito;
+    // Its state when read: posted, and marked for deletion. One already marked is taken by the
+    // elimination and is not typed again (the person deleted it); one left unposted is listed as such.
+    bool Contabilizado = true;
+    bool Deletado = false;
+    // The accounts' internal codes (0 for a side without account): an entry typed again is known
+    // by its day, amount and accounts.
+    long CodigoDebito = 0, CodigoCredito = 0;
+    // For an entry a way listed and the person then took out (or began to): the heading of the
+    // block it was first listed under. It is listed again as it was listed there.
+    std::string ListadoSob;
+    // One the digital bookkeeping condemns in batch 995 (LoteComumAntesDaApuracao, when listed):
+    // typed again in an ordinary batch of its month before the month's closing is made again, and
+    // back once any batch of that month holds it.
+    bool LoteComum = false;
+    // The numbers of the entries with its day, amount and accounts that stood, in any batch, when
+    // a way listed it: none of them is the entry typed again.
+    std::vector<long> Gemeos;
+    // One that moves its month's closing's result on from that closing's destination (`ContaMedida`,
+    // one of its sides), listed with an amount equal to what the closing brought into it
+    // (MedidaResultado) or to its whole balance at the closing's day as the entry found it
+    // (MedidaSaldo): typed again with that measure as the closing made again leaves it.
+    int Medida = 0;
+    long ContaMedida = 0;
+    // As a list names it (not recorded): its month's closing ("31/12/2024"), and the side that is
+    // that closing's destination ("2.3.1 Resultado a transferir"; empty when none).
+    std::string ApuracaoDoMes, LadoDestino;
+};
+
+inline constexpr int MedidaResultado = 1;
+inline constexpr int MedidaSaldo = 2;
+
+}  // namespace ledra

@@ -37,6 +37,7 @@
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -682,7 +683,7 @@ bool DaNomeSemSubstituir(const fs::path& de, const fs::path& para) {
         erro = errno;
     }
     if (erro == EEXIST) return false;
-    throw ErroBanco(ERRO_CAMINHO, "Não foi possível renomear " + de.string() + ": " + std::strerror(erro));
+    throw ErroBanco(ERRO_CAMINHO, texto::FalhaSistema("Não foi possível renomear", de.string(), erro));
 }
 
 namespace {
@@ -732,7 +733,7 @@ void RemoveSobras(const fs::path& arquivo) {
 std::optional<bool> Vazio(const fs::path& arquivo) {
     std::error_code ec;
     const bool existe = fs::exists(arquivo, ec);
-    if (ec) throw ErroBanco(ERRO_CAMINHO, "Não foi possível ler " + arquivo.string() + ": " + ec.message());
+    if (ec) throw ErroBanco(ERRO_CAMINHO, texto::FalhaSistema("Não foi possível ler", arquivo.string(), ec));
     if (!existe) return std::nullopt;
     const std::uintmax_t tamanho = fs::file_size(arquivo, ec);
     return !ec && tamanho == 0;
@@ -794,7 +795,7 @@ bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, const std::vector<st
         for (const char* sufixo : {"-journal", ""}) {
             const fs::path p(arquivo.string() + sufixo);
             fs::remove(p, ec);
-            if (ec) throw ErroBanco(ERRO_CAMINHO, "Não foi possível apagar " + p.string() + ": " + ec.message());
+            if (ec) throw ErroBanco(ERRO_CAMINHO, texto::FalhaSistema("Não foi possível apagar", p.string(), ec));
         }
     const fs::path temporario = NomeProprio(arquivo);
     bool nosso = false;

@@ -9,6 +9,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 namespace fs = std::filesystem;
@@ -39,11 +40,15 @@ void LeMoedas(Sessao& sessao) {
         std::error_code ec;
         fs::file_status st = fs::symlink_status(arquivo, ec);
         if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-            throw std::system_error(ec, nome);
-        if (!ec && fs::exists(st)) throw std::system_error(std::make_error_code(std::errc::file_exists), nome);
+            throw texto::ErroSistema("Não foi possível examinar o arquivo", nome, ec);
+        if (!ec && fs::exists(st))
+            throw texto::ErroSistema("Não foi possível criar o arquivo", nome,
+                                     std::make_error_code(fs::is_directory(st) ? std::errc::is_a_directory
+                                                                               : std::errc::file_exists));
         if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(224, nome);
         std::error_code erro;
-        if (!texto::GravaArquivoTexto(arquivo, ConteudoPadrao(), &erro)) throw std::system_error(erro, nome);
+        if (!texto::GravaArquivoTexto(arquivo, ConteudoPadrao(), &erro))
+            throw texto::ErroSistema("Não foi possível criar o arquivo", nome, erro);
         sessao.MoedaAtual = 0;
         moeda = 0;
     }
@@ -51,12 +56,12 @@ void LeMoedas(Sessao& sessao) {
 
     texto::LeituraTexto leitura = texto::LeArquivoTexto(arquivo);
     if (!leitura.ok())
-        throw std::system_error(leitura.erro ? leitura.erro : std::make_error_code(std::errc::no_such_file_or_directory),
-                                nome);
+        throw texto::ErroSistema("Não foi possível ler o arquivo", nome,
+                                 leitura.erro ? leitura.erro : std::make_error_code(std::errc::no_such_file_or_directory));
     const size_t fim = static_cast<size_t>(moeda + 1) * LinhasPorMoeda;
     if (leitura.linhas.size() < fim)
-        throw std::system_error(std::make_error_code(std::errc::io_error),
-                                nome + ": faltam as linhas da moeda " + std::to_string(moeda));
+        throw texto::ErroSistema(std::make_error_code(std::errc::io_error),
+                                 "O arquivo " + nome + " está incompleto: faltam as linhas da moeda " + std::to_string(moeda));
 
     for (int i = 0; i < LinhasPorMoeda; ++i) sessao.TextosMoeda[i] = leitura.linhas[fim - LinhasPorMoeda + i];
     sessao.MoedaAtual = moeda;

@@ -16,6 +16,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 namespace fs = std::filesystem;
@@ -154,15 +155,16 @@ void GravaPreferencias(Sessao& s) {
     fs::file_status st = fs::status(arquivo, ec);
     if (!ec && fs::is_regular_file(st) &&
         (st.permissions() & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none)
-        throw std::system_error(EACCES, std::generic_category(), arquivo.string());
+        throw texto::ErroSistema("Não foi possível gravar o arquivo", arquivo.string(), EACCES);
 
     // The file is Windows-1252: a text holding a character it lacks would come back as "?". The
     // boxes and pickers that give these texts refuse such a one; one that got here all the same
     // leaves the whole file as it was.
     auto confere = [&](const std::string& valor) {
         if (const std::string fora = texto::ForaDoWindows1252(valor); !fora.empty())
-            throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
-                                    arquivo.string() + ": \"" + valor + "\" tem \"" + fora + "\"");
+            throw texto::ErroSistema(std::make_error_code(std::errc::illegal_byte_sequence),
+                                     "Não foi possível gravar o arquivo " + arquivo.string() + ": \"" + valor +
+                                         "\" tem \"" + fora + "\", que o arquivo não pode guardar");
     };
     for (int i = 1; i <= 10; ++i) confere(s.PreferenciasUsuario[i]);
     for (int c = PrimeiroModelo; c <= UltimoModelo; ++c) confere(s.ModeloPadraoUsuario[c]);
@@ -177,7 +179,8 @@ void GravaPreferencias(Sessao& s) {
     for (int c = PrimeiroModelo; c <= UltimoModelo; ++c)
         linhas.push_back("\"" + Format(c, "000") + ":" + texto::UmaLinha(s.ModeloPadraoUsuario[c]) + "\"");
     std::error_code erro;
-    if (!texto::GravaArquivoTexto(arquivo, linhas, &erro)) throw std::system_error(erro, arquivo.string());
+    if (!texto::GravaArquivoTexto(arquivo, linhas, &erro))
+        throw texto::ErroSistema("Não foi possível gravar o arquivo", arquivo.string(), erro);
 }
 
 }  // namespace ledra

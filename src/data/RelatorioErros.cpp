@@ -14,6 +14,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 namespace fs = std::filesystem;
@@ -23,13 +24,13 @@ RelatorioErros::~RelatorioErros() { Fecha(); }
 void RelatorioErros::Abre(const fs::path& caminho) {
     Fecha();
     std::FILE* f = std::fopen(caminho.c_str(), "wb");
-    if (!f) throw std::system_error(errno, std::generic_category(), caminho.string());
+    if (!f) throw texto::ErroSistema("Não foi possível criar o relatório de erros", caminho.string(), errno);
     arquivo_ = f;
     caminho_ = caminho;
 }
 
 void RelatorioErros::GravaLinha(std::string_view texto) {
-    if (!arquivo_) throw std::system_error(EBADF, std::generic_category(), "relatório de erros fechado");
+    if (!arquivo_) throw texto::ErroSistema(std::error_code(EBADF, std::generic_category()), "O relatório de erros está fechado");
     // One call, one line: a line break inside the text would split it.
     std::string linha(texto);
     for (char& c : linha)
@@ -37,7 +38,7 @@ void RelatorioErros::GravaLinha(std::string_view texto) {
     std::string bytes = texto::ParaWindows1252(linha);
     bytes += "\r\n";
     if (std::fwrite(bytes.data(), 1, bytes.size(), arquivo_) != bytes.size() || std::fflush(arquivo_) != 0)
-        throw std::system_error(errno ? errno : EIO, std::generic_category(), caminho_.string());
+        throw texto::ErroSistema("Não foi possível gravar o relatório de erros", caminho_.string(), errno ? errno : EIO);
 }
 
 void RelatorioErros::Fecha() {
@@ -61,7 +62,8 @@ void AbreRelatorioErros(Sessao& sessao, const std::string& caminho) {
 }
 
 void GravaLinhaErros(Sessao& sessao, std::string_view texto) {
-    if (!sessao.ArquivoErros) throw std::system_error(EBADF, std::generic_category(), "relatório de erros fechado");
+    if (!sessao.ArquivoErros)
+        throw texto::ErroSistema(std::error_code(EBADF, std::generic_category()), "O relatório de erros está fechado");
     sessao.ArquivoErros->GravaLinha(texto);
 }
 
@@ -101,14 +103,15 @@ struct Descritor {
 
 void AcrescentaBloco(const fs::path& caminho, const std::vector<std::string>& linhas) {
     Descritor d{::open(caminho.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
-    if (d.fd < 0) throw std::system_error(errno, std::generic_category(), caminho.string());
+    if (d.fd < 0) throw texto::ErroSistema("Não foi possível gravar o arquivo", caminho.string(), errno);
     std::string bytes;
     // What the file ends with: nothing (a new file), a line end, or a line without one.
     const off_t fim = ::lseek(d.fd, 0, SEEK_END);
-    if (fim < 0) throw std::system_error(errno, std::generic_category(), caminho.string());
+    if (fim < 0) throw texto::ErroSistema("Não foi possível gravar o arquivo", caminho.string(), errno);
     if (fim > 0) {
         char ultimo = 0;
-        if (::pread(d.fd, &ultimo, 1, fim - 1) != 1) throw std::system_error(errno ? errno : EIO, std::generic_category(), caminho.string());
+        if (::pread(d.fd, &ultimo, 1, fim - 1) != 1)
+            throw texto::ErroSistema("Não foi possível ler o arquivo", caminho.string(), errno ? errno : EIO);
         if (ultimo != '\n') bytes += "\r\n";
         bytes += "\r\n";
     }
@@ -126,14 +129,14 @@ void AcrescentaBloco(const fs::path& caminho, const std::vector<std::string>& li
         const ssize_t n = ::write(d.fd, p, resta);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), caminho.string());
+            throw texto::ErroSistema("Não foi possível gravar o arquivo", caminho.string(), errno);
         }
         p += n;
         resta -= static_cast<std::size_t>(n);
     }
     if (::close(d.fd) != 0) {
         d.fd = -1;
-        throw std::system_error(errno, std::generic_category(), caminho.string());
+        throw texto::ErroSistema("Não foi possível gravar o arquivo", caminho.string(), errno);
     }
     d.fd = -1;
 }

@@ -27,6 +27,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/VerificaLancamento.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -202,7 +203,7 @@ RelatorioProcesso::~RelatorioProcesso() { Fecha(true); }
 void RelatorioProcesso::Abre(int cabecalho) {
     caminho_ = CaminhoRelatorioErros(sessao_).string();
     std::FILE* f = std::fopen(caminho_.c_str(), "wb");
-    if (!f) throw std::system_error(errno, std::generic_category(), caminho_);
+    if (!f) throw texto::ErroSistema("Não foi possível criar o relatório de erros", caminho_, errno);
     std::fclose(f);
     aberto_ = true;
     erros_ = 0;
@@ -232,11 +233,13 @@ void RelatorioProcesso::GravaLinha(std::string_view conteudo) {
 void RelatorioProcesso::Descarrega() {
     if (buffer_.empty()) return;
     std::FILE* f = std::fopen(caminho_.c_str(), "ab");
-    if (!f) throw std::system_error(errno, std::generic_category(), caminho_);
+    if (!f) throw texto::ErroSistema("Não foi possível gravar o relatório de erros", caminho_, errno);
     const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), f) == buffer_.size();
+    int erro = ok ? 0 : (errno ? errno : EIO);
     const bool fechou = std::fclose(f) == 0;
+    if (!fechou && erro == 0) erro = errno ? errno : EIO;
     buffer_.clear();
-    if (!ok || !fechou) throw std::system_error(EIO, std::generic_category(), caminho_);
+    if (!ok || !fechou) throw texto::ErroSistema("Não foi possível gravar o relatório de erros", caminho_, erro);
 }
 
 void RelatorioProcesso::Fecha(bool silencioso) {

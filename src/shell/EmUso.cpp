@@ -13,6 +13,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 namespace fs = std::filesystem;
@@ -183,8 +184,7 @@ void GravaArquivoEmUso(const fs::path& arquivo, const DadosEmUso& dados) {
         fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) throw std::runtime_error("não foi possível criar o arquivo em " + pasta.string() + ": " +
-                                         std::strerror(errno));
+    if (fd < 0) throw std::runtime_error(texto::FalhaSistema("Não foi possível criar um arquivo na pasta", pasta.string(), errno));
     bool ok = ::fchmod(fd, 0600) == 0;
     std::size_t feito = 0;
     while (ok && feito < bytes.size()) {
@@ -202,7 +202,7 @@ void GravaArquivoEmUso(const fs::path& arquivo, const DadosEmUso& dados) {
     if (!ok || ::rename(temporario.c_str(), arquivo.c_str()) != 0) {
         const int erro = ok ? errno : erroEscrita;
         ::unlink(temporario.c_str());
-        throw std::runtime_error("não foi possível gravar " + arquivo.string() + ": " + std::strerror(erro));
+        throw std::runtime_error(texto::FalhaSistema("Não foi possível gravar o arquivo", arquivo.string(), erro));
     }
 }
 

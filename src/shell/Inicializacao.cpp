@@ -25,6 +25,7 @@
 #include "shell/PeriodoSessao.h"
 #include "chart/PlanoReferencial.h"
 #include "shell/TabelasAuxiliares.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 namespace fs = std::filesystem;
@@ -88,8 +89,9 @@ long LeCorFundo(const fs::path& pastaPrograma) {
 
 void GravaCorFundo(const fs::path& pastaPrograma, long cor) {
     std::error_code erro;
-    if (!texto::GravaArquivoTexto(ResolveCaminho(pastaPrograma, "CorFundo.Txt"), {std::to_string(cor)}, &erro))
-        throw std::system_error(erro, "CorFundo.Txt");
+    const fs::path arquivo = ResolveCaminho(pastaPrograma, "CorFundo.Txt");
+    if (!texto::GravaArquivoTexto(arquivo, {std::to_string(cor)}, &erro))
+        throw texto::ErroSistema("Não foi possível gravar o arquivo", arquivo.string(), erro);
 }
 
 void IniciaSistema(Sessao& s, const fs::path& pastaPrograma) {

@@ -3,6 +3,7 @@
 #include "platform/Caminhos.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/text/FalhaSistema.h"
 
 #include <cerrno>
 #include <cstring>
@@ -90,7 +91,7 @@ InicioDiretorio AbreSelecaoDiretorio(Sessao& sessao) {
                 inicio = PastaModelos(sessao);
             } else {
                 r.erro = erro;
-                r.descricao = std::strerror(sistema);
+                r.descricao = texto::FalhaSistema("Não foi possível gravar na pasta", inicio, sistema);
             }
         }
     }

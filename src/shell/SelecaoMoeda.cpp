@@ -10,6 +10,7 @@
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
 #include "platform/workbook/AjudantesPlanilha.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -44,10 +45,11 @@ std::array<std::array<std::string, 6>, 10> LeTodasMoedas(Sessao& s) {
 
     texto::LeituraTexto leitura = texto::LeArquivoTexto(arquivo);
     if (!leitura.ok())
-        throw std::system_error(leitura.erro ? leitura.erro : std::make_error_code(std::errc::no_such_file_or_directory),
-                                arquivo.string());
+        throw texto::ErroSistema("Não foi possível ler o arquivo", arquivo.string(),
+                                 leitura.erro ? leitura.erro : std::make_error_code(std::errc::no_such_file_or_directory));
     if (leitura.linhas.size() < 10 * kLinhasPorMoeda)
-        throw std::system_error(std::make_error_code(std::errc::io_error), arquivo.string() + ": faltam linhas");
+        throw texto::ErroSistema(std::make_error_code(std::errc::io_error),
+                                 "O arquivo " + arquivo.string() + " está incompleto: faltam linhas");
     std::array<std::array<std::string, 6>, 10> moedas;
     for (int m = 0; m < 10; ++m)
         for (int i = 0; i < kLinhasPorMoeda; ++i)

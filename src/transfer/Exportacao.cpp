@@ -33,6 +33,7 @@
 #include "platform/text/DatasSerial.h"
 #include "platform/text/Formato.h"
 #include "platform/workbook/Pasta.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra {
 
@@ -132,7 +133,7 @@ void Exportador::LinhaDados() {
 
 void Exportador::Guarda(LinhaExportacao linha) {
     if (arquivo_ && !arquivo_->Acrescenta(linha))
-        throw std::system_error(arquivo_->Erro(), "arquivo de trabalho da exportação");
+        throw texto::ErroSistema("Não foi possível gravar o arquivo de trabalho da exportação", "", arquivo_->Erro());
     ++r_.Total;
     if (r_.Linhas.size() < mostradas_) r_.Linhas.push_back(std::move(linha));
 }
@@ -179,7 +180,7 @@ ResultadoExportacao Exportador::Executa(const std::function<bool()>& continua) {
     } restaura{s_, guardados};
     try {
         if (arquivo_ && !arquivo_->Abre(s_.PastaDados))
-            throw std::system_error(arquivo_->Erro(), "arquivo de trabalho da exportação");
+            throw texto::ErroSistema("Não foi possível criar o arquivo de trabalho da exportação", "", arquivo_->Erro());
         // An export of entries reads the period entry by entry, and a large year takes longer than
         // another station's save waits for the books: the run reads a copy of them taken here, so
         // that the file is one state of the books (every row of a batch, each entry's centre lines)

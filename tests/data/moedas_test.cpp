@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -109,6 +110,39 @@ TEST_F(MoedasTest, AFolderInPlaceOfTheFileIsNeverReplaced) {
     EXPECT_THROW(LeMoedas(s), std::system_error);
     EXPECT_TRUE(fs::is_directory(Arquivo()));
     EXPECT_FALSE(mensagens.Mostrou(224));
+}
+
+// A file that cannot be made or read is told in Portuguese, where and why; the system's own words
+// come only after that, between parentheses.
+TEST_F(MoedasTest, AFileThatCannotBeUsedIsToldInPortuguese) {
+    const std::string nome = Arquivo().string();
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        int moeda;
+        std::string texto;
+    };
+    const std::vector<Caso> casos = {
+        {"uma pasta no lugar do arquivo", [&] { fs::create_directory(Arquivo()); }, 0,
+         "Não foi possível criar o arquivo " + nome + ": o caminho é o de uma pasta (Is a directory)"},
+        {"a pasta do arquivo falta", [&] { fs::remove_all(Arquivo().parent_path()); }, 0,
+         "Não foi possível criar o arquivo " + nome + ": o arquivo ou a pasta não existe (No such file or directory)"},
+        {"linhas de menos para a moeda", [&] { GravaLinhas(59); }, 9,
+         "O arquivo " + nome + " está incompleto: faltam as linhas da moeda 9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        fs::remove_all(Arquivo());
+        fs::create_directories(Arquivo().parent_path());
+        c.prepara();
+        s.MoedaAtual = c.moeda;
+        try {
+            LeMoedas(s);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.texto);
+        }
+    }
 }
 
 TEST_F(MoedasTest, TheFileIsFoundWhateverTheCaseOfItsName) {

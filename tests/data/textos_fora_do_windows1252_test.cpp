@@ -170,8 +170,8 @@ TEST_F(TextosForaDoWindows1252, CadaEscritorRecusaOQueGravariaComoInterrogacaoEG
          },
          [](const std::string& t) { return "/tmp/" + t; },
          [&](const std::string& t, const std::string& c) {
-             return ArquivoPreferencias(s).string() + ": \"/tmp/" + t + "\" tem \"" + c + "\": " +
-                    std::make_error_code(std::errc::illegal_byte_sequence).message();
+             return "Não foi possível gravar o arquivo " + ArquivoPreferencias(s).string() + ": \"/tmp/" + t +
+                    "\" tem \"" + c + "\", que o arquivo não pode guardar";
          }},
         {"o histórico da apuração",
          [&] { return CaminhoConfiguracaoProcesso(s, "Apuracao"); },

@@ -203,6 +203,38 @@ TEST(BarraStatus, APreferenceFileThatCannotBeSavedIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(std::filesystem::exists(raiz.Raiz() / "Usuarios" / "LedraT.EST"));
 }
 
+// The box says in Portuguese why the preferences could not be saved and where; the system's own
+// words come only after that, between parentheses.
+TEST(BarraStatus, APreferenceFileThatCannotBeSavedIsToldInPortuguese) {
+    struct Caso {
+        const char* nome;
+        bool pastaUsuarios;
+        bool pastaNoLugar;
+        std::string motivo;
+    };
+    const Caso casos[] = {
+        {"a pasta dos usuários falta", false, false, "o arquivo ou a pasta não existe (No such file or directory)"},
+        {"uma pasta no lugar do arquivo", true, true, "o caminho é o de uma pasta (Is a directory)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::RaizTemporaria raiz;
+        const std::filesystem::path usuarios = raiz.Raiz() / "Usuarios";
+        std::filesystem::remove_all(usuarios);
+        if (c.pastaUsuarios) std::filesystem::create_directory(usuarios);
+        if (c.pastaNoLugar) std::filesystem::create_directory(usuarios / "LedraT.EST");
+        Sessao s;
+        raiz.Prepara(s);
+        RegistroErrosMemoria erros;
+        s.Erros = &erros;
+        s.CodigoUsuario = "TEST";
+        AtualizaBarraStatus(s);
+        ASSERT_EQ(erros.registros.size(), 1u);
+        EXPECT_EQ(erros.registros[0].descricao, "Preferências do usuário: Não foi possível gravar o arquivo " +
+                                                    (usuarios / "LedraT.EST").string() + ": " + c.motivo);
+    }
+}
+
 // The wait pop-up: texts by kind, one pop-up at a time, kind 0 closes it.
 class AguardeFalso : public JanelaAguarde {
 public:

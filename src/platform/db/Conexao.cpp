@@ -27,6 +27,7 @@
 #include "platform/db/Interno.h"
 #include "platform/db/Tabela.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/FalhaSistema.h"
 
 namespace ledra::db {
 
@@ -102,8 +103,8 @@ int TravaArquivo(const fs::path& banco, bool exclusivo) {
         int fd = ::open(arquivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            throw ErroBanco(ERRO_CAMINHO, "Não foi possível criar o arquivo de trava " + arquivo.string() +
-                                              ": " + std::strerror(errno));
+            throw ErroBanco(ERRO_CAMINHO,
+                            texto::FalhaSistema("Não foi possível criar o arquivo de trava", arquivo.string(), errno));
         if (::flock(fd, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             const int e = errno;
             ::close(fd);
@@ -111,8 +112,7 @@ int TravaArquivo(const fs::path& banco, bool exclusivo) {
                 throw ErroBanco(ERRO_EM_USO, "O banco de dados " + banco.string() +
                                                  (exclusivo ? " está aberto por outra sessão"
                                                             : " está aberto com exclusividade por outra sessão"));
-            throw ErroBanco(ERRO_CAMINHO, "Não foi possível travar " + arquivo.string() + ": " +
-                                              std::strerror(e));
+            throw ErroBanco(ERRO_CAMINHO, texto::FalhaSistema("Não foi possível travar", arquivo.string(), e));
         }
         struct stat a {}, b {};
         if (::fstat(fd, &a) == 0 && ::stat(arquivo.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
@@ -213,7 +213,7 @@ int TravaDoBanco(const Conexao& con, const fs::path& caminho, bool exclusivo) {
             if (h.caminho != caminho) continue;
             const int fd = ::fcntl(h.fdTrava, F_DUPFD_CLOEXEC, 0);
             if (fd < 0)
-                throw ErroBanco(ERRO_CAMINHO, "Não foi possível travar " + caminho.string() + ": " + std::strerror(errno));
+                throw ErroBanco(ERRO_CAMINHO, texto::FalhaSistema("Não foi possível travar", caminho.string(), errno));
             return fd;
         }
     return TravaArquivo(caminho, exclusivo);
@@ -439,7 +439,7 @@ bool SeguraBancoAberto(Conexao& con, const fs::path& caminhoDado, bool tomaAbert
             if (fd < 0) {
                 const int e = errno;
                 if (tornada) ::flock(b->fdTrava_, LOCK_SH);
-                throw ErroBanco(ERRO_CAMINHO, "Não foi possível travar " + caminho.string() + ": " + std::strerror(e));
+                throw ErroBanco(ERRO_CAMINHO, texto::FalhaSistema("Não foi possível travar", caminho.string(), e));
             }
             lista.push_back({caminho, fd, tornada ? std::weak_ptr<Banco>(b) : std::weak_ptr<Banco>()});
             return true;
@@ -1198,7 +1198,7 @@ void ApagaBanco(const fs::path& caminhoDado) {
         fs::remove(p, e);
         if (e && e != std::errc::no_such_file_or_directory) {
             if (fd >= 0) ::close(fd);
-            throw ErroBanco(ERRO_CAMINHO, "Não foi possível apagar " + p.string() + ": " + e.message());
+            throw ErroBanco(ERRO_CAMINHO, texto::FalhaSistema("Não foi possível apagar", p.string(), e));
         }
     };
     apaga(caminho);

@@ -17,4 +17,20 @@ std::string FalhaSistema(const std::string& oQue, const std::string& onde, const
 // The same for an errno value.
 std::string FalhaSistema(const std::string& oQue, const std::string& onde, int erro);
 
+// A std::system_error whose what() is the Portuguese text as given: std::system_error's own what()
+// would add the system's English words after it. code() still says what the system answered.
+class ErroSistema : public std::system_error {
+public:
+    ErroSistema(std::error_code ec, const std::string& texto) : std::system_error(ec, texto), texto_(texto) {}
+    // "<oQue> <onde>: <motivo> (<the system's words>)", as FalhaSistema.
+    ErroSistema(const std::string& oQue, const std::string& onde, std::error_code ec)
+        : ErroSistema(ec, FalhaSistema(oQue, onde, ec)) {}
+    ErroSistema(const std::string& oQue, const std::string& onde, int erro)
+        : ErroSistema(oQue, onde, std::error_code(erro, std::generic_category())) {}
+    const char* what() const noexcept override { return texto_.c_str(); }
+
+private:
+    std::string texto_;
+};
+
 }  // namespace ledra::texto

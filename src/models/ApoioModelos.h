@@ -17,6 +17,15 @@ struct ParadaModelo {
     int mensagem;
 };
 
+// A cell a builder worked out while it held the books, written into the sheet once it let go: a
+// number, a text, or (neither) left as the structure has it.
+struct CelulaLida {
+    int coluna = 0;
+    bool numero = false;
+    double valor = 0;
+    std::string texto;
+};
+
 // The field of the recordset's current row as text; "" for a field without value.
 std::string TextoDoCampo(const TabelaPtr& tabela, int campo);
 // The message through the session's service (OK when there is none).

@@ -82,14 +82,6 @@ double ValorItemCentro(const TabelaCentroColuna& t, int item, int mesAtual) {
 
 namespace {
 
-// A cell of a row with a code, as expanded when its account was read.
-struct CelulaLida {
-    int coluna = 0;
-    bool numero = false;
-    double valor = 0;
-    std::string texto;
-};
-
 // An account of the accounts' mode as read: found in the chart, its group and kind, and, when its
 // row is written (the options leave it in), its cells.
 struct ContaLidaColuna {

@@ -167,18 +167,10 @@ void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>&
     }
 }
 
-// A cell of a generated row: a number, a text, or (neither) left as the structure has it.
-struct CelulaGerada {
-    int coluna = 0;
-    bool numero = false;
-    double valor = 0;
-    std::string texto;
-};
-
 // A structure row as generated: its cells with codes, and the codes' failure that stopped the
 // generation at one of its columns (the cells before it are written).
 struct LinhaGerada {
-    std::vector<CelulaGerada> celulas;
+    std::vector<CelulaLida> celulas;
     std::optional<ErroTextoCodigos> erro;
     int colunaDoErro = 0;
 };
@@ -201,7 +193,7 @@ std::vector<LinhaGerada> LeLinhasGeracao(Sessao& sessao, planilha::Pasta& g, int
             const std::string s = TiraEspacos(g.TextSRC(kFolhaRelatorio, r, coluna));
             const size_t p = s.find('{');
             if (p == std::string::npos) continue;
-            CelulaGerada c;
+            CelulaLida c;
             c.coluna = coluna;
             if (s.size() == 6) {
                 const std::string codigo = s.substr(p + 1, 4);
@@ -270,7 +262,7 @@ void Geracao(Sessao& sessao, JanelaModelo& janela, EstadoDemonstra& estado, cons
             CopiaLinhaModelo(sessao, g, r, r);
             m.RelatorioComLinhas = true;
             const LinhaGerada& l = lidas[static_cast<size_t>(i - 1)];
-            for (const CelulaGerada& c : l.celulas) {
+            for (const CelulaLida& c : l.celulas) {
                 if (c.numero) g.SetNumberSRC(kFolhaRelatorio, r, c.coluna, c.valor);
                 else g.SetTextSRC(kFolhaRelatorio, r, c.coluna, c.texto);
             }

@@ -297,8 +297,7 @@ std::optional<double> MedidaNoDiario(const DiarioDoRegistro& d, int medida, long
     return std::nullopt;
 }
 
-ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& dd) {
-    const DiarioDoRegistro& d = dd;
+ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& d) {
     JulgaLoteComum(registro, d);
     const std::vector<LancamentoAposApuracao>& diario = d.Lote995;
     const std::vector<ApuracaoLote992>& apuracoes = d.Apuracoes;
@@ -322,23 +321,23 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         if (!l.Deletado && !registrados.count(l.Registro)) livres.push_back(&l);
     for (const LancamentoAposApuracao& l : comuns)
         if (!l.Deletado && !registrados.count(l.Registro)) livresComuns.push_back(&l);
-    // Whether `d` is `l` typed again: of its month and day, none of the look-alikes that stood when
+    // Whether `x` is `l` typed again: of its month and day, none of the look-alikes that stood when
     // `l` was listed, posted or not (one left unposted is the person's, as any unposted entry);
     // with its amount and accounts, or, for a result moved on, the same measure as the books now
     // stand, on the sides that now move it on.
-    auto copia = [&](const LancamentoAposApuracao& d, const LancamentoAposApuracao& l) {
-        if (d.Mes != l.Mes || d.Dia != l.Dia) return false;
-        if (std::find(l.Gemeos.begin(), l.Gemeos.end(), d.Registro) != l.Gemeos.end()) return false;
-        if (R2Texto(d.Valor) == R2Texto(l.Valor) && d.CodigoDebito == l.CodigoDebito &&
-            d.CodigoCredito == l.CodigoCredito)
+    auto copia = [&](const LancamentoAposApuracao& x, const LancamentoAposApuracao& l) {
+        if (x.Mes != l.Mes || x.Dia != l.Dia) return false;
+        if (std::find(l.Gemeos.begin(), l.Gemeos.end(), x.Registro) != l.Gemeos.end()) return false;
+        if (R2Texto(x.Valor) == R2Texto(l.Valor) && x.CodigoDebito == l.CodigoDebito &&
+            x.CodigoCredito == l.CodigoCredito)
             return true;
         if (!l.Medida || !l.ContaMedida) return false;
-        const std::optional<double> agora = MedidaNoDiario(dd, l.Medida, l.ContaMedida, l.Mes, d.Registro);
-        if (!agora || R2Texto(std::fabs(*agora)) != R2Texto(d.Valor) || std::fabs(*agora) < 0.005) return false;
+        const std::optional<double> agora = MedidaNoDiario(d, l.Medida, l.ContaMedida, l.Mes, x.Registro);
+        if (!agora || R2Texto(std::fabs(*agora)) != R2Texto(x.Valor) || std::fabs(*agora) < 0.005) return false;
         const long outra = l.CodigoDebito == l.ContaMedida ? l.CodigoCredito : l.CodigoDebito;
         // A credit balance moves on by a debit of the account, a debit one by a credit.
-        return *agora > 0 ? d.CodigoDebito == l.ContaMedida && d.CodigoCredito == outra
-                          : d.CodigoCredito == l.ContaMedida && d.CodigoDebito == outra;
+        return *agora > 0 ? x.CodigoDebito == l.ContaMedida && x.CodigoCredito == outra
+                          : x.CodigoCredito == l.ContaMedida && x.CodigoDebito == outra;
     };
     auto procura = [&](std::vector<const LancamentoAposApuracao*>& entre, const LancamentoAposApuracao& l) {
         for (auto i = entre.begin(); i != entre.end(); ++i) {

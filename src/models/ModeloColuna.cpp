@@ -82,9 +82,10 @@ double ValorItemCentro(const TabelaCentroColuna& t, int item, int mesAtual) {
 
 namespace {
 
-// An account of the accounts' mode as read: found in the chart, its group and kind, and, when its
-// row is written (the options leave it in), its cells.
-struct ContaLidaColuna {
+// A record of the run as read (an account, an entry, a batch cover, a centre): found, and, when its
+// row is written (the options leave it in), its cells worked out from the books; an account also
+// its group and kind.
+struct LinhaLidaColuna {
     bool achada = false, escreve = false, sintetica = false;
     std::string grupo;
     std::vector<CelulaLida> celulas;
@@ -149,40 +150,17 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
         CopiaLinhaModelo(sessao, g, 1, 1);
         if (janela.FocaGrade) janela.FocaGrade();
 
-        TabelaCentroColuna tabela{};
-        bool sintetica = false;
-        // The cells of an account of mode 2 expanded as it was read (see the walk below).
-        const std::vector<CelulaLida>* lidas = nullptr;
-        auto escreveLinha = [&] {
+        // One row of the report from the record read (its cells), holding no read.
+        auto escreveLinha = [&](const LinhaLidaColuna& l) {
             ++linha;
             CopiaLinhaModelo(sessao, g, 2, linha);
             if (modo == 2 && opcao(45)) {
                 g.SetSelection(static_cast<int>(linha), 1, static_cast<int>(linha), std::max(w, 1));
-                g.SetFontBold(sintetica);
+                g.SetFontBold(l.sintetica);
             }
-            if (lidas) {
-                for (const CelulaLida& c : *lidas) {
-                    if (c.numero) g.SetNumberRC(static_cast<int>(linha), c.coluna, c.valor);
-                    else g.SetTextRC(static_cast<int>(linha), c.coluna, c.texto);
-                    m.RelatorioComLinhas = true;
-                }
-            }
-            for (int c = 1; c <= w && !lidas; ++c) {
-                const std::string modelo = TiraEspacos(g.TextSRC(kFolhaEstrutura, 2, c));
-                const size_t chave = modelo.find('{');
-                if (modelo.empty() || chave == std::string::npos) continue;
-                const std::string codigo = modelo.substr(chave + 1, 4);
-                const std::string valor = ExpandeCodigo(sessao, codigo, true);
-                const int item = codigo.size() > 1 ? static_cast<int>(ValorTexto(codigo.substr(1), -1)) : 0;
-                const bool letraC = !codigo.empty() && std::toupper(static_cast<unsigned char>(codigo[0])) == 'C';
-                if (modo == 9 && letraC && item >= 14) {
-                    sessao.ValorRetorno = ValorItemCentro(tabela, item, sessao.MesAtual);
-                    g.SetNumberRC(static_cast<int>(linha), c, sessao.ValorRetorno);
-                } else if (sessao.CodigoNumerico) {
-                    g.SetNumberRC(static_cast<int>(linha), c, sessao.ValorRetorno);
-                } else {
-                    g.SetTextRC(static_cast<int>(linha), c, valor);
-                }
+            for (const CelulaLida& c : l.celulas) {
+                if (c.numero) g.SetNumberRC(static_cast<int>(linha), c.coluna, c.valor);
+                else g.SetTextRC(static_cast<int>(linha), c.coluna, c.texto);
                 m.RelatorioComLinhas = true;
             }
             if (linha == 50) {
@@ -191,34 +169,42 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                 ProcessaEventos(sessao);
             }
         };
-
-        // The walk
-        std::string grupoAnterior;
-        long contador = 0;
-        const auto percentual = [&] { return std::floor(static_cast<double>(contador) / quantidade * 100); };
-        // Each entry of mode 3 and each centre of mode 9 stands alone: the run lets go of its reads
-        // every so many entries, and between two centres (a centre sums its balance rows of every
-        // account) (core/LeituraEmPartes.h). The accounts of mode 2 are read in one state, so that a
-        // synthetic account's figures and those of the accounts below it agree.
-        LeituraEmPartes partes(sessao, modo == 9 ? 1 : kLinhasPorParte);
-        // The accounts of mode 2 are read first, every figure and code of their rows, in one read
-        // that is then let go: the rows are written holding none, so a save of another station
-        // waits only for the read, and goes in wholly before or after it.
-        std::vector<ContaLidaColuna> contasLidas;
-        if (modo == 2) {
-            contasLidas.resize(static_cast<size_t>(quantidade));
-            for (long r = 0; r < quantidade; ++r) {
-                ContaLidaColuna& l = contasLidas[static_cast<size_t>(r)];
-                if (!LocalizaConta(sessao, db::Valor(contas.Reduzidos[static_cast<size_t>(r)]), 2, true)) continue;
+        // The cells of the record the session stands on, from the structure's codes; a centre's
+        // C codes from item 14 on from its table of sums.
+        auto expandeCelulas = [&](LinhaLidaColuna& l, const TabelaCentroColuna* tabela) {
+            l.escreve = true;
+            for (int c = 1; c <= w; ++c) {
+                const std::string modelo = TiraEspacos(g.TextSRC(kFolhaEstrutura, 2, c));
+                const size_t chave = modelo.find('{');
+                if (modelo.empty() || chave == std::string::npos) continue;
+                const std::string codigo = modelo.substr(chave + 1, 4);
+                CelulaLida celula;
+                celula.coluna = c;
+                celula.texto = ExpandeCodigo(sessao, codigo, true);
+                celula.numero = sessao.CodigoNumerico;
+                celula.valor = sessao.ValorRetorno;
+                const int item = codigo.size() > 1 ? static_cast<int>(ValorTexto(codigo.substr(1), -1)) : 0;
+                const bool letraC = !codigo.empty() && std::toupper(static_cast<unsigned char>(codigo[0])) == 'C';
+                if (tabela && letraC && item >= 14) {
+                    celula.numero = true;
+                    celula.valor = sessao.ValorRetorno = ValorItemCentro(*tabela, item, sessao.MesAtual);
+                }
+                l.celulas.push_back(std::move(celula));
+            }
+        };
+        // Reads record `r` of the work list with every figure and code of its row.
+        auto leRegistro = [&](long r, LinhaLidaColuna& l) {
+            if (modo == 2) {
+                if (!LocalizaConta(sessao, db::Valor(contas.Reduzidos[static_cast<size_t>(r)]), 2, true)) return;
                 const TabelaPtr& t = sessao.Fonte.TabPlano;
                 const std::string conta = TextoDoCampo(t, campos::Plano::Conta);
                 const std::string tipo = TextoDoCampo(t, campos::Plano::Tipo);
                 l.achada = true;
                 l.grupo = std::to_string(static_cast<long>(ValorTexto(conta.substr(0, 1), -1)));
                 l.sintetica = tipo == "S";
-                if (opcao(8) && tipo == "S") continue;
-                if (opcao(9) && tipo == "A") continue;
-                if (opcao(10) && TextoDoCampo(t, campos::Plano::Deletado) == "S") continue;
+                if (opcao(8) && tipo == "S") return;
+                if (opcao(9) && tipo == "A") return;
+                if (opcao(10) && TextoDoCampo(t, campos::Plano::Deletado) == "S") return;
                 CarregaMesesConta(sessao, mesFinal);
                 if (tipo == "A" && (opcao(6) || opcao(7))) {
                     double d = 0, cr = 0;
@@ -228,80 +214,33 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                     }
                     const double saldo = mesFinal >= 0 && mesFinal <= 12 ? sessao.SaldoAcumuladoMes[static_cast<size_t>(mesFinal)] : 0;
                     if (opcao(6)) {
-                        if (d == 0 && cr == 0 && saldo == 0) continue;
+                        if (d == 0 && cr == 0 && saldo == 0) return;
                     } else if (d == 0 && cr == 0) {
-                        continue;
+                        return;
                     }
                 }
-                l.escreve = true;
-                for (int c = 1; c <= w; ++c) {
-                    const std::string modelo = TiraEspacos(g.TextSRC(kFolhaEstrutura, 2, c));
-                    const size_t chave = modelo.find('{');
-                    if (modelo.empty() || chave == std::string::npos) continue;
-                    CelulaLida celula;
-                    celula.coluna = c;
-                    celula.texto = ExpandeCodigo(sessao, modelo.substr(chave + 1, 4), true);
-                    celula.numero = sessao.CodigoNumerico;
-                    celula.valor = sessao.ValorRetorno;
-                    l.celulas.push_back(std::move(celula));
-                }
-            }
-            CedeLeiturasSessao(sessao);
-        }
-        for (long r = 0; r < quantidade; ++r) {
-            if (modo == 3 || modo == 9) partes.Linha();
-            if (!continua()) throw ParadaColuna{1213};
-            if (linha + 1 > limite) throw ParadaColuna{65};
-            if (modo == 2) {
-                const std::string& reduzido = contas.Reduzidos[static_cast<size_t>(r)];
-                ++contador;
-                AtualizaProgresso(sessao, percentual(), "Reduzido da Conta = " + reduzido);
-                const ContaLidaColuna& l = contasLidas[static_cast<size_t>(r)];
-                if (!l.achada) continue;
-                const std::string& grupo = l.grupo;
-                if (grupoAnterior.empty()) grupoAnterior = grupo;
-                if (!l.escreve) continue;
-                if (grupo != grupoAnterior) {
-                    if (linha + 1 > limite) throw ParadaColuna{65};
-                    if (opcao(1)) {
-                        g.AddRowPageBreak(static_cast<int>(linha) + 1);
-                    } else if (opcao(2)) {
-                        ++linha;
-                        g.SetRowHeight(static_cast<int>(linha), static_cast<int>(m.AlturasLinhaModelo[2]));
-                    }
-                    grupoAnterior = grupo;
-                }
-                sintetica = l.sintetica;
-                lidas = &l.celulas;
-                escreveLinha();
-                lidas = nullptr;
-                ProcessaEventos(sessao);
+                expandeCelulas(l, nullptr);
             } else if (modo == 3) {
-                const long registro = registros[static_cast<size_t>(r)];
-                ++contador;
-                AtualizaProgresso(sessao, percentual(), "Lançamento número " + ComZeros(registro, 7));
-                if (!LocalizaLancamento(sessao, 1, registro, 0, 0, 0, true)) continue;
+                if (!LocalizaLancamento(sessao, 1, registros[static_cast<size_t>(r)], 0, 0, 0, true)) return;
                 const TabelaPtr& t = sessao.Fonte.TabLancamentos;
-                if (opcao(10) && TextoDoCampo(t, campos::Lancamentos::Deletado) == "S") continue;
-                if (opcao(11) && TextoDoCampo(t, campos::Lancamentos::Contabilizado) != "S") continue;
-                escreveLinha();
+                l.achada = true;
+                if (opcao(10) && TextoDoCampo(t, campos::Lancamentos::Deletado) == "S") return;
+                if (opcao(11) && TextoDoCampo(t, campos::Lancamentos::Contabilizado) != "S") return;
+                expandeCelulas(l, nullptr);
             } else if (modo == 8) {
                 const std::string& chave = chaves[static_cast<size_t>(r)];
                 const int mes = static_cast<int>(ValorTexto(chave.size() >= 2 ? chave.substr(chave.size() - 2) : chave, -1));
                 const int lote = static_cast<int>(ValorTexto(chave.substr(0, 3), -1));
-                ++contador;
-                const std::string nomeMes = mes >= 1 && mes <= 12 ? sessao.NomesMeses[static_cast<size_t>(mes)] : "";
-                AtualizaProgresso(sessao, percentual(), "Lote " + ComZeros(lote, 3) + " no mês de " + nomeMes);
-                if (!LocalizaCapaLote(sessao, 1, mes, lote, true)) continue;
-                if (opcao(10) && TextoDoCampo(sessao.Fonte.TabCapaLote, campos::CapaLote::Deletado) == "S") continue;
-                escreveLinha();
+                if (!LocalizaCapaLote(sessao, 1, mes, lote, true)) return;
+                l.achada = true;
+                if (opcao(10) && TextoDoCampo(sessao.Fonte.TabCapaLote, campos::CapaLote::Deletado) == "S") return;
+                expandeCelulas(l, nullptr);
             } else {
                 const std::string& centro = chaves[static_cast<size_t>(r)];
-                ++contador;
-                AtualizaProgresso(sessao, percentual(), "Centro de Custo: " + centro);
-                if (!LocalizaCentro(sessao, centro, true)) continue;
-                if (!LocalizaSaldoCentro(sessao, 2, 0, centro, true)) continue;
-                tabela = TabelaCentroColuna{};
+                if (!LocalizaCentro(sessao, centro, true)) return;
+                if (!LocalizaSaldoCentro(sessao, 2, 0, centro, true)) return;
+                l.achada = true;
+                TabelaCentroColuna tabela{};
                 db::Tabela& saldos = *sessao.Fonte.TabSaldosCentro;
                 const int mesAnterior = std::clamp(sessao.MesAtual - 1, 0, 12);
                 for (; !saldos.Eof() && TextoDoCampo(sessao.Fonte.TabSaldosCentro, campos::SaldoCentros::Centro) == centro;
@@ -321,7 +260,67 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                         tabela[mes][6] += sessao.SaldoMes[mes];
                     }
                 }
-                escreveLinha();
+                expandeCelulas(l, &tabela);
+            }
+        };
+        // The progress text of record `r`.
+        auto textoProgresso = [&](long r) -> std::string {
+            if (modo == 2) return "Reduzido da Conta = " + contas.Reduzidos[static_cast<size_t>(r)];
+            if (modo == 3) return "Lançamento número " + ComZeros(registros[static_cast<size_t>(r)], 7);
+            if (modo == 8) {
+                const std::string& chave = chaves[static_cast<size_t>(r)];
+                const int mes = static_cast<int>(ValorTexto(chave.size() >= 2 ? chave.substr(chave.size() - 2) : chave, -1));
+                const int lote = static_cast<int>(ValorTexto(chave.substr(0, 3), -1));
+                const std::string nomeMes = mes >= 1 && mes <= 12 ? sessao.NomesMeses[static_cast<size_t>(mes)] : "";
+                return "Lote " + ComZeros(lote, 3) + " no mês de " + nomeMes;
+            }
+            return "Centro de Custo: " + chaves[static_cast<size_t>(r)];
+        };
+
+        // The walk: a part of the work list is read, every figure and code of its rows, in one
+        // read that is then let go; its rows are written holding none, so a save of another
+        // station waits only for the read, never for the rows' writing, and goes in wholly before
+        // or after a part. The accounts are one part, so that a synthetic account's figures and
+        // those of the accounts below it agree, and so are the batch covers (a few thousand in a
+        // year); the entries, each standing alone, are read so many at a time, and the centres
+        // one at a time (a centre sums its balance rows of every account)
+        // (core/LeituraEmPartes.h).
+        const long porParte = modo == 3 ? kLinhasPorParte : modo == 9 ? 1 : quantidade;
+        std::string grupoAnterior;
+        long contador = 0;
+        const auto percentual = [&] { return std::floor(static_cast<double>(contador) / quantidade * 100); };
+        std::vector<LinhaLidaColuna> lidas;
+        for (long inicio = 0; inicio < quantidade; inicio += porParte) {
+            const long fim = std::min(quantidade, inicio + porParte);
+            lidas.assign(static_cast<size_t>(fim - inicio), LinhaLidaColuna{});
+            for (long r = inicio; r < fim; ++r) leRegistro(r, lidas[static_cast<size_t>(r - inicio)]);
+            CedeLeiturasSessao(sessao);
+            for (long r = inicio; r < fim; ++r) {
+                if (!continua()) throw ParadaColuna{1213};
+                if (linha + 1 > limite) throw ParadaColuna{65};
+                ++contador;
+                AtualizaProgresso(sessao, percentual(), textoProgresso(r));
+                const LinhaLidaColuna& l = lidas[static_cast<size_t>(r - inicio)];
+                if (!l.achada) continue;
+                if (modo == 2) {
+                    const std::string& grupo = l.grupo;
+                    if (grupoAnterior.empty()) grupoAnterior = grupo;
+                    if (!l.escreve) continue;
+                    if (grupo != grupoAnterior) {
+                        if (linha + 1 > limite) throw ParadaColuna{65};
+                        if (opcao(1)) {
+                            g.AddRowPageBreak(static_cast<int>(linha) + 1);
+                        } else if (opcao(2)) {
+                            ++linha;
+                            g.SetRowHeight(static_cast<int>(linha), static_cast<int>(m.AlturasLinhaModelo[2]));
+                        }
+                        grupoAnterior = grupo;
+                    }
+                    escreveLinha(l);
+                    ProcessaEventos(sessao);
+                } else if (l.escreve) {
+                    escreveLinha(l);
+                }
             }
         }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
@@ -116,39 +119,53 @@ void MontaLista(Sessao& sessao, JanelaModelo& janela, int tipo, long& n) {
         // 6.
         m.RelatorioComLinhas = false;
         const int altura = g.HdrHeight();
-        // 7. a list is a set: a row named twice is listed once, where it first stands
-        std::set<std::string> listados;
-        int visitadas = 0;
+        // 7. every item of the structure is read first, in one read that is then let go: the rows
+        // are written holding none, so a save of another station waits only for the read
+        struct ItemLido {
+            int r = 0, c = 0;
+            std::vector<std::string> colunas;  // empty: no item, or none found
+        };
+        std::vector<ItemLido> lidos;
         for (int r = 1; r <= kLinhasLista; ++r) {
             for (int c = 1; c <= kColunasLista; ++c) {
-                ++visitadas;
-                AtualizaProgresso(sessao, std::floor(visitadas * 100.0 / kMaximoItensLista),
-                                  "Linha " + std::to_string(r) + " : Coluna " + std::to_string(c));
+                ItemLido& lido = lidos.emplace_back();
+                lido.r = r;
+                lido.c = c;
                 const std::string item = TextoInicioEdicaoLista(g.TextSRC(kFolhaEstrutura, r, c));
                 if (item.empty()) continue;
-                std::vector<std::string> colunas;
                 if (tipo == 1) {
                     if (!LocalizaConta(sessao, db::Valor(item), 2, true)) continue;
                     const TabelaPtr& t = sessao.Fonte.TabPlano;
-                    colunas = {TextoDoCampo(t, campos::Plano::Reduzido), TextoDoCampo(t, campos::Plano::Descricao)};
+                    lido.colunas = {TextoDoCampo(t, campos::Plano::Reduzido), TextoDoCampo(t, campos::Plano::Descricao)};
                 } else if (tipo == 2) {
                     const int lote = static_cast<int>(ValorTexto(item.substr(0, 3), -1));
                     if (!LocalizaCapaLote(sessao, 1, sessao.MesAtual, lote, true)) continue;
                     const TabelaPtr& t = sessao.Fonte.TabCapaLote;
-                    colunas = {ComZeros(sessao.MesAtual, 2), ComZeros(lote, 3),
-                               TiraEspacos(TextoDoCampo(t, campos::CapaLote::Descricao))};
+                    lido.colunas = {ComZeros(sessao.MesAtual, 2), ComZeros(lote, 3),
+                                    TiraEspacos(TextoDoCampo(t, campos::CapaLote::Descricao))};
                 } else {
                     if (!LocalizaCentro(sessao, item, true)) continue;
                     const TabelaPtr& t = sessao.Fonte.TabCentros;
-                    colunas = {TextoDoCampo(t, campos::Centros::Centro), TextoDoCampo(t, campos::Centros::Descricao)};
+                    lido.colunas = {TextoDoCampo(t, campos::Centros::Centro), TextoDoCampo(t, campos::Centros::Descricao)};
                 }
-                if (!listados.insert(tipo == 2 ? colunas[1] : colunas[0]).second) continue;
-                ++n;
-                m.RelatorioComLinhas = true;
-                for (size_t k = 0; k < colunas.size(); ++k)
-                    g.SetTextRC(static_cast<int>(n), static_cast<int>(k) + 1, colunas[k]);
-                g.SetRowHeight(static_cast<int>(n), altura);
             }
+        }
+        CedeLeiturasSessao(sessao);
+        // a list is a set: a row named twice is listed once, where it first stands
+        std::set<std::string> listados;
+        int visitadas = 0;
+        for (const ItemLido& lido : lidos) {
+            ++visitadas;
+            AtualizaProgresso(sessao, std::floor(visitadas * 100.0 / kMaximoItensLista),
+                              "Linha " + std::to_string(lido.r) + " : Coluna " + std::to_string(lido.c));
+            const std::vector<std::string>& colunas = lido.colunas;
+            if (colunas.empty()) continue;
+            if (!listados.insert(tipo == 2 ? colunas[1] : colunas[0]).second) continue;
+            ++n;
+            m.RelatorioComLinhas = true;
+            for (size_t k = 0; k < colunas.size(); ++k)
+                g.SetTextRC(static_cast<int>(n), static_cast<int>(k) + 1, colunas[k]);
+            g.SetRowHeight(static_cast<int>(n), altura);
         }
         // 8.
         const int largura = tipo == 2 ? 3 : 2;
@@ -177,7 +194,8 @@ void MontaLista(Sessao& sessao, JanelaModelo& janela, int tipo, long& n) {
     } catch (const std::exception& e) {
         if (sessao.Erros) sessao.Erros->RegistraErro(0, e.what());
     }
-    // 12. in every case
+    // 12. in every case (holding no read of the books)
+    CedeLeiturasSessao(sessao);
     sessao.ParametrosRelatorio = copia;
     g.SetRepaint(true);
     FechaProgresso(sessao);

@@ -1,7 +1,9 @@
 // The analytical listing of entries (121): per selected entry its debit line, its credit line and
 // under each side the side's cost-centre split, one centre a line.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/LeituraEmPartes.h"
@@ -25,12 +27,34 @@ namespace {
 
 namespace cl = db::campos::CentrosLan;
 
+// An entry as read: its line and each side's split rows (centre, amount) in the order of their
+// centre codes; `falta` when another station deleted it meanwhile.
+struct EntradaLida {
+    bool falta = false;
+    LinhaDiario l;
+    std::vector<std::pair<std::string, double>> centros[2];
+};
+
+// The split rows of side `lado` (1 debit, 2 credit) of entry `registro`.
+std::vector<std::pair<std::string, double>> LeCentros(db::Tabela& centros, long registro, int lado) {
+    std::vector<std::pair<std::string, double>> lidos;
+    const std::string letra = lado == 1 ? "D" : "C";
+    centros.Index("PrimaryKey");
+    centros.Seek(">=", {db::Valor(registro), db::Valor(letra)});
+    if (centros.NoMatch()) return lidos;
+    for (; !centros.Eof(); centros.MoveNext()) {
+        if (centros.Campo(cl::Lancamento).ComoLong() != registro || centros.Campo(cl::Lado).ComoTexto() != letra) break;
+        lidos.emplace_back(centros.Campo(cl::Centro).ComoTexto(), centros.Campo(cl::Valor).ComoDouble());
+    }
+    return lidos;
+}
+
 class ConstrutorAnalitico {
 public:
-    ConstrutorAnalitico(QuadroLivro& q, const ContasDoPlano& plano, db::Tabela& centros)
-        : q_(q), s_(q.S()), plano_(plano), centros_(centros) {}
+    ConstrutorAnalitico(QuadroLivro& q, const ContasDoPlano& plano) : q_(q), s_(q.S()), plano_(plano) {}
 
-    void Lado(const LinhaDiario& l, int lado) {
+    void Lado(const EntradaLida& e, int lado) {
+        const LinhaDiario& l = e.l;
         const bool debito = lado == 1;
         const long codigo = debito ? l.debite : l.credite;
         std::string conta, historico, complemento;
@@ -56,19 +80,12 @@ public:
         q_.Texto(7, historico);
         q_.Texto(8, complemento);
         if ((debito ? l.centroDebi : l.centroCred) != "S") return;
-        // the side's split rows, in the order of their centre codes
-        const std::string letra = debito ? "D" : "C";
-        centros_.Index("PrimaryKey");
-        centros_.Seek(">=", {db::Valor(l.registro), db::Valor(letra)});
-        if (centros_.NoMatch()) return;
         bool primeira = true;
-        for (; !centros_.Eof(); centros_.MoveNext()) {
-            if (centros_.Campo(cl::Lancamento).ComoLong() != l.registro || centros_.Campo(cl::Lado).ComoTexto() != letra)
-                break;
+        for (const auto& [centro, valor] : e.centros[debito ? 0 : 1]) {
             if (!primeira) NovaLinha(lado);
             primeira = false;
-            q_.Texto(10, centros_.Campo(cl::Centro).ComoTexto());
-            q_.Numero(11, centros_.Campo(cl::Valor).ComoDouble());
+            q_.Texto(10, centro);
+            q_.Numero(11, valor);
         }
     }
 
@@ -82,7 +99,6 @@ private:
     QuadroLivro& q_;
     Sessao& s_;
     const ContasDoPlano& plano_;
-    db::Tabela& centros_;
 };
 
 // A negative first batch leaves the model's stored batch range at 0 (the record keeps its own).
@@ -125,31 +141,49 @@ void MontaAnalitico(ShellRelatorio& shell, long& linhas) {
         apoio::CursorProprio diario(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
         apoio::CursorProprio centros(s.Fonte.BancoLancamentos, db::campos::CentrosLan::kCatalogo, "Centros");
         diario->Index("PrimaryKey");
-        ConstrutorAnalitico construtor(q, plano, *centros);
+        ConstrutorAnalitico construtor(q, plano);
         const auto& op = p.OpcoesRelatorio;
         bool avisouFalta = false;
-        // Each entry stands alone: the run lets go of its reads every so many entries
-        // (core/LeituraEmPartes.h), which the options may pass over without printing any.
-        LeituraEmPartes partes(s);
-        for (long i = 1; i <= n; ++i) {
-            partes.Linha();
-            q.ProximaLinhaSelecao();
-            const long registro = registros[static_cast<size_t>(i - 1)];
-            diario->Seek("=", {db::Valor(registro)});
-            if (diario->NoMatch()) {
-                // an entry another station deleted meanwhile: told once
-                if (!avisouFalta) apoio::Mostra(s, 1147);
-                avisouFalta = true;
-                continue;
+        // Each entry stands alone: a part of the chosen entries is read, each with its split rows,
+        // in one read that is then let go (core/LeituraEmPartes.h); its lines are written holding
+        // none, so a save of another station waits only for the read, never for the writing.
+        std::vector<EntradaLida> lidas;
+        for (long inicio = 1; inicio <= n; inicio += kLinhasPorParte) {
+            const long fim = std::min(n, inicio + kLinhasPorParte - 1);
+            lidas.assign(static_cast<size_t>(fim - inicio + 1), EntradaLida{});
+            for (long i = inicio; i <= fim; ++i) {
+                EntradaLida& e = lidas[static_cast<size_t>(i - inicio)];
+                const long registro = registros[static_cast<size_t>(i - 1)];
+                diario->Seek("=", {db::Valor(registro)});
+                if (diario->NoMatch()) {
+                    e.falta = true;
+                    continue;
+                }
+                e.l = LeLinhaDiario(*diario, 0);
+                if (op[10] == 1 && e.l.deletado) continue;
+                if (op[11] == 1 && !e.l.contabilizado) continue;
+                for (int lado = 1; lado <= 2; ++lado)
+                    if ((lado == 1 ? e.l.centroDebi : e.l.centroCred) == "S")
+                        e.centros[lado - 1] = LeCentros(*centros, registro, lado);
             }
-            const LinhaDiario l = LeLinhaDiario(*diario, 0);
-            if (op[10] == 1 && l.deletado) continue;
-            if (op[11] == 1 && !l.contabilizado) continue;
-            char numero[16];
-            std::snprintf(numero, sizeof numero, "%06ld", registro);
-            q.Progresso(i, n, std::string("Registro Número: ") + numero);
-            construtor.Lado(l, 1);
-            construtor.Lado(l, 2);
+            q.CedeLeituras();
+            for (long i = inicio; i <= fim; ++i) {
+                q.ProximaLinhaSelecao();
+                const EntradaLida& e = lidas[static_cast<size_t>(i - inicio)];
+                if (e.falta) {
+                    // an entry another station deleted meanwhile: told once
+                    if (!avisouFalta) apoio::Mostra(s, 1147);
+                    avisouFalta = true;
+                    continue;
+                }
+                if (op[10] == 1 && e.l.deletado) continue;
+                if (op[11] == 1 && !e.l.contabilizado) continue;
+                char numero[16];
+                std::snprintf(numero, sizeof numero, "%06ld", e.l.registro);
+                q.Progresso(i, n, std::string("Registro Número: ") + numero);
+                construtor.Lado(e, 1);
+                construtor.Lado(e, 2);
+            }
         }
     });
 }

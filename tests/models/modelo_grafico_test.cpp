@@ -503,6 +503,20 @@ TEST_F(ModeloGraficoTeste, NomesRecusadosEAceitos) {
     dialogo.respostas = {(raiz.Base() / "Padrão Bruvi.Cht").string()};
     EXPECT_TRUE(janela.AbreSalvaGrafico(false));
     EXPECT_EQ(NomeGravacaoModelo("Vendas.xlsx", "Cht", false), "Vendas.Cht");
+
+    // a "/" in the name typed (the dialog gives it back as a folder that does not exist) is
+    // refused before the save, naming the character: nothing written, the changes kept
+    mensagens.Limpa();
+    janela.Alterou = true;
+    const std::string modelo = janela.ModeloAtual;
+    dialogo.respostas = {(raiz.Base() / "Vendas 1/2.Cht").string()};
+    EXPECT_FALSE(janela.AbreSalvaGrafico(false));
+    ASSERT_EQ(Mensagens(), std::vector<int>{5925});
+    EXPECT_EQ(mensagens.chamadas[0].texto, "O nome \"Vendas 1/2.Cht\" tem o caractere \"/\", que um nome de arquivo "
+                                           "não pode ter. Nada foi gravado: escolha outro nome.");
+    EXPECT_FALSE(std::filesystem::exists(raiz.Base() / "Vendas 1"));
+    EXPECT_TRUE(janela.Alterou);
+    EXPECT_EQ(janela.ModeloAtual, modelo);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/LeituraEmPartes.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/Progresso.h"
@@ -192,7 +193,7 @@ TEST_F(LivrosTeste, AnaliticoComRateioELadosAusentes) {
 }
 
 // A progress bar that deletes entries once the listing has begun writing, as another station
-// might after the selection.
+// might after the selection: entries of a later part, which the listing has not read yet.
 class ProgressoQueApaga : public ProgressoRoteiro {
 public:
     ProgressoQueApaga(Sessao& s, std::vector<long> registros) : s_(s), registros_(std::move(registros)) {}
@@ -216,22 +217,22 @@ private:
 TEST_F(LivrosTeste, AnaliticoAvisaUmaVezDoLancamentoSumidoEDoLimite) {
     Conta(10, "00010", "1.01", "Caixa", "A", "D");
     Conta(20, "00020", "2.01", "Fornecedores", "A", "C");
-    Lanc(3, 1, 1, 10, 20, 1);
-    const long sumido1 = Lanc(3, 2, 1, 10, 20, 2);
-    Lanc(3, 3, 1, 10, 20, 3);
-    const long sumido2 = Lanc(3, 4, 1, 10, 20, 4);
+    // a first part of the listing's entries (days 1 to 28), then the last ones of the month
+    LinhasPostadas(kLinhasPorParte, 10, 20, [](long) { return 3; }, [](long) { return 1.0; });
+    const long sumido1 = Lanc(3, 30, 1, 10, 20, 2);
+    Lanc(3, 30, 1, 10, 20, 3);
+    const long sumido2 = Lanc(3, 31, 1, 10, 20, 4);
     ProgressoQueApaga apaga(*sessao, {sumido1, sumido2});
     sessao->BarraProgresso = &apaga;
     Roda(121, ModeloInternoAnalitico(), MontaAnalitico,
          [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
     EXPECT_EQ(Mensagens(), std::vector<int>{1147});
-    EXPECT_EQ(linhas, 5);
-    EXPECT_DOUBLE_EQ(N(4, 9), 3);
+    EXPECT_EQ(linhas, 1 + 2 * (kLinhasPorParte + 1));
+    EXPECT_DOUBLE_EQ(N(static_cast<int>(linhas) - 1, 9), 3);
     sessao->BarraProgresso = &progresso;
 
     // a period of more than ten times the row limit: the selection tells it, the listing not again
     mensagens.Limpa();
-    for (int d = 5; d <= 25; ++d) Lanc(3, d, 1, 10, 20, d);
     sessao->MaxLinhasRelatorio = 2;
     Roda(121, ModeloInternoAnalitico(), MontaAnalitico,
          [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });

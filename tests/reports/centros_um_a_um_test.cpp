@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "data/Abertura.h"
@@ -329,26 +330,36 @@ TEST_F(CentrosUmAUmTeste, AGravacaoDeOutraEstacaoEntraEntreDuasPartes) {
     }
 }
 
-// The longest time the run held a read of the books is a small share of the run's time: a
-// centre's (an account's) read, never the filling of the sheet. Taken over one run; a run whose
-// machine was busy for a moment may be run again, up to three.
+// The longest the run held a read of the books is a small share of the run: a centre's (an
+// account's) read, never the filling of the sheet. Measured so that the machine's load does not
+// decide it: the most pages read between two let-gos against the pages the run read, and the
+// longest time held against a run made long by its progress window, which takes a moment at each
+// new text as its painting does (the filling holds no read, so that moment is never held).
 TEST_F(CentrosUmAUmTeste, ALeituraRetidaEUmaPequenaParteDaExecucao) {
     for (const Relatorio* r : {&kDemonstra, &kGerencial, &kPrevisto}) {
         SCOPED_TRACE(r->nome);
-        double menor = 1;
-        for (int vez = 0; vez < 3 && menor >= 0.1; ++vez) {
-            sessao->Conexao->LiberaLeituras();
-            sessao->Conexao->ZeraLeituraRetida();
-            const auto t0 = std::chrono::steady_clock::now();
-            RodaRelatorio(*r);
-            const auto execucao = std::chrono::steady_clock::now() - t0;
-            const auto retido = sessao->Conexao->MaiorTempoRetido();
-            ASSERT_TRUE(Mensagens().empty());
-            ASSERT_GT(linhas, 400);
-            menor = std::min(menor, std::chrono::duration<double>(retido).count() /
-                                        std::chrono::duration<double>(execucao).count());
-        }
-        EXPECT_LT(menor, 0.1);
+        std::string ultimo;
+        gancho.aoAtualizar = [&ultimo](std::string_view texto) {
+            if (texto == ultimo) return;
+            ultimo = texto;
+            std::this_thread::sleep_for(milliseconds(5));
+        };
+        sessao->Conexao->LiberaLeituras();
+        sessao->Conexao->ZeraLeituraRetida();
+        const unsigned antes = sessao->Conexao->PaginasLidas();
+        const auto t0 = std::chrono::steady_clock::now();
+        RodaRelatorio(*r);
+        const auto execucao = std::chrono::steady_clock::now() - t0;
+        const auto retido = sessao->Conexao->MaiorTempoRetido();
+        const unsigned retidas = sessao->Conexao->MaiorLeituraRetida();
+        const unsigned lidas = sessao->Conexao->PaginasLidas() - antes;
+        gancho.aoAtualizar = {};
+        ASSERT_TRUE(Mensagens().empty());
+        ASSERT_GT(linhas, 400);
+        EXPECT_LT(retidas * 10, lidas) << "held " << retidas << " pages of the " << lidas << " read";
+        EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
+                                         << " ms of a run of "
+                                         << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
     }
 }
 

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "data/CamposTabelas.h"
 #include "models/JanelaModelo.h"
@@ -330,6 +332,25 @@ TEST_F(LivrosEmPartes, OAnaliticoLeEmPartesETerminaSemLeitura) {
     EXPECT_GT(linhas, 10000);
     EXPECT_LT(retida, lidas / 10) << lidas;
     EXPECT_EQ(teste::OutraEstacaoEscreveODiario(s), 0);
+}
+
+// The analytic listing writes a part's lines holding no read: at entries told in the middle of a
+// part and at its ends, another station's write of the journal goes in at once.
+TEST_F(LivrosEmPartes, OAnaliticoEscreveAsLinhasSemLeitura) {
+    s.MaxLinhasRelatorio = 32000;
+    int textos = 0, vezes = 0;
+    std::vector<std::string> esperadas;
+    progresso.aoAtualizar = [&](std::string_view texto) {
+        if (++textos % 250 != 1) return;
+        ++vezes;
+        if (const int tentativas = teste::OutraEstacaoEscreveODiario(s); tentativas != 0)
+            esperadas.push_back(std::string(texto) + ": " + std::to_string(tentativas));
+    };
+    Roda(121, ModeloInternoAnalitico(), MontaAnalitico, [](ParametrosRelatorio&) {});
+    progresso.aoAtualizar = {};
+    EXPECT_GT(linhas, 10000);
+    EXPECT_GT(vezes, 20);
+    EXPECT_EQ(esperadas, std::vector<std::string>{});
 }
 
 }  // namespace

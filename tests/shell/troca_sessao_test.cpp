@@ -250,9 +250,9 @@ TEST_F(TrocaSessaoTest, AnotherCompanyIsOpenedAndSaved) {
 
 // What a person reads when a process of another station holds the company picked alone.
 constexpr const char* kTextoEmUsoExclusivo =
-    "5920 A empresa 009 - Empresa Nove Ltda está em uso com exclusividade por um processo de outra estação (as "
-    "somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus arquivos não "
-    "puderam ser abertos. O sistema continua como estava; escolha de novo quando esse processo terminar.";
+    "5920 A empresa 009 - Empresa Nove Ltda está em uso com exclusividade por um processo de outra estação (por "
+    "exemplo, as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus "
+    "arquivos não puderam ser abertos. O sistema continua como estava; escolha de novo quando esse processo terminar.";
 
 // The other company's files that cannot be opened (damaged, or where its folder goes a file): the
 // opener tells it, and the program stays on the company it had, its files opened again; once the
@@ -343,10 +343,10 @@ TEST_F(TrocaSessaoTest, AYearOrSlotAProcessOfAnotherStationHoldsAloneLeavesTheSe
     const auto daMoeda = [](Sessao& s, ServicoMensagensRoteiro&) {
         return std::string(AbreDestinoMoeda(s, 1, true) ? "1" : "0");
     };
-    const std::string fim = " está em uso com exclusividade por um processo de outra estação (as somatórias do "
-                            "plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus arquivos "
-                            "não puderam ser abertos. O sistema continua como estava; escolha de novo quando esse "
-                            "processo terminar.";
+    const std::string fim = " está em uso com exclusividade por um processo de outra estação (por exemplo, as "
+                            "somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação), e "
+                            "os seus arquivos não puderam ser abertos. O sistema continua como estava; escolha de "
+                            "novo quando esse processo terminar.";
     const Caso casos[] = {
         {"outro ano", SelecionaPeriodo, 2, "05/2025-007", 0, doAno, "5920 O ano 2025" + fim},
         {"outra moeda", SelecionaMoeda, 3, "US$\xC2\xAF" "Dólar", 1, daMoeda, "5920 A moeda US$ do ano 2024" + fim},
@@ -411,9 +411,9 @@ TEST_F(TrocaSessaoTest, TheStartUpOnACompanyAProcessOfAnotherStationHoldsAloneSa
     EXPECT_EQ(textos,
               std::vector<std::string>{
                   "5920 A empresa 007 - Empresa Sete Ltda está em uso com exclusividade por um processo de outra "
-                  "estação (as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação), e "
-                  "os seus arquivos não puderam ser abertos. O sistema será encerrado; entre nele de novo quando esse "
-                  "processo terminar."});
+                  "estação (por exemplo, as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma "
+                  "importação), e os seus arquivos não puderam ser abertos. O sistema será encerrado; entre nele de "
+                  "novo quando esse processo terminar."});
     EXPECT_FALSE(fs::exists(EmUso()));
 }
 

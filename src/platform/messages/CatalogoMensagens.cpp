@@ -1003,9 +1003,9 @@ constexpr DefMensagem kMensagens[] = {
      "O ano copiado está no meio de um caminho de volta por um mês fechado, com %1, e a cópia levou os valores do "
      "plano como estão agora: termine o caminho (%2) e execute de novo a cópia. Se desistiu dele de propósito, "
      "apague o registro desse caminho (%3): os valores levados já são os do ano como ficou."},
-    {5920, T::Aviso, B::Ok, "%1 está em uso com exclusividade por um processo de outra estação (as somatórias do "
-        "plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus arquivos não puderam ser "
-        "abertos. %2"},
+    {5920, T::Aviso, B::Ok, "%1 está em uso com exclusividade por um processo de outra estação (por exemplo, as "
+        "somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus arquivos não "
+        "puderam ser abertos. %2"},
     {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
         "gravado: escolha outro nome."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},

@@ -1,25 +1,27 @@
-// The column model over each kind of record it lists (accounts, entries, batch covers, centres)
-// beside two other stations as processes: one saving into the chart and the journal, one opening
-// the company and reading an account, both told as the rows are written. The model reads its
-// records' figures and lets go before it writes their rows, so every save goes in without its
-// waiting window, every opening goes through, and, with a progress window that takes a moment at
-// each row as a window's painting does, the longest time it keeps the books is a small part of
-// its run.
+// The column model over each kind of record it lists (accounts, entries, batch covers, centres),
+// and the list model, beside two other stations as processes: one saving into the chart and the
+// journal, one opening the company and reading an account, both told as the rows are written. A
+// model reads its records' figures and lets go before it writes their rows, so every save goes in
+// without its waiting window, every opening goes through, and, with a progress window that takes
+// a moment at each row as a window's painting does, the longest time it keeps the books is a small
+// part of its run.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <initializer_list>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "models/JanelaModelo.h"
 #include "models/ModeloColuna.h"
+#include "models/ModeloLista.h"
 #include "models/Parametros.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
@@ -60,7 +62,7 @@ std::optional<std::string> Resposta(teste::EstacaoEmProcesso& e, milliseconds es
     }
 }
 
-class ModeloColunaEstacoesTeste : public teste::LivrosTeste {
+class ModelosEstacoesTeste : public teste::LivrosTeste {
 protected:
     void SetUp() override {
         LivrosTeste::SetUp();
@@ -116,12 +118,13 @@ protected:
         return true;
     }
 
-    // The model of `modo` with the structure `codigos` over the whole year; the report's last row.
-    long Roda(JanelaModelo& modelo, int modo, std::initializer_list<const char*> codigos) {
+    // The column model of `modo` with the structure `codigos` over the whole year; the report's
+    // last row.
+    long RodaColuna(JanelaModelo& modelo, int modo, const std::vector<std::string>& codigos) {
         Sessao& s = *sessao;
         planilha::Pasta& g = modelo.Grade();
         int c = 0;
-        for (const char* codigo : codigos) g.SetTextSRC(1, 2, ++c, codigo);
+        for (const std::string& codigo : codigos) g.SetTextSRC(1, 2, ++c, codigo);
         ParametrosRelatorio& p = s.ParametrosRelatorio;
         p.Relatorio = kComandoColuna;
         DefineParametrosPadrao(s, kComandoColuna);
@@ -136,22 +139,40 @@ protected:
         MontaRelatorioColuna(s, modelo, [] { return true; }, ultima);
         return ultima;
     }
+    // The list model of accounts, every place of its structure an account's reduced code; the
+    // rows it listed.
+    long RodaListaDeContas(JanelaModelo& modelo) {
+        planilha::Pasta& g = modelo.Grade();
+        g.SetNumSheets(3);
+        g.SetSheet(1);
+        for (int i = 0; i < kLinhasLista * kColunasLista && i < kAnaliticas; ++i)
+            g.SetEntrySRC(1, 1 + i / kColunasLista, 1 + i % kColunasLista,
+                          TextoFimEdicaoLista(std::to_string(10002 + i)));
+        long n = -1;
+        MontaLista(*sessao, modelo, 1, n);
+        return n;
+    }
 
     teste::ProgressoComGancho gancho;
 };
 
-TEST_F(ModeloColunaEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAsLinhasSaoEscritas) {
+TEST_F(ModelosEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAsLinhasSaoEscritas) {
     struct Caso {
         const char* nome;
-        int modo;
-        std::initializer_list<const char*> codigos;
+        int comando;
+        std::function<long(JanelaModelo&)> roda;
         long linhas;  // the rows it lists at least
     };
+    const auto coluna = [this](int modo, std::vector<std::string> codigos) {
+        return [this, modo, codigos](JanelaModelo& j) { return RodaColuna(j, modo, codigos); };
+    };
     const Caso casos[] = {
-        {"contas", 2, {"{P003}", "{P011}", "{P017}"}, kAnaliticas + 2},
-        {"lançamentos", 3, {"{L001}", "{L002}", "{L003}", "{L007}"}, kLancamentos},
-        {"capas de lote", 8, {"{T001}", "{T002}", "{T014}", "{T015}"}, 12 * kLotesPorMes},
-        {"centros", 9, {"{C001}", "{C002}", "{C014}", "{C022}"}, kCentros},
+        {"coluna: contas", kComandoColuna, coluna(2, {"{P003}", "{P011}", "{P017}"}), kAnaliticas + 2},
+        {"coluna: lançamentos", kComandoColuna, coluna(3, {"{L001}", "{L002}", "{L003}", "{L007}"}), kLancamentos},
+        {"coluna: capas de lote", kComandoColuna, coluna(8, {"{T001}", "{T002}", "{T014}", "{T015}"}),
+         12 * kLotesPorMes},
+        {"coluna: centros", kComandoColuna, coluna(9, {"{C001}", "{C002}", "{C014}", "{C022}"}), kCentros},
+        {"lista de contas", kComandoLista, [this](JanelaModelo& j) { return RodaListaDeContas(j); }, kAnaliticas - 1},
     };
     Sessao como;
     Como(como);
@@ -163,7 +184,9 @@ TEST_F(ModeloColunaEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAsLinhasSaoE
     ASSERT_TRUE(ReabreDepoisDasEstacoes());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        JanelaModelo modelo{kComandoColuna, "Modelo Coluna - [", ModeloInternoColuna()};
+        JanelaModelo modelo = c.comando == kComandoColuna
+                                  ? JanelaModelo{kComandoColuna, "Modelo Coluna - [", ModeloInternoColuna()}
+                                  : JanelaModelo{kComandoLista, "Modelo Lista - ["};
         modelo.NivelAcesso = 1;
         int textos = 0, mandadas = 0;
         bool falhou = false, esperou = false;
@@ -182,7 +205,7 @@ TEST_F(ModeloColunaEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAsLinhasSaoE
         sessao->Conexao->LiberaLeituras();
         sessao->Conexao->ZeraLeituraRetida();
         const auto inicio = std::chrono::steady_clock::now();
-        const long linhas = Roda(modelo, c.modo, c.codigos);
+        const long linhas = c.roda(modelo);
         const auto execucao = std::chrono::steady_clock::now() - inicio;
         const auto retido = sessao->Conexao->MaiorTempoRetido();
         gancho.aoAtualizar = {};

@@ -9,6 +9,7 @@
 #include "chart/SomatoriaPendente.h"
 #include "core/Contas.h"
 #include "core/Direitos.h"
+#include "core/LeituraEmPartes.h"
 #include "core/MesFechado.h"
 #include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
@@ -235,8 +236,13 @@ bool EditorPlano::Carrega() {
                 t.MoveNext();
             }
             t.MoveFirst();
-            if (t.Campo(plano::Valor60).Tipo() != db::TipoValor::Real) apoio::Mostra(sessao, 1400);
+            const bool valor60Real = t.Campo(plano::Valor60).Tipo() == db::TipoValor::Real;
+            // the chart is read: the window writes its rows, and the box below is shown, holding
+            // no read of the books
+            CedeLeiturasSessao(sessao);
+            if (!valor60Real) apoio::Mostra(sessao, 1400);
         }
+        CedeLeiturasSessao(sessao);
         linhas = std::move(novas);
         linhaAtual = 1;
         colunaAtual = 5;

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "chart/AparenciaConta.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "data/CamposTabelas.h"
@@ -181,6 +184,8 @@ std::string VisorSaldos::MostraSaldos(long nReg, const std::string& nRdzCtr, int
         if (!LocalizaSaldoCentro(s_, 1, nReg, nRdzCtr, false)) return {};
         ValoresCentro(s_, 0);
     }
+    // the year's figures are read: the sheet is written holding no read of the books
+    CedeLeiturasSessao(s_);
     const std::string titulo =
         s_.Mensagens ? s_.Mensagens->TextoMensagem(10950 + nTipo, std::to_string(s_.AnoAtual)) : std::string();
     if (pasta_->Sheet() != nTipo) {
@@ -207,6 +212,7 @@ std::vector<std::string> VisorSaldos::ListaCentros(long nReg, bool& habilitada) 
         std::string d;
         itens.push_back(DescricaoCentro(c, d) ? c + " - " + d : c + " - ");
     }
+    CedeLeiturasSessao(s_);
     return itens;
 }
 
@@ -242,34 +248,45 @@ EstadoCentros VisorSaldos::MostraCentros(long nReg, int nTipo, bool modoEdicao, 
             } else {
                 linha = 2;
             }
-            for (const auto& l : linhas) {
-                ++linha;
+            // every row's description and figures are read, then the reads are let go: the rows
+            // are written holding none
+            struct Lida {
                 std::string descricao;
-                const bool noCadastro = DescricaoCentro(l.centro, descricao);
+                bool noCadastro = false;
                 double valor = 0, valor2 = 0;
-                if (noCadastro) {
-                    sc.IrPara(l.bookmark);
-                    ValoresCentro(s_, s_.MesAtual);
-                    const auto m = static_cast<size_t>(s_.MesAtual);
-                    switch (nTipo) {
-                    case 1: valor = s_.SaldoAcumuladoMes[m]; break;
-                    case 2: valor = s_.MovimentoMes[m]; valor2 = s_.PrevistoMes[m]; break;
-                    default: valor = s_.SaldoAcumuladoMes[0]; break;
-                    }
+            };
+            std::vector<Lida> lidas(linhas.size());
+            for (size_t i = 0; i < linhas.size(); ++i) {
+                Lida& lida = lidas[i];
+                lida.noCadastro = DescricaoCentro(linhas[i].centro, lida.descricao);
+                if (!lida.noCadastro) continue;
+                sc.IrPara(linhas[i].bookmark);
+                ValoresCentro(s_, s_.MesAtual);
+                const auto m = static_cast<size_t>(s_.MesAtual);
+                switch (nTipo) {
+                case 1: lida.valor = s_.SaldoAcumuladoMes[m]; break;
+                case 2: lida.valor = s_.MovimentoMes[m]; lida.valor2 = s_.PrevistoMes[m]; break;
+                default: lida.valor = s_.SaldoAcumuladoMes[0]; break;
                 }
+            }
+            CedeLeiturasSessao(s_);
+            for (size_t i = 0; i < linhas.size(); ++i) {
+                const Linha& l = linhas[i];
+                const Lida& lida = lidas[i];
+                ++linha;
                 if (nTipo == 2) {
-                    p.SetTextSRC(f, linha, 1, noCadastro ? descricao : l.centro);
-                    if (noCadastro) {
-                        p.SetNumberSRC(f, linha, 2, valor);
-                        p.SetNumberSRC(f, linha, 3, valor2);
+                    p.SetTextSRC(f, linha, 1, lida.noCadastro ? lida.descricao : l.centro);
+                    if (lida.noCadastro) {
+                        p.SetNumberSRC(f, linha, 2, lida.valor);
+                        p.SetNumberSRC(f, linha, 3, lida.valor2);
                     } else {
                         p.SetTextSRC(f, linha, 2, TextoIndefinido);
                         p.SetNumberSRC(f, linha, 3, 0);
                     }
                 } else {
                     p.SetTextSRC(f, linha, 1, l.centro);
-                    p.SetTextSRC(f, linha, 2, noCadastro ? descricao : TextoIndefinido);
-                    p.SetNumberSRC(f, linha, 3, valor);
+                    p.SetTextSRC(f, linha, 2, lida.noCadastro ? lida.descricao : TextoIndefinido);
+                    p.SetNumberSRC(f, linha, 3, lida.valor);
                 }
                 p.SetNumberSRC(f, linha, 5, static_cast<double>(nReg));
                 p.SetTextSRC(f, linha, 6, l.centro);
@@ -315,6 +332,7 @@ EstadoCentros VisorSaldos::MostraCentros(long nReg, int nTipo, bool modoEdicao, 
         e.NegritoConta = e.CorConta == kCorMarinho;
         e.RiscadoConta = e.Deletada;
     }
+    CedeLeiturasSessao(s_);
     if (painel) {
         const bool livre = achou && modoEdicao && !e.Sintetica && !e.Deletada;
         const bool e3 = livre && nTipo == 3;

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <stdexcept>
 #include <tuple>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Contas.h"
 #include "core/Datas.h"
 #include "core/Direitos.h"
+#include "core/LeituraEmPartes.h"
 #include "core/DivisaoCentros.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -285,53 +288,84 @@ bool EditorRascunho::CarregaRascunho(bool paraOFim, long linha) {
                     ++contagem[static_cast<long>(t->Campo(cr::Rascunho).ComoLong())]
                               [t->Campo(cr::Lado).ComoTexto() == "D" ? 1 : 2];
         }
+        // The drafts are read with the chart and the split counts above, then the reads are let
+        // go: the grid is written, and its boxes shown, holding no read of the books.
+        struct LadoLido {
+            long conta = 0;
+            std::string h1, h2, flag;
+        };
+        struct RascunhoLido {
+            int mes = 0;
+            double dia = 0, lote = 0, valor = 0;
+            std::string documento;
+            long id = 0;
+            LadoLido lados[2];
+        };
+        std::vector<RascunhoLido> lidos;
+        {
+            apoio::CursorProprio t(s_.Fonte.BancoLancamentos, db::campos::Rascunho::kCatalogo, "Rascunho");
+            t->Index("MêsLoteDia");
+            t->Seek(">=", {db::Valor(primeiro)});
+            if (!t->NoMatch()) {
+                for (; !t->Eof() && static_cast<long>(lidos.size()) < MaxLinhas; t->MoveNext()) {
+                    const int mes = static_cast<int>(t->Campo(ra::Mes).ComoLong());
+                    if (mes > ultimo) break;
+                    RascunhoLido& r = lidos.emplace_back();
+                    r.mes = mes;
+                    r.dia = double(t->Campo(ra::Dia).ComoLong());
+                    r.lote = double(t->Campo(ra::Lote).ComoLong());
+                    r.documento = t->Campo(ra::Documento).ComoTexto();
+                    r.valor = t->Campo(ra::Valor).ComoDouble();
+                    r.id = static_cast<long>(t->Campo(ra::Registro).ComoLong());
+                    for (int lado = 1; lado <= 2; ++lado) {
+                        LadoLido& l = r.lados[lado - 1];
+                        l.conta = static_cast<long>(t->Campo(lado == 1 ? ra::Debite : ra::Credite).ComoLong());
+                        l.h1 = t->Campo(lado == 1 ? ra::HstDebi1 : ra::HstCred1).ComoTexto();
+                        l.h2 = t->Campo(lado == 1 ? ra::HstDebi2 : ra::HstCred2).ComoTexto();
+                        l.flag = t->Campo(lado == 1 ? ra::CentroDebi : ra::CentroCred).ComoTexto();
+                    }
+                }
+            }
+        }
+        CedeLeiturasSessao(s_);
         long foraDoPlano = 0;
-        apoio::CursorProprio t(s_.Fonte.BancoLancamentos, db::campos::Rascunho::kCatalogo, "Rascunho");
-        t->Index("MêsLoteDia");
-        t->Seek(">=", {db::Valor(primeiro)});
-        if (!t->NoMatch()) {
-            for (; !t->Eof(); t->MoveNext()) {
-                const int mes = static_cast<int>(t->Campo(ra::Mes).ComoLong());
-                if (mes > ultimo) break;
-                const long n = ++linhas_;
-                const long id = static_cast<long>(t->Campo(ra::Registro).ComoLong());
-                EscreveNumero(n, ColMes, mes);
-                EscreveNumero(n, ColDia, double(t->Campo(ra::Dia).ComoLong()));
-                EscreveNumero(n, ColLote, double(t->Campo(ra::Lote).ComoLong()));
-                EscreveTexto(n, ColDocumento, t->Campo(ra::Documento).ComoTexto());
-                EscreveNumero(n, ColValor, t->Campo(ra::Valor).ComoDouble());
-                EscreveNumero(n, ColRegistro, double(id));
-                bool orfa = false;
-                for (int lado = 1; lado <= 2; ++lado) {
-                    const long conta = static_cast<long>(t->Campo(lado == 1 ? ra::Debite : ra::Credite).ComoLong());
-                    const std::string h1 = t->Campo(lado == 1 ? ra::HstDebi1 : ra::HstCred1).ComoTexto();
-                    const std::string h2 = t->Campo(lado == 1 ? ra::HstDebi2 : ra::HstCred2).ComoTexto();
-                    const std::string flag = t->Campo(lado == 1 ? ra::CentroDebi : ra::CentroCred).ComoTexto();
-                    const auto it = plano.find(conta);
-                    if (it == plano.end()) {
-                        EscreveNumero(n, ColCodigo(lado), 0);
-                        if (conta != 0 || !h1.empty() || !h2.empty() || flag == "S") {
-                            auto& o = orfaos_[id][size_t(lado)];
-                            o = {true, conta, h1, h2, flag};
-                            if (conta != 0) orfa = true;
-                        }
-                        continue;
+        for (const RascunhoLido& r : lidos) {
+            const long n = ++linhas_;
+            const long id = r.id;
+            EscreveNumero(n, ColMes, r.mes);
+            EscreveNumero(n, ColDia, r.dia);
+            EscreveNumero(n, ColLote, r.lote);
+            EscreveTexto(n, ColDocumento, r.documento);
+            EscreveNumero(n, ColValor, r.valor);
+            EscreveNumero(n, ColRegistro, double(id));
+            bool orfa = false;
+            for (int lado = 1; lado <= 2; ++lado) {
+                const LadoLido& l = r.lados[lado - 1];
+                const long conta = l.conta;
+                const auto it = plano.find(conta);
+                if (it == plano.end()) {
+                    EscreveNumero(n, ColCodigo(lado), 0);
+                    if (conta != 0 || !l.h1.empty() || !l.h2.empty() || l.flag == "S") {
+                        auto& o = orfaos_[id][size_t(lado)];
+                        o = {true, conta, l.h1, l.h2, l.flag};
+                        if (conta != 0) orfa = true;
                     }
-                    EscreveNumero(n, ColCodigo(lado), double(conta));
-                    EscreveTexto(n, ColConta(lado), it->second.Conta);
-                    EscreveTexto(n, ColNome(lado), it->second.Nome);
-                    EscreveTexto(n, ColHistorico(lado), h1);
-                    EscreveTexto(n, ColComplemento(lado), h2);
-                    if (flag == "S") {
-                        const auto c = contagem.find(id);
-                        EscreveNumero(n, ColCentros(lado), c == contagem.end() ? 0 : c->second[size_t(lado)]);
-                    }
+                    continue;
                 }
-                if (orfa) ++foraDoPlano;
-                if (linhas_ == MaxLinhas) {
-                    if (s_.Mensagens) s_.Mensagens->MostraMensagem(203, "16.300");
-                    break;
+                EscreveNumero(n, ColCodigo(lado), double(conta));
+                EscreveTexto(n, ColConta(lado), it->second.Conta);
+                EscreveTexto(n, ColNome(lado), it->second.Nome);
+                EscreveTexto(n, ColHistorico(lado), l.h1);
+                EscreveTexto(n, ColComplemento(lado), l.h2);
+                if (l.flag == "S") {
+                    const auto c = contagem.find(id);
+                    EscreveNumero(n, ColCentros(lado), c == contagem.end() ? 0 : c->second[size_t(lado)]);
                 }
+            }
+            if (orfa) ++foraDoPlano;
+            if (linhas_ == MaxLinhas) {
+                if (s_.Mensagens) s_.Mensagens->MostraMensagem(203, "16.300");
+                break;
             }
         }
         if (foraDoPlano > 0 && s_.Mensagens)

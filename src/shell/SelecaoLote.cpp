@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "core/Direitos.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -80,22 +82,36 @@ void SelecaoLote::Carrega() {
         bool achou = LocalizaCapaLote(sessao_, 1, mes, 0, true);
         if (!achou) achou = LocalizaCapaLote(sessao_, 1, mes, -1, true);
         g.SetMaxRow(kLinhasPreparadas);
+        // The month's covers are read, then the reads are let go before the list is written: the
+        // list's filling holds no read of the books that another station's save would wait for.
+        struct CapaLida {
+            long lote = 0;
+            std::string descricao;
+            double dia = 0, valor = 0, debito = 0, credito = 0;
+            bool fechado = false;
+        };
+        std::vector<CapaLida> capas;
         if (achou) {
             while (!t.Eof() && t.Campo(capa::Mes).ComoLong() == mes) {
                 const long lote = static_cast<long>(t.Campo(capa::Lote).ComoLong());
-                if (lote <= kUltimoLoteListado) {
-                    const int r = ++linhas_;
-                    if (r > g.MaxRow()) g.SetMaxRow(r);
-                    g.SetNumberRC(r, ColLote, static_cast<double>(lote));
-                    g.SetTextRC(r, ColDescricao, t.Campo(capa::Descricao).ComoTexto());
-                    g.SetNumberRC(r, ColDia, t.Campo(capa::Dia).ComoDouble());
-                    g.SetNumberRC(r, ColValor, t.Campo(capa::Valor).ComoDouble());
-                    g.SetNumberRC(r, ColDebito, t.Campo(capa::TotalDebito).ComoDouble());
-                    g.SetNumberRC(r, ColCredito, t.Campo(capa::TotalCredito).ComoDouble());
-                    g.SetTextRC(r, ColStatus, t.Campo(capa::Situacao).ComoTexto() == "F" ? "Ok" : "Aberto");
-                }
+                if (lote <= kUltimoLoteListado)
+                    capas.push_back({lote, t.Campo(capa::Descricao).ComoTexto(), t.Campo(capa::Dia).ComoDouble(),
+                                     t.Campo(capa::Valor).ComoDouble(), t.Campo(capa::TotalDebito).ComoDouble(),
+                                     t.Campo(capa::TotalCredito).ComoDouble(), t.Campo(capa::Situacao).ComoTexto() == "F"});
                 t.MoveNext();
             }
+        }
+        CedeLeiturasSessao(sessao_);
+        for (const CapaLida& c : capas) {
+            const int r = ++linhas_;
+            if (r > g.MaxRow()) g.SetMaxRow(r);
+            g.SetNumberRC(r, ColLote, static_cast<double>(c.lote));
+            g.SetTextRC(r, ColDescricao, c.descricao);
+            g.SetNumberRC(r, ColDia, c.dia);
+            g.SetNumberRC(r, ColValor, c.valor);
+            g.SetNumberRC(r, ColDebito, c.debito);
+            g.SetNumberRC(r, ColCredito, c.credito);
+            g.SetTextRC(r, ColStatus, c.fechado ? "Ok" : "Aberto");
         }
         if (linhas_ > 0) {
             g.AplicaEstilo(1, {1, ColLote, linhas_, ColLote}, [](planilha::Estilo& e) { e.formato = "000"; });

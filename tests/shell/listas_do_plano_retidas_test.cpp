@@ -1,5 +1,6 @@
 // The account picker's list of the whole chart, on a chart of three thousand accounts: it holds the
-// books only while it reads the chart, never while its grid fills.
+// books only while it reads the chart, never while its grid fills; and the other lists and viewers
+// of rows of the books end holding no read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,15 @@
 
 #include "platform/db/Conexao.h"
 #include "platform/db/Transacao.h"
+#include "chart/EditorPlano.h"
+#include "chart/VisorSaldos.h"
+#include "entries/EditorRascunho.h"
 #include "shell/SelecaoConta.h"
+#include "shell/SelecaoLote.h"
 #include "support/DireitosTeste.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/EscritaOutraEstacao.h"
+#include "support/SaldosTeste.h"
 
 namespace ledra::teste {
 namespace {
@@ -71,6 +78,76 @@ TEST_F(ListasDoPlanoTeste, OPlanoELidoEDepoisAGradeSePreenche) {
                                         std::chrono::duration<double>(carga).count());
         }
         EXPECT_LT(menor, 0.5);
+    }
+}
+
+// The lists and viewers that show rows of the books (the batch picker, the chart editor, the
+// balance viewer's year, centres and list of centres, the drafts, the account picker) read them,
+// let go, and only then write them: once each has its rows, another station's write of the journal
+// goes in at once, never waiting for a read kept while the window draws them.
+TEST_F(ListasDoPlanoTeste, AsListasEOsVisoresTerminamSemLeitura) {
+    constexpr long kConta = 1100;  // "1.1100", an analytic account with centre rows
+    {
+        db::Transacao t(*sessao->Conexao);
+        for (const char* centro : {"01.001", "01.002", "01.003"}) {
+            IncluiCentro(centro);
+            Insere(*sessao->Fonte.TabSaldosCentro, LinhaSaldoCentros(kConta, centro));
+        }
+        t.Confirma();
+        sessao->Conexao->LiberaLeituras();
+    }
+    struct Caso {
+        const char* nome;
+        std::function<long()> carrega;  // the rows it shows
+    };
+    const Caso casos[] = {
+        {"seleção de lotes",
+         [&] {
+             SelecaoLote lista(*sessao);
+             lista.Carrega();
+             return static_cast<long>(lista.Linhas());
+         }},
+        {"editor do plano",
+         [&] {
+             EditorPlano editor(*sessao);
+             editor.Carrega();
+             return editor.Linhas();
+         }},
+        {"saldos da conta",
+         [&] {
+             visor::VisorSaldos v(*sessao);
+             return v.MostraSaldos(kConta, "01100", 1).empty() ? 0L : 12L;
+         }},
+        {"centros da conta",
+         [&] {
+             visor::VisorSaldos v(*sessao);
+             return static_cast<long>(v.MostraCentros(kConta, 1, false, false).Linhas);
+         }},
+        {"lista de centros da conta",
+         [&] {
+             visor::VisorSaldos v(*sessao);
+             bool habilitada = false;
+             return static_cast<long>(v.ListaCentros(kConta, habilitada).size());
+         }},
+        {"rascunhos",
+         [&] {
+             EditorRascunho editor(*sessao);
+             editor.CarregaRascunho(false, 1);
+             return editor.Linhas();
+         }},
+        {"seleção de contas",
+         [&] {
+             SelecaoConta lista(*sessao);
+             lista.Carrega();
+             return static_cast<long>(lista.Linhas());
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sessao->Conexao->LiberaLeituras();
+        EXPECT_GT(c.carrega(), 0);
+        EXPECT_EQ(OutraEstacaoEscreveODiario(*sessao), 0) << "the other station's write waited for this one's read";
+        EXPECT_TRUE(erros.registros.empty());
     }
 }
 

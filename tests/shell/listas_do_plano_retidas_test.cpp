@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
 
-#include "platform/db/Conexao.h"
-#include "platform/db/Transacao.h"
 #include "chart/EditorPlano.h"
 #include "chart/VisorSaldos.h"
 #include "entries/EditorRascunho.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Transacao.h"
+#include "platform/workbook/Pasta.h"
 #include "shell/SelecaoConta.h"
 #include "shell/SelecaoLote.h"
 #include "support/DireitosTeste.h"
@@ -46,18 +49,20 @@ protected:
     }
 };
 
-// The longest time the load held a read of the books, against the load's time: the read of the
-// chart, a share of the load, never the whole of it. The smallest share of up to three loads
-// (a load whose machine was busy for a moment is taken again).
+// The longest time the load held a read of the books, against a load made long by its window's
+// text measuring (the grid fits its columns to the texts with the window's font metrics, slow here
+// as a window's drawing is; it comes after the read): the read of the chart, a small share of the
+// load, never the whole of it.
 TEST_F(ListasDoPlanoTeste, OPlanoELidoEDepoisAGradeSePreenche) {
     struct Caso {
         const char* nome;
-        std::function<int()> carrega;
+        std::function<int(const planilha::Pasta::MedidorTexto&)> carrega;
     };
     const Caso casos[] = {
         {"seleção de contas",
-         [&] {
+         [&](const planilha::Pasta::MedidorTexto& medidor) {
              SelecaoConta lista(*sessao);
+             lista.Grade().SetMedidorTexto(medidor);
              lista.Carrega();
              return lista.Linhas();
          }},
@@ -67,17 +72,22 @@ TEST_F(ListasDoPlanoTeste, OPlanoELidoEDepoisAGradeSePreenche) {
     ASSERT_GT(contas, kContas);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        double menor = 1;
-        for (int vez = 0; vez < 3 && menor >= 0.5; ++vez) {
-            sessao->Conexao->LiberaLeituras();
-            sessao->Conexao->ZeraLeituraRetida();
-            const auto t0 = std::chrono::steady_clock::now();
-            EXPECT_EQ(c.carrega(), contas);
-            const auto carga = std::chrono::steady_clock::now() - t0;
-            menor = std::min(menor, std::chrono::duration<double>(sessao->Conexao->MaiorTempoRetido()).count() /
-                                        std::chrono::duration<double>(carga).count());
-        }
-        EXPECT_LT(menor, 0.5);
+        long medidas = 0;
+        const planilha::Pasta::MedidorTexto lento = [&medidas](std::string_view texto, const planilha::Estilo&) {
+            ++medidas;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return static_cast<int>(texto.size()) * 100;
+        };
+        sessao->Conexao->LiberaLeituras();
+        sessao->Conexao->ZeraLeituraRetida();
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.carrega(lento), contas);
+        const auto carga = std::chrono::steady_clock::now() - t0;
+        const auto retido = sessao->Conexao->MaiorTempoRetido();
+        EXPECT_GE(medidas, contas);
+        EXPECT_LT(retido * 10, carga) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
+                                      << " ms of a load of " << std::chrono::duration<double, std::milli>(carga).count()
+                                      << " ms";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Direitos.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
@@ -377,6 +378,8 @@ void ModeloGraficoMotor::PreencheDadosGrafico() {
     } catch (const std::exception& e) {
         Registra(s_, e.what());
     }
+    // the figures are read: the window draws the chart holding no read of the books
+    CedeLeiturasSessao(s_);
     Avisa();
 }
 

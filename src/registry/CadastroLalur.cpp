@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/Datas.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "core/Textos.h"
@@ -92,10 +93,12 @@ bool CadastroLalur::AchaMovimento(long registro, long data) {
 std::vector<ContaLalur> CadastroLalur::CarregaLista() {
     std::vector<ContaLalur> contas;
     db::Tabela& t = Lalur();
-    if (t.Vazia() || !LocalizaLalur(s_, 2, 0, livro_, 0, true)) return contas;
-    for (; !t.Eof() && t.Campo(lal::Flag).ComoTexto() == livro_; t.MoveNext())
-        contas.push_back({static_cast<long>(t.Campo(lal::Registro).ComoLong()), static_cast<long>(t.Campo(lal::Data).ComoLong()),
-                          t.Campo(lal::Descricao).ComoTexto(), t.Campo(lal::Saldo).ComoDouble()});
+    if (!t.Vazia() && LocalizaLalur(s_, 2, 0, livro_, 0, true))
+        for (; !t.Eof() && t.Campo(lal::Flag).ComoTexto() == livro_; t.MoveNext())
+            contas.push_back({static_cast<long>(t.Campo(lal::Registro).ComoLong()), static_cast<long>(t.Campo(lal::Data).ComoLong()),
+                              t.Campo(lal::Descricao).ComoTexto(), t.Campo(lal::Saldo).ComoDouble()});
+    // read: the window writes the list holding no read of the books
+    CedeLeiturasSessao(s_);
     return contas;
 }
 
@@ -105,10 +108,12 @@ bool CadastroLalur::CarregaRazao(long registro, ContaLalur& conta, std::vector<M
     db::Tabela& l = Lalur();
     conta = {registro, static_cast<long>(l.Campo(lal::Data).ComoLong()), l.Campo(lal::Descricao).ComoTexto(), l.Campo(lal::Saldo).ComoDouble()};
     db::Tabela& p = Periodos();
-    if (p.Vazia() || !LocalizaPeriodo(s_, registro, 0, true)) return true;
-    for (; !p.Eof() && p.Campo(per::Registro).ComoLong() == registro; p.MoveNext())
-        movimentos.push_back({registro, static_cast<long>(p.Campo(per::Data).ComoLong()), p.Campo(per::Historico).ComoTexto(),
-                              p.Campo(per::Valor).ComoDouble()});
+    if (!p.Vazia() && LocalizaPeriodo(s_, registro, 0, true))
+        for (; !p.Eof() && p.Campo(per::Registro).ComoLong() == registro; p.MoveNext())
+            movimentos.push_back({registro, static_cast<long>(p.Campo(per::Data).ComoLong()), p.Campo(per::Historico).ComoTexto(),
+                                  p.Campo(per::Valor).ComoDouble()});
+    // read: the window writes the ledger holding no read of the books
+    CedeLeiturasSessao(s_);
     return true;
 }
 

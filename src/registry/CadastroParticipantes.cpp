@@ -2,6 +2,7 @@
 
 #include "core/Datas.h"
 #include "core/Direitos.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Documentos.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
@@ -93,9 +94,11 @@ std::vector<CadastroParticipantes::Participante> CadastroParticipantes::Lista() 
     std::vector<Participante> lista;
     db::Tabela& t = Participa(s_);
     t.Index("PrimaryKey");
-    if (t.Vazia()) return lista;
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext())
-        lista.push_back({static_cast<long>(t.Campo(par::Codigo).ComoLong()), t.Campo(par::Reduzido).Nulo() ? "" : t.Campo(par::Reduzido).ComoTexto()});
+    if (!t.Vazia())
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            lista.push_back({static_cast<long>(t.Campo(par::Codigo).ComoLong()), t.Campo(par::Reduzido).Nulo() ? "" : t.Campo(par::Reduzido).ComoTexto()});
+    // read: the window writes the list holding no read of the books
+    CedeLeiturasSessao(s_);
     return lista;
 }
 

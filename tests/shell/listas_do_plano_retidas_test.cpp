@@ -10,13 +10,18 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "chart/EditorPlano.h"
 #include "chart/VisorSaldos.h"
+#include "data/CamposTabelas.h"
 #include "entries/EditorRascunho.h"
+#include "models/ModeloGrafico.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Transacao.h"
 #include "platform/workbook/Pasta.h"
+#include "registry/CadastroLalur.h"
+#include "registry/CadastroParticipantes.h"
 #include "shell/SelecaoConta.h"
 #include "shell/SelecaoLote.h"
 #include "support/DireitosTeste.h"
@@ -91,10 +96,11 @@ TEST_F(ListasDoPlanoTeste, OPlanoELidoEDepoisAGradeSePreenche) {
     }
 }
 
-// The lists and viewers that show rows of the books (the batch picker, the chart editor, the
-// balance viewer's year, centres and list of centres, the drafts, the account picker) read them,
-// let go, and only then write them: once each has its rows, another station's write of the journal
-// goes in at once, never waiting for a read kept while the window draws them.
+// The lists, viewers and registers that show rows of the books (the batch picker, the chart editor,
+// the balance viewer's year, centres and list of centres, the drafts, the account picker, the
+// participants, the LALUR's accounts and ledger, the chart model) read them, let go, and only then
+// write them: once each has its rows, another station's write of the journal goes in at once, never
+// waiting for a read kept while the window draws them.
 TEST_F(ListasDoPlanoTeste, AsListasEOsVisoresTerminamSemLeitura) {
     constexpr long kConta = 1100;  // "1.1100", an analytic account with centre rows
     {
@@ -103,6 +109,14 @@ TEST_F(ListasDoPlanoTeste, AsListasEOsVisoresTerminamSemLeitura) {
             IncluiCentro(centro);
             Insere(*sessao->Fonte.TabSaldosCentro, LinhaSaldoCentros(kConta, centro));
         }
+        Insere(*sessao->Fonte.TabParticipa, {{db::campos::Participa::Codigo, db::Valor(1)},
+                                             {db::campos::Participa::Reduzido, db::Valor("FORNECEDOR")}});
+        Esvazia(*sessao->Fonte.TabLalur);
+        Insere(*sessao->Fonte.TabLalur, {{db::campos::Lalur::Registro, db::Valor(1)},
+                                         {db::campos::Lalur::Data, db::Valor(45366)},
+                                         {db::campos::Lalur::Descricao, db::Valor("Prejuízo a compensar")},
+                                         {db::campos::Lalur::Saldo, db::Valor(100.0)},
+                                         {db::campos::Lalur::Flag, db::Valor("L")}});
         t.Confirma();
         sessao->Conexao->LiberaLeituras();
     }
@@ -150,6 +164,29 @@ TEST_F(ListasDoPlanoTeste, AsListasEOsVisoresTerminamSemLeitura) {
              SelecaoConta lista(*sessao);
              lista.Carrega();
              return static_cast<long>(lista.Linhas());
+         }},
+        {"participantes",
+         [&] {
+             CadastroParticipantes cadastro(*sessao);
+             return static_cast<long>(cadastro.Lista().size());
+         }},
+        {"contas do LALUR",
+         [&] {
+             CadastroLalur cadastro(*sessao, 0);
+             return static_cast<long>(cadastro.CarregaLista().size());
+         }},
+        {"razão de uma conta do LALUR",
+         [&] {
+             CadastroLalur cadastro(*sessao, 0);
+             ContaLalur conta;
+             std::vector<MovimentoLalur> movimentos;
+             return cadastro.CarregaRazao(1, conta, movimentos) ? 1L : 0L;
+         }},
+        {"modelo gráfico",
+         [&] {
+             ModeloGraficoMotor grafico(*sessao);
+             grafico.Ativa();
+             return static_cast<long>(grafico.Grafico.Colunas.size());
          }},
     };
     for (const Caso& c : casos) {

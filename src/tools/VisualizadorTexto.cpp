@@ -149,6 +149,8 @@ bool VisualizadorTexto::SalvaComo(const TextoAtual& texto) {
     if (!PodeSalvar()) return false;
     const std::string caminho = EscolheArquivoModelo(s_, false, arquivo_, "TXT");
     if (caminho.empty()) return false;
+    // A "/" typed in the name comes back as a folder that does not exist: said, the text kept.
+    if (RecusaNomeArquivo(s_, caminho)) return false;
     arquivo_ = ResolveCaminho(caminho).string();
     alterado_ = false;
     if (Grava(texto ? texto() : std::string())) return true;

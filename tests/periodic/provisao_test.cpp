@@ -566,6 +566,15 @@ TEST_F(ProvisaoTeste, ArquivoSemPeriodoSemGruposOuInvalido) {
     planilha::Pasta pasta = PastaProvisaoPadrao();
     // A model saved before its period was defined reads back without a period.
     ASSERT_TRUE(SalvaModeloProvisao(s, ModeloProvisao(HistoricoPadraoProvisao(s)), pasta, arquivo));
+    // A "/" typed in the name (a folder that does not exist): refused naming it, nothing written.
+    const std::filesystem::path barra = std::filesystem::path(s.PastaPrograma) / "Prov 1/2.Prv";
+    EXPECT_FALSE(SalvaModeloProvisao(s, ModeloProvisao(HistoricoPadraoProvisao(s)), pasta, barra));
+    ASSERT_EQ(Mensagens(), std::vector<int>{5925});
+    EXPECT_EQ(mensagens.chamadas.at(0).texto, "O nome \"Prov 1/2.Prv\" tem o caractere \"/\", que um nome de arquivo "
+                                              "não pode ter. Nada foi gravado: escolha outro nome.");
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_FALSE(std::filesystem::exists(barra.parent_path()));
+    mensagens.Limpa();
     ModeloProvisao lido = Modelo();
     ASSERT_TRUE(LeModeloProvisao(s, lido, pasta, arquivo));
     EXPECT_TRUE(erros.registros.empty());

@@ -315,4 +315,16 @@ TEST_F(VisualizadorTextoTest, SaveAs) {
     EXPECT_EQ(v.Titulo(), "Arquivo Texto - [Seta.Txt]");
     EXPECT_TRUE(v.TextoAlterado());
     EXPECT_FALSE(fs::exists(Textos() / "Seta.Txt"));
+
+    // a "/" in the name typed: refused naming the character, nothing written, the edits kept
+    mensagens.Limpa();
+    dialogo.resposta = (Textos() / "Notas 1/2").string();
+    EXPECT_FALSE(v.SalvaComo([] { return std::string("x"); }));
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5925});
+    EXPECT_EQ(mensagens.chamadas.at(0).texto,
+              "O nome \"Notas 1/2.Txt\" tem o caractere \"/\", que um nome de arquivo não pode ter. Nada foi gravado: "
+              "escolha outro nome.");
+    EXPECT_EQ(v.Titulo(), "Arquivo Texto - [Seta.Txt]");
+    EXPECT_TRUE(v.TextoAlterado());
+    EXPECT_FALSE(fs::exists(Textos() / "Notas 1"));
 }

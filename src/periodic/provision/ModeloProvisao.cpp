@@ -10,6 +10,7 @@
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
+#include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
@@ -481,6 +482,7 @@ planilha::Pasta PastaProvisaoPadrao() {
 
 bool SalvaModeloProvisao(Sessao& s, const ModeloProvisao& modelo, planilha::Pasta& pasta,
                          const std::filesystem::path& caminho) {
+    if (RecusaNomeArquivo(s, caminho.string())) return false;
     try {
         modelo.GravaNaPasta(pasta);
         pasta.Write(caminho, planilha::TipoArquivoPasta);

@@ -150,12 +150,12 @@ private slots:
         QPlainTextEdit* tx = v.TX();
         const QTextBlock cabecalho = tx->document()->findBlockByNumber(10);  // after two blocks, each with a blank line after it
         QCOMPARE(cabecalho.text(), QStringLiteral("03/03/2025 09:00:00, mensagem 1461: apuração."));
-        QCOMPARE(tx->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(tx->horizontalScrollBar()->maximum(), 0);
-        QVERIFY(tx->document()->findBlockByNumber(11).layout()->lineCount() > 1);  // the long line wrapped
         QCOMPARE(tx->textCursor().blockNumber(), 10);
         QCOMPARE(tx->cursorForPosition(QPoint(2, 2)).blockNumber(), 10);
         QVERIFY(tx->viewport()->rect().contains(tx->cursorRect()));
+        QCOMPARE(tx->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(tx->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(tx->document()->findBlockByNumber(11).layout()->lineCount() > 1);  // the long line wrapped
         QCOMPARE(tx->document()->blockCount(), 14);  // every block kept
         v.close();
         fs::remove(arquivo);

@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -69,6 +70,13 @@ QRect Moldura(const QWidget* w) {
     return w->geometry().marginsAdded(QMargins(4, 28, 4, 4));
 }
 
+// The screen of `largura` x 768; null when there is none.
+QScreen* TelaDe(int largura) {
+    for (QScreen* t : QGuiApplication::screens())
+        if (t->geometry().width() == largura && t->geometry().height() == 768) return t;
+    return nullptr;
+}
+
 }  // namespace
 
 class TesteJanelasNaTela : public QObject {
@@ -95,11 +103,18 @@ private slots:
         demo_.reset();
     }
 
+    // Each window on the screen of 1366 x 768 and, the main window moved onto it, on the one of
+    // 1024 x 768 (where there is one).
     void CadaJanelaInteiraNaTela_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<Cria>("cria");
-        const auto linha = [](const char* nome, Cria cria) { QTest::newRow(nome) << QString::fromUtf8(nome) << cria; };
-        teste::CadaJanelaDoPrograma(linha);
+        QTest::addColumn<int>("largura");
+        for (const int largura : {1366, 1024}) {
+            const auto linha = [largura](const char* nome, Cria cria) {
+                const QString n = QString::fromUtf8(nome);
+                QTest::newRow(qPrintable(largura == 1366 ? n : n + QStringLiteral(" em 1024 x 768"))) << n << cria << largura;
+            };
+            teste::CadaJanelaDoPrograma(linha);
         // a box of the program with the longest text of the catalogue
         linha("caixa de mensagem", [](Sessao&, QWidget* p) -> QWidget* {
             const DefMensagem* maior = nullptr;
@@ -109,11 +124,27 @@ private slots:
                                           QString::fromStdString(MontaTextoMensagem(maior->numero, "X", "Y", "Z")),
                                           QMessageBox::Ok, p);
             return caixa;
-        });
+            });
+        }
     }
     void CadaJanelaInteiraNaTela() {
         QFETCH(QString, nome);
         QFETCH(Cria, cria);
+        QFETCH(int, largura);
+        QScreen* naTela = TelaDe(largura);
+        if (!naTela) QSKIP("sem uma tela deste tamanho");
+        const QRect antes = principal_->geometry();
+        QScreen* telaAntes = principal_->screen();
+        const auto volta = qScopeGuard([&] {
+            if (naTela == telaAntes) return;
+            principal_->setScreen(telaAntes);
+            principal_->setGeometry(antes);
+        });
+        if (naTela != telaAntes) {
+            principal_->setScreen(naTela);
+            principal_->setGeometry(naTela->availableGeometry().marginsRemoved(QMargins(4, 28, 4, 4)));
+            QTest::qWait(50);
+        }
         // a box or picker that a window opens on its own as it shows is answered at once; the
         // look still pending when the row ends goes with `guarda` (it reads this row's locals)
         QObject guarda;
@@ -149,6 +180,16 @@ private slots:
                                 .arg(moldura.height())
                                 .arg(tela.width())
                                 .arg(tela.height())));
+        // nor larger than the main window's screen (a window that goes on another screen is
+        // judged there for its place)
+        const QRect livre = naTela->availableGeometry();
+        QVERIFY2(moldura.width() <= livre.width() && moldura.height() <= livre.height(),
+                 qPrintable(QStringLiteral("%1: moldura %2 x %3 maior que a tela %4 x %5")
+                                .arg(nome)
+                                .arg(moldura.width())
+                                .arg(moldura.height())
+                                .arg(livre.width())
+                                .arg(livre.height())));
         w->hide();
     }
 
@@ -166,9 +207,7 @@ private slots:
     void CaixaDeTextoLongoNaTela() {
         QFETCH(int, numero);
         QFETCH(int, largura);
-        QScreen* tela = nullptr;
-        for (QScreen* t : QGuiApplication::screens())
-            if (t->geometry().width() == largura && t->geometry().height() == 768) tela = t;
+        QScreen* tela = TelaDe(largura);
         if (!tela) QSKIP("sem uma tela deste tamanho");
         std::string meses, caminho;
         for (int mes = 12; mes >= 1; --mes) {

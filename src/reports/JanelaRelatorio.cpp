@@ -328,12 +328,13 @@ bool ShellRelatorio::ContinuaExecucao() {
     return false;
 }
 
-void ShellRelatorio::TeclaJanela(int codigo, int shift) {
-    if (codigo != 27 || shift != 0 || !janela_.EmExecucao) return;
+bool ShellRelatorio::TeclaJanela(int codigo, int shift) {
+    if (codigo != 27 || shift != 0 || !janela_.EmExecucao) return false;
     if (Mostra(sessao_, 2059) == RespostaSim) {
         janela_.EmExecucao = false;
         janela_.PararExecucao = true;
     }
+    return true;
 }
 
 bool ShellRelatorio::PedeFechamento() {

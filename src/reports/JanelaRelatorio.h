@@ -142,8 +142,9 @@ public:
     void ExecutaRelatorio();
     // A run is under way (parameters, builder or stamp).
     bool Executando() const;
-    // Key pressed in the window (Esc during a run asks 2059).
-    void TeclaJanela(int codigo, int shift);
+    // Key pressed in the window (Esc during a run asks 2059). True when the key was the run's: it
+    // goes no further, so that one Esc asks once, however many controls it would pass on its way.
+    bool TeclaJanela(int codigo, int shift);
     // The close request: false keeps the window (a run under way, or Cancel to 49).
     bool PedeFechamento();
 

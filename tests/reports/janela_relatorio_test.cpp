@@ -247,12 +247,12 @@ TEST_F(ShellTeste, TrocaDePlanilha) {
 
 TEST_F(ShellTeste, EscSemExecucaoNadaFaz) {
     Abre(116);
-    shell->TeclaJanela(27, 0);
+    EXPECT_FALSE(shell->TeclaJanela(27, 0));
     janela->EmExecucao = true;
-    shell->TeclaJanela(27, 1);
+    EXPECT_FALSE(shell->TeclaJanela(27, 1));
     EXPECT_TRUE(mensagens.chamadas.empty());
     mensagens.respostas = {RespostaNao};
-    shell->TeclaJanela(27, 0);
+    EXPECT_TRUE(shell->TeclaJanela(27, 0));  // the run's key: it goes no further
     EXPECT_TRUE(janela->EmExecucao);
     janela->EmExecucao = false;
 }

@@ -274,24 +274,39 @@ private slots:
         QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{49});
     }
 
+    // Esc from the grid during a run asks 2059 once, whatever the key would pass on its way: "Não"
+    // lets the run go on to its end, "Sim" stops it.
+    void EscInterrompeARodada_data() {
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("Não") << int(RespostaNao);
+        QTest::newRow("Sim") << int(RespostaSim);
+    }
     void EscInterrompeARodada() {
+        QFETCH(int, resposta);
         Sessao& s = demo->S();
         auto j = Abre();
         lento = true;
         auto* escapes = new QTimer(j.get());
         escapes->setSingleShot(true);
         QObject::connect(escapes, &QTimer::timeout, j.get(), [&] {
+            j->Grade()->Visao()->setFocus();
             QTest::keyClick(j->Grade()->Visao(), Qt::Key_Escape);
         });
         duranteExecucao = [&](ShellRelatorio&) { escapes->start(30); };
-        demo->mensagens.respostas = {RespostaSim};
+        demo->mensagens.respostas = {resposta, resposta, resposta};
         demo->mensagens.Limpa();
         RespondeParametros("");
         j->Ferramenta("ID_03")->trigger();
         QCOMPARE(execucoes, 1);
+        if (resposta == RespostaNao) {
+            QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{2059});
+            QCOMPARE(linhasEscritas, 400);
+            return;
+        }
         QVERIFY(linhasEscritas < 400);
         const std::vector<int> numeros = demo->mensagens.Numeros();
-        QVERIFY(std::find(numeros.begin(), numeros.end(), 2059) != numeros.end());
+        // one Esc, one question, however the key goes on from the grid to the window
+        QCOMPARE(std::count(numeros.begin(), numeros.end(), 2059), 1);
         QVERIFY(std::find(numeros.begin(), numeros.end(), 1213) != numeros.end());
         QCOMPARE(LeCarimbo(j->Modelo().Grade()).Gerado, std::string("Não"));
         QCOMPARE(j->Modelo().PlanilhaAtual, 1);

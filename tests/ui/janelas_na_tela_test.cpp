@@ -5,7 +5,8 @@
 // with the catalogue's longest text; and every child window of the command table, opened by its
 // command, whole inside the main window's area.
 //
-// Offscreen the screen is made 1366 x 768 and a window's frame is counted as a caption and thin
+// Offscreen the screen is made 1366 x 768 (with a second one of 1024 x 768 beside it, for the
+// boxes sized from their text) and a window's frame is counted as a caption and thin
 // borders (no window manager draws one there); e2e.janelas_na_tela runs this same test on Xvfb
 // with the openbox window manager, where the frame is the one openbox drew.
 //
@@ -18,12 +19,15 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -40,6 +44,7 @@
 #include "ui/JanelasDoPrograma.h"
 #include "platform/messages/CatalogoMensagens.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/DesenhoPlanilha.h"
 #include "shell/Comandos.h"
@@ -63,6 +68,13 @@ QRect Moldura(const QWidget* w) {
         w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
         return moldura;
     return w->geometry().marginsAdded(QMargins(4, 28, 4, 4));
+}
+
+// The screen of `largura` x 768; null when there is none.
+QScreen* TelaDe(int largura) {
+    for (QScreen* t : QGuiApplication::screens())
+        if (t->geometry().width() == largura && t->geometry().height() == 768) return t;
+    return nullptr;
 }
 
 }  // namespace
@@ -91,11 +103,18 @@ private slots:
         demo_.reset();
     }
 
+    // Each window on the screen of 1366 x 768 and, the main window moved onto it, on the one of
+    // 1024 x 768 (where there is one).
     void CadaJanelaInteiraNaTela_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<Cria>("cria");
-        const auto linha = [](const char* nome, Cria cria) { QTest::newRow(nome) << QString::fromUtf8(nome) << cria; };
-        teste::CadaJanelaDoPrograma(linha);
+        QTest::addColumn<int>("largura");
+        for (const int largura : {1366, 1024}) {
+            const auto linha = [largura](const char* nome, Cria cria) {
+                const QString n = QString::fromUtf8(nome);
+                QTest::newRow(qPrintable(largura == 1366 ? n : n + QStringLiteral(" em 1024 x 768"))) << n << cria << largura;
+            };
+            teste::CadaJanelaDoPrograma(linha);
         // a box of the program with the longest text of the catalogue
         linha("caixa de mensagem", [](Sessao&, QWidget* p) -> QWidget* {
             const DefMensagem* maior = nullptr;
@@ -105,11 +124,27 @@ private slots:
                                           QString::fromStdString(MontaTextoMensagem(maior->numero, "X", "Y", "Z")),
                                           QMessageBox::Ok, p);
             return caixa;
-        });
+            });
+        }
     }
     void CadaJanelaInteiraNaTela() {
         QFETCH(QString, nome);
         QFETCH(Cria, cria);
+        QFETCH(int, largura);
+        QScreen* naTela = TelaDe(largura);
+        if (!naTela) QSKIP("sem uma tela deste tamanho");
+        const QRect antes = principal_->geometry();
+        QScreen* telaAntes = principal_->screen();
+        const auto volta = qScopeGuard([&] {
+            if (naTela == telaAntes) return;
+            principal_->setScreen(telaAntes);
+            principal_->setGeometry(antes);
+        });
+        if (naTela != telaAntes) {
+            principal_->setScreen(naTela);
+            principal_->setGeometry(naTela->availableGeometry().marginsRemoved(QMargins(4, 28, 4, 4)));
+            QTest::qWait(50);
+        }
         // a box or picker that a window opens on its own as it shows is answered at once; the
         // look still pending when the row ends goes with `guarda` (it reads this row's locals)
         QObject guarda;
@@ -145,7 +180,103 @@ private slots:
                                 .arg(moldura.height())
                                 .arg(tela.width())
                                 .arg(tela.height())));
+        // nor larger than the main window's screen (a window that goes on another screen is
+        // judged there for its place)
+        const QRect livre = naTela->availableGeometry();
+        QVERIFY2(moldura.width() <= livre.width() && moldura.height() <= livre.height(),
+                 qPrintable(QStringLiteral("%1: moldura %2 x %3 maior que a tela %4 x %5")
+                                .arg(nome)
+                                .arg(moldura.width())
+                                .arg(moldura.height())
+                                .arg(livre.width())
+                                .arg(livre.height())));
         w->hide();
+    }
+
+    // A way's text on a book closed every month names every closing to undo and every entry to
+    // type again: some thousands of characters. Shown by the program's message service on a screen
+    // of 1366 x 768 and on one of 1024 x 768, the box's whole frame lies on the screen it is on,
+    // every button inside the box, and the text scrolls inside it to its end; Enter answers it.
+    void CaixaDeTextoLongoNaTela_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("largura");
+        for (const int numero : {1461, 5885, 5916})
+            for (const int largura : {1366, 1024})
+                QTest::newRow(qPrintable(QStringLiteral("%1 em %2 x 768").arg(numero).arg(largura))) << numero << largura;
+    }
+    void CaixaDeTextoLongoNaTela() {
+        QFETCH(int, numero);
+        QFETCH(int, largura);
+        QScreen* tela = TelaDe(largura);
+        if (!tela) QSKIP("sem uma tela deste tamanho");
+        std::string meses, caminho;
+        for (int mes = 12; mes >= 1; --mes) {
+            const std::string mm = (mes < 10 ? "0" : "") + std::to_string(mes);
+            caminho += (caminho.empty() ? "" : "; ") + std::string("desfaça a apuração de ") +
+                       (mes == 2 ? "28" : "30") + "/" + mm +
+                       "/2024 (Processo > Apuração de resultado, aba Desapuração), tirando antes os lançamentos do "
+                       "lote 995 de " + mm + "/2024 listados em C:\\Ledra\\Fonte007\\Lote 995 a digitar de novo.Txt, sob "
+                       "05/03/2025 14:22:07, e digite-os de novo logo depois de feita de novo a apuração";
+            meses += (meses.empty() ? "" : ", ") + mm + "/2024";
+        }
+        const std::string registro = "C:\\Ledra\\Fonte007\\Lote 995 a digitar de novo - registro 2024.Txt";
+        const QString texto = QString::fromStdString(MontaTextoMensagem(numero, "as apurações de " + meses, caminho, registro));
+        QVERIFY(texto.size() > 2500);
+
+        QWidget dono;
+        dono.setScreen(tela);
+        dono.setGeometry(QRect(tela->availableGeometry().topLeft() + QPoint(60, 80), QSize(700, 400)));
+        dono.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dono));
+        ServicoMensagensQt caixas(&dono);
+        QString falha = QStringLiteral("a caixa não apareceu");
+        bool olhou = false;
+        QTimer olha;
+        olha.setInterval(20);
+        connect(&olha, &QTimer::timeout, this, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || olhou) return;
+            olhou = true;
+            (void)QTest::qWaitForWindowExposed(caixa);
+            (void)QTest::qWaitFor([&] { return caixa->frameGeometry() != caixa->geometry(); }, 1000);  // as above
+            const QRect livre = tela->availableGeometry();
+            (void)QTest::qWaitFor([&] { return livre.contains(Moldura(caixa)); }, 5000);
+            QApplication::processEvents();
+            falha.clear();
+            const QRect moldura = Moldura(caixa);
+            if (caixa->screen() != tela) falha += QStringLiteral("; a caixa não está na tela da janela");
+            if (!livre.contains(moldura))
+                falha += QStringLiteral("; moldura (%1, %2) %3 x %4 fora da tela %5 x %6")
+                             .arg(moldura.x())
+                             .arg(moldura.y())
+                             .arg(moldura.width())
+                             .arg(moldura.height())
+                             .arg(livre.width())
+                             .arg(livre.height());
+            for (QAbstractButton* b : caixa->buttons())
+                if (!caixa->rect().contains(QRect(b->mapTo(caixa, QPoint(0, 0)), b->size())) || !b->isVisible())
+                    falha += QStringLiteral("; o botão \"%1\" fora da caixa").arg(b->text());
+            // the whole text is in the box, and its end is reached by scrolling inside it
+            QLabel* rotulo = nullptr;
+            for (QLabel* l : caixa->findChildren<QLabel*>())
+                if (l->text() == texto) rotulo = l;
+            auto* area = caixa->findChild<QScrollArea*>();
+            if (!rotulo) falha += QStringLiteral("; o texto não está na caixa");
+            else if (!area || !area->isAncestorOf(rotulo)) falha += QStringLiteral("; o texto não rola");
+            else {
+                QScrollBar* barra = area->verticalScrollBar();
+                barra->setValue(barra->maximum());
+                QApplication::processEvents();
+                const QRect fim(rotulo->mapTo(area->viewport(), QPoint(0, rotulo->height() - 1)), QSize(1, 1));
+                if (barra->maximum() == 0 || !area->viewport()->rect().contains(fim))
+                    falha += QStringLiteral("; o fim do texto não se alcança");
+            }
+            QTest::keyClick(caixa, Qt::Key_Return);
+        });
+        olha.start();
+        const int resposta = caixas.MostraMensagem(numero, "as apurações de " + meses, caminho, registro);
+        QVERIFY2(falha.isEmpty(), qPrintable(falha));
+        QCOMPARE(resposta, RespostaOk);
     }
 
     // The cover of batch 995: its five labels ("Partida" ... "Descritivo") whole in their column as
@@ -277,6 +408,8 @@ int main(int argc, char** argv) {
         QFile f(arquivo);
         if (f.open(QIODevice::WriteOnly))
             f.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768,
+                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+                                     {"name": "tela1024", "x": 1366, "y": 0, "width": 1024, "height": 768,
                                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         f.close();
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + arquivo.toLocal8Bit());

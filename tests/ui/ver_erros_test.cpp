@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -123,6 +126,39 @@ private slots:
                                                              .arg(v.width())
                                                              .arg(v.height())));
         QCOMPARE(v.width(), principal.frameGeometry().width() - 60);
+    }
+
+    // The list of entries to type again holds each box's whole text on one line, some thousands
+    // of characters: the viewer wraps its lines at the window's width (nothing to scroll sideways)
+    // and opens at the last block, the newest, its heading the first line shown and the cursor on
+    // it, the earlier blocks kept above it.
+    void ListaLongaQuebraAsLinhasEMostraOUltimoBloco() {
+        const fs::path arquivo = demo_->raiz / kArquivoListaAposApuracao;
+        fs::remove(arquivo);
+        std::string longa;
+        while (longa.size() < 3000) longa += "desfaça a apuração de 30/11/2024 (Processo > Apuração de resultado) e ";
+        for (int bloco = 1; bloco <= 3; ++bloco)
+            AcrescentaBloco(arquivo, {"0" + std::to_string(bloco) + "/03/2025 09:00:00, mensagem 1461: apuração.", longa,
+                                      longa, "31/12/2024, lançamento 00000" + std::to_string(bloco) + ": valor 1,00."});
+        S().RetornoSelecao = arquivo.string();
+        verErros v(S());
+        v.resize(900, 320);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QTRY_COMPARE(v.windowTitle(), QString::fromStdString(arquivo.string()));
+        QApplication::processEvents();
+        QPlainTextEdit* tx = v.TX();
+        const QTextBlock cabecalho = tx->document()->findBlockByNumber(10);  // after two blocks, each with a blank line after it
+        QCOMPARE(cabecalho.text(), QStringLiteral("03/03/2025 09:00:00, mensagem 1461: apuração."));
+        QCOMPARE(tx->textCursor().blockNumber(), 10);
+        QCOMPARE(tx->cursorForPosition(QPoint(2, 2)).blockNumber(), 10);
+        QVERIFY(tx->viewport()->rect().contains(tx->cursorRect()));
+        QCOMPARE(tx->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(tx->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(tx->document()->findBlockByNumber(11).layout()->lineCount() > 1);  // the long line wrapped
+        QCOMPARE(tx->document()->blockCount(), 14);  // every block kept
+        v.close();
+        fs::remove(arquivo);
     }
 
     void ArquivoAusenteDa21ComOCaminho() {

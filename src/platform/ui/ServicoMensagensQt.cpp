@@ -1,13 +1,20 @@
 #include "platform/ui/ServicoMensagensQt.h"
 
 #include "platform/messages/CatalogoMensagens.h"
+#include "platform/ui/LugarNaTela.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 
+#include <QEvent>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
+#include <algorithm>
 #include <vector>
 
 namespace ledra {
@@ -16,9 +23,83 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A message box whose frame never goes past the screen it is on: a text too long for it (the ways
+// back through closed months name every closing and entry) scrolls inside the box, the buttons
+// always in sight. The box sizes itself from its text as it shows and whenever its layout asks;
+// each time the size is checked against the screen's free area and cut down to it.
+class CaixaMensagemQt : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* e) override {
+        // once cut down, the box keeps the size worked out here: the message box's own sizing
+        // knows nothing of the scroll area
+        const bool r = (cortada_ && e->type() == QEvent::LayoutRequest) ? QDialog::event(e) : QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest) CabeNaTela();
+        return r;
+    }
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        CabeNaTela();
+    }
+
+private:
+    void CabeNaTela() {
+        if (ajustando_ || !isVisible() || !screen()) return;
+        ajustando_ = true;
+        const QMargins moldura = ui::MolduraProvavel(this, parentWidget() ? parentWidget()->window() : nullptr);
+        const QRect tela = screen()->availableGeometry();
+        const auto lugarPara = [&](QSize tamanho) {
+            return ui::LugarNaTela(QRect(geometry().topLeft(), tamanho), tela, moldura);
+        };
+        QRect lugar = lugarPara(cortada_ ? inteira_ : size());
+        if (!cortada_ && lugar.size() != size()) {
+            Rola(lugar.width());
+            lugar = lugarPara(inteira_);
+        }
+        if (cortada_ && lugar.size() != size()) setFixedSize(lugar.size());
+        if (lugar.topLeft() != geometry().topLeft()) setGeometry(lugar);
+        ajustando_ = false;
+    }
+    // Puts the text's label into a scroll area in its place, for a box at most `largura` wide, and
+    // notes the size the box would take with the whole text in sight.
+    void Rola(int largura) {
+        cortada_ = true;
+        inteira_ = size();
+        auto* grade = qobject_cast<QGridLayout*>(layout());
+        auto* rotulo = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const int indice = grade && rotulo ? grade->indexOf(rotulo) : -1;
+        if (indice < 0) return;  // nothing to scroll: the box is only cut down
+        int linha = 0, coluna = 0, linhas = 1, colunas = 1;
+        grade->getItemPosition(indice, &linha, &coluna, &linhas, &colunas);
+        // the height the rest of the box takes, and the text's at the width it will have
+        const int alturaRotulo = rotulo->height() > 0 ? rotulo->height() : rotulo->sizeHint().height();
+        const int larguraRotulo = (rotulo->width() > 0 ? rotulo->width() : rotulo->sizeHint().width()) -
+                                  std::max(0, width() - largura);
+        grade->removeWidget(rotulo);
+        area_ = new QScrollArea(this);
+        area_->setObjectName(QStringLiteral("TextoDaCaixa"));
+        area_->setFrameShape(QFrame::NoFrame);
+        area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area_->setWidgetResizable(true);
+        area_->setFocusPolicy(Qt::NoFocus);  // the keys stay with the buttons (Enter, Esc, access keys)
+        area_->setWidget(rotulo);
+        rotulo->setWordWrap(true);
+        grade->addWidget(area_, linha, coluna, linhas, colunas);
+        area_->show();
+        inteira_.setHeight(height() - alturaRotulo + rotulo->heightForWidth(std::max(1, larguraRotulo)));
+    }
+
+    QScrollArea* area_ = nullptr;
+    bool cortada_ = false;  // sized here from now on
+    QSize inteira_;         // the box's size with the whole text in sight
+    bool ajustando_ = false;
+};
+
 int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem botoes, const QString& titulo,
            int padrao = 0) {
-    QMessageBox caixa(pai);
+    CaixaMensagemQt caixa(pai);
     caixa.setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ledra") : titulo);
     caixa.setText(texto);
     switch (tipo) {

@@ -364,7 +364,9 @@ bool JanelaRelatorio::eventFilter(QObject* o, QEvent* e) {
             if (k->modifiers() & Qt::ShiftModifier) shift |= 1;
             if (k->modifiers() & Qt::ControlModifier) shift |= 2;
             if (k->modifiers() & Qt::AltModifier) shift |= 4;
-            shell_->TeclaJanela(27, shift);
+            // the window sees Esc before its controls; during a run it is the stop question's
+            // alone, and goes on to no control nor, ignored by one, to the next that contains it
+            if (shell_->TeclaJanela(27, shift)) return true;
         }
     }
     return QWidget::eventFilter(o, e);

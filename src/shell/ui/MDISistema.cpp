@@ -124,6 +124,25 @@ protected:
     }
 };
 
+// Ctrl+F4 closes a child window through its frame, as the frame's own Close does, on every system:
+// the frame's Close takes the system's keys for closing a document, which on Linux desktops are
+// Ctrl+W alone. The keys are added to that Close, so that they act, as it does, in the child
+// window that has the keys.
+void FechaPorCtrlF4(QMdiSubWindow* filha) {
+    const QList<QKeySequence> doSistema = QKeySequence::keyBindings(QKeySequence::Close);
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (doSistema.contains(ctrlF4)) return;
+    for (QAction* a : filha->actions())
+        if (!doSistema.isEmpty() && a->shortcuts() == doSistema) {
+            a->setShortcuts(doSistema + QList<QKeySequence>{ctrlF4});
+            return;
+        }
+    auto* fechar = new QAction(filha);  // a frame without the system's Close
+    fechar->setShortcut(ctrlF4);
+    QObject::connect(fechar, &QAction::triggered, filha, &QWidget::close);
+    filha->addAction(fechar);
+}
+
 // A child window still open (pAtivo): loaded and not closed.
 bool Aberta(const QMdiSubWindow* filha) { return filha && !filha->property(kPropriedadeFechada).toBool(); }
 
@@ -616,6 +635,7 @@ QMdiSubWindow* MDISistema::CriaFilha(const std::string& nome, int idJanela) {
         filha = moldura;
     }
     filha->setAttribute(Qt::WA_DeleteOnClose);
+    FechaPorCtrlF4(filha);
     filha->setProperty(PropriedadeIdJanela, idJanela);
     filha->setProperty(kPropriedadeNome, Q(nome));
     if (filha->widget()) filha->widget()->setProperty(PropriedadeIdJanela, idJanela);

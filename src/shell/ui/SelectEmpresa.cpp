@@ -102,6 +102,15 @@ bool SelectEmpresa::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
+void SelectEmpresa::keyPressEvent(QKeyEvent* e) {
+    // Esc is the close button, which also clears the code handed back (the close box keeps it)
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        Fecha();
+        return;
+    }
+    JanelaSeletor::keyPressEvent(e);
+}
+
 void SelectEmpresa::AoMudarSelecao() {
     sel_.AoMudarSelecao();
     registro_->setText(QString::fromStdString(sel_.TextoCodigo()));

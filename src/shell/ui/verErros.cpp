@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -59,7 +60,11 @@ verErros::verErros(Sessao& sessao, QWidget* principal) : QDialog(principal), s_(
     tx_ = new QPlainTextEdit(this);
     tx_->setObjectName(QStringLiteral("TX"));  // the zoom routine knows the viewer's text by this name
     tx_->setReadOnly(true);
-    tx_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // a line wider than the window (a box's whole text, thousands of characters) wraps; the
+    // scroll bar is always there, so that the width the lines wrap at does not change as it
+    // comes, which would wrap them all again and lose the place opened at
+    tx_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    tx_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixa.setFamily(QStringLiteral("Courier New"));
     fixa.setStyleHint(QFont::TypeWriter);
@@ -144,9 +149,16 @@ void verErros::CarregaArquivo() {
     // that, as the earlier lists above it stay where they were).
     const std::size_t primeira = PrimeiraLinhaVisivel(caminho_, l.linhas);
     if (primeira > 0) {
+        // The scroll bar counts the lines drawn, a wrapped line as many: every line is laid out at
+        // the window's width first, so that the heading's place and the scroll bar's range are
+        // the lines shown (the range follows as the view is let scroll past the end).
+        QTextDocument* documento = tx_->document();
+        if (auto* leiaute = qobject_cast<QPlainTextDocumentLayout*>(documento->documentLayout()))
+            for (QTextBlock b = documento->begin(); b.isValid(); b = b.next()) leiaute->ensureBlockLayout(b);
         tx_->setCenterOnScroll(true);
-        tx_->setTextCursor(QTextCursor(tx_->document()->findBlockByNumber(static_cast<int>(primeira))));
-        tx_->verticalScrollBar()->setValue(static_cast<int>(primeira));
+        const QTextBlock cabecalho = documento->findBlockByNumber(static_cast<int>(primeira));
+        tx_->setTextCursor(QTextCursor(cabecalho));
+        tx_->verticalScrollBar()->setValue(cabecalho.firstLineNumber());
     }
 }
 

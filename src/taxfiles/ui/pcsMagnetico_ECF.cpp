@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -91,8 +93,15 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
     auto* meses = new QGridLayout;
     const char* const nomes[] = {"Jan:", "Fev:", "Mar:", "Abr:", "Mai:", "Jun:", "Jul:", "Ago:", "Set:", "Out:", "Nov:", "Dez:"};
     for (int m = 0; m < 12; ++m) {
+        // four months a row, each list as wide as its code and the start of its text (its items
+        // whole when it drops down): sized by its longest item the window is wider than a screen
+        // of 1024 points
+        QComboBox* mes = cmb10_[static_cast<size_t>(4 + m)];
+        mes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        mes->setMinimumContentsLength(11);
+        mes->view()->setMinimumWidth(mes->view()->sizeHintForColumn(0) + mes->view()->verticalScrollBar()->sizeHint().width());
         meses->addWidget(new QLabel(QString::fromUtf8(nomes[m])), m / 4, 2 * (m % 4));
-        meses->addWidget(cmb10_[static_cast<size_t>(4 + m)], m / 4, 2 * (m % 4) + 1);
+        meses->addWidget(mes, m / 4, 2 * (m % 4) + 1);
     }
     f1->addRow(QStringLiteral("Apuração Estimativa Mensal: "), meses);
     f1->addRow(QStringLiteral("Escrituração: "), cmb10_[16]);

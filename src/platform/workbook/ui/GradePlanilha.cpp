@@ -720,6 +720,11 @@ void GradePlanilha::TeclaVisao(QKeyEvent* e) {
         emit KeyDownEvent(codigo, shift);
         if (codigo == 0) return;  // swallowed by the handler
     }
+    // Esc with no edit open is the window's (a picker's close): the table has no use for it
+    if (e->key() == Qt::Key_Escape && !edicao_.aberta) {
+        e->ignore();
+        return;
+    }
     const bool editavel = isEnabled() && (pasta_->AllowInCellEditing() || pasta_->ShowEditBar());
     const auto m = e->modifiers();
     if (VisaoPlanilha::TeclaDeCursor(e->key())) {

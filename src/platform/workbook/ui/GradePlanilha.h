@@ -19,7 +19,9 @@
 //   DblClick(linha, coluna)           0 for a heading.
 //   SelChange()                       silent while DoSelChange is false; never re-entered.
 //   KeyDownEvent(codigo&, shift&)     Windows key numbers and shift bits (TeclasWindows.h); a
-//                                     handler that sets codigo to 0 swallows the key.
+//                                     handler that sets codigo to 0 swallows the key. Esc,
+//                                     not swallowed and with no edit open, goes on to the
+//                                     grid's window (its close); the grid takes every other key.
 //   MouseDownEvent / MouseUpEvent     (button 1 left, 2 right, 4 middle; shift; x, y in twips from
 //                                     the grid's top-left corner); TwipsToRC turns them back.
 //   GridEvent20(linha, coluna)        F3 on a cell: the cell gesture other than the double click.

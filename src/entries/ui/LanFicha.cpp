@@ -805,8 +805,16 @@ void LanFichaJanela::EscolheHistorico(int linha) {
         if (campo) DevolveCampo(campo, VoltaDaCaixa::ComoEstava, antes);
         return;
     }
-    // a history picked goes into the line, entered as the person moves there
-    if (atual_ != l) Foco(CampoHistorico(linha));
+    // A history picked goes into the line, entered as the person moves there: the field being
+    // typed in is left first (the card may not have the activation back yet, and the focus then
+    // moves without the field being told).
+    if (atual_ != l) {
+        if (QWidget* deixado = atual_) {
+            atual_ = nullptr;
+            Sai(deixado);
+        }
+        Foco(CampoHistorico(linha));
+    }
     // "H", the code in three digits, the text: a text with blanks goes in by its code, so that
     // the leave handling fills it through the pop-up.
     const std::string texto = r.substr(4);

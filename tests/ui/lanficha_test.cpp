@@ -587,7 +587,7 @@ private slots:
         enum Caminho { F3, Reticencias, ReticenciasOutraLinha, ReticenciasDaConta, AltP, CliquePadrao, AltO, Centros };
         struct Caso {
             const char* qual;
-            int campo;  // 1 the debit's first history line, 2 its reduced code, 3 the value
+            int campo;  // 1 the debit's first history line, 2 its reduced code, 3 the value, 5 its centre box
             Caminho caminho;
             Fecho fecho;
             int comFoco;  // the field with the keys after: as `campo`, 4 the second history line
@@ -619,6 +619,8 @@ private slots:
             {"centros, Esc", 1, Centros, Esc, 1, "COMPRA55 DE MASCARAS"},
             {"centros, fechado", 1, Centros, Fechar, 1, "COMPRA55 DE MASCARAS"},
             {"centros, Ok", 1, Centros, Escolha, 1, "COMPRA55 DE MASCARAS"},
+            {"F3 no centro, Esc", 5, F3, Esc, 5, "0551"},
+            {"F3 no centro, fechado", 5, F3, Fechar, 5, "0551"},
             {"valor recusado, Alt+P, Esc", 3, AltP, Esc, 3, "55"},
         };
         GravaHistorico(1, "PAGO EM DINHEIRO");
@@ -627,24 +629,39 @@ private slots:
         seletor.conta = comCentros_;
         S().Seletor = &seletor;
         const auto semSeletor = qScopeGuard([this] { S().Seletor = nullptr; });
+        QStringList falhas;  // every case that fails, named
         for (const Caso& c : casos) {
             LoteFalso lote;
             bool feito = false, abriu = false;
-            QString depois, texto;
             teste::QuandoModal([&](QWidget* w) {
                 auto* f = qobject_cast<LanFichaJanela*>(w);
                 QVERIFY(f);
                 teste::FechaAoSair fecha{f};
                 // an entry with a value and, for the centres, a debit account with centres
                 teste::DigitaEmFoco(f->Valor(), QStringLiteral("100,00"));
-                if (c.caminho == Centros) teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
-                QLineEdit* campo = c.campo == 1 ? f->Historico(1) : c.campo == 2 ? f->Reduzido(1) : f->Valor();
+                if (c.caminho == Centros || c.campo == 5) {
+                    teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
+                    QTest::keyClick(f->Reduzido(1), Qt::Key_Tab);
+                }
+                const auto linha = [f](int n) {
+                    return n == 1 ? f->Historico(1) : n == 2 ? f->Reduzido(1) : n == 4 ? f->Historico(2)
+                                                       : n == 5                ? f->Centro(1)->lineEdit()
+                                                                               : f->Valor();
+                };
+                QLineEdit* campo = linha(c.campo);
+                QWidget* caixaDoCampo = c.campo == 5 ? static_cast<QWidget*>(f->Centro(1)) : campo;
                 if (c.campo == 1) {
                     teste::DigitaEmFoco(campo, QStringLiteral("COMPRA DE MASCARAS"));
                     CursorEm(campo, 6);
                 } else if (c.campo == 2) {
                     teste::DigitaEmFoco(campo, QString::fromStdString(red));
                     CursorEm(campo, 2);
+                } else if (c.campo == 5) {
+                    caixaDoCampo->setFocus();
+                    QCoreApplication::processEvents();
+                    campo->selectAll();
+                    QTest::keyClicks(campo, QStringLiteral("01"));
+                    CursorEm(campo, 1);
                 } else {
                     teste::DigitaEmFoco(campo, QStringLiteral("12x"));
                 }
@@ -671,7 +688,7 @@ private slots:
                 });
                 const auto alt = [f](Qt::Key k) { QTest::keyClick(f->windowHandle(), k, Qt::AltModifier); };
                 switch (c.caminho) {
-                    case F3: QTest::keyClick(campo, Qt::Key_F3); break;
+                    case F3: QTest::keyClick(caixaDoCampo, Qt::Key_F3); break;
                     case Reticencias:
                         QTest::mouseClick(BotaoDaFicha(f, QStringLiteral("Selecionar o histórico"), campo), Qt::LeftButton);
                         break;
@@ -689,27 +706,31 @@ private slots:
                 }
                 QTRY_VERIFY2(abriu, c.qual);
                 QTRY_VERIFY2(QApplication::activeModalWidget() == f, c.qual);
-                QLineEdit* comFoco = c.comFoco == 4 ? f->Historico(2) : c.comFoco == 1 ? f->Historico(1)
-                                     : c.comFoco == 2                 ? f->Reduzido(1)
-                                                                      : f->Valor();
-                QTRY_VERIFY2(comFoco->hasFocus(), c.qual);
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55"));
-                depois = comFoco->text();
-                texto = f->Historico(1)->text();
+                QLineEdit* comFoco = linha(c.comFoco);
+                QWidget* focado = c.comFoco == 5 ? static_cast<QWidget*>(f->Centro(1)) : comFoco;
                 feito = true;
+                if (!QTest::qWaitFor([focado] { return focado->hasFocus(); }, 2000)) {
+                    falhas << QStringLiteral("%1: as teclas não estão no campo").arg(QString::fromUtf8(c.qual));
+                    return;
+                }
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55"));
+                const QString depois = comFoco->text(), texto = f->Historico(1)->text();
+                if (depois != QString::fromUtf8(c.esperado))
+                    falhas << QStringLiteral("%1: \"%2\"").arg(QString::fromUtf8(c.qual), depois);
+                // a pick into another line leaves the line typed in as typed
+                if (c.comFoco == 4 && texto != QStringLiteral("COMPRA DE MASCARAS"))
+                    falhas << QStringLiteral("%1: a linha digitada ficou \"%2\"").arg(QString::fromUtf8(c.qual), texto);
             });
             AbreFichaInsercao(S(), kLote, &lote, nullptr);
             QVERIFY2(feito, c.qual);
-            QVERIFY2(depois == QString::fromUtf8(c.esperado),
-                     qPrintable(QStringLiteral("%1: \"%2\"").arg(QString::fromUtf8(c.qual), depois)));
-            // a pick into another line leaves the line typed in as typed
-            if (c.comFoco == 4) QCOMPARE(texto, QStringLiteral("COMPRA DE MASCARAS"));
         }
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QStringLiteral("; "))));
     }
 
     // What was typed before a picker answered by Esc is what the field's leave checks and the card
     // stores: a history typed, F3, Esc, Tab and Alt+K; a reduced code typed over the account shown,
-    // F3, Esc, Tab: the card's side is the account typed, and so is the entry saved.
+    // F3, Esc, Tab: the card's side is the account typed, and so is the entry saved. A pick over a
+    // code typed shows the account picked, also the one the side held.
     void DigitadoAntesDoSeletorEGravado() {
         SeletorNaTela seletor;
         seletor.conta = comCentros_;
@@ -729,6 +750,14 @@ private slots:
             // the debit's account first, then the code of another one typed over it
             teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
             teste::DigitaEmFoco(f->Historico(1), QStringLiteral("VENDA"));
+            // picked over a code typed, the account the side holds already is what the side shows
+            teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(semCentros_.reduzido));
+            QuandoSobre(f, [](QWidget* caixa) { static_cast<QDialog*>(caixa)->accept(); });
+            QTest::keyClick(f->Reduzido(1), Qt::Key_F3);
+            QTRY_VERIFY(f->Reduzido(1)->hasFocus());
+            QCOMPARE(f->Reduzido(1)->text(), QString::fromStdString(comCentros_.reduzido));
+            QCOMPARE(f->Motor().Dados.Codigo[1], comCentros_.codigo);
+            // typed again, and the picker given up: the code typed is the side's once left
             teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(semCentros_.reduzido));
             escapa();
             QTest::keyClick(f->Reduzido(1), Qt::Key_F3);

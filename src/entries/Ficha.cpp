@@ -20,6 +20,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
 
 namespace ledra {
 
@@ -118,6 +119,31 @@ int SelecionadosAoEntrar(CampoFicha campo) {
         case CampoFicha::Historico4: return 50;
         default: return 0;
     }
+}
+
+CampoNaTela CampoDeVolta(CampoFicha campo, VoltaDaCaixa volta, const CampoNaTela& antes, const std::string& agora) {
+    const int tamanho = static_cast<int>(texto::Comprimento(agora));
+    CampoNaTela r;
+    r.Texto = agora;
+    switch (volta) {
+        case VoltaDaCaixa::ComoEstava:
+            return antes;
+        case VoltaDaCaixa::Deixado:
+            r.Cursor = agora == antes.Texto ? std::min(antes.Cursor, tamanho) : tamanho;
+            r.Lembrado = agora;
+            return r;
+        case VoltaDaCaixa::Entrado:
+            r.Selecionados = std::min(SelecionadosAoEntrar(campo), tamanho);
+            r.Cursor = r.Selecionados > 0 ? r.Selecionados : tamanho;
+            r.Lembrado = agora;
+            return r;
+        case VoltaDaCaixa::Recusado:
+            r.Selecionados = tamanho;
+            r.Cursor = tamanho;
+            r.Lembrado = antes.Lembrado;
+            return r;
+    }
+    return antes;
 }
 
 std::string TituloFicha(long registro, int lote, bool insercao) {

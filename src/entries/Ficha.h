@@ -75,6 +75,41 @@ inline CampoFicha CampoHistorico(int linha) { return static_cast<CampoFicha>(lin
 // (its whole length: what is typed then replaces the whole line); 0 for the other fields.
 int SelecionadosAoEntrar(CampoFicha campo);
 
+// A card field as the person sees it: its text, the caret and the selection (in characters; no
+// selection: `Selecionados` 0), and the text it had when the person entered it, which its leave
+// compares with.
+struct CampoNaTela {
+    std::string Texto;
+    int Cursor = 0;
+    int InicioSelecao = 0;
+    int Selecionados = 0;
+    std::string Lembrado;
+    bool operator==(const CampoNaTela&) const = default;
+};
+
+// How the field a box or a picker was opened from is given back as it closes. The person did not
+// leave the field to enter it again: only a pick, or a picker that sends them to another field,
+// enters it.
+enum class VoltaDaCaixa {
+    // Answered without a pick, the field's leave not run (F3 in it; a "..." button, which takes no
+    // focus): as it was, its remembered text the one taken as the person entered it, so that its
+    // leave afterwards checks and stores what was typed.
+    ComoEstava,
+    // The field was left for the box (its leave ran first): its text as the leave left it, the
+    // caret at its end (where it was, when the leave left the text as typed), nothing selected,
+    // remembered as stored.
+    Deixado,
+    // A pick put its text there, or the picker sends the person to this field: entered, with the
+    // selection of the entry table.
+    Entrado,
+    // The leave refused the text: all of it selected for retyping, remembered as when entered.
+    Recusado,
+};
+
+// The field `campo` given back the way `volta` says: `antes` as it was when the box was asked for
+// (before any leave ran), `texto` what it holds now.
+CampoNaTela CampoDeVolta(CampoFicha campo, VoltaDaCaixa volta, const CampoNaTela& antes, const std::string& texto);
+
 // The description label of a side: a stored entry shows a marked account as "*** CONTA MARCADA ***",
 // a typed or picked one as "*** CONTA RESERVADA ***", a standard entry the plain description.
 enum class RotuloConta { Gravado, Digitado, Padrao };

@@ -624,6 +624,56 @@ TEST(FichaCampos, FirstFieldToType) {
     }
 }
 
+// The field a box or a picker was opened from, as the box closes: only a pick enters it; the
+// field not left keeps everything, its remembered text too, so that its leave still sees the
+// change typed.
+TEST(FichaCampos, TheFieldGivenBackAsABoxCloses) {
+    using V = VoltaDaCaixa;
+    // "COMPRA DE MASCARAS" typed over "VENDA" in a history line, the caret after "COMPRA"
+    const CampoNaTela historico{"COMPRA DE MASCARAS", 6, 0, 0, "VENDA"};
+    // "20750" typed over "10070", the last two digits selected backwards
+    const CampoNaTela reduzido{"20750", 3, 3, 2, "10070"};
+    struct Caso {
+        const char* nome;
+        CampoFicha campo;
+        V volta;
+        CampoNaTela antes;
+        std::string agora;
+        CampoNaTela esperado;
+    };
+    const Caso casos[] = {
+        {"Esc after F3 in a history", CampoFicha::Historico1, V::ComoEstava, historico, "COMPRA DE MASCARAS",
+         historico},
+        {"Esc after F3 in a reduced code", CampoFicha::Reduzido1, V::ComoEstava, reduzido, "20750", reduzido},
+        {"what was typed comes back over a redraw", CampoFicha::Reduzido1, V::ComoEstava, reduzido, "10070",
+         reduzido},
+        {"left as typed: the caret stays", CampoFicha::Historico1, V::Deixado, historico, "COMPRA DE MASCARAS",
+         {"COMPRA DE MASCARAS", 6, 0, 0, "COMPRA DE MASCARAS"}},
+        {"left in another letter case: the caret at the end", CampoFicha::Historico1, V::Deixado, historico,
+         "compra de máscaras", {"compra de máscaras", 18, 0, 0, "compra de máscaras"}},
+        {"the value formatted by its leave", CampoFicha::Valor, V::Deixado, {"1200", 2, 0, 4, "0,00"}, "1.200,00",
+         {"1.200,00", 8, 0, 0, "1.200,00"}},
+        {"a history picked: the whole line selected", CampoFicha::Historico1, V::Entrado, historico,
+         "PAGO EM DINHEIRO", {"PAGO EM DINHEIRO", 16, 0, 16, "PAGO EM DINHEIRO"}},
+        {"an account number picked: selected", CampoFicha::Conta1, V::Entrado, reduzido,
+         "1.1.1.01.001", {"1.1.1.01.001", 12, 0, 12, "1.1.1.01.001"}},
+        {"the day entered", CampoFicha::Dia, V::Entrado, {}, "05", {"05", 2, 0, 2, "05"}},
+        {"a centre box: nothing to select", CampoFicha::Centro1, V::Entrado, {}, "Nenhum",
+         {"Nenhum", 6, 0, 0, "Nenhum"}},
+        {"refused: all of it, remembered as entered", CampoFicha::Valor, V::Recusado, {"12x", 1, 0, 0, "120,00"},
+         "12x", {"12x", 3, 0, 3, "120,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const CampoNaTela r = CampoDeVolta(c.campo, c.volta, c.antes, c.agora);
+        EXPECT_EQ(r.Texto, c.esperado.Texto);
+        EXPECT_EQ(r.Cursor, c.esperado.Cursor);
+        EXPECT_EQ(r.InicioSelecao, c.esperado.InicioSelecao);
+        EXPECT_EQ(r.Selecionados, c.esperado.Selecionados);
+        EXPECT_EQ(r.Lembrado, c.esperado.Lembrado);
+    }
+}
+
 TEST_F(Card, KeptAccountsAndSplitsComeBackOnTheNextEntry) {
     ConfiguracaoUsuario& cfg = Config();
     cfg.Opcoes.DesativaCentros = false;

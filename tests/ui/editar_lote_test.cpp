@@ -9,8 +9,10 @@
 #include "posting/ui/pcsProcessar.h"
 #include "entries/ui/InserirLote.h"
 #include "entries/ui/frmCopiarLote.h"
+#include "registry/ui/CadastroSis.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/ui/VoltaDoTeclado.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "support/JanelaTeste.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -107,6 +110,69 @@ private slots:
         });
         janela_->Ferramenta("ID_13")->trigger();
         QCOMPARE(recebidos, esperados);
+    }
+
+    // F3 in the cover's description while it is being typed: the descriptions picker closed by
+    // Esc or by its close gives the cell back in edit as it was, and what is typed next goes on
+    // after the text; a description picked takes the cell's place, and what is typed next
+    // replaces it (a code typed there would be a description's: letters are typed).
+    void DescricaoEmDigitacaoVoltaDoSeletor() {
+        InstalaVoltaDoTeclado();  // the keys back to the window a box closes over, as in the program
+        {
+            db::Tabela& t = *S().Fonte.TabDescricoes;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(7L)});
+            if (!t.NoMatch()) t.Delete();
+            t.AddNew();
+            t.Define(campos::Descricoes::Codigo, db::Valor(7L));
+            t.Define(campos::Descricoes::Descricao, db::Valor("DESPESAS DE VIAGEM"));
+            t.Update();
+        }
+        S().LinhaPorFormulario[43] = 7;
+        enum Fecho { Esc, Fechar, Escolha };
+        const struct {
+            const char* qual;
+            Fecho fecho;
+            const char* esperado;
+        } casos[] = {
+            {"Esc", Esc, "COMPRAXY"},
+            {"fechado", Fechar, "COMPRAXY"},
+            {"escolhido", Escolha, "XY"},
+        };
+        Abre();
+        for (const auto& c : casos) {
+            QString depois;
+            bool feito = false;
+            teste::QuandoModal([&](QWidget* w) {
+                auto* d = qobject_cast<InserirLote*>(w);
+                QVERIFY(d);
+                teste::FechaAoSair fecha{d};
+                GradePlanilha* g = d->Grade();
+                QTRY_VERIFY(g->Visao()->hasFocus());
+                Vai(g, 5, 2);
+                QTest::keyClicks(g->Visao(), "C");
+                QVERIFY(g->EditorAtivo());
+                QTest::keyClicks(g->EditorAtivo(), "OMPRA");
+                teste::QuandoAbrir<CadastroSis>([&c](CadastroSis* picker) {
+                    (void)QTest::qWaitForWindowActive(picker);
+                    if (c.fecho == Fechar) return void(picker->close());
+                    if (c.fecho == Escolha) return QTest::mouseClick(picker->BotaoSelecionar(), Qt::LeftButton);
+                    QWidget* f = QApplication::focusWidget();
+                    QTest::keyClick(f && f->window() == picker ? f : picker, Qt::Key_Escape);
+                });
+                QTest::keyClick(g->EditorAtivo(), Qt::Key_F3);
+                QTRY_VERIFY2(QApplication::activeModalWidget() == d && QApplication::focusWidget(), c.qual);
+                if (c.fecho == Escolha) QCOMPARE(g->SS().TextRC(5, 2), std::string("DESPESAS DE VIAGEM"));
+                // each key where the keys are (the first one on the grid opens the cell's editor)
+                for (const char* k : {"X", "Y"}) QTest::keyClicks(QApplication::focusWidget(), k);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                depois = QString::fromStdString(g->SS().TextRC(5, 2));
+                feito = true;
+            });
+            janela_->Ferramenta("ID_01")->trigger();
+            QVERIFY2(feito, c.qual);
+            QVERIFY2(depois == QString::fromUtf8(c.esperado), qPrintable(QString::fromUtf8(c.qual) + ": " + depois));
+        }
     }
 
     void InsereCapaPeloTeclado() {

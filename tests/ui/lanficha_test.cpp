@@ -8,8 +8,13 @@
 #include "data/Localiza.h"
 #include "entries/ConfiguracaoUsuario.h"
 #include "entries/ui/LanFicha.h"
+#include "entries/ui/LanCentro.h"
 #include "entries/ui/LanFichaJanela.h"
+#include "entries/ui/LanOpcionais.h"
 #include "entries/ui/LanPadrao.h"
+#include "registry/ui/CadastroSis.h"
+#include "platform/ui/TeclasDaJanela.h"
+#include "platform/ui/VoltaDoTeclado.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -20,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QTableWidget>
 #include <QLineEdit>
@@ -27,8 +33,10 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -100,8 +108,81 @@ class TesteLanFicha : public QObject {
         QCoreApplication::processEvents();
     }
 
+    // The account picker of these tests on the screen: a modal window of its own (the card lends
+    // it the keys), which answers with `conta` when accepted and with nothing when closed.
+    struct SeletorNaTela : SeletorConta {
+        Conta conta;
+        void MostraSelectConta(Sessao& s) override {
+            QDialog janela(QApplication::activeWindow());
+            janela.setWindowTitle(QStringLiteral("Seleção de Conta"));
+            if (janela.exec() != QDialog::Accepted) {
+                s.RetornoSelecao.clear();
+                return;
+            }
+            teste::SeletorContaFixo fixo;
+            fixo.conta = conta.numero;
+            fixo.reduzido = conta.reduzido;
+            fixo.codigo = conta.codigo;
+            fixo.MostraSelectConta(s);
+        }
+    };
+
+    // Runs `passo` on the next modal window over the card `ficha` once it is up and active.
+    static void QuandoSobre(QWidget* ficha, std::function<void(QWidget*)> passo) {
+        auto* t = new QTimer;
+        t->setInterval(10);
+        QObject::connect(t, &QTimer::timeout, [t, ficha, passo] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == ficha || !w->isVisible()) return;
+            t->stop();
+            t->deleteLater();
+            w->activateWindow();
+            (void)QTest::qWaitForWindowActive(w);
+            passo(w);
+        });
+        t->start();
+    }
+    // A key pressed in the box `caixa` as a person does, once the box has the keys.
+    static void TeclaNaCaixa(QWidget* caixa, Qt::Key tecla) {
+        const auto naCaixa = [caixa] {
+            QWidget* w = QApplication::focusWidget();
+            return w && w->window() == caixa;
+        };
+        (void)QTest::qWaitFor(naCaixa, 2000);
+        QTest::keyClick(naCaixa() ? QApplication::focusWidget() : caixa, tecla);
+    }
+    // A button of the card by its caption or its tip, on the row of `perto` when given.
+    static QPushButton* BotaoDaFicha(LanFichaJanela* f, const QString& texto, QWidget* perto = nullptr) {
+        for (QPushButton* b : f->findChildren<QPushButton*>()) {
+            if (b->text() != texto && !b->toolTip().startsWith(texto)) continue;
+            if (!perto || (b->parentWidget() == perto->parentWidget() &&
+                           std::abs(b->geometry().center().y() - perto->geometry().center().y()) < perto->height() / 2))
+                return b;
+        }
+        return nullptr;
+    }
+    // The caret put `n` characters into the field, as a person does with Home and the arrows.
+    static void CursorEm(QLineEdit* e, int n) {
+        QTest::keyClick(e, Qt::Key_Home);
+        for (int k = 0; k < n; ++k) QTest::keyClick(e, Qt::Key_Right);
+    }
+    void GravaHistorico(long codigo, const std::string& texto) {
+        db::Tabela& t = *S().Fonte.TabHistoricos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(codigo)});
+        if (!t.NoMatch()) t.Delete();
+        t.AddNew();
+        t.Define(campos::Historicos::Codigo, Valor(codigo));
+        t.Define(campos::Historicos::Descricao, Valor(texto));
+        t.Update();
+    }
+
 private slots:
     void initTestCase() {
+        // the keys go back to the card as a box over it closes, and a chord of Alt from a field is
+        // the card's, as in the program
+        InstalaVoltaDoTeclado();
+        InstalaRegraDasTeclas();
         demo_ = std::make_unique<teste::SessaoDemo>(kMes);
         ConfiguracaoUsuario& cfg = ConfiguracaoDoUsuario(S());
         cfg.Opcoes.DesativaCentros = false;
@@ -494,6 +575,216 @@ private slots:
         QVERIFY(feito);
         QCOMPARE(depois, historico);
         QCOMPARE(digitado, historico + QStringLiteral(" 2"));
+    }
+
+    // A picker or a box the card opens from a field, answered without a pick (Esc, its close),
+    // gives the field back as it was: text, caret, nothing selected, and "55" typed at once goes
+    // in where the caret was. A field left for the box ("Padrão", "Opcionais", the centres) comes
+    // back as its leave left it. A pick puts its text in and enters the field: "55" replaces only
+    // what the pick put there. A refused text stays selected.
+    void CampoDeVoltaDaCaixa() {
+        enum Fecho { Esc, Fechar, Escolha };
+        enum Caminho { F3, Reticencias, ReticenciasOutraLinha, ReticenciasDaConta, AltP, CliquePadrao, AltO, Centros };
+        struct Caso {
+            const char* qual;
+            int campo;  // 1 the debit's first history line, 2 its reduced code, 3 the value, 5 its centre box
+            Caminho caminho;
+            Fecho fecho;
+            int comFoco;  // the field with the keys after: as `campo`, 4 the second history line
+            const char* esperado;  // its text after "55"
+        };
+        const std::string red = semCentros_.reduzido;
+        const std::string redDigitado = red.substr(0, 2) + "55" + red.substr(2);
+        const Caso casos[] = {
+            {"F3 no histórico, Esc", 1, F3, Esc, 1, "COMPRA55 DE MASCARAS"},
+            {"F3 no histórico, fechado", 1, F3, Fechar, 1, "COMPRA55 DE MASCARAS"},
+            {"F3 no histórico, escolhido", 1, F3, Escolha, 1, "55"},
+            {"\"...\" do histórico, Esc", 1, Reticencias, Esc, 1, "COMPRA55 DE MASCARAS"},
+            {"\"...\" do histórico, escolhido", 1, Reticencias, Escolha, 1, "55"},
+            {"\"...\" de outra linha, Esc", 1, ReticenciasOutraLinha, Esc, 1, "COMPRA55 DE MASCARAS"},
+            {"\"...\" de outra linha, fechado", 1, ReticenciasOutraLinha, Fechar, 1, "COMPRA55 DE MASCARAS"},
+            {"\"...\" de outra linha, escolhido", 1, ReticenciasOutraLinha, Escolha, 4, "55"},
+            {"F3 no reduzido, Esc", 2, F3, Esc, 2, redDigitado.c_str()},
+            {"F3 no reduzido, fechado", 2, F3, Fechar, 2, redDigitado.c_str()},
+            {"F3 no reduzido, escolhido", 2, F3, Escolha, 2, "55"},
+            {"\"...\" da conta no reduzido, Esc", 2, ReticenciasDaConta, Esc, 2, redDigitado.c_str()},
+            {"\"...\" da conta no histórico, Esc", 1, ReticenciasDaConta, Esc, 2, "55"},
+            {"\"...\" da conta no histórico, escolhido", 1, ReticenciasDaConta, Escolha, 2, "55"},
+            {"Alt+P, Esc", 1, AltP, Esc, 1, "COMPRA55 DE MASCARAS"},
+            {"Alt+P, fechado", 1, AltP, Fechar, 1, "COMPRA55 DE MASCARAS"},
+            {"\"Padrão\" clicado, Esc", 1, CliquePadrao, Esc, 1, "COMPRA55 DE MASCARAS"},
+            {"Alt+O, Esc", 1, AltO, Esc, 1, "COMPRA55 DE MASCARAS"},
+            {"Alt+O, fechado", 1, AltO, Fechar, 1, "COMPRA55 DE MASCARAS"},
+            {"Alt+O, Ok", 1, AltO, Escolha, 1, "COMPRA55 DE MASCARAS"},
+            {"centros, Esc", 1, Centros, Esc, 1, "COMPRA55 DE MASCARAS"},
+            {"centros, fechado", 1, Centros, Fechar, 1, "COMPRA55 DE MASCARAS"},
+            {"centros, Ok", 1, Centros, Escolha, 1, "COMPRA55 DE MASCARAS"},
+            {"F3 no centro, Esc", 5, F3, Esc, 5, "0551"},
+            {"F3 no centro, fechado", 5, F3, Fechar, 5, "0551"},
+            {"valor recusado, Alt+P, Esc", 3, AltP, Esc, 3, "55"},
+        };
+        GravaHistorico(1, "PAGO EM DINHEIRO");
+        S().LinhaPorFormulario[42] = 1;
+        SeletorNaTela seletor;
+        seletor.conta = comCentros_;
+        S().Seletor = &seletor;
+        const auto semSeletor = qScopeGuard([this] { S().Seletor = nullptr; });
+        QStringList falhas;  // every case that fails, named
+        for (const Caso& c : casos) {
+            LoteFalso lote;
+            bool feito = false, abriu = false;
+            teste::QuandoModal([&](QWidget* w) {
+                auto* f = qobject_cast<LanFichaJanela*>(w);
+                QVERIFY(f);
+                teste::FechaAoSair fecha{f};
+                // an entry with a value and, for the centres, a debit account with centres
+                teste::DigitaEmFoco(f->Valor(), QStringLiteral("100,00"));
+                if (c.caminho == Centros || c.campo == 5) {
+                    teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
+                    QTest::keyClick(f->Reduzido(1), Qt::Key_Tab);
+                }
+                const auto linha = [f](int n) {
+                    return n == 1 ? f->Historico(1) : n == 2 ? f->Reduzido(1) : n == 4 ? f->Historico(2)
+                                                       : n == 5                ? f->Centro(1)->lineEdit()
+                                                                               : f->Valor();
+                };
+                QLineEdit* campo = linha(c.campo);
+                QWidget* caixaDoCampo = c.campo == 5 ? static_cast<QWidget*>(f->Centro(1)) : campo;
+                if (c.campo == 1) {
+                    teste::DigitaEmFoco(campo, QStringLiteral("COMPRA DE MASCARAS"));
+                    CursorEm(campo, 6);
+                } else if (c.campo == 2) {
+                    teste::DigitaEmFoco(campo, QString::fromStdString(red));
+                    CursorEm(campo, 2);
+                } else if (c.campo == 5) {
+                    caixaDoCampo->setFocus();
+                    QCoreApplication::processEvents();
+                    campo->selectAll();
+                    QTest::keyClicks(campo, QStringLiteral("01"));
+                    CursorEm(campo, 1);
+                } else {
+                    teste::DigitaEmFoco(campo, QStringLiteral("12x"));
+                }
+                S().AbertoParaEdicao = false;
+                QuandoSobre(f, [&](QWidget* caixa) {
+                    abriu = true;
+                    if (c.fecho == Fechar) {
+                        caixa->close();
+                    } else if (c.fecho == Esc) {
+                        TeclaNaCaixa(caixa, Qt::Key_Escape);
+                    } else if (auto* h = qobject_cast<CadastroSis*>(caixa)) {
+                        QTest::mouseClick(h->BotaoSelecionar(), Qt::LeftButton);
+                    } else if (auto* o = qobject_cast<LanOpcionais*>(caixa)) {
+                        QTest::mouseClick(o->BotaoOk(), Qt::LeftButton);
+                    } else if (auto* l = qobject_cast<LanCentro*>(caixa)) {
+                        QTest::mouseClick(l->Botao("Ok"), Qt::LeftButton);
+                    } else if (auto* d = qobject_cast<QDialog*>(caixa)) {
+                        d->accept();
+                    }
+                    // a box that did not close on its own key is closed, and the case fails
+                    QTimer::singleShot(500, caixa, [caixa] {
+                        if (caixa->isVisible()) caixa->close();
+                    });
+                });
+                const auto alt = [f](Qt::Key k) { QTest::keyClick(f->windowHandle(), k, Qt::AltModifier); };
+                switch (c.caminho) {
+                    case F3: QTest::keyClick(caixaDoCampo, Qt::Key_F3); break;
+                    case Reticencias:
+                        QTest::mouseClick(BotaoDaFicha(f, QStringLiteral("Selecionar o histórico"), campo), Qt::LeftButton);
+                        break;
+                    case ReticenciasOutraLinha:
+                        QTest::mouseClick(BotaoDaFicha(f, QStringLiteral("Selecionar o histórico"), f->Historico(2)),
+                                          Qt::LeftButton);
+                        break;
+                    case ReticenciasDaConta:
+                        QTest::mouseClick(BotaoDaFicha(f, QStringLiteral("Selecionar a conta"), f->Conta(1)), Qt::LeftButton);
+                        break;
+                    case AltP: alt(Qt::Key_P); break;
+                    case CliquePadrao: QTest::mouseClick(BotaoDaFicha(f, QStringLiteral("&Padrão")), Qt::LeftButton); break;
+                    case AltO: alt(Qt::Key_O); break;
+                    case Centros: QTest::mouseClick(f->BotaoCentro(1), Qt::LeftButton); break;
+                }
+                QTRY_VERIFY2(abriu, c.qual);
+                QTRY_VERIFY2(QApplication::activeModalWidget() == f, c.qual);
+                QLineEdit* comFoco = linha(c.comFoco);
+                QWidget* focado = c.comFoco == 5 ? static_cast<QWidget*>(f->Centro(1)) : comFoco;
+                feito = true;
+                if (!QTest::qWaitFor([focado] { return focado->hasFocus(); }, 2000)) {
+                    falhas << QStringLiteral("%1: as teclas não estão no campo").arg(QString::fromUtf8(c.qual));
+                    return;
+                }
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55"));
+                const QString depois = comFoco->text(), texto = f->Historico(1)->text();
+                if (depois != QString::fromUtf8(c.esperado))
+                    falhas << QStringLiteral("%1: \"%2\"").arg(QString::fromUtf8(c.qual), depois);
+                // a pick into another line leaves the line typed in as typed
+                if (c.comFoco == 4 && texto != QStringLiteral("COMPRA DE MASCARAS"))
+                    falhas << QStringLiteral("%1: a linha digitada ficou \"%2\"").arg(QString::fromUtf8(c.qual), texto);
+            });
+            AbreFichaInsercao(S(), kLote, &lote, nullptr);
+            QVERIFY2(feito, c.qual);
+        }
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QStringLiteral("; "))));
+    }
+
+    // What was typed before a picker answered by Esc is what the field's leave checks and the card
+    // stores: a history typed, F3, Esc, Tab and Alt+K; a reduced code typed over the account shown,
+    // F3, Esc, Tab: the card's side is the account typed, and so is the entry saved. A pick over a
+    // code typed shows the account picked, also the one the side held.
+    void DigitadoAntesDoSeletorEGravado() {
+        SeletorNaTela seletor;
+        seletor.conta = comCentros_;
+        S().Seletor = &seletor;
+        const auto semSeletor = qScopeGuard([this] { S().Seletor = nullptr; });
+        LoteFalso lote;
+        bool feito = false;
+        long naFicha = 0;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            const auto escapa = [f] {
+                QuandoSobre(f, [](QWidget* caixa) { TeclaNaCaixa(caixa, Qt::Key_Escape); });
+            };
+            teste::DigitaEmFoco(f->Valor(), QStringLiteral("100,00"));
+            // the debit's account first, then the code of another one typed over it
+            teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
+            teste::DigitaEmFoco(f->Historico(1), QStringLiteral("VENDA"));
+            // picked over a code typed, the account the side holds already is what the side shows
+            teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(semCentros_.reduzido));
+            QuandoSobre(f, [](QWidget* caixa) { static_cast<QDialog*>(caixa)->accept(); });
+            QTest::keyClick(f->Reduzido(1), Qt::Key_F3);
+            QTRY_VERIFY(f->Reduzido(1)->hasFocus());
+            QCOMPARE(f->Reduzido(1)->text(), QString::fromStdString(comCentros_.reduzido));
+            QCOMPARE(f->Motor().Dados.Codigo[1], comCentros_.codigo);
+            // typed again, and the picker given up: the code typed is the side's once left
+            teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(semCentros_.reduzido));
+            escapa();
+            QTest::keyClick(f->Reduzido(1), Qt::Key_F3);
+            QTRY_VERIFY(f->Reduzido(1)->hasFocus());
+            QTest::keyClick(f->Reduzido(1), Qt::Key_Tab);
+            QTRY_VERIFY(!f->Reduzido(1)->hasFocus());
+            QCOMPARE(f->Reduzido(1)->text(), QString::fromStdString(semCentros_.reduzido));
+            naFicha = f->Motor().Dados.Codigo[1];
+            teste::DigitaEmFoco(f->Historico(1), QStringLiteral("COMPRA DE MASCARAS"));
+            escapa();
+            QTest::keyClick(f->Historico(1), Qt::Key_F3);
+            QTRY_VERIFY(f->Historico(1)->hasFocus());
+            QTest::keyClicks(f->Historico(1), QStringLiteral(" DESCARTAVEIS"));
+            QTest::keyClick(f->Historico(1), Qt::Key_Tab);
+            teste::DigitaEmFoco(f->Reduzido(2), QString::fromStdString(semCentros_.reduzido));
+            teste::DigitaEmFoco(f->Historico(3), QStringLiteral("CAIXA"));
+            QTest::keyClick(f->windowHandle(), Qt::Key_K, Qt::AltModifier);
+            feito = true;
+        });
+        QVERIFY(AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QVERIFY(feito);
+        QCOMPARE(naFicha, semCentros_.codigo);
+        QCOMPARE(lote.linhas.size(), size_t(1));
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas[0], 0, 0, -1, true));
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        QCOMPARE(t.Campo(campos::Lancamentos::Debite).ComoLong(), (long long)semCentros_.codigo);
+        QCOMPARE(t.Campo(campos::Lancamentos::HstDebi1).ComoTexto(), std::string("COMPRA DE MASCARAS DESCARTAVEIS"));
     }
 
     void PadraoSalvoDaFichaEAplicado() {

@@ -4,6 +4,7 @@
 #include "models/Parametros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/VoltaDoTeclado.h"
 #include "reports/Opcionais.h"
 #include "reports/ui/prnOpcionais.h"
 #include "support/SessaoDemoTeste.h"
@@ -118,6 +119,44 @@ private slots:
         DigitaESai(CampoDataFinal, QStringLiteral("dezembro"), Qt::Key_Tab);
         QVERIFY(demo_->mensagens.Numeros().empty());
         QCOMPARE(d_->Campo(CampoDataFinal)->text().toStdString(), S().NomesMeses[12]);
+    }
+
+    // F3 in a date being typed: its check runs, the date picker closed by Esc or by its close gives
+    // the date back as it was typed, the caret where it was and nothing selected, so that a digit
+    // typed next goes in there.
+    void DataDevolvidaPeloSeletorComoEstava() {
+        ledra::InstalaVoltaDoTeclado();  // the keys back to the window a box closes over, as in the program
+        for (const bool esc : {true, false}) {
+            Abre(111);
+            QLineEdit* e = d_->Campo(CampoDataInicial);
+            e->setFocus();
+            QTRY_VERIFY(e->hasFocus());
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("01/02/2025"));
+            QTest::keyClick(e, Qt::Key_Home);
+            for (int k = 0; k < 3; ++k) QTest::keyClick(e, Qt::Key_Right);
+            bool abriu = false;
+            auto* t = new QTimer;
+            t->setInterval(10);
+            QObject::connect(t, &QTimer::timeout, [t, this, esc, &abriu] {
+                QWidget* m = QApplication::activeModalWidget();
+                if (!m || m == d_.get()) return;
+                t->stop();
+                t->deleteLater();
+                abriu = true;
+                (void)QTest::qWaitForWindowActive(m);
+                if (!esc) return void(m->close());
+                QWidget* f = QApplication::focusWidget();
+                QTest::keyClick(f && f->window() == m ? f : m, Qt::Key_Escape);
+            });
+            t->start();
+            QTest::keyClick(e, Qt::Key_F3);
+            QTRY_VERIFY(abriu);
+            QTRY_VERIFY(e->hasFocus());
+            QCOMPARE(e->text(), QStringLiteral("01/02/2025"));
+            QVERIFY2(!e->hasSelectedText(), esc ? "Esc" : "fechado");
+            QCOMPARE(e->cursorPosition(), 3);
+        }
     }
 
     // The journal's dates of another year pass the field's own check and are refused by the run's

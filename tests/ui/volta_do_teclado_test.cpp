@@ -215,7 +215,8 @@ private slots:
     }
 
     // The insertion card's "Opcionais", Ok, and "31" typed at once: the field that had the focus
-    // before the button takes it.
+    // before the button takes it (given back as its leave left it, the caret at the end of its
+    // text, nothing selected: the day's two digits are rubbed out first).
     void OpcionaisDevolvemOFocoAoCampo() {
         teste::LoteFichaFalso lote;
         QString dia, foco;
@@ -231,7 +232,11 @@ private slots:
             QTest::mouseClick(Botao(f, QStringLiteral("&Opcionais")), Qt::LeftButton);
             QWidget* campo = f->focusWidget();
             foco = campo ? campo->objectName() + QLatin1Char(' ') + campo->metaObject()->className() : QString();
-            if (campo) QTest::keyClicks(campo, QStringLiteral("31"));
+            if (campo) {
+                QTest::keyClick(campo, Qt::Key_Backspace);
+                QTest::keyClick(campo, Qt::Key_Backspace);
+                QTest::keyClicks(campo, QStringLiteral("31"));
+            }
             dia = f->Dia()->text();
         });
         AbreFichaInsercao(S(), kLote, &lote, principal_.get());

@@ -199,10 +199,16 @@ void InserirLote::EscolheDescritivoLote() {
     s_.IndiceSelecao = 0;
     MostraCadastroSis(s_, this);
     if (s_.IndiceSelecao > 0 && s_.RetornoSelecao.size() > 4) {
-        // The cover holds 40 characters: a longer pick is cut like a typed text.
+        // The description picked takes the place of one being typed, which Enter would otherwise
+        // write over it. The cover holds 40 characters: a longer pick is cut like a typed text.
+        grade_->CancelEdit();
         grade_->SS().SetTextRC(kLinhaDescritivo, 2, texto::Esquerda(s_.RetornoSelecao.substr(4), kTamanhoDescricaoCapa));
+        grade_->SetFocus();
+        return;
     }
-    grade_->SetFocus();
+    // Nothing picked: a description being typed keeps the keys where they were, its cell in edit
+    // as it was (the grid taking the focus would leave the edit open without its keys).
+    if (!grade_->EmEdicao()) grade_->SetFocus();
 }
 
 bool InserirLote::GravaNovaCapa() {

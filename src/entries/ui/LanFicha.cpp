@@ -63,6 +63,25 @@ QString Apara(const QString& s) {
 
 int Pergunta(Sessao& s, int numero) { return s.Mensagens ? s.Mensagens->MostraMensagem(numero) : RespostaOk; }
 
+// The line a field is typed in (an editable combo box's own line).
+QLineEdit* LinhaDe(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
+    return nullptr;
+}
+
+// The caret and the selection of `c` on the line (a selection made backwards keeps the caret at
+// its start).
+void PoeCursor(QLineEdit* e, const CampoNaTela& c) {
+    if (c.Selecionados > 0) {
+        if (c.Cursor == c.InicioSelecao) e->setSelection(c.InicioSelecao + c.Selecionados, -c.Selecionados);
+        else e->setSelection(c.InicioSelecao, c.Selecionados);
+    } else {
+        e->deselect();
+        e->setCursorPosition(c.Cursor);
+    }
+}
+
 }  // namespace
 
 // A field marker: an 8 x 8 square beside a card field, in three looks (not live, live, kept).
@@ -366,21 +385,46 @@ CampoFicha LanFichaJanela::CampoDaMarca(int n) const {
     }
 }
 
-void LanFichaJanela::SaiCampoAtual() {
-    if (!atual_) return;
+bool LanFichaJanela::SaiCampoAtual() {
+    if (!atual_) return true;
     QWidget* w = atual_;
     auto* e = qobject_cast<QLineEdit*>(w);
-    const QString antes = e ? e->text() : QString();
-    const int cursor = e ? e->cursorPosition() : 0;
-    Sai(w);
+    const CampoNaTela antes = NaTela(w);
+    saindo_ = w;
+    antesDaSaida_ = antes;
+    const bool aceito = Sai(w);
     Entra(w);
     // The field is answered without being left (the program's question or box comes next, and the
     // focus comes back to it): the person goes on typing where the cursor was, nothing selected.
     // The selection on entering a field is for the person's own Tab and click.
-    if (e) {
-        e->deselect();
-        e->setCursorPosition(e->text() == antes ? cursor : static_cast<int>(e->text().size()));
+    if (e) PoeCursor(e, CampoDeVolta(CampoDe(w), VoltaDaCaixa::Deixado, antes, T(e->text())));
+    return aceito;
+}
+
+CampoNaTela LanFichaJanela::NaTela(QWidget* w) const {
+    CampoNaTela c;
+    c.Lembrado = T(lembrado_);
+    if (QLineEdit* e = LinhaDe(w)) {
+        c.Texto = T(e->text());
+        c.Cursor = e->cursorPosition();
+        if (e->hasSelectedText()) {
+            c.InicioSelecao = e->selectionStart();
+            c.Selecionados = e->selectionLength();
+        }
     }
+    return c;
+}
+
+void LanFichaJanela::DevolveCampo(QWidget* w, VoltaDaCaixa volta, const CampoNaTela& antes) {
+    QLineEdit* e = LinhaDe(w);
+    if (!e || !w->isVisible() || !w->isEnabled()) return;
+    const CampoNaTela c = CampoDeVolta(CampoDe(w), volta, antes, T(e->text()));
+    // the field being typed in again: the focus that comes to it enters nothing
+    atual_ = w;
+    if (focusWidget() != w && focusWidget() != e) w->setFocus(Qt::OtherFocusReason);
+    if (e->text() != Q(c.Texto)) e->setText(Q(c.Texto));
+    PoeCursor(e, c);
+    lembrado_ = Q(c.Lembrado);
 }
 
 bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
@@ -414,6 +458,8 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
             recusado_ = w;  // a box the answer shows hands the focus around meanwhile
             pendente_ = nullptr;
             const QString anterior = lembrado_;
+            saindo_ = w;
+            antesDaSaida_ = NaTela(w);
             if (!Sai(w) && isVisible()) {
                 atual_ = w;
                 lembrado_ = anterior;
@@ -723,20 +769,31 @@ void LanFichaJanela::EnterPadrao() {
 
 void LanFichaJanela::EscolheConta(int lado) {
     // The account picked redraws the card: another field being typed in ("..." takes no focus) is
-    // taken first; the side's own account box is what the picker answers.
+    // taken first, and the picker then sends the person to the side's account; the side's own
+    // account box is what the picker answers.
     const auto i = static_cast<size_t>(lado);
-    if (atual_ != txtConta_[i] && atual_ != txtReduzido_[i]) SaiCampoAtual();
+    QWidget* campo = atual_;
+    const bool doLado = campo && (campo == txtConta_[i] || campo == txtReduzido_[i]);
+    const CampoNaTela antes = NaTela(campo);
+    if (!doLado) SaiCampoAtual();
     s_.IndiceSelecao = 0;
-    if (ledra::EscolheConta(s_, true, false, false, false, false, true) && f_->ContaEscolhida(lado, s_.IndiceSelecao)) {
-        f_->VerificaCentro(lado, picDC_[static_cast<size_t>(lado)]->isEnabled());
+    if (ledra::EscolheConta(s_, true, false, false, false, false, true)) {
+        if (f_->ContaEscolhida(lado, s_.IndiceSelecao)) f_->VerificaCentro(lado, picDC_[i]->isEnabled());
+        // the side shows the account picked, also the one it held already over a code typed
         Mostra();
+    } else if (doLado) {
+        // nothing picked: the account being typed stays as typed, for its leave to check
+        return DevolveCampo(campo, VoltaDaCaixa::ComoEstava, antes);
     }
-    Foco(txtReduzido_[static_cast<size_t>(lado)]->isVisible() ? CampoReduzido(lado) : CampoConta(lado));
+    Foco(txtReduzido_[i]->isVisible() ? CampoReduzido(lado) : CampoConta(lado));
 }
 
 void LanFichaJanela::EscolheHistorico(int linha) {
     QLineEdit* l = txtHistorico_[static_cast<size_t>(linha)];
-    Foco(CampoHistorico(linha));
+    // The picker only borrows the keys: the field being typed in (this line, or another one when
+    // the line's "...", which takes no focus, was clicked) is neither left nor entered again.
+    QWidget* campo = atual_;
+    const CampoNaTela antes = NaTela(campo);
     s_.ModoFormulario = 42;
     s_.RetornoSelecao.clear();
     s_.IndiceSelecao = 0;
@@ -744,7 +801,20 @@ void LanFichaJanela::EscolheHistorico(int linha) {
     s_.ModoFormulario = 37;
     const std::string r = s_.RetornoSelecao;
     s_.RetornoSelecao.clear();
-    if (r.size() < 4) return;
+    if (r.size() < 4) {
+        if (campo) DevolveCampo(campo, VoltaDaCaixa::ComoEstava, antes);
+        return;
+    }
+    // A history picked goes into the line, entered as the person moves there: the field being
+    // typed in is left first (the card may not have the activation back yet, and the focus then
+    // moves without the field being told).
+    if (atual_ != l) {
+        if (QWidget* deixado = atual_) {
+            atual_ = nullptr;
+            Sai(deixado);
+        }
+        Foco(CampoHistorico(linha));
+    }
     // "H", the code in three digits, the text: a text with blanks goes in by its code, so that
     // the leave handling fills it through the pop-up.
     const std::string texto = r.substr(4);
@@ -756,17 +826,34 @@ void LanFichaJanela::EscolheHistorico(int linha) {
 }
 
 void LanFichaJanela::DistribuiCentros(int lado) {
-    SaiCampoAtual();
+    // The split reads the entry: the field being typed in is answered first (its leave runs, the
+    // side's centre box, which has none, is kept as typed), and given back so after the box.
+    QWidget* campo = atual_;
+    const CampoNaTela antes = NaTela(campo);
+    const bool noCentro = campo == txtCentro_[static_cast<size_t>(lado)];
+    const bool aceito = SaiCampoAtual();
+    const auto volta = [&](bool distribuido) {
+        if (!campo) return;
+        DevolveCampo(campo,
+                     distribuido && noCentro ? VoltaDaCaixa::Entrado
+                     : noCentro              ? VoltaDaCaixa::ComoEstava
+                     : aceito                ? VoltaDaCaixa::Deixado
+                                             : VoltaDaCaixa::Recusado,
+                     antes);
+    };
     if (!(f_->Dados.Valor != 0)) {
         Pergunta(s_, 1346);
+        volta(false);
         return;
     }
     LanCentro& dlg = LanCentro::Instancia(s_, lote_, lado, this);
-    if (dlg.Mostra(f_->Entrada(), insercao_)) {
+    const bool distribuido = dlg.Mostra(f_->Entrada(), insercao_);
+    if (distribuido) {
         f_->Caixa(lado).DistribuicaoConfirmada = true;
         f_->Alterado = true;
     }
     MostraCentro(lado);
+    volta(distribuido);
 }
 
 bool LanFichaJanela::Salva() {
@@ -835,23 +922,24 @@ void LanFichaJanela::BotaoProximo() {
 
 void LanFichaJanela::BotaoPadrao() {
     QPointer<QWidget> antes = atual_ ? atual_ : deixado_.data();
-    SaiCampoAtual();
+    const bool aceito = SaiCampoAtual();
     s_.IndiceSelecao = 0;
     s_.AbertoParaImpressao = false;
     s_.AbertoParaEdicao = false;
     const long codigo = MostraLanPadrao(s_, f_.get(), this);
-    if (codigo > 0 && f_->AplicaLancamentoPadrao(codigo, true)) {
+    const bool aplicado = codigo > 0 && f_->AplicaLancamentoPadrao(codigo, true);
+    if (aplicado) {
         f_->Alterado = true;
         Mostra();
     }
-    VoltaAoCampo(antes);
+    VoltaAoCampo(antes, aplicado ? VoltaDaCaixa::Entrado : aceito ? VoltaDaCaixa::Deixado : VoltaDaCaixa::Recusado);
 }
 
 void LanFichaJanela::BotaoOpcoes() {
     // the field the person was in before the button (a click on it leaves the field): the keys
     // typed after the box go there
     QPointer<QWidget> antes = atual_ ? atual_ : deixado_.data();
-    SaiCampoAtual();
+    const bool aceito = SaiCampoAtual();
     OpcoesFicha opcoes = f_->Opcoes();
     LanOpcionais::Contexto ctx;
     ctx.Ficha = true;
@@ -865,13 +953,19 @@ void LanFichaJanela::BotaoOpcoes() {
             Mostra();
         }
     }
-    VoltaAoCampo(antes);
+    // the options put nothing in the field: it is given back as its leave left it
+    VoltaAoCampo(antes, aceito ? VoltaDaCaixa::Deixado : VoltaDaCaixa::Recusado);
 }
 
-void LanFichaJanela::VoltaAoCampo(QWidget* antes) {
-    // What the box did may have switched that field off: the card's first field then.
+void LanFichaJanela::VoltaAoCampo(QWidget* antes, VoltaDaCaixa volta) {
+    // What the box did may have switched that field off: the card's first field then, entered.
     const CampoFicha c = CampoDe(antes);
-    if (c != CampoFicha::Nenhum && antes->isVisible() && antes->isEnabled()) return Foco(c);
+    if (c != CampoFicha::Nenhum && antes->isVisible() && antes->isEnabled()) {
+        // the field as it was just before its leave ran, whichever way it was left (the button's
+        // key, or a click on the button)
+        if (volta == VoltaDaCaixa::Entrado || antes != saindo_) return Foco(c);
+        return DevolveCampo(antes, volta, antesDaSaida_);
+    }
     const int primeiro = PrimeiroCampoFicha(f_->Configuracao());
     Foco(primeiro ? static_cast<CampoFicha>(primeiro) : CampoFicha::Dia);
 }

@@ -82,7 +82,15 @@ private:
     // Leave handling of a field whose text changed; false when the value was refused (its message
     // shown), so that the field takes the focus back.
     bool Sai(QWidget* w);
-    void SaiCampoAtual();
+    // The field being typed in answered without being left (a box or a tool of the card comes
+    // next): false when its leave refused the text.
+    bool SaiCampoAtual();
+    // A field as the person sees it now, its remembered text included (the field being typed in).
+    CampoNaTela NaTela(QWidget* w) const;
+    // The field given back as a box or a picker closes, the way `volta` says (entries/Ficha.h):
+    // `antes` as it was when the box was asked for. It is the field being typed in again, not
+    // entered: nothing of it is taken anew.
+    void DevolveCampo(QWidget* w, VoltaDaCaixa volta, const CampoNaTela& antes);
     // Mostra while the person stays in the field being typed in (taken already): the cursor stays
     // where it was, nothing selected, so that the keys typed next go on after what it holds.
     void MostraNoCampo();
@@ -95,8 +103,9 @@ private:
     void BotaoProximo();
     void BotaoPadrao();
     void BotaoOpcoes();
-    // After a box opened by a button: the field the person was in before it, else the first one.
-    void VoltaAoCampo(QWidget* antes);
+    // After a box opened by a button: the field the person was in before it, given back the way
+    // `volta` says, else the first one entered.
+    void VoltaAoCampo(QWidget* antes, VoltaDaCaixa volta);
     void EscolheConta(int lado);
     void EscolheHistorico(int linha);
     void DistribuiCentros(int lado);
@@ -117,6 +126,8 @@ private:
     QWidget* atual_ = nullptr;      // the field that has the focus
     QPointer<QWidget> deixado_;     // the field the person left last
     QString lembrado_;              // its text when it got the focus
+    QPointer<QWidget> saindo_;      // the field whose leave ran last, and as it was just before it
+    CampoNaTela antesDaSaida_;
     QWidget* recusado_ = nullptr;   // the field being answered, or refused while the focus goes back to it
     QWidget* pendente_ = nullptr;   // a field that took the focus meanwhile, entered once the answer is given
 

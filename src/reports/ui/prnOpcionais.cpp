@@ -499,7 +499,23 @@ bool prnOpcionais::eventFilter(QObject* o, QEvent* e) {
         }
         if (k->key() == Qt::Key_F3 && semModificador) {
             if (indice == 1 || indice == 2 || indice == 3 || indice == 4 || indice == 5 || indice == 9) {
-                if (SaiCampo(indice)) Picker(indice);
+                // The field's check runs first; the picker answered without a pick gives the field
+                // back as that check left it, the caret where it was when the text is as typed
+                // (put back before the picker too: the focus coming back to the field restores the
+                // caret it had as the picker took it).
+                QLineEdit* campo = campos_[static_cast<size_t>(indice)];
+                const QString digitado = campo->text();
+                const int cursor = campo->cursorPosition();
+                const auto comoDigitado = [&] {
+                    if (focusWidget() != campo || campo->text() != digitado) return;
+                    campo->deselect();
+                    campo->setCursorPosition(cursor);
+                };
+                if (SaiCampo(indice)) {
+                    comoDigitado();
+                    Picker(indice);
+                    comoDigitado();
+                }
                 return true;
             }
             if (o == optPlano_[2]) Picker(CampoLista);

@@ -11,7 +11,9 @@
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/Localiza.h"
 #include "entries/Ficha.h"
+#include "entries/LancamentosPadrao.h"
 #include "entries_card/FichaTeste.h"
 #include "platform/RegistroErros.h"
 #include "platform/db/Db.h"
@@ -24,13 +26,13 @@ namespace ledra::teste {
 namespace {
 
 // A disk under the engine that, when told to, refuses what the real one refuses: every write to the
-// year's journal database (and its rollback journal) answers a full disk or an input/output failure,
+// file named `alvo` (and its rollback journal) answers a full disk or an input/output failure,
 // as the system's own layer answers ENOSPC and EIO; and the file opened while `somenteLeitura` is
 // set opens for reading only, as a file without write permission does.
 namespace disco {
 int falha = SQLITE_OK;
 bool somenteLeitura = false;
-constexpr const char* kAlvo = "L_0_2024.Mdb";
+std::string alvo = "L_0_2024.Mdb";  // the year's journal; the management file holds the standard entries
 sqlite3_vfs* base = nullptr;
 struct Arquivo {
     sqlite3_file pai;
@@ -59,7 +61,7 @@ const sqlite3_io_methods metodos = {1,       Fecha,    Le,        Grava,    Trun
 int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida) {
     Arquivo* a = reinterpret_cast<Arquivo*>(f);
     a->real = reinterpret_cast<sqlite3_file*>(a + 1);
-    a->alvo = nome && std::strstr(nome, kAlvo);
+    a->alvo = nome && std::strstr(nome, alvo.c_str());
     if (a->alvo && somenteLeitura && (flags & SQLITE_OPEN_MAIN_DB))
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     const int rc = base->xOpen(base, nome, a->real, flags, saida);
@@ -92,6 +94,7 @@ protected:
     void TearDown() override {
         disco::falha = SQLITE_OK;
         disco::somenteLeitura = false;
+        disco::alvo = "L_0_2024.Mdb";
         FichaTeste::TearDown();
     }
     std::string Log() const {
@@ -183,6 +186,38 @@ TEST_F(CardDisco, ASaveTheDiskRefusesSaysWhyAndStoresOnceWhenConfirmedAgain) {
         EXPECT_EQ(ContaLancamentos(), antes + 1);
         EXPECT_EQ(LancamentosDeValor(valor), 1);
     }
+}
+
+// The card's entry saved as a standard entry on a full disk: told the same way, nothing stored, and
+// stored once when saved again.
+TEST_F(CardDisco, AStandardEntrySaveOnAFullDiskSaysWhy) {
+    disco::alvo = "LedraGer.Mdb";
+    auto f = std::make_unique<Ficha>(*sessao, 7, true);
+    f->PrimeiraAtivacao();
+    f->Dados.Valor = 100;
+    ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
+    ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
+    f->Dados.Historico = {"", "deb 1", "", "cred 1", ""};
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim};
+    disco::falha = SQLITE_FULL;
+    EXPECT_EQ(SalvaLancamentoPadrao(*f, 4), db::ERRO_DISCO_CHEIO);
+    disco::falha = SQLITE_OK;
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    const std::string caixa = mensagens.chamadas.back().texto;
+    const std::string motivo =
+        "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo";
+    EXPECT_EQ(caixa.rfind("Erro 3026: ", 0), 0u) << caixa;
+    EXPECT_NE(caixa.find(motivo), std::string::npos) << caixa;
+    EXPECT_LT(caixa.find("gravar"), caixa.find(motivo)) << caixa;
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    EXPECT_FALSE(LocalizaLancaPad(*sessao, 1, 4, true));
+
+    mensagens.respostas = {RespostaSim};
+    ASSERT_EQ(SalvaLancamentoPadrao(*f, 4), 0);
+    ASSERT_TRUE(LocalizaLancaPad(*sessao, 1, 4, true));
+    EXPECT_EQ(sessao->Fonte.TabLancaPad->Campo(campos::LancaPad::HstDebi1).ComoTexto(), "deb 1");
+    sessao->Conexao->LiberaLeituras();
 }
 
 }  // namespace

@@ -27,11 +27,12 @@ namespace {
 
 // A disk under the engine that, when told to, refuses what the real one refuses: every write to the
 // file named `alvo` (and its rollback journal) answers a full disk or an input/output failure,
-// as the system's own layer answers ENOSPC and EIO; and the file opened while `somenteLeitura` is
+// as the system's own layer answers ENOSPC and EIO (every read too, when told); and the file opened while `somenteLeitura` is
 // set opens for reading only, as a file without write permission does.
 namespace disco {
 int falha = SQLITE_OK;
 bool somenteLeitura = false;
+bool falhaLeitura = false;  // every read of the file answers an input/output failure
 std::string alvo = "L_0_2024.Mdb";  // the year's journal; the management file holds the standard entries
 sqlite3_vfs* base = nullptr;
 struct Arquivo {
@@ -41,7 +42,10 @@ struct Arquivo {
 };
 sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f)->real; }
 int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
-int Le(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); }
+int Le(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    if (falhaLeitura && reinterpret_cast<Arquivo*>(f)->alvo) return SQLITE_IOERR_READ;
+    return R(f)->pMethods->xRead(R(f), b, n, o);
+}
 int Grava(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     if (falha != SQLITE_OK && reinterpret_cast<Arquivo*>(f)->alvo) return falha;
     return R(f)->pMethods->xWrite(R(f), b, n, o);
@@ -94,6 +98,7 @@ protected:
     void TearDown() override {
         disco::falha = SQLITE_OK;
         disco::somenteLeitura = false;
+        disco::falhaLeitura = false;
         disco::alvo = "L_0_2024.Mdb";
         FichaTeste::TearDown();
     }
@@ -186,6 +191,45 @@ TEST_F(CardDisco, ASaveTheDiskRefusesSaysWhyAndStoresOnceWhenConfirmedAgain) {
         EXPECT_EQ(ContaLancamentos(), antes + 1);
         EXPECT_EQ(LancamentosDeValor(valor), 1);
     }
+}
+
+// The chart's file that the disk cannot read as the card's save begins: the person reads what
+// failed, in which folder, and why, the card keeps what was typed, and the same confirmation goes through once
+// the disk reads again.
+TEST_F(CardDisco, ACheckTheDiskCannotReadSaysWhyAndTheCardKeepsTheEntry) {
+    disco::alvo = "P_0_2024.Mdb";
+    const long antes = ContaLancamentos();
+    auto f = std::make_unique<Ficha>(*sessao, 7, true);
+    f->PrimeiraAtivacao();
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 57;
+    ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
+    ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
+    f->Dados.Historico[1] = "Hist";
+    f->Dados.Historico[3] = "Hist";
+    f->Alterado = true;
+    sessao->Conexao->LiberaLeituras();
+    mensagens.Limpa();
+    disco::falhaLeitura = true;
+    CampoFicha foco;
+    EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Falhou);
+    disco::falhaLeitura = false;
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    const std::string caixa = mensagens.chamadas[0].texto;
+    const std::string motivo =
+        "o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta da empresa "
+        "fica em outro computador) e confirme de novo";
+    EXPECT_EQ(caixa, "Erro 3043: Não foi possível iniciar a gravação nos arquivos da pasta " +
+                         (raiz.Dados() / "Fonte007").string() + ": " + motivo);
+    EXPECT_NE(caixa.find(motivo), std::string::npos) << caixa;
+    EXPECT_EQ(ContaLancamentos(), antes);
+    EXPECT_TRUE(f->Alterado);
+    EXPECT_DOUBLE_EQ(f->Dados.Valor, 57);
+
+    mensagens.Limpa();
+    ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+    EXPECT_TRUE(mensagens.chamadas.empty());
+    EXPECT_EQ(LancamentosDeValor(57), 1);
 }
 
 // The card's entry saved as a standard entry on a full disk: told the same way, nothing stored, and

@@ -610,6 +610,13 @@ void Conexao::TentaReservar() {
         } catch (const LeituraRecusada&) {
             throw ErroBanco(ERRO_BLOQUEADO, "Outra estação está gravando nos arquivos da empresa; a gravação não "
                                             "foi iniciada");
+        } catch (const ErroBanco& e) {
+            // The company's folder, with the cause, rather than the statement that found it out (the
+            // engine reads every attached file's structure for it, so the file is not known).
+            const std::string motivo = MotivoFalhaGravacao(e.numero);
+            if (motivo.empty()) throw;
+            throw ErroBanco(e.numero, "Não foi possível iniciar a gravação nos arquivos da pasta " +
+                                          pastaReservada_.string() + ": " + motivo);
         }
         // A write that changes nothing takes the file's write lock, waiting like any write.
         if (!tabelas.empty())
@@ -623,11 +630,16 @@ void Conexao::TentaReservar() {
             try {
                 interno::Executa(db_, sql);
             } catch (const ErroBanco& e) {
-                // A file that cannot be written is named, with its cause, rather than the statement
-                // that found it out.
+                // What could not be written is named, with its cause, rather than the statement that
+                // found it out: the file itself when it is the one refused for writing; else the
+                // company's folder (the engine reads every attached file's structure for the statement).
                 const std::string motivo = MotivoFalhaGravacao(e.numero);
                 if (motivo.empty()) throw;
-                throw ErroBanco(e.numero, "Não foi possível gravar no arquivo " + banco->Caminho().string() + ": " + motivo);
+                throw ErroBanco(e.numero, e.numero == ERRO_SOMENTE_LEITURA
+                                              ? "Não foi possível gravar no arquivo " + banco->Caminho().string() +
+                                                    ": " + motivo
+                                              : "Não foi possível iniciar a gravação nos arquivos da pasta " +
+                                                    pastaReservada_.string() + ": " + motivo);
             }
         }
     } catch (...) {

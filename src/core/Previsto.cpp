@@ -75,7 +75,7 @@ bool CopiaMesParaPrevisto(Sessao& s, int tipo, SeletorPeriodo& seletor) {
     try {
         linhas = plano.RecordCount();
     } catch (const std::exception& e) {
-        if (s.Erros) s.Erros->RegistraErro(NumeroDe(e), "");
+        if (s.Erros) s.Erros->RegistraErro(NumeroDe(e), e.what());
         return false;
     }
     if (linhas < 2) return false;
@@ -150,7 +150,7 @@ bool CopiaMesParaPrevisto(Sessao& s, int tipo, SeletorPeriodo& seletor) {
                 // The engine already undid the transaction (a failed commit).
             }
         }
-        if (s.Erros) s.Erros->RegistraErro(NumeroDe(e), "");
+        if (s.Erros) s.Erros->RegistraErro(NumeroDe(e), e.what());
     }
     try {
         FechaProgresso(s);

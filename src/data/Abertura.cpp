@@ -427,23 +427,6 @@ void MostraEmUsoExclusivo(Sessao& s, const std::string& oQue, bool naEntrada) {
     }
 }
 
-namespace {
-
-// The opening shared of ReabreFonte, a read kept out by another station's save passed in silence
-// (the wait tells it): the set closed and every read let go, for the next try.
-bool TentaReabrir(Sessao& s, bool& leituraRecusada) {
-    FechaFonte(s);
-    RecusaFonte recusa = RecusaFonte::Nenhuma;
-    const bool aberta = AbreConjuntoFonte(s, false, recusa, nullptr, false);
-    leituraRecusada = recusa == RecusaFonte::LeituraRecusada;
-    if (!aberta && leituraRecusada) {
-        FechaFonte(s);
-        SoltaLeituras(s);
-    }
-    return aberta;
-}
-
-}  // namespace
 
 namespace {
 
@@ -568,14 +551,38 @@ void FechaFonte(Sessao& s) {
     s.Fonte = ConjuntoFonte{};
 }
 
-// One try of the reopening while another station's save keeps it out (ms): the engine's wait of its
-// reads meanwhile, and the pause between two tries without a window.
+// One try of an opening that waits while the company is held (ms): the engine's wait of its reads
+// meanwhile, and the pause between two tries (a file another station's process holds alone is
+// refused at once).
 constexpr int kPassoReabertura = 100;
 
-bool ReabreFonte(Sessao& s) {
+namespace {
+
+// What kept a waiting opening's try out.
+enum class Retencao {
+    Nenhuma,    // opened, or failed otherwise (told)
+    Gravacao,   // another station's save kept its reads out
+    Exclusivo,  // a process of another station holds a file alone
+};
+
+// The texts of a waiting opening: its waiting window's and, given up, the last word, for each
+// thing that holds the company.
+struct TextosEspera {
+    int esperaGravacao, desisteGravacao;
+    int esperaExclusivo, desisteExclusivo;  // 0: a file held alone is not waited for
+};
+
+// The company set opened shared, waiting while another station's save keeps its reads out and,
+// when `textos` says so, while a process of another station holds a file alone: with the waiting
+// window (Sessao::EsperaGravacao) after a second, as a save waits, until the opening goes through or
+// the window is given up; without a window, the engine's limit. A wait that ends without the set
+// tells why (`textos`' last words) and answers false with what held it; any other failure is told
+// as AbreFonte tells it (Nenhuma).
+bool AbreEsperando(Sessao& s, const TextosEspera& textos, Retencao& retida) {
     using Relogio = std::chrono::steady_clock;
     const Relogio::time_point inicio = Relogio::now();
     JanelaEsperaGravacao* janela = nullptr;  // the waiting window this wait opened
+    int textoJanela = 0;                     // what it says now
     struct Fim {
         Sessao& s;
         JanelaEsperaGravacao*& janela;
@@ -590,39 +597,74 @@ bool ReabreFonte(Sessao& s) {
     } fim{s, janela};
     // With a window to give it up, each try is short, so that the window answers between two.
     if (s.EsperaGravacao && s.Conexao) s.Conexao->DefineEsperaOcupado(kPassoReabertura);
-    bool aberta = false, recusada = false;
+    bool aberta = false;
     for (;;) {
-        aberta = TentaReabrir(s, recusada);
-        if (aberta || !recusada) break;
+        FechaFonte(s);
+        RecusaFonte recusa = RecusaFonte::Nenhuma;
+        aberta = AbreConjuntoFonte(s, false, recusa, nullptr, false, false);
+        retida = recusa == RecusaFonte::LeituraRecusada                       ? Retencao::Gravacao
+                 : recusa == RecusaFonte::EmUso && textos.esperaExclusivo != 0 ? Retencao::Exclusivo
+                                                                               : Retencao::Nenhuma;
+        if (recusa == RecusaFonte::EmUso && retida == Retencao::Nenhuma) {
+            // Not waited for: the caller tells it.
+            retida = Retencao::Exclusivo;
+            return false;
+        }
+        if (aberta || retida == Retencao::Nenhuma) break;
+        // The set closed and every read let go, for the next try.
+        FechaFonte(s);
+        SoltaLeituras(s);
+        // A file held alone is refused at once: the pause that a read kept out takes in the engine.
+        if (retida == Retencao::Exclusivo) std::this_thread::sleep_for(std::chrono::milliseconds(kPassoReabertura));
         const auto passado = std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - inicio).count();
         if (!s.EsperaGravacao) {
             // Nobody could give the wait up: the engine's limit.
             if (passado >= kEsperaOutraEstacao) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPassoReabertura));
+            if (retida == Retencao::Gravacao) std::this_thread::sleep_for(std::chrono::milliseconds(kPassoReabertura));
             continue;
         }
         if (passado < kAtrasoJanelaEsperaGravacao) continue;
-        if (!janela) {
+        // The window says what holds the company now (a save may give way to a process, or back).
+        const int texto = retida == Retencao::Gravacao ? textos.esperaGravacao : textos.esperaExclusivo;
+        if (texto != textoJanela) {
             janela = s.EsperaGravacao;
-            janela->Abre(s.Mensagens ? s.Mensagens->TextoMensagem(MsgAguardandoReabertura)
-                                     : MontaTextoMensagem(MsgAguardandoReabertura));
+            janela->Abre(s.Mensagens ? s.Mensagens->TextoMensagem(texto) : MontaTextoMensagem(texto));
+            textoJanela = texto;
         }
         if (janela->Cancelada()) break;
     }
-    if (!aberta) {
-        if (recusada) {
-            if (janela) {
-                janela->Fecha();
-                janela = nullptr;
-            }
-            try {
-                apoio::Mostra(s, MsgEmpresaNaoReaberta);
-            } catch (...) {
-            }
+    if (!aberta && retida != Retencao::Nenhuma) {
+        if (janela) {
+            janela->Fecha();
+            janela = nullptr;
         }
-        EncerraSistema(s);
+        try {
+            apoio::Mostra(s, retida == Retencao::Gravacao ? textos.desisteGravacao : textos.desisteExclusivo);
+        } catch (...) {
+        }
     }
+    return aberta;
+}
+
+}  // namespace
+
+bool ReabreFonte(Sessao& s) {
+    Retencao retida = Retencao::Nenhuma;
+    const bool aberta = AbreEsperando(
+        s, {MsgAguardandoReabertura, MsgEmpresaNaoReaberta, MsgAguardandoReaberturaExclusiva, MsgReaberturaExclusivaDesistida},
+        retida);
+    if (!aberta) EncerraSistema(s);
     ProcessaEventos(s);
+    return aberta;
+}
+
+bool AbreFonteNaEntrada(Sessao& s, RecusaFonte& recusa) {
+    Retencao retida = Retencao::Nenhuma;
+    const bool aberta = AbreEsperando(s, {MsgAguardandoAbertura, MsgAberturaDesistida, 0, 0}, retida);
+    recusa = aberta                                ? RecusaFonte::Nenhuma
+             : retida == Retencao::Gravacao  ? RecusaFonte::LeituraRecusada
+             : retida == Retencao::Exclusivo ? RecusaFonte::EmUso
+                                             : RecusaFonte::Nenhuma;
     return aberta;
 }
 

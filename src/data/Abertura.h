@@ -79,15 +79,28 @@ AberturaFonte AbreFonteComoEsta(Sessao& sessao, bool exclusivo);
 // this order. Nothing open: nothing happens.
 void FechaFonte(Sessao& sessao);
 
-// Opens the company set shared again (after a process that held it alone). Another station's save
-// keeping the reads out (waiting for a third station's read) is waited for as a save waits for
-// reads: after a second the waiting window (Sessao::EsperaGravacao) says so (MsgAguardandoReabertura);
-// a session without that window keeps the engine's limit. The wait given up (Cancelar), or over,
-// tells MsgEmpresaNaoReaberta and ends the program; so does any other failure, told as AbreFonte
-// tells it.
+// Opens the company set shared again (after a process that held it alone, or a change of company
+// refused). Another station's save keeping the reads out (waiting for a third station's read) is
+// waited for as a save waits for reads: after a second the waiting window (Sessao::EsperaGravacao)
+// says so (MsgAguardandoReabertura); so is a process of another station that took the company alone
+// meanwhile (MsgAguardandoReaberturaExclusiva), until it lets go. A session without that window
+// keeps the engine's limit. The wait given up (Cancelar), or over, tells why (MsgEmpresaNaoReaberta,
+// MsgReaberturaExclusivaDesistida) and ends the program; so does any other failure, told as
+// AbreFonte tells it.
 bool ReabreFonte(Sessao& sessao);
 inline constexpr int MsgAguardandoReabertura = 5896;
 inline constexpr int MsgEmpresaNaoReaberta = 5897;
+inline constexpr int MsgAguardandoReaberturaExclusiva = 5945;
+inline constexpr int MsgReaberturaExclusivaDesistida = 5946;
+// Opens the company set of the start-up: a save of another station keeping its reads out for a
+// moment is waited for as ReabreFonte waits for it (MsgAguardandoAbertura in the waiting window);
+// given up, or over, MsgAberturaDesistida says the program will close, and the answer is no with
+// `recusa` LeituraRecusada. A file another station's process holds alone is not waited for: no,
+// with `recusa` EmUso, not told (the start-up tells MsgEmpresaEmUsoExclusivo). Any other failure is
+// told as AbreFonte tells it.
+bool AbreFonteNaEntrada(Sessao& sessao, RecusaFonte& recusa);
+inline constexpr int MsgAguardandoAbertura = 5947;
+inline constexpr int MsgAberturaDesistida = 5948;
 // Opens the company set for this session alone (the long processes). When another session has the
 // company open: message 216, the answer is no, and nothing was closed: the session stays on the
 // company as it was, its set open shared (the files are held alone, db/BancoSeguro.h, before the

@@ -636,10 +636,10 @@ int VerificaCentrosFicha(Sessao& sessao, const EntradaDistribuicao& entrada, Dis
         if (res.Codigo != 0) Mostra(sessao, res.Codigo, semMensagem);
         return res.Codigo;
     } catch (const db::ErroBanco& e) {
-        if (sessao.Erros) sessao.Erros->RegistraErro(e.numero, "");
+        if (sessao.Erros) sessao.Erros->RegistraErro(e.numero, e.what());
         return e.numero ? e.numero : db::ERRO_GERAL;
-    } catch (const std::exception&) {
-        if (sessao.Erros) sessao.Erros->RegistraErro(db::ERRO_GERAL, "");
+    } catch (const std::exception& e) {
+        if (sessao.Erros) sessao.Erros->RegistraErro(db::ERRO_GERAL, e.what());
         return db::ERRO_GERAL;
     }
 }

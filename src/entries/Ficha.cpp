@@ -699,7 +699,7 @@ int Ficha::ValidaLancamentoFicha(CampoFicha& foco) {
         }
         return 0;
     } catch (const db::ErroBanco& e) {
-        if (S.Erros) S.Erros->RegistraErro(e.numero, "");
+        if (S.Erros) S.Erros->RegistraErro(e.numero, e.what());
         return e.numero ? e.numero : db::ERRO_GERAL;
     }
 }
@@ -738,7 +738,7 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
                 return ResultadoConfirmacao::Cancelado;
         }
     } catch (const db::ErroBanco& e) {
-        if (S.Erros) S.Erros->RegistraErro(e.numero, "");
+        if (S.Erros) S.Erros->RegistraErro(e.numero, e.what());
         return ResultadoConfirmacao::Falhou;
     }
 
@@ -770,7 +770,7 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
     try {
         contasVistas = estadoContas();
     } catch (const db::ErroBanco& e) {
-        if (S.Erros) S.Erros->RegistraErro(e.numero, "");
+        if (S.Erros) S.Erros->RegistraErro(e.numero, e.what());
         return ResultadoConfirmacao::Falhou;
     }
     const double usuario = static_cast<double>(NumeroUsuario(S.CodigoUsuario));
@@ -883,7 +883,7 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
             desfaz();
         } catch (const db::ErroBanco&) {
         }
-        if (S.Erros) S.Erros->RegistraErro(e.numero, "");
+        if (S.Erros) S.Erros->RegistraErro(e.numero, e.what());
         Mostra(S, MsgFichaGravacaoFalhou);
         return ResultadoConfirmacao::Falhou;
     } catch (...) {

@@ -189,7 +189,7 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
         con.CommitTrans();
     } catch (const db::ErroBanco& e) {
         desfaz();
-        if (s.Erros) s.Erros->RegistraErro(e.numero, "");
+        if (s.Erros) s.Erros->RegistraErro(e.numero, e.what());
         return e.numero ? e.numero : db::ERRO_GERAL;
     } catch (...) {
         desfaz();
@@ -221,7 +221,7 @@ std::vector<long> ApagaLancamentosPadrao(Sessao& s, const std::vector<long>& cod
             RelataFalhaEscrita(s, e);
             break;
         } catch (const db::ErroBanco& e) {
-            if (s.Erros) s.Erros->RegistraErro(e.numero, "");
+            if (s.Erros) s.Erros->RegistraErro(e.numero, e.what());
         }
     }
     return apagados;

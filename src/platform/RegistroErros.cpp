@@ -25,7 +25,7 @@ void RegistroErrosArquivo::RegistraErro(int numero, const std::string& descricao
     char quando[32];
     std::strftime(quando, sizeof quando, "%d/%m/%Y %H:%M:%S", &t);
     // One line per report: line breaks inside a description would split it.
-    std::string texto = descricao;
+    std::string texto = PalavrasDoErro(numero, descricao);
     for (char& c : texto)
         if (c == '\r' || c == '\n') c = ' ';
     try {
@@ -51,11 +51,20 @@ void RegistroErrosArquivo::RegistraErro(int numero, const std::string& descricao
             return;
         }
     }
-    if (mensagens_) {
-        std::string linha = "Erro " + std::to_string(numero);
-        if (!texto.empty()) linha += ": " + texto;
-        mensagens_->MostraTextoFixo(linha, TipoMensagem::Erro);
-    }
+    if (mensagens_) mensagens_->MostraTextoFixo(TextoErro(numero, descricao), TipoMensagem::Erro);
+}
+
+std::string PalavrasDoErro(int numero, const std::string& descricao) {
+    if (!descricao.empty()) return descricao;
+    std::string palavras = db::DescricaoErro(numero);
+    if (palavras.empty()) palavras = "falha inesperada, sem descrição";
+    return palavras;
+}
+
+std::string TextoErro(int numero, const std::string& descricao) {
+    const std::string palavras = PalavrasDoErro(numero, descricao);
+    // A failure with no number of its own (0) is told by its words alone.
+    return numero == 0 ? palavras : "Erro " + std::to_string(numero) + ": " + palavras;
 }
 
 void TerminadorProcesso::Encerra(int codigo) {

@@ -16,6 +16,13 @@ public:
     virtual void RegistraErro(int numero, const std::string& descricao = "") = 0;
 };
 
+// The words of a reported failure: its description, or, when it has none, what its number says
+// (db::DescricaoErro), so that no report is a number alone.
+std::string PalavrasDoErro(int numero, const std::string& descricao);
+// The text a person reads of a reported failure: "Erro <número>: <palavras>", or the words alone
+// for a failure without a number of its own (0).
+std::string TextoErro(int numero, const std::string& descricao);
+
 // Appends "dd/mm/yyyy hh:mm:ss  número  descrição" (Windows-1252, CR LF) to the log file and shows
 // the error through the message service when one is given.
 class RegistroErrosArquivo : public RegistroErros {

@@ -167,10 +167,11 @@ void IniciaSistema(Sessao& s, const fs::path& pastaPrograma) {
     bool aberto = false;
     Guardado(s, [&] { aberto = AbreGeral(s, false); });
     if (!aberto) FechaTudoEEncerra(s);
-    // With no company to stay on yet, a company of the key that a process of another station holds
-    // alone ends the start, saying so and when to start again.
+    // A save of another station holding the company for a moment is waited for, as the reopening
+    // waits for it. With no company to stay on yet, a company of the key that a process of another
+    // station holds alone ends the start, saying so and when to start again.
     RecusaFonte recusa = RecusaFonte::Nenhuma;
-    Guardado(s, [&] { aberto = AbreFonte(s, false, recusa); });
+    Guardado(s, [&] { aberto = AbreFonteNaEntrada(s, recusa); });
     if (!aberto && recusa == RecusaFonte::EmUso) {
         Livre([&] { LeEmpresa(s); });
         MostraEmUsoExclusivo(s, "A empresa " + Format(s.FonteAtual, "000") + " - " + s.NomeEmpresa, true);

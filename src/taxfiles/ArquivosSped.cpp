@@ -7,6 +7,7 @@
 #include "core/Textos.h"
 #include "data/Arquivos.h"
 #include "platform/Caminhos.h"
+#include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
@@ -214,9 +215,12 @@ bool VerificaNomesArquivos(Sessao& s, JanelaSped janela, const std::vector<std::
 }
 
 void MostraErroProcessoSped(Sessao& s, int numero, const std::string& descricao) {
+    // A failure without a number of its own (0) is told by its words alone; one without words, by
+    // what its number says.
+    const std::string palavras = PalavrasDoErro(numero, descricao);
     if (s.Mensagens)
-        s.Mensagens->MostraTextoFixo("ERRO " + std::to_string(numero) + " = " + descricao, TipoMensagem::Erro,
-                                     BotoesMensagem::Ok, "ERRO NO PROCESSO");
+        s.Mensagens->MostraTextoFixo(numero == 0 ? palavras : "ERRO " + std::to_string(numero) + " = " + palavras,
+                                     TipoMensagem::Erro, BotoesMensagem::Ok, "ERRO NO PROCESSO");
 }
 
 }  // namespace ledra::sped

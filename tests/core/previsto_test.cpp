@@ -226,6 +226,7 @@ TEST_F(PrevistoTest, FailureOnTheLastAccountLeavesEveryBudgetAsItWas) {
     EXPECT_EQ(Fotografa(), antes);
     ASSERT_EQ(erros.registros.size(), 1u);
     EXPECT_EQ(erros.registros[0].numero, db::ERRO_DISCO_CHEIO);
+    EXPECT_EQ(erros.registros[0].descricao, "disco cheio");  // the failure's words reach the report
     EXPECT_FALSE(progresso.aberto);
     EXPECT_EQ(padroes, 1);
     EXPECT_EQ(s.Conexao->NivelTransacao(), 0);

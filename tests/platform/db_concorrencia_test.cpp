@@ -13,6 +13,7 @@
 
 #include "db_Apoio.h"
 #include "platform/RegistroErros.h"
+#include "platform/text/Codificacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/SinalEscritaEmEspera.h"
 
@@ -393,6 +394,46 @@ TEST(ErroBloqueado, ALeituraRecusadaEAGravacaoDaPropriaEstacaoTemTextosProprios)
         EXPECT_EQ(mensagens.chamadas[0].numero, c.mostrada);
         EXPECT_EQ(mensagens.chamadas[0].texto, c.texto);
         EXPECT_TRUE(fs::exists(pasta.caminho / "Ledra.Log"));
+    }
+}
+
+// No report is a number alone: one without a description says what its number means (the cause
+// and what to do, for a disk that refuses a write), and one without a number of its own (0) is
+// told by its words alone. The log keeps the same words.
+TEST(ErroRelatado, ONumeroVemComPalavras) {
+    struct Caso {
+        int numero;
+        const char* descricao;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {ERRO_DISCO_CHEIO, "",
+         "Erro 3026: o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo"},
+        {ERRO_SOMENTE_LEITURA, "",
+         "Erro 3027: o arquivo da empresa não pode ser gravado: veja as permissões do arquivo e da sua pasta (quem "
+         "usa o sistema precisa poder gravar nos dois) e confirme de novo"},
+        {ERRO_DISCO, "",
+         "Erro 3043: o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta "
+         "da empresa fica em outro computador) e confirme de novo"},
+        {ERRO_SEM_REGISTRO, "", "Erro 3021: nenhum registro atual"},
+        {ERRO_DISCO_CHEIO, "Não foi possível gravar na tabela Plano: disco cheio",
+         "Erro 3026: Não foi possível gravar na tabela Plano: disco cheio"},
+        {0, "O modelo não pôde ser gravado.", "O modelo não pôde ser gravado."},
+        {0, "", "falha inesperada, sem descrição"},
+        {424242, "", "Erro 424242: falha inesperada, sem descrição"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.numero) + " " + c.descricao);
+        PastaTemporaria pasta;
+        ServicoMensagensRoteiro mensagens;
+        RegistroErrosArquivo registro(pasta.caminho / "Ledra.Log", &mensagens);
+        registro.RegistraErro(c.numero, c.descricao);
+        ASSERT_EQ(mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(mensagens.chamadas[0].texto, c.texto);
+        std::ifstream log(pasta.caminho / "Ledra.Log", std::ios::binary);
+        const std::string linha((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        const std::string palavras = c.numero == 0 ? c.texto : std::string(c.texto).substr(std::string(c.texto).find(": ") + 2);
+        EXPECT_NE(linha.find(texto::ParaWindows1252(palavras)), std::string::npos) << linha;
     }
 }
 

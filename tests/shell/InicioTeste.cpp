@@ -45,6 +45,7 @@ bool InicioTeste::Inicia() {
     sessao->Mensagens = &servicos.mensagens;
     sessao->Erros = &servicos.erros;
     sessao->Fim = &servicos.fim;
+    sessao->EsperaGravacao = esperaGravacao;
     janela = std::make_unique<JanelaPrincipalFalsa>(*sessao);
     sessao->Principal = janela.get();
     try {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/Sessao.h"
 #include "shell/JanelaPrincipalFalsa.h"
 #include "support/EmpresaTeste.h"
@@ -27,6 +28,8 @@ protected:
     // exit code is kept in codigoSaida).
     bool Inicia();
     int codigoSaida = 0;
+    // The waiting window the start-up's session gets (none when null).
+    JanelaEsperaGravacao* esperaGravacao = nullptr;
 
     // Rights: "L" for every command, the companies released to `slot`.
     static std::string Direitos(std::initializer_list<int> empresas, int slot = 1);

@@ -1,11 +1,15 @@
 // The change of company, period and currency slot on a started session, with scripted pickers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -527,6 +531,168 @@ TEST_F(TrocaSessaoTest, TheCompanyItStaysOnKeptOutTooIsWaitedForAndOpened) {
     ASSERT_TRUE(sessao->Fonte.TabPlano);
     EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia()) << "company 7's chart not open";
     EXPECT_TRUE(fs::exists(EmUso()));
+}
+
+// The waiting window of an opening that waits: what it said, and `aoOlhar` run at its first look.
+struct JanelaQueOlha : JanelaEsperaGravacao {
+    std::vector<std::string> textos;
+    std::function<void()> aoOlhar;
+    bool desiste = false;
+    void Abre(std::string_view t) override { textos.emplace_back(t); }
+    bool Cancelada() override {
+        if (aoOlhar) std::exchange(aoOlhar, nullptr)();
+        return desiste;
+    }
+    void Fecha() override {}
+};
+
+// The change to company 9 refused (another station's save keeps company 9's chart out) while a
+// process of a third station takes company 7, which the session had let go for the change, alone:
+// the session waits to open company 7 again, its waiting window naming that process, and is back on
+// company 7, open and readable, once the process lets go, never ended. It showed 216 and the program
+// ended.
+TEST_F(TrocaSessaoTest, TheCompanyItStaysOnTakenAloneMeanwhileIsWaitedForAndOpened) {
+    Comeca();
+    Responde("009Empresa Nove Ltda");  // company 9's files made once
+    SelecionaEmpresa(*sessao, 1);
+    Responde("007Empresa Sete Ltda");
+    SelecionaEmpresa(*sessao, 1);
+    ASSERT_EQ(sessao->FonteAtual, 7);
+    Sessao nove, sete;
+    Em(nove, 9, 2024);
+    Em(sete, 7, 2024);
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    ArquivosRetidos retidos9(nove, ArquivosRetidos::Arquivo::Plano);
+    // The process takes company 7 alone as soon as it can: once this session let it go for the change.
+    EstacaoEmProcesso processo(
+        sete, true,
+        {{'X', [](Sessao& s, ServicoMensagensRoteiro&) {
+              const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+              while (!AbreFonteExclusiva(s)) {
+                  if (std::chrono::steady_clock::now() > limite) return std::string("0");
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+              return std::string("1");
+          }},
+         {'L', [](Sessao& s, ServicoMensagensRoteiro&) {
+              FechaFonte(s);
+              return std::string("1");
+          }}});
+    ASSERT_TRUE(retidos9.Prontas() && processo.Pronta());
+    ASSERT_TRUE(AbreGeral(*sessao, false) && AbreFonte(*sessao, false));
+    sessao->Conexao->LiberaLeituras();
+    servicos.mensagens.Limpa();
+    // At the waiting window's first look: the process has company 7, and lets it go.
+    JanelaQueOlha espera;
+    bool tomou = false, soltou = false;
+    espera.aoOlhar = [&] {
+        const std::optional<std::string> r = processo.Linha(std::chrono::seconds(30));
+        tomou = r && *r == "1";
+        soltou = LetGo(processo);
+    };
+    sessao->EsperaGravacao = &espera;
+
+    ASSERT_TRUE(retidos9.Retem());
+    processo.Manda('X');
+    Responde("009Empresa Nove Ltda");
+    const Troca t = Tenta([&] { SelecionaEmpresa(*sessao, 1); });
+    sessao->EsperaGravacao = nullptr;
+    if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
+    EXPECT_TRUE(retidos9.Solta());
+    EXPECT_TRUE(tomou) << "the process did not take company 7";
+    EXPECT_TRUE(soltou) << "the process did not let company 7 go";
+    EXPECT_FALSE(t.encerrou) << "the program ended";
+    EXPECT_EQ(t.textos, std::vector<std::string>{kTextoLeituraRecusada});
+    EXPECT_EQ(espera.textos,
+              std::vector<std::string>{
+                  "Aguardando para abrir de novo os arquivos da empresa: um processo de outra estação (por exemplo, "
+                  "as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação) os usa com "
+                  "exclusividade. A abertura continua assim que ele terminar. Cancelar desiste dela e encerra o "
+                  "sistema."});
+    NoQueTinha();
+    EXPECT_EQ(janela->paineis[0], "Fonte007");
+}
+
+// The reopening of the session's company held alone by a process of another station, given up in
+// its waiting window: the person is told who held it and when to come back, and the program ends.
+TEST_F(TrocaSessaoTest, TheReopeningGivenUpWhileAProcessHoldsTheCompanySaysWhoAndEnds) {
+    Comeca();
+    Sessao sete;
+    Em(sete, 7, 2024);
+    // this session lets company 7 go (as a change does), then the process takes it
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    EstacaoEmProcesso processo(
+        sete, false,
+        {{'X', [](Sessao& s, ServicoMensagensRoteiro&) {
+              return std::string(AbreFonte(s, false) && AbreFonteExclusiva(s) ? "1" : "0");
+          }}});
+    ASSERT_TRUE(processo.Pronta());
+    processo.Manda('X');
+    const std::optional<std::string> tomou = processo.Linha(std::chrono::seconds(30));
+    ASSERT_TRUE(tomou && *tomou == "1");
+    ASSERT_TRUE(AbreGeral(*sessao, false));
+    servicos.mensagens.Limpa();
+    JanelaQueOlha espera;
+    espera.desiste = true;
+    sessao->EsperaGravacao = &espera;
+    const Troca t = Tenta([&] { ReabreFonte(*sessao); });
+    sessao->EsperaGravacao = nullptr;
+    EXPECT_TRUE(t.encerrou);
+    EXPECT_EQ(t.textos,
+              std::vector<std::string>{
+                  "5946 Os arquivos da empresa não puderam ser abertos de novo: um processo de outra estação (por "
+                  "exemplo, as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação) os "
+                  "usava com exclusividade. O sistema será encerrado; entre nele de novo quando esse processo "
+                  "terminar."});
+    EXPECT_EQ(espera.textos.size(), 1u);
+}
+
+// The start-up on a company another station's save keeps out for a moment (its chart read by one
+// station, the save of another waiting behind the read): the start-up waits as the reopening does,
+// its waiting window saying so, and opens the company once the save is in; given up in that window,
+// the person is told the program will close, and it ends. It said 5820 and ended.
+TEST_F(TrocaSessaoTest, TheStartUpBehindAMomentsSaveWaitsAndOpens) {
+    Sessao sete;
+    Em(sete, 7, 2024);
+    for (const bool desiste : {false, true}) {
+        SCOPED_TRACE(desiste ? "desistiu" : "esperou");
+        ArquivosRetidos retidos(sete, ArquivosRetidos::Arquivo::Plano);
+        ASSERT_TRUE(retidos.Prontas());
+        ASSERT_TRUE(retidos.Retem());
+        JanelaQueOlha espera;
+        espera.desiste = desiste;
+        bool soltou = false;
+        if (!desiste) espera.aoOlhar = [&] { soltou = retidos.Solta(); };
+        esperaGravacao = &espera;
+        servicos.mensagens.Limpa();
+        const bool iniciou = Inicia();
+        esperaGravacao = nullptr;
+        if (sessao->Conexao) sessao->Conexao->LiberaLeituras();
+        EXPECT_EQ(espera.textos,
+                  std::vector<std::string>{"Aguardando para abrir os arquivos da empresa: a gravação de outra estação "
+                                           "os retém. A abertura continua assim que ela terminar. Cancelar desiste "
+                                           "dela e encerra o sistema."});
+        std::vector<std::string> textos;
+        for (const auto& m : servicos.mensagens.chamadas) textos.push_back(std::to_string(m.numero) + " " + m.texto);
+        if (!desiste) {
+            EXPECT_TRUE(soltou) << "the save did not go in after the read";
+            EXPECT_TRUE(iniciou) << "the start-up ended";
+            EXPECT_TRUE(textos.empty()) << textos.front();
+            NoQueTinha();
+        } else {
+            EXPECT_FALSE(iniciou);
+            EXPECT_EQ(textos, std::vector<std::string>{"5948 Os arquivos da empresa não puderam ser abertos: a "
+                                                       "gravação de outra estação os retinha. O sistema será "
+                                                       "encerrado; entre nele de novo em instantes."});
+            EXPECT_TRUE(retidos.Solta());
+        }
+        TearDown();
+        GravaEmUso(Direitos({7, 9}));
+    }
 }
 
 // A change of year, and one of currency slot, whose files another station's save keeps out (two

@@ -18,6 +18,7 @@
 #include "support/RaizTemporaria.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/AgrupaSped.h"
+#include "taxfiles/ArquivosSped.h"
 #include "taxfiles/Ecf.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/ValidadorSped.h"
@@ -26,6 +27,29 @@ namespace ledra::teste {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The box of a failed process: its number with its words, or the words alone for a failure without
+// a number of its own.
+TEST(ErroProcessoSped, ONumeroSoQuandoDizAlgo) {
+    struct Caso {
+        int numero;
+        const char* descricao;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {62, "O arquivo mudou durante o agrupamento: a.txt", "ERRO 62 = O arquivo mudou durante o agrupamento: a.txt"},
+        {0, "Não foi possível ler o arquivo a.txt", "Não foi possível ler o arquivo a.txt"},
+        {53, "", "ERRO 53 = arquivo não encontrado"},
+    };
+    for (const Caso& c : casos) {
+        Sessao s;
+        ServicoMensagensRoteiro mensagens;
+        s.Mensagens = &mensagens;
+        sped::MostraErroProcessoSped(s, c.numero, c.descricao);
+        ASSERT_EQ(mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(mensagens.chamadas[0].texto, c.texto);
+    }
+}
 
 class AgrupaOrigens : public EcdTeste {
 protected:

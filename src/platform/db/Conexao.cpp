@@ -246,8 +246,8 @@ Conexao::Conexao(const fs::path& pastaTrabalho) {
                                        SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_URI,
                                    nullptr);
     if (rc != SQLITE_OK) {
-        std::string texto = "Não foi possível abrir a conexão em " + arquivo_.string();
-        if (db_) texto += std::string(": ") + sqlite3_errmsg(db_);
+        const std::string texto = interno::TextoFalha("Não foi possível abrir a conexão em " + arquivo_.string(), rc,
+                                                      db_ ? sqlite3_errmsg(db_) : nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw ErroBanco(interno::NumeroErro(rc), texto);
@@ -600,7 +600,7 @@ void Conexao::TentaReservar() {
     // The tables to name are read before the transaction: a read inside it would keep the file's
     // read lock, and the write lock would then be refused at once. That read refused is the write's
     // start kept out by another station's write, as the write lock refused would be.
-    std::vector<std::string> escritas;
+    std::vector<std::pair<std::string, const Banco*>> escritas;
     for (Banco* b : BancosReservados()) {
         std::vector<std::vector<Valor>> tabelas;
         try {
@@ -610,16 +610,38 @@ void Conexao::TentaReservar() {
         } catch (const LeituraRecusada&) {
             throw ErroBanco(ERRO_BLOQUEADO, "Outra estação está gravando nos arquivos da empresa; a gravação não "
                                             "foi iniciada");
+        } catch (const ErroBanco& e) {
+            // The company's folder, with the cause, rather than the statement that found it out (the
+            // engine reads every attached file's structure for it, so the file is not known).
+            const std::string motivo = MotivoFalhaGravacao(e.numero);
+            if (motivo.empty()) throw;
+            throw ErroBanco(e.numero, "Não foi possível iniciar a gravação nos arquivos da pasta " +
+                                          pastaReservada_.string() + ": " + motivo);
         }
         // A write that changes nothing takes the file's write lock, waiting like any write.
         if (!tabelas.empty())
-            escritas.push_back("DELETE FROM " + b->NomeQualificado(tabelas[0][0].ComoTexto()) + " WHERE 0");
+            escritas.emplace_back("DELETE FROM " + b->NomeQualificado(tabelas[0][0].ComoTexto()) + " WHERE 0", b);
     }
     // While it waits for them, the other stations' runs see that a write is waiting.
     const int aviso = TomaAvisoEspera();
     interno::Executa(db_, "BEGIN");
     try {
-        for (const std::string& sql : escritas) interno::Executa(db_, sql);
+        for (const auto& [sql, banco] : escritas) {
+            try {
+                interno::Executa(db_, sql);
+            } catch (const ErroBanco& e) {
+                // What could not be written is named, with its cause, rather than the statement that
+                // found it out: the file itself when it is the one refused for writing; else the
+                // company's folder (the engine reads every attached file's structure for the statement).
+                const std::string motivo = MotivoFalhaGravacao(e.numero);
+                if (motivo.empty()) throw;
+                throw ErroBanco(e.numero, e.numero == ERRO_SOMENTE_LEITURA
+                                              ? "Não foi possível gravar no arquivo " + banco->Caminho().string() +
+                                                    ": " + motivo
+                                              : "Não foi possível iniciar a gravação nos arquivos da pasta " +
+                                                    pastaReservada_.string() + ": " + motivo);
+            }
+        }
     } catch (...) {
         SoltaAvisoEspera(aviso);
         try {

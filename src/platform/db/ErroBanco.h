@@ -91,6 +91,16 @@ inline constexpr int ERRO_LEITURA_RECUSADA = 5820;
 // are those of the message that tells the person so.
 inline constexpr int ERRO_EXECUCAO_DA_ESTACAO = 5822;
 
+// Why the engine could not write, in Portuguese, and what the person does about it, for the
+// failures whose number names their cause: a full disk (ERRO_DISCO_CHEIO), a file that cannot be
+// written (ERRO_SOMENTE_LEITURA), a disk that failed (ERRO_DISCO). Empty for any other number.
+std::string MotivoFalhaGravacao(int numero);
+
+// What a failure's number says, in Portuguese, for a report that has nothing more to say about it
+// (no description): the cause above, or the meaning of the number; empty for a number of no known
+// meaning.
+std::string DescricaoErro(int numero);
+
 // The read refused (ERRO_LEITURA_RECUSADA), for the handlers that must tell it from any other
 // failure: a lookup, a list or an opening that met it did not find the files empty or damaged.
 class LeituraRecusada : public ErroBanco {

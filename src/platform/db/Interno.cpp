@@ -155,11 +155,19 @@ int NumeroErro(int rc) {
     return ERRO_GERAL;
 }
 
-void Lanca(sqlite3* db, int rc, const std::string& contexto) {
+std::string TextoFalha(const std::string& contexto, int rc, const char* palavras) {
     std::string texto = contexto;
-    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (msg && *msg) texto += std::string(": ") + msg;
-    throw ErroBanco(NumeroErro(rc), texto);
+    // A failure whose cause the person can mend (a full disk, a file that cannot be written, a
+    // failed disk) is told in Portuguese with what to do; the engine's own words for its code only
+    // follow it (the connection's last words may already be those of a later step).
+    if (const std::string motivo = MotivoFalhaGravacao(NumeroErro(rc)); !motivo.empty())
+        return texto + ": " + motivo + " (" + sqlite3_errstr(rc) + ")";
+    if (palavras && *palavras) texto += std::string(": ") + palavras;
+    return texto;
+}
+
+void Lanca(sqlite3* db, int rc, const std::string& contexto) {
+    throw ErroBanco(NumeroErro(rc), TextoFalha(contexto, rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
 }
 
 void LancaLeitura(sqlite3* db, int rc, const std::string& contexto) {
@@ -269,10 +277,10 @@ void Executa(sqlite3* db, const std::string& sql) {
     char* erro = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erro);
     if (rc != SQLITE_OK) {
-        std::string texto = "Falha no comando " + sql;
-        if (erro) texto += std::string(": ") + erro;
+        const int codigo = sqlite3_extended_errcode(db);
+        const std::string texto = TextoFalha("Falha no comando " + sql, codigo, erro);
         sqlite3_free(erro);
-        throw ErroBanco(NumeroErro(sqlite3_extended_errcode(db)), texto);
+        throw ErroBanco(NumeroErro(codigo), texto);
     }
 }
 

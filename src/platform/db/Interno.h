@@ -40,6 +40,10 @@ std::string Aspas(std::string_view nome);
 
 // The layer's number for an SQLite result code.
 int NumeroErro(int rc);
+// The description of a failure: `contexto` (what failed), then the cause in Portuguese with what to
+// do when the code names one (MotivoFalhaGravacao) followed by the engine's words for the code, or
+// else the engine's words `palavras`.
+std::string TextoFalha(const std::string& contexto, int rc, const char* palavras);
 [[noreturn]] void Lanca(sqlite3* db, int rc, const std::string& contexto);
 // The failure of a read (a statement that only reads, a statement's preparation, which reads the
 // file's schema): the engine's refusal because another station holds the file (busy past the wait)

@@ -1008,6 +1008,16 @@ constexpr DefMensagem kMensagens[] = {
         "puderam ser abertos. %2"},
     {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
         "gravado: escolha outro nome."},
+    {5945, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: um processo de outra estação "
+        "(por exemplo, as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação) os usa "
+        "com exclusividade. A abertura continua assim que ele terminar. Cancelar desiste dela e encerra o sistema."},
+    {5946, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: um processo de outra estação "
+        "(por exemplo, as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação) os usava "
+        "com exclusividade. O sistema será encerrado; entre nele de novo quando esse processo terminar."},
+    {5947, T::Informacao, B::Ok, "Aguardando para abrir os arquivos da empresa: a gravação de outra estação os "
+        "retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
+    {5948, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos: a gravação de outra estação os "
+        "retinha. O sistema será encerrado; entre nele de novo em instantes."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

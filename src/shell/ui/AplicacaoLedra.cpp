@@ -68,7 +68,7 @@ void AplicacaoLedra::Relata(int numero, const std::string& descricao) {
             return;
         }
         if (sessao_ && sessao_->Mensagens) {
-            sessao_->Mensagens->MostraTextoFixo("Erro " + std::to_string(numero) + ": " + descricao,
+            sessao_->Mensagens->MostraTextoFixo(TextoErro(numero, descricao),
                                                 TipoMensagem::Erro);
             return;
         }

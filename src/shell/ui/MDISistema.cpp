@@ -301,7 +301,7 @@ void MDISistema::Protegido(F&& passo) {
         }
     } catch (...) {
         try {
-            if (s_.Erros) s_.Erros->RegistraErro(0, "");
+            if (s_.Erros) s_.Erros->RegistraErro(0, "Falha inesperada.");
         } catch (...) {
         }
     }

@@ -1,0 +1,268 @@
+// The card's save on a disk that refuses it: full, a journal file that cannot be written, a disk
+// that fails. The person reads in Portuguese what failed and what to do, the card keeps what was
+// typed, and the same save confirmed again once the disk is mended stores the entry once.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "entries/Ficha.h"
+#include "entries/LancamentosPadrao.h"
+#include "entries_card/FichaTeste.h"
+#include "platform/RegistroErros.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+
+namespace campos = ledra::db::campos;
+
+namespace ledra::teste {
+namespace {
+
+// A disk under the engine that, when told to, refuses what the real one refuses: every write to the
+// file named `alvo` (and its rollback journal) answers a full disk or an input/output failure,
+// as the system's own layer answers ENOSPC and EIO (every read too, when told); and the file opened while `somenteLeitura` is
+// set opens for reading only, as a file without write permission does.
+namespace disco {
+int falha = SQLITE_OK;
+bool somenteLeitura = false;
+bool falhaLeitura = false;  // every read of the file answers an input/output failure
+std::string alvo = "L_0_2024.Mdb";  // the year's journal; the management file holds the standard entries
+sqlite3_vfs* base = nullptr;
+struct Arquivo {
+    sqlite3_file pai;
+    bool alvo;
+    sqlite3_file* real;
+};
+sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f)->real; }
+int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
+int Le(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    if (falhaLeitura && reinterpret_cast<Arquivo*>(f)->alvo) return SQLITE_IOERR_READ;
+    return R(f)->pMethods->xRead(R(f), b, n, o);
+}
+int Grava(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    if (falha != SQLITE_OK && reinterpret_cast<Arquivo*>(f)->alvo) return falha;
+    return R(f)->pMethods->xWrite(R(f), b, n, o);
+}
+int Trunca(sqlite3_file* f, sqlite3_int64 n) { return R(f)->pMethods->xTruncate(R(f), n); }
+int Sincroniza(sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); }
+int Tamanho(sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); }
+int Trava(sqlite3_file* f, int n) { return R(f)->pMethods->xLock(R(f), n); }
+int Destrava(sqlite3_file* f, int n) { return R(f)->pMethods->xUnlock(R(f), n); }
+int Reservado(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
+int Controle(sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); }
+int Setor(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
+int Caracteristicas(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
+const sqlite3_io_methods metodos = {1,       Fecha,    Le,        Grava,    Trunca, Sincroniza, Tamanho,
+                                    Trava,   Destrava, Reservado, Controle, Setor,  Caracteristicas,
+                                    nullptr, nullptr,  nullptr,   nullptr,  nullptr, nullptr};
+int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida) {
+    Arquivo* a = reinterpret_cast<Arquivo*>(f);
+    a->real = reinterpret_cast<sqlite3_file*>(a + 1);
+    a->alvo = nome && std::strstr(nome, alvo.c_str());
+    if (a->alvo && somenteLeitura && (flags & SQLITE_OPEN_MAIN_DB))
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    const int rc = base->xOpen(base, nome, a->real, flags, saida);
+    a->pai.pMethods = a->real->pMethods ? &metodos : nullptr;
+    return rc;
+}
+sqlite3_vfs vfs;
+// Made the engine's default disk once, before the fixture opens the company.
+void Instala() {
+    if (base) return;
+    base = sqlite3_vfs_find(nullptr);
+    vfs = *base;
+    vfs.iVersion = 1;
+    vfs.zName = "ledra-disco-recusado";
+    vfs.szOsFile = static_cast<int>(sizeof(Arquivo)) + base->szOsFile;
+    vfs.xOpen = Abre;
+    sqlite3_vfs_register(&vfs, 1);
+}
+}  // namespace disco
+
+class CardDisco : public FichaTeste {
+protected:
+    void SetUp() override {
+        disco::Instala();
+        FichaTeste::SetUp();
+        // The program's own error reporter: the log in the data root, the box through the messages.
+        relator = std::make_unique<RegistroErrosArquivo>(raiz.Raiz() / "Ledra.Log", &mensagens);
+        sessao->Erros = relator.get();
+    }
+    void TearDown() override {
+        disco::falha = SQLITE_OK;
+        disco::somenteLeitura = false;
+        disco::falhaLeitura = false;
+        disco::alvo = "L_0_2024.Mdb";
+        FichaTeste::TearDown();
+    }
+    std::string Log() const {
+        std::ifstream f(raiz.Raiz() / "Ledra.Log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    long LancamentosDeValor(double valor) {
+        long n = 0;
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            if (t.Campo(campos::Lancamentos::Valor).ComoDouble() == valor) ++n;
+        sessao->Conexao->LiberaLeituras();
+        return n;
+    }
+    std::unique_ptr<RegistroErrosArquivo> relator;
+};
+
+TEST_F(CardDisco, ASaveTheDiskRefusesSaysWhyAndStoresOnceWhenConfirmedAgain) {
+    struct Caso {
+        const char* nome;
+        int falha;             // what the disk answers each write of the year's journal
+        bool somenteLeitura;   // the file opened for reading only
+        int numero;            // the failure as reported
+        const char* motivo;    // what the person reads of its cause and what to do
+    };
+    const Caso casos[] = {
+        {"disco cheio", SQLITE_FULL, false, db::ERRO_DISCO_CHEIO,
+         "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo"},
+        {"sem permissão de gravar", SQLITE_OK, true, db::ERRO_SOMENTE_LEITURA,
+         "o arquivo da empresa não pode ser gravado: veja as permissões do arquivo e da sua pasta (quem usa o "
+         "sistema precisa poder gravar nos dois) e confirme de novo"},
+        {"falha do disco", SQLITE_IOERR_WRITE, false, db::ERRO_DISCO,
+         "o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta da "
+         "empresa fica em outro computador) e confirme de novo"},
+    };
+    double valor = 40;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        valor += 1;
+        if (c.somenteLeitura) {
+            disco::somenteLeitura = true;
+            ASSERT_TRUE(AbreFonte(*sessao, false));
+        }
+        const long antes = ContaLancamentos();
+        auto f = std::make_unique<Ficha>(*sessao, 7, true);
+        f->PrimeiraAtivacao();
+        f->Dados.Dia = 9;
+        f->Dados.Valor = valor;
+        ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
+        ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
+        f->Dados.Historico[1] = "Hist";
+        f->Dados.Historico[3] = "Hist";
+        f->Alterado = true;
+        mensagens.Limpa();
+        disco::falha = c.falha;
+        CampoFicha foco;
+        EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Falhou);
+        disco::falha = SQLITE_OK;
+
+        // What the person read: the failure with its cause, then the card's own word.
+        ASSERT_EQ(mensagens.chamadas.size(), 2u);
+        const std::string caixa = mensagens.chamadas[0].texto;
+        EXPECT_EQ(caixa.rfind("Erro " + std::to_string(c.numero) + ": ", 0), 0u) << caixa;
+        EXPECT_NE(caixa.find(c.motivo), std::string::npos) << caixa;
+        // what failed, before the cause
+        EXPECT_NE(caixa.find("gravar"), std::string::npos) << caixa;
+        EXPECT_LT(caixa.find("gravar"), caixa.find(c.motivo)) << caixa;
+        EXPECT_EQ(mensagens.chamadas[1].numero, MsgFichaGravacaoFalhou);
+        EXPECT_NE(Log().find(texto::ParaWindows1252(caixa.substr(caixa.find(": ") + 2))), std::string::npos);
+
+        // Nothing stored, the card as typed.
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+        EXPECT_EQ(ContaLancamentos(), antes);
+        EXPECT_LE(f->Dados.Registro, 0);
+        EXPECT_TRUE(f->Alterado);
+        EXPECT_EQ(f->Dados.Dia, 9);
+        EXPECT_DOUBLE_EQ(f->Dados.Valor, valor);
+        EXPECT_EQ(f->Dados.Codigo[1], kCaixa);
+        EXPECT_EQ(f->Dados.Codigo[2], kFornecedores);
+
+        // The disk mended (the file writable again, opened anew), the same card confirmed again.
+        if (c.somenteLeitura) {
+            disco::somenteLeitura = false;
+            ASSERT_TRUE(AbreFonte(*sessao, false));
+        }
+        mensagens.Limpa();
+        ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+        EXPECT_TRUE(mensagens.chamadas.empty());
+        EXPECT_EQ(ContaLancamentos(), antes + 1);
+        EXPECT_EQ(LancamentosDeValor(valor), 1);
+    }
+}
+
+// The chart's file that the disk cannot read as the card's save begins: the person reads what
+// failed, in which folder, and why, the card keeps what was typed, and the same confirmation goes through once
+// the disk reads again.
+TEST_F(CardDisco, ACheckTheDiskCannotReadSaysWhyAndTheCardKeepsTheEntry) {
+    disco::alvo = "P_0_2024.Mdb";
+    const long antes = ContaLancamentos();
+    auto f = std::make_unique<Ficha>(*sessao, 7, true);
+    f->PrimeiraAtivacao();
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 57;
+    ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
+    ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
+    f->Dados.Historico[1] = "Hist";
+    f->Dados.Historico[3] = "Hist";
+    f->Alterado = true;
+    sessao->Conexao->LiberaLeituras();
+    mensagens.Limpa();
+    disco::falhaLeitura = true;
+    CampoFicha foco;
+    EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Falhou);
+    disco::falhaLeitura = false;
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    const std::string caixa = mensagens.chamadas[0].texto;
+    const std::string motivo =
+        "o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta da empresa "
+        "fica em outro computador) e confirme de novo";
+    EXPECT_EQ(caixa, "Erro 3043: Não foi possível iniciar a gravação nos arquivos da pasta " +
+                         (raiz.Dados() / "Fonte007").string() + ": " + motivo);
+    EXPECT_NE(caixa.find(motivo), std::string::npos) << caixa;
+    EXPECT_EQ(ContaLancamentos(), antes);
+    EXPECT_TRUE(f->Alterado);
+    EXPECT_DOUBLE_EQ(f->Dados.Valor, 57);
+
+    mensagens.Limpa();
+    ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+    EXPECT_TRUE(mensagens.chamadas.empty());
+    EXPECT_EQ(LancamentosDeValor(57), 1);
+}
+
+// The card's entry saved as a standard entry on a full disk: told the same way, nothing stored, and
+// stored once when saved again.
+TEST_F(CardDisco, AStandardEntrySaveOnAFullDiskSaysWhy) {
+    disco::alvo = "LedraGer.Mdb";
+    auto f = std::make_unique<Ficha>(*sessao, 7, true);
+    f->PrimeiraAtivacao();
+    f->Dados.Valor = 100;
+    ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
+    ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
+    f->Dados.Historico = {"", "deb 1", "", "cred 1", ""};
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim};
+    disco::falha = SQLITE_FULL;
+    EXPECT_EQ(SalvaLancamentoPadrao(*f, 4), db::ERRO_DISCO_CHEIO);
+    disco::falha = SQLITE_OK;
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    const std::string caixa = mensagens.chamadas.back().texto;
+    const std::string motivo =
+        "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo";
+    EXPECT_EQ(caixa.rfind("Erro 3026: ", 0), 0u) << caixa;
+    EXPECT_NE(caixa.find(motivo), std::string::npos) << caixa;
+    EXPECT_LT(caixa.find("gravar"), caixa.find(motivo)) << caixa;
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    EXPECT_FALSE(LocalizaLancaPad(*sessao, 1, 4, true));
+
+    mensagens.respostas = {RespostaSim};
+    ASSERT_EQ(SalvaLancamentoPadrao(*f, 4), 0);
+    ASSERT_TRUE(LocalizaLancaPad(*sessao, 1, 4, true));
+    EXPECT_EQ(sessao->Fonte.TabLancaPad->Campo(campos::LancaPad::HstDebi1).ComoTexto(), "deb 1");
+    sessao->Conexao->LiberaLeituras();
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -46,6 +46,9 @@ bool ProgressoAberto(const Sessao& sessao);
 // is refused as one kept out by another station (db::Conexao::MarcaEventosDaExecucao): it would
 // otherwise go into the run's transaction and share its fate.
 void ProcessaEventos(Sessao& sessao);
+// Whether a run is in one of its passes of the event pump (ProcessaEventos): an event handled now
+// comes in the middle of the run.
+bool NaBombaDaExecucao();
 
 // ---- the arithmetic of the bar
 // The percent drawn: above 100 is 100; below 0 or not a number is 0; otherwise the whole part.

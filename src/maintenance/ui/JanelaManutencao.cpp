@@ -98,10 +98,6 @@ void JanelaManutencao::keyPressEvent(QKeyEvent* e) {
         close();
         return;
     }
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F10) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
     QDialog::keyPressEvent(e);
 }
 

@@ -11,7 +11,7 @@
 #   b) Alt+O from the same box: the card's "Opcionais" ("Opcionais para lançamento"), Esc;
 #   c) F10 from the same box: the program's calculator over the card, Esc, and the card active
 #      again;
-#   d) the chart editor's balance viewer, which has no E of its own: Alt+E still opens the main
+#   d) the card closed, the chart editor's balance viewer, which has no E of its own: Alt+E still opens the main
 #      window's "Edição", whose "Lançamentos > Capa de Lotes" brings the covers window to the front
 #      (the viewer goes with the chart editor behind it).
 #
@@ -66,7 +66,9 @@ caixa_da_ficha b alt+o '^Opcionais para lançamento$'
 caixa_da_ficha c F10 '^Calculadora$'
 
 # d) The balance viewer and a letter of the main window's menus.
-xdotool windowactivate --sync "$principal"   # back to the main window: the card stays beside it
+teclas Escape                        # the card closed, nothing changed on it
+if ate 20 visivel '^Ledra$'; then pergunta descartar alt+n; fi
+ate 100 sumiu '^Ficha de Lançamento' || aborta "d: a ficha não fechou"
 ate 100 ativa_e "$principal" || aborta "d: a janela principal não ficou ativa"
 teclas alt+e p                       # Edição > Plano de contas
 barreira

@@ -229,7 +229,7 @@ private slots:
             EsperaGravacaoQt espera(janela.get());
             espera.Abre("Aguardando as outras estações.");
             QTest::keyClick(foco, Qt::Key_F10);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+            if (QWidget* naEspera = QApplication::focusWidget()) QTest::keyClick(naEspera, Qt::Key_F10);
             QCOMPARE(calculadoras_, n);
             espera.Fecha();
         }

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -682,6 +683,48 @@ private slots:
         QCOMPARE(MenuAberto(), QStringLiteral("Edição"));
         if (v) v->close();
         principal.UnloadTudo();
+    }
+    // A box that a tool window opens on a key of its own (Alt+K) takes its own access keys while it
+    // is up: its "&Não" answers it.
+    void CaixaDaTeclaDaFerramentaTemSuasTeclas() {
+        QMainWindow dono;
+        dono.menuBar()->addMenu(QStringLiteral("&Nada"));
+        dono.show();
+        class Ferramenta : public QDialog {
+        public:
+            using QDialog::QDialog;
+            int resposta = -1;
+
+        protected:
+            void keyPressEvent(QKeyEvent* e) override {
+                if (e->keyCombination() != (Qt::ALT | Qt::Key_K)) return QDialog::keyPressEvent(e);
+                QDialog caixa(this);
+                auto* nao = new QPushButton(QStringLiteral("&Não"), &caixa);
+                auto* linha = new QLineEdit(&caixa);
+                new QVBoxLayout(&caixa);
+                caixa.layout()->addWidget(linha);
+                caixa.layout()->addWidget(nao);
+                connect(nao, &QPushButton::clicked, &caixa, [&caixa] { caixa.done(7); });
+                resposta = caixa.exec();
+            }
+        };
+        Ferramenta f(&dono, Qt::Tool);
+        auto* linha = new QLineEdit(&f);
+        new QVBoxLayout(&f);
+        f.layout()->addWidget(linha);
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Foca(linha);
+        teste::QuandoModal([](QWidget* caixa) {
+            auto* linhaDaCaixa = caixa->findChild<QLineEdit*>();
+            Foca(linhaDaCaixa);
+            QTest::keyClick(linhaDaCaixa, Qt::Key_N, Qt::AltModifier);
+            QTest::qWait(150);  // a button pressed by its key comes up after 0.1 s
+            if (auto* d = qobject_cast<QDialog*>(caixa); d && d->isVisible()) d->done(2);  // not answered
+        });
+        Tecla(Qt::Key_K);
+        QCOMPARE(f.resposta, 7);
     }
 };
 

@@ -195,12 +195,17 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
-        if (!o->isWidgetType() || e == entregando_) return false;  // the rule's own delivery going up
+        if (!o->isWidgetType()) return false;
+        if (e == entregando_) {
+            sobrepoe_ = 0;  // the rule's own delivery going up
+            return false;
+        }
         auto* w = static_cast<QWidget*>(o);
         auto* k = static_cast<QKeyEvent*>(e);
         if (e->type() == QEvent::ShortcutOverride) {
-            if (entregando_) {
+            if (sobrepoe_ && Combinada(k) == sobrepoe_) {
                 // the key the rule delivers was past the shortcuts already: straight to the controls
+                sobrepoe_ = 0;
                 e->accept();
                 return true;
             }
@@ -242,8 +247,10 @@ private:
                         k->device());
         QEvent* antes = entregando_;
         entregando_ = &tecla;
+        sobrepoe_ = Combinada(&tecla);  // the override the delivery sends first
         QCoreApplication::sendEvent(w, &tecla);
         entregando_ = antes;
+        sobrepoe_ = 0;
         return tecla.isAccepted();
     }
 
@@ -268,6 +275,7 @@ private:
     }
 
     QEvent* entregando_ = nullptr;  // the key press the rule is delivering
+    int sobrepoe_ = 0;              // its shortcut override, not come yet
     int entregue_ = 0;  // the key whose press the rule delivered already
 };
 

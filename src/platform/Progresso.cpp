@@ -62,12 +62,12 @@ int& PassagensDaBomba() {
 
 bool NaBombaDaExecucao() { return PassagensDaBomba() > 0; }
 
+PassagemDaBomba::PassagemDaBomba() { ++PassagensDaBomba(); }
+PassagemDaBomba::~PassagemDaBomba() { --PassagensDaBomba(); }
+
 void ProcessaEventos(Sessao& sessao) {
     if (!sessao.BarraProgresso) return;
-    struct Passagem {
-        Passagem() { ++PassagensDaBomba(); }
-        ~Passagem() { --PassagensDaBomba(); }
-    } passagem;
+    const PassagemDaBomba passagem;
     // A pass of the pump inside the run's own transaction lets no other window's write into it.
     db::Conexao* const con = sessao.Conexao.get();
     struct Marca {

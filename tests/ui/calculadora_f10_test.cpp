@@ -14,6 +14,7 @@
 #include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
+#include "maintenance/ui/JanelaManutencao.h"
 #include "registry/ui/CadastroCcu.h"
 #include "shell/ui/MDISistema.h"
 #include "support/DialogoRoteiro.h"
@@ -26,6 +27,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -223,6 +225,17 @@ private slots:
             S().BarraProgresso = &barra;
             ProcessaEventos(S());
             S().BarraProgresso = antes;
+            QCOMPARE(calculadoras_, n);
+        }
+        {
+            // a maintenance run drawing on its window's bar
+            struct Manutencao : JanelaManutencao {
+                bool Executando() const override { return true; }
+                using JanelaManutencao::DesenhaEm;
+            };
+            QProgressBar barra;
+            QTimer::singleShot(0, foco, [foco] { QTest::keyClick(foco, Qt::Key_F10); });
+            Manutencao::DesenhaEm(&barra)(50, "");
             QCOMPARE(calculadoras_, n);
         }
         {

@@ -53,8 +53,21 @@ void FechaProgresso(Sessao& sessao) {
 
 bool ProgressoAberto(const Sessao& sessao) { return sessao.BarraProgresso && sessao.BarraProgresso->Aberto(); }
 
+namespace {
+int& PassagensDaBomba() {
+    static int n = 0;
+    return n;
+}
+}  // namespace
+
+bool NaBombaDaExecucao() { return PassagensDaBomba() > 0; }
+
+PassagemDaBomba::PassagemDaBomba() { ++PassagensDaBomba(); }
+PassagemDaBomba::~PassagemDaBomba() { --PassagensDaBomba(); }
+
 void ProcessaEventos(Sessao& sessao) {
     if (!sessao.BarraProgresso) return;
+    const PassagemDaBomba passagem;
     // A pass of the pump inside the run's own transaction lets no other window's write into it.
     db::Conexao* const con = sessao.Conexao.get();
     struct Marca {

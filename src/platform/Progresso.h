@@ -46,6 +46,18 @@ bool ProgressoAberto(const Sessao& sessao);
 // is refused as one kept out by another station (db::Conexao::MarcaEventosDaExecucao): it would
 // otherwise go into the run's transaction and share its fate.
 void ProcessaEventos(Sessao& sessao);
+// Whether a run is in one of its passes of the event pump (ProcessaEventos, or a window's own pump
+// marked by PassagemDaBomba): an event handled now comes in the middle of the run.
+bool NaBombaDaExecucao();
+// A pass of a run's event pump that does not go through ProcessaEventos (a window drawing a run's
+// progress on its own bar), marked while it lasts.
+class PassagemDaBomba {
+public:
+    PassagemDaBomba();
+    ~PassagemDaBomba();
+    PassagemDaBomba(const PassagemDaBomba&) = delete;
+    PassagemDaBomba& operator=(const PassagemDaBomba&) = delete;
+};
 
 // ---- the arithmetic of the bar
 // The percent drawn: above 100 is 100; below 0 or not a number is 0; otherwise the whole part.

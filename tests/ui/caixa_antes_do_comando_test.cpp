@@ -19,6 +19,7 @@
 #include "shell/ui/SelectPrinter.h"
 #include "taxfiles/ui/FrmFCONT.h"
 #include "platform/Sessao.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/EdicaoDeItens.h"
@@ -338,6 +339,7 @@ class TesteCaixaAntesDoComando : public QObject {
 
 private slots:
     void initTestCase() {
+        InstalaRegraDasTeclas();  // the program's rule of the keys: F10 among them
         // The program's calculator: a window over the box, closed with Esc as soon as it is up.
         JanelaSeletor::DefineCalculadora([this](QWidget* dono) {
             ++calculadoras_;

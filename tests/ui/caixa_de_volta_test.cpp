@@ -29,6 +29,7 @@
 #include "periodic/ui/pcsProvisaoI.h"
 #include "periodic/ui/pcsResultados.h"
 #include "platform/Sessao.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/DialogoConfiguraPagina.h"
 #include "platform/workbook/ui/DialogoFonte.h"
@@ -631,6 +632,7 @@ class TesteCaixaDeVolta : public QObject {
 
 private slots:
     void initTestCase() {
+        InstalaRegraDasTeclas();  // the program's rule of the keys: F10 among them
         demo_ = std::make_unique<teste::SessaoDemo>(4);
         grade_ = std::make_unique<GradePlanilha>();
         grade_->SS().SetMaxRow(10);

@@ -4,6 +4,7 @@
 // opening the one modal calculator.
 #include "core/Datas.h"
 #include "platform/Sessao.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -100,6 +101,7 @@ class TesteFerramentas : public QObject {
 
 private slots:
     void initTestCase() {
+        InstalaRegraDasTeclas();  // the program's rule of the keys: F10 among them
         demo_ = std::make_unique<SessaoDemo>();
         S().RelogioSistema = [] { return SerialDeDia(2024, 3, 5) + 0.5; };
     }

@@ -4,6 +4,7 @@
 // criteria hold afterwards is checked.
 #include "data/Arquivos.h"
 #include "platform/Sessao.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/JanelaSeletor.h"
@@ -83,6 +84,7 @@ class TesteFrmProcurar : public QObject {
 
 private slots:
     void initTestCase() {
+        InstalaRegraDasTeclas();  // the program's rule of the keys: F10 among them
         demo_ = std::make_unique<teste::SessaoDemo>();
         db::Tabela& p = *S().Fonte.TabPlano;
         p.Index("Conta");

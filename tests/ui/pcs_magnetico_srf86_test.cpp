@@ -1,6 +1,7 @@
 // The IN 86 window on the demo company: the centres box follows the entries box, a run from the
 // button writes the ticked files and ends with the counts, F10 and Alt+F.
 #include "platform/Sessao.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/In86.h"
@@ -22,6 +23,7 @@ class TesteSrf86 : public QObject {
     std::unique_ptr<teste::SessaoDemo> demo_;
 
 private slots:
+    void initTestCase() { InstalaRegraDasTeclas(); }  // the program's rule of the keys: F10 among them
     void init() {
         demo_ = std::make_unique<teste::SessaoDemo>(3, 60);
         demo_->mensagens.respostaPadrao = RespostaSim;

@@ -4,6 +4,9 @@
 // card's (the companion card, beside the main window, never opens its "Configuração" menu);
 // the process windows' Alt+F closes them from a box, and that of the drafts and of the balance
 // viewer never opens the main window's "Ferramentas". Ctrl and Alt together (AltGr) still type.
+// Beside the main window, a tool window's own access keys act in it from each of its boxes and
+// never open the main window's menus; a letter it does not use still does (Alt+E from the balance
+// viewer opens "Edição").
 #include "chart/ui/verSaldo.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -20,6 +23,7 @@
 #include "support/JanelaTeste.h"
 #include "support/LoteFichaFalso.h"
 #include "support/SessaoDemoTeste.h"
+#include "tools/ui/DialogoProcuraTexto.h"
 #include "ui/JanelasDoPrograma.h"
 
 #include <QAbstractButton>
@@ -27,12 +31,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -42,6 +54,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -131,6 +144,44 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers m = Qt::AltModifier) {
     QWidget* foco = QApplication::focusWidget();
     QVERIFY(foco);
     QTest::keyClick(foco, tecla, m);
+}
+
+// The controls of a window, shown and enabled, by their access key (Alt+letter): buttons and
+// marks by their caption, labels by theirs when they name a box, group boxes by their title.
+std::map<int, std::vector<QWidget*>> AcessosProprios(QWidget* janela) {
+    std::map<int, std::vector<QWidget*>> r;
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (w->window() != janela || !w->isVisible() || !w->isEnabled()) continue;
+        QString texto;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) texto = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) texto = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) texto = g->title();
+        const QKeySequence tecla = QKeySequence::mnemonic(texto);
+        if (!tecla.isEmpty()) r[tecla[0].toCombined()].push_back(w);
+    }
+    return r;
+}
+
+// The boxes of a window the keys can stand in: every control that takes the focus by Tab and is
+// not a button.
+std::vector<QWidget*> LugaresDoFoco(QWidget* janela) {
+    std::vector<QWidget*> r;
+    if (janela->focusPolicy() & Qt::TabFocus) r.push_back(janela);  // a window that takes the keys itself
+    for (QWidget* w : janela->findChildren<QWidget*>())
+        if (w->window() == janela && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w) &&
+            !w->focusProxy() && w->isVisible() && w->isEnabled())
+            r.push_back(w);
+    return r;
+}
+
+// The menu of the main window that is open, by its title without the access mark; empty: none.
+QString MenuAberto() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!QApplication::activePopupWidget()) return {};
+    const QString titulo = menu ? menu->title().remove(QLatin1Char('&')) : QStringLiteral("?");
+    QApplication::activePopupWidget()->close();
+    QCoreApplication::processEvents();
+    return titulo.isEmpty() ? QStringLiteral("?") : titulo;
 }
 
 }  // namespace
@@ -488,6 +539,192 @@ private slots:
         QVERIFY(!menu);
         QTRY_VERIFY(!v || !v->isVisible());
         principal.UnloadTudo();
+    }
+    // Each tool window beside the main window, each of its own access keys from each of its boxes:
+    // the key acts in it (a button is pressed, a label's box or a group's first box takes the
+    // focus, a letter the two sides of the card share takes it to one of them) and no menu of the
+    // main window opens. A button's letter is its own in its window.
+    void AcessosDaFerramentaAntesDoMenuPrincipal_data() {
+        QTest::addColumn<QString>("ferramenta");
+        for (const char* f : {"ficha companheira", "visor de saldos", "calendário", "calculadora", "procura e troca"})
+            QTest::newRow(f) << QString::fromUtf8(f);
+    }
+    void AcessosDaFerramentaAntesDoMenuPrincipal() {
+        QFETCH(QString, ferramenta);
+        MDISistema principal(S());
+        principal.MostraJanela();
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        teste::LoteFichaFalso lote;
+        lote.linhas = {LancamentoEditavel()};
+        QPlainTextEdit texto(&principal);
+        QPointer<QWidget> janela;
+        const auto abre = [&]() -> QWidget* {
+            if (janela && janela->isVisible()) return janela;
+            if (janela) delete janela.data();
+            if (ferramenta == QStringLiteral("ficha companheira")) {
+                FechaFicha(kLote);
+                AbreFichaCompanheira(S(), kLote, &lote, &principal);
+                janela = FichaDoLote(kLote);
+            } else if (ferramenta == QStringLiteral("visor de saldos")) {
+                janela = verSaldo::MostraVisor(S(), &principal);
+            } else {
+                QWidget* w = ferramenta == QStringLiteral("calendário") ? static_cast<QWidget*>(new frmCalendario(S(), &principal))
+                             : ferramenta == QStringLiteral("calculadora")
+                                 ? static_cast<QWidget*>(new HP(EstadoHP(), S().Mensagens, &principal))
+                                 : static_cast<QWidget*>(new DialogoProcuraTexto(texto, true, &texto));
+                // the desk tools as the main window shows them: tool windows of it
+                if (ferramenta != QStringLiteral("procura e troca")) w->setWindowFlags(w->windowFlags() | Qt::Tool);
+                w->show();
+                janela = w;
+            }
+            if (!janela) return nullptr;
+            janela->activateWindow();
+            (void)QTest::qWaitForWindowActive(janela);
+            QTest::qWait(20);  // the window's first activation
+            return janela;
+        };
+        QWidget* j = abre();
+        QVERIFY(j);
+        std::vector<int> teclas;
+        for (const auto& [tecla, controles] : AcessosProprios(j)) {
+            bool botao = false;
+            for (QWidget* c : controles) botao = botao || qobject_cast<QPushButton*>(c);
+            QVERIFY2(!botao || controles.size() == 1,
+                     qPrintable(QKeySequence(tecla).toString() + QStringLiteral(": a letra de um botão é de outro controle também")));
+            teclas.push_back(tecla);
+        }
+        const size_t lugares = LugaresDoFoco(j).size();
+        QVERIFY(lugares > 0);
+        // any box a button opens is answered with Esc as soon as it is up; its window noted
+        QStringList caixas;
+        QTimer fechaCaixas;
+        fechaCaixas.setInterval(10);
+        connect(&fechaCaixas, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget(); m && m != j) {
+                caixas << QString::fromLatin1(m->metaObject()->className());
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                else m->close();
+            }
+        });
+        fechaCaixas.start();
+        for (const int tecla : teclas) {
+            const QString nome = QKeySequence(tecla).toString();
+            for (size_t i = 0; i < lugares; ++i) {
+                j = abre();
+                QVERIFY(j);
+                const std::vector<QWidget*> ls = LugaresDoFoco(j);
+                if (i >= ls.size()) continue;  // a box of a side the last key turned off
+                QWidget* lugar = ls[i];
+                Foca(lugar);
+                const std::map<int, std::vector<QWidget*>> agora = AcessosProprios(j);
+                const auto it = agora.find(tecla);
+                if (it == agora.end()) continue;
+                std::vector<std::unique_ptr<QSignalSpy>> apertos;
+                for (QWidget* c : it->second)
+                    if (auto* b = qobject_cast<QAbstractButton*>(c)) apertos.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::pressed));
+                const QString onde = nome + QStringLiteral(" em ") + lugar->metaObject()->className() + QLatin1Char(' ') + lugar->objectName();
+                QTest::keyClick(lugar, static_cast<Qt::Key>(tecla & ~Qt::KeyboardModifierMask), Qt::AltModifier);
+                QTest::qWait(150);  // a button pressed by its key comes up after 0.1 s
+                const QString menu = MenuAberto();
+                QVERIFY2(menu.isEmpty(), qPrintable(onde + QStringLiteral(": abriu o menu ") + menu));
+                bool agiu = false;
+                for (const auto& a : apertos) agiu = agiu || a->count() > 0;
+                QWidget* foco = QApplication::focusWidget();
+                for (QWidget* c : it->second) {
+                    QWidget* alvo = c;
+                    if (auto* l = qobject_cast<QLabel*>(c)) alvo = l->buddy();
+                    if (!qobject_cast<QAbstractButton*>(alvo) && foco && (foco == alvo || alvo->isAncestorOf(foco))) agiu = true;
+                }
+                QVERIFY2(agiu, qPrintable(onde + QStringLiteral(": a tecla não agiu na janela")));
+                if (!apertos.empty() && janela) janela->close();  // a button may have changed the window: a fresh one
+            }
+        }
+        fechaCaixas.stop();
+        if (ferramenta == QStringLiteral("ficha companheira")) FechaFicha(kLote);
+        if (janela) delete janela.data();
+        principal.UnloadTudo();
+    }
+
+    // The card's "Documento" and Alt+P: the card's "Padrão" opens, not the main window's "Processo".
+    // Alt+E from the balance viewer, which has no E of its own, opens the main window's "Edição".
+    void AltPDaFichaEAltEDoVisor() {
+        MDISistema principal(S());
+        principal.MostraJanela();
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        teste::LoteFichaFalso lote;
+        lote.linhas = {LancamentoEditavel()};
+        AbreFichaCompanheira(S(), kLote, &lote, &principal);
+        QPointer<LanFichaJanela> f = FichaDoLote(kLote);
+        QVERIFY(f);
+        f->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f.data()));
+        QTest::mouseClick(f->Documento(), Qt::LeftButton);
+        QString aberta;
+        teste::QuandoModal([&](QWidget* w) {
+            aberta = w->windowTitle();
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        });
+        Tecla(Qt::Key_P);
+        QTRY_VERIFY2(!aberta.isEmpty(), qPrintable(MenuAberto()));
+        QCOMPARE(MenuAberto(), QString());
+        QVERIFY(!aberta.contains(QStringLiteral("Apura")));
+        FechaFicha(kLote);
+
+        QPointer<verSaldo> v = verSaldo::MostraVisor(S(), &principal);
+        QVERIFY(v);
+        v->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(v.data()));
+        v->Grade()->SetFocus();
+        QCoreApplication::processEvents();
+        Tecla(Qt::Key_E);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(MenuAberto(), QStringLiteral("Edição"));
+        if (v) v->close();
+        principal.UnloadTudo();
+    }
+    // A box that a tool window opens on a key of its own (Alt+K) takes its own access keys while it
+    // is up: its "&Não" answers it.
+    void CaixaDaTeclaDaFerramentaTemSuasTeclas() {
+        QMainWindow dono;
+        dono.menuBar()->addMenu(QStringLiteral("&Nada"));
+        dono.show();
+        class Ferramenta : public QDialog {
+        public:
+            using QDialog::QDialog;
+            int resposta = -1;
+
+        protected:
+            void keyPressEvent(QKeyEvent* e) override {
+                if (e->keyCombination() != (Qt::ALT | Qt::Key_K)) return QDialog::keyPressEvent(e);
+                QDialog caixa(this);
+                auto* nao = new QPushButton(QStringLiteral("&Não"), &caixa);
+                auto* linha = new QLineEdit(&caixa);
+                new QVBoxLayout(&caixa);
+                caixa.layout()->addWidget(linha);
+                caixa.layout()->addWidget(nao);
+                connect(nao, &QPushButton::clicked, &caixa, [&caixa] { caixa.done(7); });
+                resposta = caixa.exec();
+            }
+        };
+        Ferramenta f(&dono, Qt::Tool);
+        auto* linha = new QLineEdit(&f);
+        new QVBoxLayout(&f);
+        f.layout()->addWidget(linha);
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Foca(linha);
+        teste::QuandoModal([](QWidget* caixa) {
+            auto* linhaDaCaixa = caixa->findChild<QLineEdit*>();
+            Foca(linhaDaCaixa);
+            QTest::keyClick(linhaDaCaixa, Qt::Key_N, Qt::AltModifier);
+            QTest::qWait(150);  // a button pressed by its key comes up after 0.1 s
+            if (auto* d = qobject_cast<QDialog*>(caixa); d && d->isVisible()) d->done(2);  // not answered
+        });
+        Tecla(Qt::Key_K);
+        QCOMPARE(f.resposta, 7);
     }
 };
 

@@ -151,10 +151,6 @@ void frmResumoSaldos::resizeEvent(QResizeEvent* e) {
 }
 
 void frmResumoSaldos::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
     QDialog::keyPressEvent(e);
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
@@ -55,6 +56,7 @@ private:
 
 frmSomaSintetica::frmSomaSintetica(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setObjectName(QStringLiteral("frmSomaSintetica"));
+    MarcaTrabalhoEmCurso(this);
     setWindowTitle(QStringLiteral("Somando saldo das contas sintéticas"));
     setModal(true);
     // No buttons: nothing on the caption closes it either.

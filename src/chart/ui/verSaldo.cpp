@@ -54,8 +54,6 @@ static visor::VisorSaldos& P(const verSaldo* v) { return *Presenters().at(v); }
 
 verSaldo::verSaldo(Sessao& sessao, QWidget* dono) : QWidget(dono, Qt::Tool), s_(sessao) {
     setObjectName(QStringLiteral("verSaldo"));
-    // Alt+F closes it, never the main window's "Ferramentas" menu, whose keys it shares
-    TeclasProprias(this, {Qt::ALT | Qt::Key_F});
     setAttribute(Qt::WA_DeleteOnClose);
     Presenters()[this] = std::make_unique<visor::VisorSaldos>(sessao);
     setWindowTitle(QStringLiteral("Saldos no ano de %1").arg(s_.AnoAtual, 4, 10, QLatin1Char('0')));

@@ -286,10 +286,6 @@ bool EditarRascunho::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
         if (k->key() == Qt::Key_F2 && grade_->EmEdicao()) return true;
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
         if (k->key() == Qt::Key_F && m == Qt::AltModifier) {
             Fecha();
             return true;

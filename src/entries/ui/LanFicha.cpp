@@ -121,9 +121,6 @@ LanFichaJanela::LanFichaJanela(Sessao& sessao, int lote, LoteFicha* janela, bool
       f_(std::make_unique<Ficha>(sessao, lote, insercao)) {
     setAttribute(Qt::WA_DeleteOnClose, !insercao);
     if (!insercao) setWindowFlag(Qt::Tool, true);
-    // Ok and Cancelar are the card's from any of its boxes, before any menu of the main window,
-    // whose keys the companion card, a tool window of it, shares ("Configuração" is Alt+C there)
-    TeclasProprias(this, {Qt::ALT | Qt::Key_K, Qt::ALT | Qt::Key_C});
     Monta();
     setWindowTitle(Q(f_->Titulo));
     Fichas()[lote] = this;

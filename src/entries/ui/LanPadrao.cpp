@@ -220,10 +220,6 @@ bool LanPadrao::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const auto m = k->modifiers() & ~Qt::KeypadModifier;
         const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && m == Qt::NoModifier;
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
         if (enter && o == txtRegistro_) {
             CodigoDigitado();
             return true;

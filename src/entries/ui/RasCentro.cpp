@@ -254,11 +254,6 @@ bool RasCentro::eventFilter(QObject* o, QEvent* e) {
 }
 
 void RasCentro::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        JanelaSeletor::MostraCalculadora(this);
-        e->accept();
-        return;
-    }
     QDialog::keyPressEvent(e);
 }
 

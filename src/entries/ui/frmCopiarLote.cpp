@@ -20,6 +20,7 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/ui/MolduraFoco.h"
+#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
@@ -36,6 +37,8 @@ frmCopiarLote::frmCopiarLote(Sessao& sessao, const std::vector<std::pair<int, st
     : QDialog(pai), s_(sessao), linhas_(LinhasCopia(selecionados)) {
     setWindowTitle(QStringLiteral("Copiar Capa de Lote / Lançamentos"));
     setObjectName(QStringLiteral("frmCopiarLote"));
+    // while a cell is being typed every key is the grid's, F10 too
+    IgnoraTeclasEmEdicao(this);
 
     auto* caixaOrigem = new QGroupBox(QStringLiteral("Mês Origem"), this);
     auto* lblMes = new QLabel(Q(NomeMes(s_.MesAtual, 9, &s_.NomesMeses)).trimmed(), caixaOrigem);

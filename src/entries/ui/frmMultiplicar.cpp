@@ -133,11 +133,6 @@ bool frmMultiplicar::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmMultiplicar::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        JanelaSeletor::MostraCalculadora(this);
-        e->accept();
-        return;
-    }
     QDialog::keyPressEvent(e);
 }
 

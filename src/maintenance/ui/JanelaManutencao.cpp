@@ -11,6 +11,7 @@
 #include <utility>
 #include <QToolButton>
 
+#include "platform/Progresso.h"
 #include "platform/ui/TeclasDaJanela.h"
 #include "shell/ui/JanelaSeletor.h"
 
@@ -49,6 +50,7 @@ BarraProgresso JanelaManutencao::DesenhaEm(QProgressBar* barra) {
     return [barra](int percentual, const std::string& texto) {
         barra->setValue(percentual);
         barra->setFormat(texto.empty() ? QStringLiteral("%p%") : QString::fromStdString(texto));
+        const PassagemDaBomba passagem;  // the run's pass: a key now comes in the middle of it
         QApplication::processEvents();
     };
 }
@@ -96,10 +98,6 @@ void JanelaManutencao::showEvent(QShowEvent* e) {
 void JanelaManutencao::keyPressEvent(QKeyEvent* e) {
     if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F) {
         close();
-        return;
-    }
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F10) {
-        JanelaSeletor::MostraCalculadora(this);
         return;
     }
     QDialog::keyPressEvent(e);

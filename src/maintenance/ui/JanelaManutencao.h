@@ -1,6 +1,5 @@
 #pragma once
-// What the maintenance windows share: Alt+F closes the window, F10 (no shift key) shows the
-// calculator, and while a run is under way the window refuses to close (the close button, Esc,
+// What the maintenance windows share: Alt+F closes the window, and while a run is under way the window refuses to close (the close button, Esc,
 // Alt+F and the window system alike); the buttons of the bottom row, the run's bar and the state
 // of the window while it runs; the first tab of a window with tabs.
 #include <QDialog>

@@ -1169,10 +1169,6 @@ void frmGrafico::Fechar() {
 }
 
 void frmGrafico::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
     if (e->key() == Qt::Key_Escape || (e->key() == Qt::Key_F && (e->modifiers() & Qt::AltModifier))) {
         Fechar();
         return;

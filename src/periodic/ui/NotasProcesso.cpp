@@ -70,10 +70,6 @@ QString NotasProcesso(Sessao& s, bool remocao, int segunda) {
 }
 
 bool TeclaDeProcesso(QDialog* janela, QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(janela);
-        return true;
-    }
     if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
         janela->reject();
         return true;

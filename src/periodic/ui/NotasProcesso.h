@@ -74,8 +74,8 @@ struct CaixaProcesso {
 };
 bool RecusaCaixasConfiguracao(Sessao& sessao, std::initializer_list<CaixaProcesso> caixas);
 
-// The keys every process window sees before its controls: F10 shows the calculator, Alt+F closes
-// the window. Yes when the key was one of them (and is consumed).
+// The keys every process window sees before its controls: Alt+F closes the window (F10 is the
+// program's, platform/ui/TeclasDaJanela.h). Yes when the key was one of them (and is consumed).
 bool TeclaDeProcesso(QDialog* janela, QKeyEvent* e);
 
 }  // namespace ledra::ui

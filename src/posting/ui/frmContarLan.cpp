@@ -160,10 +160,6 @@ bool frmContarLan::Tecla(QKeyEvent* e) {
         accept();
         return true;
     }
-    if (e->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return true;
-    }
     return false;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/EdicoesAbertas.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -67,6 +68,8 @@ std::string Campo(Sessao& s, int posicao) {
 CadastroCcu::CadastroCcu(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setWindowTitle(QStringLiteral("Centros de Custo"));
     setObjectName(QStringLiteral("CadastroCcu"));
+    // while a cell is being typed every key is the grid's, F10 too
+    IgnoraTeclasEmEdicao(this);
 
     grade_ = new GradePlanilha(this);
     planilha::Pasta& g = grade_->SS();
@@ -540,10 +543,6 @@ bool CadastroCcu::Tecla(QKeyEvent* e) {
     }
     if (grade_->EmEdicao()) return k == Qt::Key_F2;
     ultimoShift_ = (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::AltModifier ? 4 : 0);
-    if (k == Qt::Key_F10 && m == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return true;
-    }
     if (k == Qt::Key_Escape && m == Qt::NoModifier) {
         reject();
         return true;

@@ -253,10 +253,6 @@ bool CadastroEmp::eventFilter(QObject* o, QEvent* e) {
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
         const bool editando = grade_->EmEdicao();
         if (k->key() == Qt::Key_F2 && editando) return true;
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {
             close();
             return true;

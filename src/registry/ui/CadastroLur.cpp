@@ -468,10 +468,6 @@ bool CadastroLur::eventFilter(QObject* o, QEvent* e) {
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
         const bool editando = grade_->EmEdicao() || lista_->EmEdicao();
         if (k->key() == Qt::Key_F2 && grade_->EmEdicao()) return true;
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {
             close();
             return true;

@@ -144,10 +144,6 @@ bool InserirCentro::InsereCentro() {
 
 bool InserirCentro::Tecla(QKeyEvent* e) {
     const auto m = e->modifiers() & ~Qt::KeypadModifier;
-    if (e->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return true;
-    }
     if (e->key() == Qt::Key_F && m == Qt::AltModifier) {
         reject();
         return true;

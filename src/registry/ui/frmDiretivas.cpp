@@ -273,10 +273,6 @@ bool frmDiretivas::eventFilter(QObject* o, QEvent* e) {
             reject();
             return true;
         }
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
         if (k->key() == Qt::Key_F2 && m == Qt::NoModifier && noArvore) {
             if (QTreeWidgetItem* no = arvore_->currentItem()) {
                 editandoRotulo_ = true;

@@ -147,10 +147,6 @@ bool frmOpcionais::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
         if (k->key() == Qt::Key_C && m == Qt::AltModifier) {
             reject();
             return true;

@@ -488,10 +488,6 @@ bool prnOpcionais::eventFilter(QObject* o, QEvent* e) {
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool semModificador = (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
-        if (k->key() == Qt::Key_F10 && semModificador) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
         if (k->key() == Qt::Key_F && (k->modifiers() & Qt::AltModifier)) {
             s_.Confirmado = false;
             reject();

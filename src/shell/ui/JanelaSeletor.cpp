@@ -7,25 +7,15 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/frmLocalizar.h"
 
 namespace ledra::ui {
 
-namespace {
+void JanelaSeletor::DefineCalculadora(Calculadora c) { ui::DefineCalculadora(std::move(c)); }
 
-JanelaSeletor::Calculadora& CalculadoraInstalada() {
-    static JanelaSeletor::Calculadora c;
-    return c;
-}
-
-}  // namespace
-
-void JanelaSeletor::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
-
-void JanelaSeletor::MostraCalculadora(QWidget* janela) {
-    if (const auto& c = CalculadoraInstalada()) c(janela);
-}
+void JanelaSeletor::MostraCalculadora(QWidget* janela) { ui::MostraCalculadora(janela); }
 
 JanelaSeletor::JanelaSeletor(QWidget* pai) : QDialog(pai) { setModal(true); }
 
@@ -67,10 +57,6 @@ bool JanelaSeletor::TeclaDaJanela(QKeyEvent* k, bool altFEmEdicao) {
     const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
     const bool editando = grade_ && grade_->EmEdicao();
     if (k->key() == Qt::Key_F2 && editando) return true;
-    if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-        MostraCalculadora(this);
-        return true;
-    }
     if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {
         close();
         return true;

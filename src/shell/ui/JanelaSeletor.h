@@ -34,7 +34,8 @@ public:
     // The calculator shown modally by F10.
     using Calculadora = std::function<void(QWidget* janela)>;
 
-    // One calculator for the whole program: every window that offers it on F10 shows this one.
+    // One calculator for the whole program: F10 shows this one over whatever window has the keys
+    // (the rule of the keys, platform/ui/TeclasDaJanela.h).
     static void DefineCalculadora(Calculadora c);
     // Shows the installed calculator over `janela`; nothing happens while none is installed.
     static void MostraCalculadora(QWidget* janela);
@@ -58,7 +59,7 @@ protected:
     // `instalado`, or the system's find dialog when none is installed.
     void MostraLocalizador(const Localizador& instalado, Sessao& sessao);
     // The keys every grid window sees before its controls: F2 swallowed while a cell edit is open,
-    // F10 the calculator, Esc closes unless an edit is open, Alt+F is the window's "Fechar"
+    // Esc closes unless an edit is open, Alt+F is the window's "Fechar"
     // (FechaPelaTecla; with `altFEmEdicao` false Alt+F does nothing while an edit is open). True
     // when handled.
     bool TeclaDaJanela(QKeyEvent* k, bool altFEmEdicao = true);

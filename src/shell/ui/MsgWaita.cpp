@@ -10,12 +10,14 @@
 
 #include "platform/Sessao.h"
 #include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
 MsgWaita::MsgWaita(Sessao& sessao, const TextosAguarde& textos, QWidget* dono)
     : QDialog(dono, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), s_(sessao) {
     setObjectName("MsgWaita");
+    MarcaTrabalhoEmCurso(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     // In front of the main window without taking the focus from the window the person works in.

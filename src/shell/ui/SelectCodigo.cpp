@@ -153,10 +153,6 @@ void SelectCodigo::MouseGrade(int& botao, int shift, long x, long y) {
 }
 
 bool SelectCodigo::Tecla(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return true;
-    }
     return false;
 }
 

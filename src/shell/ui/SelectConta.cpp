@@ -140,10 +140,6 @@ bool SelectConta::Tecla(QKeyEvent* e) {
         Fecha();
         return true;
     }
-    if (k == Qt::Key_F10 && m == Qt::NoModifier) {
-        MostraCalculadora(this);
-        return true;
-    }
     if (k == Qt::Key_F && semTeclado == Qt::AltModifier) {
         reject();
         return true;

@@ -145,10 +145,6 @@ bool SelectLote::Tecla(QObject* o, QKeyEvent* e) {
         Fecha();
         return true;
     }
-    if (k == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        MostraCalculadora(this);
-        return true;
-    }
     if (k == Qt::Key_F && m == Qt::AltModifier) {
         reject();
         return true;

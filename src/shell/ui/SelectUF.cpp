@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 
 namespace ledra::ui {
 
 SelectUF::SelectUF(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), sel_(sessao) {
     setWindowTitle(QStringLiteral("Seleção de UF"));
+    F10DaJanela(this);  // F10 does nothing here
     sel_.Carrega();
 
     MontaGrade(sel_.PastaGrade());

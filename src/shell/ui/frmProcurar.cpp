@@ -181,10 +181,6 @@ void frmProcurar::Proximo() {
 bool frmProcurar::Tecla(QKeyEvent* e) {
     const int k = e->key();
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    if (k == Qt::Key_F10 && m == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return true;
-    }
     if (k == Qt::Key_F && m == Qt::AltModifier) {
         reject();
         return true;

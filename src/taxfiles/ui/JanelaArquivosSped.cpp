@@ -190,10 +190,6 @@ bool JanelaArquivosSped::eventFilter(QObject* o, QEvent* e) {
 }
 
 void JanelaArquivosSped::keyPressEvent(QKeyEvent* e) {
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F10) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
     if (e->key() == Qt::Key_Escape && e->modifiers() != Qt::NoModifier) return;
     QDialog::keyPressEvent(e);
 }

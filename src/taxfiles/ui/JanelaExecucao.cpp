@@ -10,10 +10,6 @@
 namespace ledra::ui {
 
 void JanelaExecucao::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
     if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F) {
         if (!executando_) QDialog::reject();
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // The electronic-file windows whose run works inside the click of "Executar": Esc during the run
 // asks 2059 and, on Yes, asks the run to stop; the window does not close while the run works;
-// Alt+F closes it when idle; F10 shows the calculator.
+// Alt+F closes it when idle; F10 shows the calculator when idle (the program's rule).
 #include <QDialog>
 
 #include "posting/Processamento.h"

@@ -409,10 +409,6 @@ bool frmDRE::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers m = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (k->key() == Qt::Key_F2 && Editando()) return true;
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
         if (!Editando() && ((k->key() == Qt::Key_Escape && m == Qt::NoModifier) ||
                             (k->key() == Qt::Key_F && m == Qt::AltModifier))) {
             close();

@@ -19,7 +19,7 @@ DialogoProcuraTexto::DialogoProcuraTexto(QPlainTextEdit& texto, bool substituir,
     setWindowTitle(substituir ? QStringLiteral("Procura e Troca") : QStringLiteral("Procurar"));
     procurar_ = new QLineEdit(this);
     maiusculas_ = new QCheckBox(QStringLiteral("Diferenciar &maiúsculas e minúsculas"), this);
-    inteira_ = new QCheckBox(QStringLiteral("Somente &palavras inteiras"), this);
+    inteira_ = new QCheckBox(QStringLiteral("Somente palavras &inteiras"), this);
     situacao_ = new QLabel(this);
 
     auto* campos = new QFormLayout;
@@ -33,7 +33,7 @@ DialogoProcuraTexto::DialogoProcuraTexto(QPlainTextEdit& texto, bool substituir,
     campos->addRow(situacao_);
 
     auto* botoes = new QVBoxLayout;
-    auto* proxima = new QPushButton(QStringLiteral("Procurar &próxima"), this);
+    auto* proxima = new QPushButton(QStringLiteral("Procurar pró&xima"), this);
     proxima->setDefault(true);
     connect(proxima, &QPushButton::clicked, this, &DialogoProcuraTexto::ProcuraProxima);
     botoes->addWidget(proxima);

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "platform/ui/ServicoMensagensQt.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "tools/CalculadoraRPN.h"
 
 namespace ledra::ui {
@@ -108,6 +109,7 @@ HP::HP(CalculadoraRPN& estado, ServicoMensagens* mensagens, QWidget* pai)
     : QDialog(pai), estado_(estado), mensagens_(mensagens) {
     setObjectName(QStringLiteral("HP"));
     setWindowTitle(QStringLiteral("Calculadora"));
+    F10DaJanela(this);  // its keys are the calculator's own
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(Px(5520), Px(2925));
     setFocusPolicy(Qt::StrongFocus);

@@ -68,10 +68,6 @@ void frmCalendario::PreencheRotulo() {
 }
 
 bool frmCalendario::Tecla(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return true;
-    }
     return false;
 }
 

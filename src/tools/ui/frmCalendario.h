@@ -1,7 +1,7 @@
 #pragma once
 // The perpetual calendar `frmCalendario` ("Calendário"): a month view from 1 January 1753 to
 // 31 December 9999 that opens on today (the session's clock) and, under it, the chosen day in full
-// (tools/Calendario.h). The window sees keys before its controls: F10 shows the modal calculator.
+// (tools/Calendario.h). F10 shows the modal calculator, as in every window.
 #include <QDialog>
 
 class QCalendarWidget;

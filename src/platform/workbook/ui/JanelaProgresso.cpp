@@ -1,6 +1,7 @@
 #include "platform/workbook/ui/JanelaProgresso.h"
 
 #include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/ui/CaixaDesenho.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@ namespace ledra::ui {
 JanelaProgresso::JanelaProgresso(QWidget* dono) : QDialog(dono, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Processando..."));
+    MarcaTrabalhoEmCurso(this);
     setModal(false);
     // shown in front without taking the focus: Esc stays with the window whose run it stops
     setAttribute(Qt::WA_ShowWithoutActivating);

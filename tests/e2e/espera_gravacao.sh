@@ -15,7 +15,9 @@
 #      the cell in edit with "66" and the caret at its end ("1" typed makes it "661"), the keys
 #      typed meanwhile dropped;
 #   c) "77" and Enter; the person activates the waiting window with a click on it, and then its
-#      own Esc gives the save up: nothing stored, the cell in edit with "77".
+#      own Esc gives the save up: nothing stored, the cell in edit with "77";
+#   d) in the covers window's grid, batch 001's description typed over and Enter, the save given
+#      up by "Cancelar": nothing stored, the cell in edit with what was typed, the caret at its end.
 #
 #   espera_gravacao.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -153,6 +155,33 @@ ate 50 ativa_e "$espera" || erro "c: a janela de espera clicada não ficou ativa
 teclas Escape
 desistida c 77
 solta
+
+# d) The covers window's grid: batch 001's description typed over ("ABC") and Enter while the
+# other station writes, the save given up by "Cancelar": nothing stored, the cell in edit with
+# "ABC", the caret at its end.
+descricao() { campo "$lancamentos" "SELECT \"Descrição\" FROM CapaLote WHERE \"Mês\" = 1 AND Lote = 1"; }
+teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
+barreira
+foto d-capas
+segura d
+clica 300 133                        # batch 001's description
+digita ABC
+teclas Return
+espera_aberta d
+eval "$(xdotool getwindowgeometry --shell "$espera")"
+clica_na_espera $((WIDTH - 51)) $((HEIGHT - 24))   # its "Cancelar"
+ate 100 sumiu '^Aguardando para gravar$' || aborta "d: a janela de espera não fechou"
+sleep 1
+foto d-desistida
+solta
+[ "$(descricao)" = "MOVIMENTO DE JANEIRO" ] || erro "d: a descrição mudou para \"$(descricao)\" numa gravação desistida"
+digita 1
+sleep 0.3
+lido=$(texto_digitado)
+[ "$lido" = "ABC1" ] || erro "d: depois da desistência, \"1\" digitado deixa \"$lido\" na célula, não \"ABC1\""
+teclas Escape
+sleep 0.5
+[ "$(descricao)" = "MOVIMENTO DE JANEIRO" ] || erro "d: a descrição mudou para \"$(descricao)\" com Esc na célula"
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2

@@ -156,6 +156,38 @@ teclas Escape
 desistida c 77
 solta
 
+# e) The batch's card: entry 2's day typed ("09") and Alt+K while the other station writes, the
+# save given up by "Cancelar": nothing stored, the card keeps the day typed in its box, the caret
+# at its end.
+dia() { campo "$lancamentos" "SELECT Dia FROM \"Lançamentos\" WHERE Registro = 2"; }
+valor_da_linha2
+clica_em "$principal" 138 76         # the batch window's tool "Ficha"
+ficha=$(janela '^Ficha de Lançamento: [0-9]') || aborta "e: a ficha do lançamento não apareceu"
+ate 100 ativa_e "$ficha" || aborta "e: a ficha não ficou ativa"
+sleep 0.5
+segura e
+digita 09
+teclas alt+k
+espera_aberta e
+ativa_e "$ficha" || erro "e: a ficha perdeu as teclas para a janela de espera"
+eval "$(xdotool getwindowgeometry --shell "$espera")"
+clica_na_espera $((WIDTH - 51)) $((HEIGHT - 24))   # its "Cancelar"
+ate 100 sumiu '^Aguardando para gravar$' || aborta "e: a janela de espera não fechou"
+sleep 1
+foto e-desistida
+solta
+[ "$(dia)" = "5" ] || erro "e: o dia mudou para $(dia) numa gravação desistida"
+ate 50 ativa_e "$ficha" || erro "e: a ficha não voltou a ter as teclas"
+digita 1
+sleep 0.3
+lido=$(texto_digitado)
+[ "$lido" = "091" ] || erro "e: depois da desistência, \"1\" digitado deixa \"$lido\" no dia da ficha, não \"091\""
+foto e-fim
+teclas Escape
+if ate 20 visivel '^Ledra$'; then pergunta descartar alt+n; fi
+ate 100 sumiu '^Ficha de Lançamento' || aborta "e: a ficha não fechou"
+[ "$(dia)" = "5" ] || erro "e: o dia mudou para $(dia) com a ficha fechada sem gravar"
+
 # d) The covers window's grid: batch 001's description typed over ("ABC") and Enter while the
 # other station writes, the save given up by "Cancelar": nothing stored, the cell in edit with
 # "ABC", the caret at its end.

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "data/CamposTabelas.h"
+#include "data/EsperaGravacao.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
 #include "entries_card/FichaTeste.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/EscritaOutraEstacao.h"
@@ -35,15 +37,33 @@ protected:
     }
 };
 
-// The rewrite of a stored entry (not posted on saving), then a new one posted on saving.
+// The waiting window of the save, given up as soon as it shows (Cancelar).
+class EsperaDesistida : public JanelaEsperaGravacao {
+public:
+    void Abre(std::string_view) override { aberta = true; }
+    bool Cancelada() override { return aberta; }
+    void Fecha() override {}
+    bool aberta = false;
+};
+
+// The rewrite of a stored entry (not posted on saving), then a new one posted on saving; then the
+// rewrite with the save's waiting window, given up by the person: the same, but nothing is told
+// after it (the waiting window said what giving up does).
 TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWritten) {
     struct Caso {
         const char* qual;
         bool reescrita;
         bool contabiliza;
+        bool desiste;
     };
-    for (const Caso& c : {Caso{"stored entry rewritten", true, false}, Caso{"new entry, posted", false, true}}) {
+    EsperaDesistida janela;
+    for (const Caso& c : {Caso{"stored entry rewritten", true, false, false}, Caso{"new entry, posted", false, true, false},
+                          Caso{"stored entry rewritten, its wait given up", true, false, true}}) {
         SCOPED_TRACE(c.qual);
+        if (c.desiste) {
+            sessao->EsperaGravacao = &janela;
+            InstalaEsperaGravacao(*sessao, *sessao->Conexao);
+        }
         Config().Opcoes.ContabilizaInsercao = c.contabiliza;
         const long antes = ContaLancamentos();
         long registro = 0;
@@ -63,6 +83,7 @@ TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWrit
         f->Alterado = true;
         const DadosFicha digitado = f->Dados;
         const long total = ContaLancamentos();
+        const double debito = DebitoMarco(kCaixa);
 
         CampoFicha foco = CampoFicha::Dia;
         ResultadoConfirmacao r;
@@ -72,9 +93,15 @@ TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWrit
             mensagens.Limpa();
             r = f->ConfirmaFicha(foco);
         }
+        sessao->EsperaGravacao = nullptr;
         EXPECT_EQ(r, ResultadoConfirmacao::Falhou);
-        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{MsgFichaOutraEstacaoGravando});
-        EXPECT_EQ(mensagens.chamadas.back().texto, kTextoOutraEstacao);
+        if (c.desiste) {
+            EXPECT_TRUE(janela.aberta);
+            EXPECT_TRUE(mensagens.Numeros().empty()) << "a box after the save given up: " << mensagens.Numeros()[0];
+        } else {
+            ASSERT_EQ(mensagens.Numeros(), std::vector<int>{MsgFichaOutraEstacaoGravando});
+            EXPECT_EQ(mensagens.chamadas.back().texto, kTextoOutraEstacao);
+        }
         // A contention, not an error: nothing in the error log.
         EXPECT_TRUE(erros.registros.empty());
         EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
@@ -90,7 +117,7 @@ TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWrit
 
         // Nothing written.
         EXPECT_EQ(ContaLancamentos(), total);
-        EXPECT_EQ(DebitoMarco(kCaixa), 0);
+        EXPECT_EQ(DebitoMarco(kCaixa), debito);
         if (c.reescrita) {
             ASSERT_TRUE(LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true));
             EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(db::campos::Lancamentos::Valor).ComoDouble(), 10);
@@ -104,7 +131,7 @@ TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWrit
         EXPECT_EQ(ContaLancamentos(), c.reescrita ? total : antes + 1);
         ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f->Dados.Registro, 0, 0, -1, true));
         EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(db::campos::Lancamentos::Valor).ComoDouble(), 25);
-        EXPECT_EQ(DebitoMarco(kCaixa), c.contabiliza ? 25 : 0);
+        EXPECT_EQ(DebitoMarco(kCaixa), debito + (c.contabiliza ? 25 : 0));
     }
 }
 

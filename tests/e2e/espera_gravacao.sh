@@ -16,7 +16,9 @@
 #      typed meanwhile dropped;
 #   c) "77" and Enter; the person activates the waiting window with a click on it, and then its
 #      own Esc gives the save up: nothing stored, the cell in edit with "77";
-#   d) in the covers window's grid, batch 001's description typed over and Enter, the save given
+#   d) in the batch's card, the day typed and Alt+K, the save given up by "Cancelar": no box after
+#      it, the day box with what was typed, the caret at its end;
+#   e) in the covers window's grid, batch 001's description typed over and Enter, the save given
 #      up by "Cancelar": nothing stored, the cell in edit with what was typed, the caret at its end.
 #
 #   espera_gravacao.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
@@ -156,64 +158,64 @@ teclas Escape
 desistida c 77
 solta
 
-# e) The batch's card: entry 2's day typed ("09") and Alt+K while the other station writes, the
+# d) The batch's card: entry 2's day typed ("09") and Alt+K while the other station writes, the
 # save given up by "Cancelar": nothing stored, the card keeps the day typed in its box, the caret
-# at its end.
+# at its end (BackSpace leaves "0").
 dia() { campo "$lancamentos" "SELECT Dia FROM \"Lançamentos\" WHERE Registro = 2"; }
 valor_da_linha2
 clica_em "$principal" 138 76         # the batch window's tool "Ficha"
-ficha=$(janela '^Ficha de Lançamento: [0-9]') || aborta "e: a ficha do lançamento não apareceu"
-ate 100 ativa_e "$ficha" || aborta "e: a ficha não ficou ativa"
+ficha=$(janela '^Ficha de Lançamento: [0-9]') || aborta "d: a ficha do lançamento não apareceu"
+ate 100 ativa_e "$ficha" || aborta "d: a ficha não ficou ativa"
 sleep 0.5
-segura e
+segura d
 digita 09
 teclas alt+k
-espera_aberta e
-ativa_e "$ficha" || erro "e: a ficha perdeu as teclas para a janela de espera"
-eval "$(xdotool getwindowgeometry --shell "$espera")"
-clica_na_espera $((WIDTH - 51)) $((HEIGHT - 24))   # its "Cancelar"
-ate 100 sumiu '^Aguardando para gravar$' || aborta "e: a janela de espera não fechou"
-sleep 1
-foto e-desistida
-solta
-[ "$(dia)" = "5" ] || erro "e: o dia mudou para $(dia) numa gravação desistida"
-ate 50 ativa_e "$ficha" || erro "e: a ficha não voltou a ter as teclas"
-digita 1
-sleep 0.3
-lido=$(texto_digitado)
-[ "$lido" = "091" ] || erro "e: depois da desistência, \"1\" digitado deixa \"$lido\" no dia da ficha, não \"091\""
-foto e-fim
-teclas Escape
-if ate 20 visivel '^Ledra$'; then pergunta descartar alt+n; fi
-ate 100 sumiu '^Ficha de Lançamento' || aborta "e: a ficha não fechou"
-[ "$(dia)" = "5" ] || erro "e: o dia mudou para $(dia) com a ficha fechada sem gravar"
-
-# d) The covers window's grid: batch 001's description typed over ("ABC") and Enter while the
-# other station writes, the save given up by "Cancelar": nothing stored, the cell in edit with
-# "ABC", the caret at its end.
-descricao() { campo "$lancamentos" "SELECT \"Descrição\" FROM CapaLote WHERE \"Mês\" = 1 AND Lote = 1"; }
-teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
-barreira
-foto d-capas
-segura d
-clica 300 133                        # batch 001's description
-digita ABC
-teclas Return
 espera_aberta d
+ativa_e "$ficha" || erro "d: a ficha perdeu as teclas para a janela de espera"
 eval "$(xdotool getwindowgeometry --shell "$espera")"
 clica_na_espera $((WIDTH - 51)) $((HEIGHT - 24))   # its "Cancelar"
 ate 100 sumiu '^Aguardando para gravar$' || aborta "d: a janela de espera não fechou"
 sleep 1
 foto d-desistida
 solta
-[ "$(descricao)" = "MOVIMENTO DE JANEIRO" ] || erro "d: a descrição mudou para \"$(descricao)\" numa gravação desistida"
+[ "$(dia)" = "5" ] || erro "d: o dia mudou para $(dia) numa gravação desistida"
+ate 50 ativa_e "$ficha" || erro "d: a ficha não voltou a ter as teclas"
+teclas BackSpace                     # the day takes two digits: the caret's place told by a BackSpace
+sleep 0.3
+lido=$(texto_digitado)
+[ "$lido" = "0" ] || erro "d: depois da desistência, BackSpace deixa \"$lido\" no dia da ficha, não \"0\""
+foto d-fim
+teclas Escape
+if ate 20 visivel '^Ledra$'; then pergunta descartar alt+n; fi
+ate 100 sumiu '^Ficha de Lançamento' || aborta "d: a ficha não fechou"
+[ "$(dia)" = "5" ] || erro "d: o dia mudou para $(dia) com a ficha fechada sem gravar"
+
+# e) The covers window's grid: batch 001's description typed over ("ABC") and Enter while the
+# other station writes, the save given up by "Cancelar": nothing stored, the cell in edit with
+# "ABC", the caret at its end.
+descricao() { campo "$lancamentos" "SELECT \"Descrição\" FROM CapaLote WHERE \"Mês\" = 1 AND Lote = 1"; }
+teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
+barreira
+foto e-capas
+segura e
+clica 300 133                        # batch 001's description
+digita ABC
+teclas Return
+espera_aberta e
+eval "$(xdotool getwindowgeometry --shell "$espera")"
+clica_na_espera $((WIDTH - 51)) $((HEIGHT - 24))   # its "Cancelar"
+ate 100 sumiu '^Aguardando para gravar$' || aborta "e: a janela de espera não fechou"
+sleep 1
+foto e-desistida
+solta
+[ "$(descricao)" = "MOVIMENTO DE JANEIRO" ] || erro "e: a descrição mudou para \"$(descricao)\" numa gravação desistida"
 digita 1
 sleep 0.3
 lido=$(texto_digitado)
-[ "$lido" = "ABC1" ] || erro "d: depois da desistência, \"1\" digitado deixa \"$lido\" na célula, não \"ABC1\""
+[ "$lido" = "ABC1" ] || erro "e: depois da desistência, \"1\" digitado deixa \"$lido\" na célula, não \"ABC1\""
 teclas Escape
 sleep 0.5
-[ "$(descricao)" = "MOVIMENTO DE JANEIRO" ] || erro "d: a descrição mudou para \"$(descricao)\" com Esc na célula"
+[ "$(descricao)" = "MOVIMENTO DE JANEIRO" ] || erro "e: a descrição mudou para \"$(descricao)\" com Esc na célula"
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/EsperaGravacao.h"
 #include "data/Localiza.h"
@@ -16,6 +18,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/EscritaOutraEstacao.h"
+#include "support/OutraEstacao.h"
 
 namespace ledra::teste {
 namespace {
@@ -55,11 +58,15 @@ TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWrit
         bool reescrita;
         bool contabiliza;
         bool desiste;
+        bool leitura;  // the other station reads the chart instead: the save's commit waits for it
     };
     EsperaDesistida janela;
-    for (const Caso& c : {Caso{"stored entry rewritten", true, false, false}, Caso{"new entry, posted", false, true, false},
-                          Caso{"stored entry rewritten, its wait given up", true, false, true}}) {
+    for (const Caso& c : {Caso{"stored entry rewritten", true, false, false, false},
+                          Caso{"new entry, posted", false, true, false, false},
+                          Caso{"stored entry rewritten, its wait given up", true, false, true, false},
+                          Caso{"new entry, posted, its commit's wait for a read given up", false, true, true, true}}) {
         SCOPED_TRACE(c.qual);
+        janela.aberta = false;
         if (c.desiste) {
             sessao->EsperaGravacao = &janela;
             InstalaEsperaGravacao(*sessao, *sessao->Conexao);
@@ -88,8 +95,17 @@ TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWrit
         CampoFicha foco = CampoFicha::Dia;
         ResultadoConfirmacao r;
         {
-            EscritaOutraEstacao outra(*sessao);
-            ASSERT_TRUE(outra.Segura());
+            std::optional<EscritaOutraEstacao> outra;
+            std::optional<OutraEstacao> leitora;
+            if (c.leitura) {
+                leitora.emplace(raiz, kEmpresa, kAno);
+                ASSERT_TRUE(leitora->Aberta() && AbreFonte(leitora->s, false));
+                leitora->s.Fonte.TabPlano->Index("PrimaryKey");
+                leitora->s.Fonte.TabPlano->MoveFirst();
+            } else {
+                outra.emplace(*sessao);
+                ASSERT_TRUE(outra->Segura());
+            }
             mensagens.Limpa();
             r = f->ConfirmaFicha(foco);
         }

@@ -1,7 +1,9 @@
 // The entry card's save while another station holds a write on the company: the save waits as
 // long as the engine waits, then fails like any failed save. The card keeps everything typed, the
 // person reads that another station is writing and to confirm again, nothing is written; once the
-// other station is done, confirming again saves the entry.
+// other station is done, confirming again saves the entry. A save whose wait the person gave up in
+// its waiting window (its start, or its commit waiting for another station's read) is the same
+// failed save, told by nothing more.
 #include <gtest/gtest.h>
 
 #include <memory>

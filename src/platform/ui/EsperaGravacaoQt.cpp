@@ -82,9 +82,10 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
         case QEvent::ContextMenu: {
+            // Refused at the window, before the widget clicked could take the focus: the keys
+            // held go where they were going.
             if (!esperando_) return false;
-            auto* w = qobject_cast<QWidget*>(o);
-            return w && !NaEspera(o);
+            return (o->isWidgetType() || o->isWindowType()) && !NaEspera(o);
         }
         default: return false;
         }

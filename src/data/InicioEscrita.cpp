@@ -31,6 +31,9 @@ int ComecaEscrita(Sessao& s, db::Conexao& con, int mensagemOcupada, int mensagem
         IniciaEscrita(con);
         return 0;
     } catch (const EscritaNaoIniciada& e) {
+        // A wait the person gave up (Cancelar in the waiting window) was said where it was given
+        // up: nothing more to tell, and the window keeps what was typed.
+        if (e.numero == db::ERRO_CANCELADO) return e.numero;
         int numero = mensagemOcupada;
         if (ExecucaoDaEstacao(e)) {
             numero = db::ERRO_EXECUCAO_DA_ESTACAO;

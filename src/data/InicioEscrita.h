@@ -43,8 +43,9 @@ bool ExecucaoDaEstacao(const std::exception& e);
 // Begins the write of a window: 0 when it began. When another station holds the company's write,
 // `mensagemOcupada` is shown (a contention, not an error: nothing goes to the error log), and when
 // a run of this station is under way in another window, its own message (5822, nothing logged);
-// any other failure of the start goes to the error reporter, then `mensagemFalha` is shown (0:
-// nothing more). Either way the failure's number is answered (db::ERRO_BLOQUEADO for the other station)
+// a start the person gave up in its waiting window (db::ERRO_CANCELADO) tells nothing more; any
+// other failure of the start goes to the error reporter, then `mensagemFalha` is shown (0: nothing
+// more). Either way the failure's number is answered (db::ERRO_BLOQUEADO for the other station)
 // with no transaction begun, and the caller returns its failed write with the window as it was.
 int ComecaEscrita(Sessao& s, db::Conexao& con, int mensagemOcupada = MsgEmpresaOcupada, int mensagemFalha = 0);
 

@@ -883,6 +883,8 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
             desfaz();
         } catch (const db::ErroBanco&) {
         }
+        // A commit whose wait the person gave up in its waiting window: said there, nothing more.
+        if (e.numero == db::ERRO_CANCELADO) return ResultadoConfirmacao::Falhou;
         if (S.Erros) S.Erros->RegistraErro(e.numero, e.what());
         Mostra(S, MsgFichaGravacaoFalhou);
         return ResultadoConfirmacao::Falhou;

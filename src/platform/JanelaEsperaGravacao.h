@@ -1,8 +1,9 @@
 #pragma once
 // The window a save shows while its commit waits for other stations' reads of the company (when
 // and with which text: data/EsperaGravacao.h): the text, a "Cancelar" button, and the event pump
-// of the wait. The window layer implements it modal over the program's windows, so that nothing
-// else of the program starts while the save's transaction is open; tests replace it.
+// of the wait. The window layer refuses clicks on the program's other windows while it is shown,
+// so that nothing else of the program starts while the save's transaction is open, and holds the
+// keys typed meanwhile for after the save (platform/ui/EsperaGravacaoQt.h); tests replace it.
 #include <string_view>
 
 namespace ledra {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -133,6 +134,64 @@ TEST_F(EsperaGravacaoTeste, TheWaitingWindowSaysWhetherTheOtherStationWritesOrRe
         EXPECT_FALSE(p.NoMatch()) << "the save is not in the books";
         sessao->Conexao->LiberaLeituras();
     }
+}
+
+// The person gives the save's wait up ("Cancelar" in the waiting window) while the other station
+// writes: nothing begun, nothing written, and nothing told or logged after it, by either start of a
+// window's write (a start with a failure message of its own, as the entry card's, included): the
+// waiting window said what giving up does, and the window keeps what was typed.
+TEST_F(EsperaGravacaoTeste, ASaveGivenUpInItsWaitTellsNothingMore) {
+    // The waiting window as the person answers it: given up as soon as it is shown.
+    struct EsperaDesistida : JanelaEsperaGravacao {
+        void Abre(std::string_view) override { aberta = true; }
+        bool Cancelada() override { return aberta; }
+        void Fecha() override {}
+        bool aberta = false;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<int(Sessao&)> grava;  // the start's failure number, 0 when it began
+    };
+    const Caso casos[] = {
+        {"a start with a failure message of its own",
+         [](Sessao& s) { return ComecaEscrita(s, *s.Conexao, MsgEmpresaOcupada, 5054); }},
+        {"the scope transaction's start, reported by its handler",
+         [](Sessao& s) {
+             try {
+                 db::Transacao t(*s.Conexao, IniciaEscrita);
+                 return 0;
+             } catch (const std::exception& e) {
+                 RelataFalhaEscrita(s, e);
+                 const auto* b = dynamic_cast<const db::ErroBanco*>(&e);
+                 return b ? b->numero : -1;
+             }
+         }},
+    };
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    ProcessoEstacao outra([this](ProcessoEstacao::Canal& c) { OutraEstacaoEm(c); });
+    ASSERT_EQ(outra.Resposta(milliseconds(30000)), 'P');
+    ASSERT_TRUE(AbreGeral(*sessao, false) && AbreFonte(*sessao, false));
+    sessao->Conexao->LiberaLeituras();
+    ASSERT_TRUE(outra.Manda('E'));
+    ASSERT_EQ(outra.Resposta(milliseconds(30000)), 'E');
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        EsperaDesistida janela;
+        sessao->EsperaGravacao = &janela;
+        mensagens.Limpa();
+        erros.registros.clear();
+        EXPECT_EQ(caso.grava(*sessao), db::ERRO_CANCELADO);
+        sessao->EsperaGravacao = nullptr;
+        EXPECT_TRUE(janela.aberta);
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+        EXPECT_TRUE(mensagens.Numeros().empty()) << "a box told the save given up: " << mensagens.Numeros()[0];
+        EXPECT_TRUE(erros.registros.empty());
+        sessao->Conexao->LiberaLeituras();
+    }
+    ASSERT_TRUE(outra.Manda('F'));
+    EXPECT_EQ(outra.Resposta(milliseconds(30000)), 'F');
 }
 
 // A window's write started while a run of this station lets events through inside its own

@@ -1,19 +1,26 @@
 // The entry card's save while another station holds a write on the company: the save waits as
 // long as the engine waits, then fails like any failed save. The card keeps everything typed, the
 // person reads that another station is writing and to confirm again, nothing is written; once the
-// other station is done, confirming again saves the entry.
+// other station is done, confirming again saves the entry. A save whose wait the person gave up in
+// its waiting window (its start, or its commit waiting for another station's read) is the same
+// failed save, told by nothing more.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/EsperaGravacao.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
 #include "entries_card/FichaTeste.h"
+#include "platform/JanelaEsperaGravacao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/EscritaOutraEstacao.h"
+#include "support/OutraEstacao.h"
 
 namespace ledra::teste {
 namespace {
@@ -35,15 +42,37 @@ protected:
     }
 };
 
-// The rewrite of a stored entry (not posted on saving), then a new one posted on saving.
+// The waiting window of the save, given up as soon as it shows (Cancelar).
+class EsperaDesistida : public JanelaEsperaGravacao {
+public:
+    void Abre(std::string_view) override { aberta = true; }
+    bool Cancelada() override { return aberta; }
+    void Fecha() override {}
+    bool aberta = false;
+};
+
+// The rewrite of a stored entry (not posted on saving), then a new one posted on saving; then the
+// rewrite with the save's waiting window, given up by the person: the same, but nothing is told
+// after it (the waiting window said what giving up does).
 TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWritten) {
     struct Caso {
         const char* qual;
         bool reescrita;
         bool contabiliza;
+        bool desiste;
+        bool leitura;  // the other station reads the chart instead: the save's commit waits for it
     };
-    for (const Caso& c : {Caso{"stored entry rewritten", true, false}, Caso{"new entry, posted", false, true}}) {
+    EsperaDesistida janela;
+    for (const Caso& c : {Caso{"stored entry rewritten", true, false, false, false},
+                          Caso{"new entry, posted", false, true, false, false},
+                          Caso{"stored entry rewritten, its wait given up", true, false, true, false},
+                          Caso{"new entry, posted, its commit's wait for a read given up", false, true, true, true}}) {
         SCOPED_TRACE(c.qual);
+        janela.aberta = false;
+        if (c.desiste) {
+            sessao->EsperaGravacao = &janela;
+            InstalaEsperaGravacao(*sessao, *sessao->Conexao);
+        }
         Config().Opcoes.ContabilizaInsercao = c.contabiliza;
         const long antes = ContaLancamentos();
         long registro = 0;
@@ -63,18 +92,34 @@ TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWrit
         f->Alterado = true;
         const DadosFicha digitado = f->Dados;
         const long total = ContaLancamentos();
+        const double debito = DebitoMarco(kCaixa);
 
         CampoFicha foco = CampoFicha::Dia;
         ResultadoConfirmacao r;
         {
-            EscritaOutraEstacao outra(*sessao);
-            ASSERT_TRUE(outra.Segura());
+            std::optional<EscritaOutraEstacao> outra;
+            std::optional<OutraEstacao> leitora;
+            if (c.leitura) {
+                leitora.emplace(raiz, kEmpresa, kAno);
+                ASSERT_TRUE(leitora->Aberta() && AbreFonte(leitora->s, false));
+                leitora->s.Fonte.TabPlano->Index("PrimaryKey");
+                leitora->s.Fonte.TabPlano->MoveFirst();
+            } else {
+                outra.emplace(*sessao);
+                ASSERT_TRUE(outra->Segura());
+            }
             mensagens.Limpa();
             r = f->ConfirmaFicha(foco);
         }
+        sessao->EsperaGravacao = nullptr;
         EXPECT_EQ(r, ResultadoConfirmacao::Falhou);
-        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{MsgFichaOutraEstacaoGravando});
-        EXPECT_EQ(mensagens.chamadas.back().texto, kTextoOutraEstacao);
+        if (c.desiste) {
+            EXPECT_TRUE(janela.aberta);
+            EXPECT_TRUE(mensagens.Numeros().empty()) << "a box after the save given up: " << mensagens.Numeros()[0];
+        } else {
+            ASSERT_EQ(mensagens.Numeros(), std::vector<int>{MsgFichaOutraEstacaoGravando});
+            EXPECT_EQ(mensagens.chamadas.back().texto, kTextoOutraEstacao);
+        }
         // A contention, not an error: nothing in the error log.
         EXPECT_TRUE(erros.registros.empty());
         EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
@@ -90,7 +135,7 @@ TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWrit
 
         // Nothing written.
         EXPECT_EQ(ContaLancamentos(), total);
-        EXPECT_EQ(DebitoMarco(kCaixa), 0);
+        EXPECT_EQ(DebitoMarco(kCaixa), debito);
         if (c.reescrita) {
             ASSERT_TRUE(LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true));
             EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(db::campos::Lancamentos::Valor).ComoDouble(), 10);
@@ -104,7 +149,7 @@ TEST_F(CardWhileAnotherStationWrites, TheSaveFailsKeepingTheCardAndNothingIsWrit
         EXPECT_EQ(ContaLancamentos(), c.reescrita ? total : antes + 1);
         ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f->Dados.Registro, 0, 0, -1, true));
         EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(db::campos::Lancamentos::Valor).ComoDouble(), 25);
-        EXPECT_EQ(DebitoMarco(kCaixa), c.contabiliza ? 25 : 0);
+        EXPECT_EQ(DebitoMarco(kCaixa), debito + (c.contabiliza ? 25 : 0));
     }
 }
 

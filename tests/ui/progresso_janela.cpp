@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -101,14 +103,27 @@ private slots:
 
     void DuranteUmaExecucaoOsCliquesNaoChegamAsOutrasJanelas() {
         QWidget principal;
+        auto* caixa = new QLineEdit(&principal);
         auto* botao = new QPushButton(QStringLiteral("Relatório"), &principal);
+        auto* leiaute = new QVBoxLayout(&principal);
+        leiaute->addWidget(caixa);
+        leiaute->addWidget(botao);
         principal.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        caixa->setFocus();
         QSignalSpy clicou(botao, &QPushButton::clicked);
         ProgressoQt progresso(&principal);
         progresso.Abre("x");
         QTest::mouseClick(botao, Qt::LeftButton);
         QCOMPARE(clicou.count(), 0);  // no second run from inside the pump
+        // the same click as the window system hands it, to the window: nor does it take the focus
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        caixa->setFocus();
+        QTest::mouseClick(principal.windowHandle(), Qt::LeftButton, {}, botao->mapTo(&principal, botao->rect().center()));
+        QCOMPARE(clicou.count(), 0);
+        QVERIFY(caixa->hasFocus());
         progresso.ProcessaEventos();
         progresso.Fecha();
         QTest::mouseClick(botao, Qt::LeftButton);

@@ -30,6 +30,7 @@
 #include "entries/ui/LanPadrao.h"
 #include "platform/RegistroErros.h"
 #include "platform/ui/AtivaJanela.h"
+#include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -854,6 +855,7 @@ void LanFichaJanela::DistribuiCentros(int lado) {
 }
 
 bool LanFichaJanela::Salva() {
+    const unsigned desistidas = GravacoesDesistidas();
     CampoFicha foco = CampoFicha::Nenhum;
     const ResultadoConfirmacao r = f_->ConfirmaFicha(foco);
     if (r == ResultadoConfirmacao::Gravado) {
@@ -882,6 +884,9 @@ bool LanFichaJanela::Salva() {
         HabilitaCamposFicha();
     }
     if (foco != CampoFicha::Nenhum) Foco(foco);
+    // The save given up in its waiting window: the field that has the keys keeps what was typed,
+    // the caret at its end, not selected as the card drawn again selects it.
+    else if (auto* e = qobject_cast<QLineEdit*>(atual_); e && GravacoesDesistidas() != desistidas) e->end(false);
     return false;
 }
 

@@ -19,6 +19,7 @@
 #include "shell/ui/frmLocalizar.h"
 #include "shell/ui/frmProcurar.h"
 #include "platform/ui/EdicaoDeItens.h"
+#include "platform/ui/EsperaGravacaoQt.h"
 
 namespace ledra::ui {
 
@@ -208,9 +209,24 @@ void VisaoLancamentos::ReabreRecusado(const QModelIndex& item, const QString& te
     });
 }
 
+void VisaoLancamentos::commitData(QWidget* editor) {
+    const unsigned desistidas = GravacoesDesistidas();
+    QTableView::commitData(editor);
+    if (GravacoesDesistidas() != desistidas) desistida_ = true;
+}
+
 void VisaoLancamentos::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) {
     const QModelIndex item = editado_.isValid() ? QModelIndex(editado_) : currentIndex();
     const QString texto = digitado_;
+    if (std::exchange(desistida_, false)) {
+        // Nothing was stored, as the person chose: the item stays in edit with what was typed,
+        // the caret at its end, for them to save it again or drop it with Esc.
+        recusada_ = false;
+        deixado_ = QPersistentModelIndex();
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        ReabreRecusado(item, texto);
+        return;
+    }
     if (mudandoItem_ || dica == QAbstractItemDelegate::NoHint) {
         // The cursor moving off the item (judged once it moved), or the focus leaving it: a click
         // on another item (judged as the cursor moves, in the same event) or a command, which asks

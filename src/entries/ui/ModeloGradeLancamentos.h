@@ -92,6 +92,7 @@ public:
 
 protected:
     bool edit(const QModelIndex& indice, EditTrigger gatilho, QEvent* evento) override;
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) override;
     void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
 
@@ -99,6 +100,9 @@ private:
     // Opens the edit of `item` again with `texto`, the cursor back on it.
     void ReabreRecusado(const QModelIndex& item, const QString& texto);
     bool recusada_ = false;
+    // The item's save waited for another station and the person gave it up: the edit opens again
+    // with what was typed, whatever key or click ended it.
+    bool desistida_ = false;
     bool mudandoItem_ = false;  // inside currentChanged, which commits the item the cursor leaves
     QPersistentModelIndex editado_;  // the item whose edit is open
     // What was typed in it: the commit of a refused value puts the entry's own back into the

@@ -1,18 +1,38 @@
 #include "platform/ui/EsperaGravacaoQt.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <deque>
+#include <map>
+#include <utility>
+
+#include "platform/ui/FerramentaPropria.h"
+
+// Hands a key to a window as the window system does (its shortcuts first, then the window's focus
+// widget), so that a key held during a wait goes where it would have gone without it. Exported by
+// Qt's GUI library for its test library, which drives windows the same way.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* janela, QEvent::Type tipo, int tecla, Qt::KeyboardModifiers modificadores,
+                                    const QString& texto, bool repetida, ushort quantas);
 
 namespace ledra::ui {
 
 namespace {
 
-// Esc and the close button give the wait up as Cancelar does; the window itself goes when the
-// wait ends, not before.
+bool emEspera = false;
+unsigned desistidas = 0;
+
+// Esc and the close button give the wait up as Cancelar does (the keys reach the window only once
+// the person activated it); the window itself goes when the wait ends, not before.
 class DialogoEspera : public QDialog {
 public:
     DialogoEspera(QWidget* dono, bool& cancelada) : QDialog(dono), cancelada_(cancelada) {}
@@ -22,7 +42,139 @@ private:
     bool& cancelada_;
 };
 
+// The keys of the program while a save waits, and the clicks refused meanwhile.
+class RetencaoDeTeclas : public QObject {
+public:
+    static RetencaoDeTeclas& Instancia() {
+        static auto* r = new RetencaoDeTeclas;  // lives as long as the program's event loop
+        return *r;
+    }
+
+    void Comeca(QWidget* espera) {
+        espera_ = espera;
+        esperando_ = true;
+        if (!instalada_) {
+            qApp->installEventFilter(this);
+            instalada_ = true;
+        }
+    }
+
+    void Termina(bool gravada) {
+        esperando_ = false;
+        espera_ = nullptr;
+        if (!gravada) {
+            fila_.clear();
+            pressionadas_.clear();
+            return;
+        }
+        // once the handler that saved is over (the cursor moved on by the key that saved)
+        if (!fila_.empty()) AgendaEntrega(0);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: return Tecla(o, static_cast<QKeyEvent*>(e));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: {
+            // Refused at the window, before the widget clicked could take the focus: the keys
+            // held go where they were going.
+            if (!esperando_) return false;
+            return (o->isWidgetType() || o->isWindowType()) && !NaEspera(o);
+        }
+        default: return false;
+        }
+    }
+
+private:
+    struct TeclaRetida {
+        QEvent::Type tipo;
+        int tecla;
+        Qt::KeyboardModifiers modificadores;
+        QString texto;
+        bool repetida;
+        ushort quantas;
+    };
+
+    static int NivelLaco() { return QThread::currentThread()->loopLevel(); }
+
+    bool NaEspera(QObject* o) const {
+        if (!espera_) return false;
+        if (auto* w = qobject_cast<QWidget*>(o)) return w == espera_ || espera_->isAncestorOf(w);
+        return o == espera_->windowHandle();
+    }
+
+    bool Tecla(QObject* o, QKeyEvent* k) {
+        if (!esperando_ && fila_.empty()) return false;
+        // a key being delivered from the queue, in the loop it was delivered from
+        if (entregando_ >= 0 && entregando_ == NivelLaco()) return false;
+        // the waiting window the person activated takes its own keys
+        if (esperando_ && espera_ && espera_->isActiveWindow() && NaEspera(o)) return false;
+        if (k->type() == QEvent::ShortcutOverride) {
+            // taken as the widget's own: no shortcut acts, and the key comes as a key, held below
+            k->accept();
+            return true;
+        }
+        if (k->type() == QEvent::KeyPress) {
+            ++pressionadas_[k->key()];
+        } else {
+            // a release whose press went before the wait (the key that saved) is nobody's
+            auto p = pressionadas_.find(k->key());
+            if (p == pressionadas_.end()) return true;
+            if (--p->second == 0) pressionadas_.erase(p);
+        }
+        fila_.push_back({k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count())});
+        return true;
+    }
+
+    void AgendaEntrega(int ms) {
+        QTimer::singleShot(ms, this, [this] { EntregaProxima(); });
+    }
+
+    void EntregaProxima() {
+        if (esperando_ || fila_.empty()) return;
+        QWindow* destino = QGuiApplication::focusWindow();
+        if (!destino || !destino->isVisible()) {
+            // between two windows (the waiting window the person activated has just gone): the
+            // keys wait for the window the window system activates next, a few seconds at most
+            if (++semDestino_ < 60) {
+                AgendaEntrega(50);
+                return;
+            }
+            fila_.clear();
+            pressionadas_.clear();
+            semDestino_ = 0;
+            return;
+        }
+        semDestino_ = 0;
+        const TeclaRetida t = fila_.front();
+        fila_.pop_front();
+        // the next one after this one's handling, in the loop of a box it may open
+        if (!fila_.empty()) AgendaEntrega(0);
+        const int antes = std::exchange(entregando_, NivelLaco());
+        qt_handleKeyEvent(destino, t.tipo, t.tecla, t.modificadores, t.texto, t.repetida, t.quantas);
+        entregando_ = antes;
+    }
+
+    QPointer<QWidget> espera_;
+    bool esperando_ = false;
+    bool instalada_ = false;
+    std::deque<TeclaRetida> fila_;
+    std::map<int, int> pressionadas_;  // keys pressed while held, whose release is held too
+    int entregando_ = -1;              // the event loop level of the key being delivered
+    int semDestino_ = 0;
+};
+
 }  // namespace
+
+bool GravacaoEmEspera() { return emEspera; }
+
+unsigned GravacoesDesistidas() { return desistidas; }
 
 EsperaGravacaoQt::~EsperaGravacaoQt() { Fecha(); }
 
@@ -36,7 +188,11 @@ void EsperaGravacaoQt::Abre(std::string_view texto) {
     auto* janela = new DialogoEspera(principal_, cancelada_);
     janela->setObjectName("EsperaGravacao");
     janela->setWindowTitle(QStringLiteral("Aguardando para gravar"));
-    janela->setWindowModality(Qt::ApplicationModal);
+    // In front of the main window without taking the keys: the person typing on does not give the
+    // save up without knowing it.
+    janela->setAttribute(Qt::WA_ShowWithoutActivating);
+    // and activated by the person, a cell or a box left in edit under it is not left
+    MarcaFerramentaPropria(janela);
     texto_ = new QLabel(t, janela);
     texto_->setObjectName("Texto");
     texto_->setWordWrap(true);
@@ -50,11 +206,14 @@ void EsperaGravacaoQt::Abre(std::string_view texto) {
     corpo->addWidget(texto_);
     corpo->addLayout(botoes);
     janela->setMinimumWidth(360);
+    // the button has the window's focus for when the person activates it
+    janela->setFocusProxy(cancelar);
+    cancelar->setFocus();
     janela_ = janela;
+    emEspera = true;
+    RetencaoDeTeclas::Instancia().Comeca(janela);
     janela->show();
     janela->raise();
-    janela->activateWindow();
-    cancelar->setFocus();
 }
 
 bool EsperaGravacaoQt::Cancelada() {
@@ -63,9 +222,15 @@ bool EsperaGravacaoQt::Cancelada() {
 }
 
 void EsperaGravacaoQt::Fecha() {
+    if (!janela_) return;
+    if (cancelada_) ++desistidas;
+    emEspera = false;
+    // hidden first, so that the keys the person gave it go back where they came from
+    janela_->hide();
     // Deleted at once: the focus goes back to the window that saved before its next step.
-    if (janela_) delete janela_.data();
+    delete janela_.data();
     texto_ = nullptr;
+    RetencaoDeTeclas::Instancia().Termina(!cancelada_);
 }
 
 }  // namespace ledra::ui

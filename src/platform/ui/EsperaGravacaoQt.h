@@ -1,8 +1,20 @@
 #pragma once
-// The window of a save waiting for other stations' reads (platform/JanelaEsperaGravacao.h) on
-// screen: a small dialog in front of the main window, modal over every window of the program while
-// it is open (the save's transaction is open: no other window may start a write into it), with the
-// text and a "Cancelar" button; Esc and the window's close button cancel too.
+// The window of a save waiting for other stations (platform/JanelaEsperaGravacao.h) on screen: a
+// small window in front of the main window with the text and a "Cancelar" button.
+//
+// It is a window the person did not ask for, so, as the progress windows, it is shown without
+// taking the activation, and it takes no key:
+//  - while the save waits, every key pressed in the program is held, in order (its shortcuts and
+//    access keys too), and none reaches a window; when the save is stored they are delivered, one
+//    after the other, to the window and the widget that then have the keys, as they would have
+//    gone without the wait (the keys the person types meanwhile queue behind them);
+//  - the save is given up by a click on "Cancelar" (or the window's close); its own keys (Esc,
+//    Alt+C, Space or Enter on its button) give it up only once the person activated the window
+//    (a click on it, the window manager's switch), and then the keys go to it;
+//  - a save given up drops the keys held meanwhile: they were typed for the next step, which does
+//    not come. The window that saved keeps what was typed (a grid's cell in edit again, GravacoesDesistidas);
+//  - clicks, the wheel and context menus on the program's other windows are refused while it waits
+//    (the save's transaction is open: no other window may start a write into it).
 #include <QPointer>
 
 #include "platform/JanelaEsperaGravacao.h"
@@ -30,5 +42,14 @@ private:
     QLabel* texto_ = nullptr;
     bool cancelada_ = false;
 };
+
+// Whether a save (or a reopening of the company) waits now, its waiting window shown.
+bool GravacaoEmEspera();
+
+// How many waits of the program's saves the person has given up so far. A window that saved reads
+// it before and after its save: changed, the save was given up, and the window keeps what was typed
+// where it was typed (a cell in edit with its text, the caret at its end), rather than treating it
+// as a value refused.
+unsigned GravacoesDesistidas();
 
 }  // namespace ledra::ui

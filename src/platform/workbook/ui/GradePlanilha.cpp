@@ -1,6 +1,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 
 #include "platform/ui/EdicaoDeItens.h"
+#include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/DesenhoPlanilha.h"
@@ -969,11 +970,30 @@ void GradePlanilha::EndEdit() {
         if (!edicao_.aberta) return;  // the window's answer to the move ended the edit
     }
     QString texto = EditorAtivo()->text();
+    EdicaoEncerrada digitada = RetratoEdicao();
     bool cancela = false;
     recusada_ = false;
+    const unsigned desistidas = ui::GravacoesDesistidas();
     encerrando_ = true;
     emit EndEditEvent(texto, cancela);
     encerrando_ = false;
+    if (ui::GravacoesDesistidas() != desistidas) {
+        // The window's save of it waited for another station and the person gave it up: nothing
+        // was stored, and the edit stays open with what was typed, the caret at its end, whatever
+        // key or command ended it, for the person to save it again or drop it with Esc.
+        recusada_ = false;
+        digitada.cursor = static_cast<int>(digitada.texto.size());
+        digitada.inicioSelecao = -1;
+        if (!edicao_.aberta) {
+            ReabreEdicao(digitada);
+            return;
+        }
+        QLineEdit* ed = EditorAtivo();
+        ed->setText(digitada.texto);
+        if (!edicao_.naBarra) barra_->setText(digitada.texto);
+        ed->setCursorPosition(digitada.cursor);
+        return;
+    }
     if (!edicao_.aberta) return;  // the handler dropped the edit itself
     if (!cancela && !GuardaEdicao(texto)) return;
     FechaEditor();

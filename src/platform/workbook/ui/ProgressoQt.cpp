@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace ledra::ui {
 
@@ -81,8 +82,17 @@ bool ProgressoQt::eventFilter(QObject* o, QEvent* e) {
     case QEvent::ContextMenu: break;
     default: return false;
     }
+    if (!janela_) return false;
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w || !janela_) return false;
+    if (!w) {
+        // A click as the window system hands it, to a window: refused there, before the widget
+        // under it could take the focus from the one that has it.
+        const bool clique = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                            e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::Wheel;
+        if (!clique || !o->isWindowType() || o == janela_->windowHandle()) return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        return !(modal && o == modal->windowHandle());
+    }
     if (janela_->isAncestorOf(w) || w == janela_) return false;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && (modal == w || modal->isAncestorOf(w))) return false;
     if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride) &&

@@ -115,6 +115,13 @@ private:
         if (entregando_ >= 0 && entregando_ == NivelLaco()) return false;
         // the waiting window the person activated takes its own keys
         if (esperando_ && espera_ && espera_->isActiveWindow() && NaEspera(o)) return false;
+        // F10 asks for the calculator, which opens nowhere while a save waits: dropped, not held
+        // to open it after the save over whatever then has the keys.
+        if (esperando_ && k->key() == Qt::Key_F10 &&
+            !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            k->accept();
+            return true;
+        }
         if (k->type() == QEvent::ShortcutOverride) {
             // taken as the widget's own: no shortcut acts, and the key comes as a key, held below
             k->accept();

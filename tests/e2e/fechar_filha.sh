@@ -16,7 +16,8 @@
 #      that the batch's window is the only child window; "Editar", "360" typed into the first
 #      entry's "Valor" and left in edit, the window's title bar button: the entry's amount is 360;
 #   d) the covers again, "CAPA POR CTRL F4" typed into the description and left in edit, Ctrl+F4:
-#      the window closes and the description is the one typed.
+#      the description typed is stored by the close itself (before any other command could end
+#      the edit), and the window is gone: a letter and Enter typed after it land in no cover.
 #
 #   fechar_filha.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -105,10 +106,17 @@ digita "CAPA POR CTRL F4"
 sleep 0.5
 foto d-digitado
 teclas ctrl+F4
-barreira
+# no menu or box before the look: a command would end the edit itself, Ctrl+F4 dead or not
 ate 100 test "$(capa Descrição)" = "CAPA POR CTRL F4"
 [ "$(capa Descrição)" = "CAPA POR CTRL F4" ] ||
-  erro "d: a descrição gravada é \"$(capa Descrição)\", não a digitada: Ctrl+F4 com a célula em edição a perdeu"
+  erro "d: a descrição gravada é \"$(capa Descrição)\", não a digitada: Ctrl+F4 com a célula em edição não fechou a janela ou a perdeu"
+# the covers closed, the keys have no cover to go to: were it still open, its description cell,
+# still in edit, would take "Z" and Enter would store it
+digita "Z"
+teclas Return
+barreira
+[ "$(capa Descrição)" = "CAPA POR CTRL F4" ] ||
+  erro "d: a capa de lotes continuou aberta depois de Ctrl+F4: a descrição passou a \"$(capa Descrição)\""
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2

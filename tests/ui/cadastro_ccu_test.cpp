@@ -14,9 +14,12 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/CentrosCusto.h"
 #include "registry/ui/CadastroCcu.h"
+#include "shell/ui/SelectUF.h"
+#include "support/JanelaTeste.h"
 #include "support/EscritaEmOutroProcesso.h"
 #include "support/SessaoDemoTeste.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -161,6 +164,61 @@ private slots:
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Return);
         QTRY_VERIFY(!janela_->isVisible());
         QCOMPARE(S().RetornoSelecao, std::string("88.001"));
+    }
+
+    // F3 on the registration sheet's state: with no edit open it opens the state picker, and the
+    // state picked is stored at once, no edit left open; while the state is being typed the key is
+    // the cell's, which has no use for it: no picker opens under the editor (whose Enter would
+    // write the text typed over a pick), the keys typed next go on after the text and Enter
+    // stores it.
+    void EstadoEF3() {
+        const struct {
+            const char* qual;
+            const char* digitado;  // before F3; none: no edit open
+            const char* depois;    // after F3, then Enter
+        } casos[] = {
+            {"sem edição", "", ""},
+            {"em digitação", "R", "J"},
+        };
+        for (const auto& c : casos) {
+            Abre(true);
+            VaiPara("88.001");
+            janela_->Abas()->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            GradePlanilha* g = janela_->Grade();
+            QCOMPARE(g->SS().Sheet(), 2);
+            g->SetActiveCell(9, 2);
+            g->SetFocus();
+            QCoreApplication::processEvents();
+            if (*c.digitado) QTest::keyClicks(g->Visao(), c.digitado);
+            QCOMPARE(g->EmEdicao(), *c.digitado != 0);
+            std::string escolhido;
+            bool abriu = false;
+            teste::QuandoAbrir<SelectUF>([&](SelectUF* seletor) {
+                abriu = true;
+                teste::FechaAoSair fecha{seletor};
+                (void)QTest::qWaitForWindowActive(seletor);
+                QTest::keyClick(seletor->Grade()->Visao(), Qt::Key_Down);
+                QTest::keyClick(seletor->Grade()->Visao(), Qt::Key_Return);
+                escolhido = S().RetornoSelecao;
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+            QTRY_VERIFY2(!qobject_cast<SelectUF*>(QApplication::activeModalWidget()), c.qual);
+            QCOMPARE(abriu, *c.digitado == 0);
+            QVERIFY(LocalizaCentro(S(), "88.001", true));
+            if (abriu) {
+                QVERIFY2(!escolhido.empty() && !g->EmEdicao(), c.qual);
+                QCOMPARE(QString::fromStdString(FichaCentro(S())[8]).left(2), QString::fromStdString(escolhido).left(2));
+            } else {
+                QVERIFY2(g->EmEdicao(), c.qual);
+                QTest::keyClicks(QApplication::focusWidget(), c.depois);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QVERIFY2(!g->EmEdicao(), c.qual);
+                QVERIFY(LocalizaCentro(S(), "88.001", true));
+                QCOMPARE(QString::fromStdString(FichaCentro(S())[8]).left(2), QStringLiteral("RJ"));
+            }
+            janela_.reset();
+        }
     }
 
     void DelecaoRecusadaNaoApagaNada() {

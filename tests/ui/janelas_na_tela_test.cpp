@@ -42,6 +42,7 @@
 #include <memory>
 
 #include "ui/JanelasDoPrograma.h"
+#include "chart/ui/verSaldo.h"
 #include "platform/messages/CatalogoMensagens.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/ServicoMensagensQt.h"
@@ -115,6 +116,8 @@ private slots:
                 QTest::newRow(qPrintable(largura == 1366 ? n : n + QStringLiteral(" em 1024 x 768"))) << n << cria << largura;
             };
             teste::CadaJanelaDoPrograma(linha);
+        // the balance viewer, the chart editor's tool window
+        linha("verSaldo", [](Sessao& s, QWidget* p) -> QWidget* { return new verSaldo(s, p); });
         // a box of the program with the longest text of the catalogue
         linha("caixa de mensagem", [](Sessao&, QWidget* p) -> QWidget* {
             const DefMensagem* maior = nullptr;
@@ -180,8 +183,14 @@ private slots:
                                 .arg(moldura.height())
                                 .arg(tela.width())
                                 .arg(tela.height())));
-        // nor larger than the main window's screen (a window that goes on another screen is
-        // judged there for its place)
+        // on the program's screen, the one the main window is on, not on another one (the
+        // primary) where the person is not looking
+        QVERIFY2(w->screen() == naTela && naTela->availableGeometry().contains(moldura),
+                 qPrintable(QStringLiteral("%1: aberta na tela %2 x %3, não na do programa")
+                                .arg(nome)
+                                .arg(w->screen()->geometry().width())
+                                .arg(w->screen()->geometry().height())));
+        // nor larger than the main window's screen
         const QRect livre = naTela->availableGeometry();
         QVERIFY2(moldura.width() <= livre.width() && moldura.height() <= livre.height(),
                  qPrintable(QStringLiteral("%1: moldura %2 x %3 maior que a tela %4 x %5")

@@ -128,7 +128,7 @@ class TesteLanFicha : public QObject {
     };
 
     // Runs `passo` on the next modal window over the card `ficha` once it is up and active.
-    static void QuandoSobre(QWidget* ficha, std::function<void(QWidget*)> passo) {
+    static QTimer* QuandoSobre(QWidget* ficha, std::function<void(QWidget*)> passo) {
         auto* t = new QTimer;
         t->setInterval(10);
         QObject::connect(t, &QTimer::timeout, [t, ficha, passo] {
@@ -141,6 +141,7 @@ class TesteLanFicha : public QObject {
             passo(w);
         });
         t->start();
+        return t;
     }
     // A key pressed in the box `caixa` as a person does, once the box has the keys.
     static void TeclaNaCaixa(QWidget* caixa, Qt::Key tecla) {
@@ -583,7 +584,7 @@ private slots:
     // back as its leave left it. A pick puts its text in and enters the field: "55" replaces only
     // what the pick put there. A refused text stays selected.
     void CampoDeVoltaDaCaixa() {
-        enum Fecho { Esc, Fechar, Escolha };
+        enum Fecho { Esc, Fechar, Escolha, Nenhuma /* no box opens */ };
         enum Caminho { F3, Reticencias, ReticenciasOutraLinha, ReticenciasDaConta, AltP, CliquePadrao, AltO, Centros };
         struct Caso {
             const char* qual;
@@ -621,7 +622,8 @@ private slots:
             {"centros, Ok", 1, Centros, Escolha, 1, "COMPRA55 DE MASCARAS"},
             {"F3 no centro, Esc", 5, F3, Esc, 5, "0551"},
             {"F3 no centro, fechado", 5, F3, Fechar, 5, "0551"},
-            {"valor recusado, Alt+P, Esc", 3, AltP, Esc, 3, "55"},
+            {"valor recusado, Alt+P", 3, AltP, Nenhuma, 3, "55"},
+            {"valor recusado, Alt+O", 3, AltO, Nenhuma, 3, "55"},
         };
         GravaHistorico(1, "PAGO EM DINHEIRO");
         S().LinhaPorFormulario[42] = 1;
@@ -666,9 +668,9 @@ private slots:
                     teste::DigitaEmFoco(campo, QStringLiteral("12x"));
                 }
                 S().AbertoParaEdicao = false;
-                QuandoSobre(f, [&](QWidget* caixa) {
+                const QPointer<QTimer> vigia = QuandoSobre(f, [&](QWidget* caixa) {
                     abriu = true;
-                    if (c.fecho == Fechar) {
+                    if (c.fecho == Fechar || c.fecho == Nenhuma) {
                         caixa->close();
                     } else if (c.fecho == Esc) {
                         TeclaNaCaixa(caixa, Qt::Key_Escape);
@@ -686,6 +688,7 @@ private slots:
                         if (caixa->isVisible()) caixa->close();
                     });
                 });
+                demo_->mensagens.Limpa();
                 const auto alt = [f](Qt::Key k) { QTest::keyClick(f->windowHandle(), k, Qt::AltModifier); };
                 switch (c.caminho) {
                     case F3: QTest::keyClick(caixaDoCampo, Qt::Key_F3); break;
@@ -704,7 +707,20 @@ private slots:
                     case AltO: alt(Qt::Key_O); break;
                     case Centros: QTest::mouseClick(f->BotaoCentro(1), Qt::LeftButton); break;
                 }
-                QTRY_VERIFY2(abriu, c.qual);
+                if (c.fecho == Nenhuma) {
+                    // the refusal said, by the button's own press: a box it opened would have been
+                    // shown and closed by now
+                    QTRY_VERIFY2(!demo_->mensagens.Numeros().empty(), c.qual);
+                    QCoreApplication::processEvents();
+                    delete vigia.data();
+                    if (abriu) {
+                        feito = true;
+                        falhas << QStringLiteral("%1: a caixa abriu depois da recusa").arg(QString::fromUtf8(c.qual));
+                        return;
+                    }
+                } else {
+                    QTRY_VERIFY2(abriu, c.qual);
+                }
                 QTRY_VERIFY2(QApplication::activeModalWidget() == f, c.qual);
                 QLineEdit* comFoco = linha(c.comFoco);
                 QWidget* focado = c.comFoco == 5 ? static_cast<QWidget*>(f->Centro(1)) : comFoco;

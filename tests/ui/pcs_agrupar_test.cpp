@@ -6,6 +6,7 @@
 #include "maintenance/ui/pcsAgrupar.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/ui/VoltaDoTeclado.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/SelectEmpresa.h"
 #include "support/JanelaTeste.h"
@@ -145,6 +146,47 @@ private slots:
         QCOMPARE(Celula(g, 2, 7), QString());
         QTest::mouseClick(j.ssFechar(), Qt::LeftButton);
         QVERIFY(!j.isVisible());
+    }
+
+    // F3 in a source cell being typed: the company picker closed by Esc gives the cell back in
+    // edit as it was, the keys typed next going on after the text; a company picked takes the
+    // place of the number being typed, which Enter would otherwise write over it.
+    void CelulaEmDigitacaoVoltaDoSeletor() {
+        InstalaVoltaDoTeclado();  // the keys back to the window a box closes over, as in the program
+        const struct {
+            const char* qual;
+            bool escolhe;
+            const char* esperado;
+        } casos[] = {
+            {"Esc", false, "42"},
+            {"escolhida", true, "1"},
+        };
+        for (const auto& c : casos) {
+            pcsAgrupar j(S());
+            Abre(j);
+            QTableWidget* g = j.Grade();
+            g->setFocus();
+            g->setCurrentCell(0, 0);
+            QTest::keyClicks(g, QStringLiteral("4"));
+            QTRY_VERIFY2(Editando(g), c.qual);
+            bool abriu = false;
+            NoSeletor([&c, &abriu](SelectEmpresa* sel) {
+                abriu = true;
+                if (c.escolhe) QTest::keyClick(sel->Grade()->Visao(), Qt::Key_Return);
+                else QTest::keyClick(sel->Grade()->Visao(), Qt::Key_Escape);
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+            QTRY_VERIFY2(abriu && !QApplication::activeModalWidget(), c.qual);
+            QTRY_VERIFY2(QApplication::focusWidget(), c.qual);
+            QCoreApplication::processEvents();
+            if (!c.escolhe) {
+                QVERIFY2(Editando(g), c.qual);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY2(!Editando(g), c.qual);
+            QVERIFY2(Celula(g, 0, 0) == QString::fromUtf8(c.esperado), qPrintable(QString::fromUtf8(c.qual) + ": " + Celula(g, 0, 0)));
+        }
     }
 
     void AgrupaNaEmpresaDestino() {

@@ -105,7 +105,8 @@ verSaldo::verSaldo(Sessao& sessao, QWidget* dono) : QWidget(dono, Qt::Tool), s_(
     principal->addWidget(fundoConta_);
     principal->addLayout(botoes);
     resize(340, 310);
-    if (QScreen* tela = QGuiApplication::primaryScreen()) {
+    // on the program's screen, the one its owner is on
+    if (QScreen* tela = dono ? dono->screen() : QGuiApplication::primaryScreen()) {
         const QRect r = tela->availableGeometry();
         move(r.right() - width() - 40, r.top() + (r.height() - height()) / 2);
     }

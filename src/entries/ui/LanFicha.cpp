@@ -924,7 +924,8 @@ void LanFichaJanela::BotaoProximo() {
 
 void LanFichaJanela::BotaoPadrao() {
     QPointer<QWidget> antes = atual_ ? atual_ : deixado_.data();
-    const bool aceito = SaiCampoAtual();
+    // a text the field's leave refused is retyped first: the field comes back, the box stays shut
+    if (!SaiCampoAtual()) return VoltaAoCampo(antes, VoltaDaCaixa::Recusado);
     s_.IndiceSelecao = 0;
     s_.AbertoParaImpressao = false;
     s_.AbertoParaEdicao = false;
@@ -934,14 +935,15 @@ void LanFichaJanela::BotaoPadrao() {
         f_->Alterado = true;
         Mostra();
     }
-    VoltaAoCampo(antes, aplicado ? VoltaDaCaixa::Entrado : aceito ? VoltaDaCaixa::Deixado : VoltaDaCaixa::Recusado);
+    VoltaAoCampo(antes, aplicado ? VoltaDaCaixa::Entrado : VoltaDaCaixa::Deixado);
 }
 
 void LanFichaJanela::BotaoOpcoes() {
     // the field the person was in before the button (a click on it leaves the field): the keys
     // typed after the box go there
     QPointer<QWidget> antes = atual_ ? atual_ : deixado_.data();
-    const bool aceito = SaiCampoAtual();
+    // a text the field's leave refused is retyped first: the field comes back, the box stays shut
+    if (!SaiCampoAtual()) return VoltaAoCampo(antes, VoltaDaCaixa::Recusado);
     OpcoesFicha opcoes = f_->Opcoes();
     LanOpcionais::Contexto ctx;
     ctx.Ficha = true;
@@ -956,7 +958,7 @@ void LanFichaJanela::BotaoOpcoes() {
         }
     }
     // the options put nothing in the field: it is given back as its leave left it
-    VoltaAoCampo(antes, aceito ? VoltaDaCaixa::Deixado : VoltaDaCaixa::Recusado);
+    VoltaAoCampo(antes, VoltaDaCaixa::Deixado);
 }
 
 void LanFichaJanela::VoltaAoCampo(QWidget* antes, VoltaDaCaixa volta) {

@@ -51,10 +51,10 @@ frmDirf::frmDirf(Sessao& sessao, const std::string& centro, QWidget* pai)
     raiz->addWidget(vazio_);
     Dispoe(raiz, botoes);
     resize(560, 360);
-    // At the lower right of the screen, clear of the register it was opened from. The position is
-    // the frame's: the frame (caption and borders, as the window manager drew the owner's, or as
-    // it draws them) stays on the screen too.
-    if (QScreen* tela = QGuiApplication::primaryScreen()) {
+    // At the lower right of the program's screen (the one its owner is on), clear of the register
+    // it was opened from. The position is the frame's: the frame (caption and borders, as the
+    // window manager drew the owner's, or as it draws them) stays on the screen too.
+    if (QScreen* tela = pai ? pai->screen() : QGuiApplication::primaryScreen()) {
         const QRect r = tela->availableGeometry();
         QMargins m(4, 28, 4, 4);
         if (const QWidget* dono = pai ? pai->window() : nullptr; dono && dono->frameGeometry() != dono->geometry()) {

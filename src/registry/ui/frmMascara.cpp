@@ -31,8 +31,9 @@ frmMascara::frmMascara(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     botoes->addWidget(fechar_);
     Dispoe(new QVBoxLayout(this), botoes);
     resize(380, 330);
-    // At the right edge of the screen, out of the chart editor's way.
-    if (QScreen* tela = QGuiApplication::primaryScreen()) {
+    // At the right edge of the program's screen (the one its owner is on), out of the chart
+    // editor's way.
+    if (QScreen* tela = pai ? pai->screen() : QGuiApplication::primaryScreen()) {
         const QRect r = tela->availableGeometry();
         move(r.right() - width() - 23, r.top() + 96);
     }

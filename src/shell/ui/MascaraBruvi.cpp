@@ -13,6 +13,12 @@ MascaraBruvi::MascaraBruvi(Sessao& sessao, QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::FramelessWindowHint), s_(sessao) {
     setModal(true);
     entrada_ = LeEntradaMascara(s_.RetornoSelecao);
+    // With no field to sit over (no cell given) the box opens centred over the window that asked
+    // for it, on that window's screen, as a centred box does, not at the primary screen's corner.
+    if (!entrada_.centrado) {
+        const RetanguloMascara r = RetanguloCelulaMascara(s_);
+        if (r.largura <= 0 || r.altura <= 0) entrada_.centrado = true;
+    }
     mascara_ = TraduzMascara(entrada_.modelo);
 
     caixa_ = new QLineEdit(this);

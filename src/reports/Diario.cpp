@@ -420,21 +420,18 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
                 lancados = false;
                 const long dias = fim - inicio + 1;
                 long mostrado = -1;
-                // Each day is read whole from one state of the books, the read let go, then the
-                // day written from what was read: a year's journal stopped by no row limit is many
-                // short reads, and another station's save never waits for the writing. Each line
-                // read has its pass of the event pump (with the stop test) as it is written.
+                // Each day is read whole from one state of the books (each line read with its pass
+                // of the event pump and the stop test), the read let go, then the day written from
+                // what was read: a year's journal stopped by no row limit is many short reads, and
+                // another station's save waits for a day's read at most, never for its writing.
                 struct Lida {
                     LinhaDiario l;
                     long data = 0;
-                    bool imprime = false;
                 };
                 std::vector<Lida> doDia;
                 const auto escreveDia = [&] {
                     q.CedeLeituras();
                     for (const Lida& e : doDia) {
-                        q.ProximaLinhaSelecao();
-                        if (!e.imprime) continue;
                         lancados = true;
                         const long indice = e.data - inicio + 1;
                         if (indice != mostrado) {
@@ -451,11 +448,12 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
                         escreveDia();
                         if (!partes.Recomeca()) break;
                     }
-                    Lida& e = doDia.emplace_back();
-                    e.l = LeLinhaDiario(*t, 0);
+                    q.ProximaLinhaSelecao();
+                    Lida e{LeLinhaDiario(*t, 0), 0};
                     e.data = SerialDia(s, e.l.mes, e.l.dia);
                     if (e.data > fim) break;
-                    e.imprime = e.l.contabilizado && e.data != 0 && vistas.Marca(e.l.registro);
+                    if (!e.l.contabilizado || e.data == 0 || !vistas.Marca(e.l.registro)) continue;
+                    doDia.push_back(std::move(e));
                 }
                 escreveDia();
             }

@@ -274,7 +274,7 @@ private:
 
 // Days of an account read ahead of their writing: whole days of DiasDaConta up to a part of lines
 // (core/LeituraEmPartes.h), so that a book reads a part, lets go of the books and writes it from
-// what was read.
+// what was read (a run stopped at the row limit has read at most that part past its last row).
 struct DiaLido {
     int mes = 0, dia = 0;
     std::vector<LinhaDiario> linhas;

@@ -189,6 +189,8 @@ public:
                 const long data = SerialDia(s_, m, primeiro);
                 q_.Progresso(data - acumulacao_ + 1, dias, "Acumulado de: " + DataDeSerial(data));
                 if (primeiro == 1 && ultimo == ultimoDoMes && MesConfiavel(m, m == mesInicial)) {
+                    // the month's sums are the columns read: the event pump runs holding no read
+                    q_.CedeLeituras();
                     q_.ProximaLinhaSelecao();
                     debito += debitos_[static_cast<size_t>(m)];
                     credito += creditos_[static_cast<size_t>(m)];
@@ -418,24 +420,42 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
                 lancados = false;
                 const long dias = fim - inicio + 1;
                 long mostrado = -1;
-                // Each day is read whole from one state of the books, the reads let go between two
-                // days: a year's journal stopped by no row limit is many short reads.
+                // Each day is read whole from one state of the books (each line read with its pass
+                // of the event pump and the stop test), the read let go, then the day written from
+                // what was read: a year's journal stopped by no row limit is many short reads, and
+                // another station's save waits for a day's read at most, never for its writing.
+                struct Lida {
+                    LinhaDiario l;
+                    long data = 0;
+                };
+                std::vector<Lida> doDia;
+                const auto escreveDia = [&] {
+                    q.CedeLeituras();
+                    for (const Lida& e : doDia) {
+                        lancados = true;
+                        const long indice = e.data - inicio + 1;
+                        if (indice != mostrado) {
+                            mostrado = indice;
+                            q.Progresso(indice, dias, "Lançamentos de: " + DataDeSerial(e.data));
+                        }
+                        diario.Entrada(e.l, e.data);
+                    }
+                    doDia.clear();
+                };
                 DiasEmPartes partes(s, *t);
                 for (; !t->Eof(); t->MoveNext()) {
-                    if (partes.NovoDia() && !partes.Recomeca()) break;
-                    q.ProximaLinhaSelecao();
-                    const LinhaDiario l = LeLinhaDiario(*t, 0);
-                    const long data = SerialDia(s, l.mes, l.dia);
-                    if (data > fim) break;
-                    if (!l.contabilizado || data == 0 || !vistas.Marca(l.registro)) continue;
-                    lancados = true;
-                    const long indice = data - inicio + 1;
-                    if (indice != mostrado) {
-                        mostrado = indice;
-                        q.Progresso(indice, dias, "Lançamentos de: " + DataDeSerial(data));
+                    if (partes.NovoDia()) {
+                        escreveDia();
+                        if (!partes.Recomeca()) break;
                     }
-                    diario.Entrada(l, data);
+                    q.ProximaLinhaSelecao();
+                    Lida e{LeLinhaDiario(*t, 0), 0};
+                    e.data = SerialDia(s, e.l.mes, e.l.dia);
+                    if (e.data > fim) break;
+                    if (!e.l.contabilizado || e.data == 0 || !vistas.Marca(e.l.registro)) continue;
+                    doDia.push_back(std::move(e));
                 }
+                escreveDia();
             }
         }
         if (!lancados) throw ParadaLivro{202};

@@ -55,22 +55,26 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
             const long codigo = contas.Codigos[static_cast<size_t>(k - 1)];
             const ContaLivro* conta = plano.PorCodigo(codigo);
             if (!conta || conta->tipo != "A") continue;
+            // The progress window paints holding no read of the books: the account's balances and
+            // its lines before the start day are read after it, from one state.
+            if (diaInicial > 1) q.Progresso(k, n, "Definindo saldo dia: Conta: " + conta->conta);
             planoTab->Seek("=", {db::Valor(codigo)});
             if (planoTab->NoMatch()) continue;
             CarregaMesesConta(s, 0, &*planoTab);
             const bool devedora = conta->natureza == "D";
             double saldo = s.SaldoAcumuladoMes[static_cast<size_t>(std::clamp(mesInicial - 1, 0, 12))];
-            if (diaInicial > 1) q.Progresso(k, n, "Definindo saldo dia: Conta: " + conta->conta);
             LeituraEmPartes partes(s);
             DiasDaConta dias(*debitos, *creditos, s, codigo, mesInicial, diaInicial, periodo, &partes);
             const double* antes = dias.antes;
             saldo = devedora ? saldo + antes[0] - antes[1] : saldo - antes[0] + antes[1];
+            q.CedeLeituras();
             q.Progresso(k, n, "Enviando lançamentos da Conta: " + conta->conta);
 
             const std::string titulo = conta->conta + " ==> " + TiraEspacos(conta->descricao);
-            int mes = 0, dia = 0;
-            std::vector<LinhaDiario> linhasDoDia;
-            while (dias.Proximo(mes, dia, linhasDoDia)) {
+            // A part of the account's days is read, the read let go, then its day blocks written:
+            // another station's save waits for a part's read at most, never for its writing.
+            DiasLidos parte;
+            const auto escreveDia = [&](int mes, int dia, const std::vector<LinhaDiario>& linhasDoDia) {
                 double entradas = 0, saidas = 0;
                 bool cabecalho = true, comLinhas = false;
                 for (const LinhaDiario& linha : linhasDoDia) {
@@ -98,7 +102,7 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
                     q.ComLinhas();
                     comLinhas = true;
                 }
-                if (!comLinhas) continue;
+                if (!comLinhas) return;
                 // the two closing lines are tested together: the second may pass the limit by one
                 q.TestaLimite();
                 q.NovaLinha(4, 1.0, false);
@@ -114,6 +118,10 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
                 q.Numero(5, saldo);
                 q.Numero(6, depois);
                 saldo = depois;
+            };
+            while (parte.Le(dias)) {
+                q.CedeLeituras();
+                for (const DiaLido& d : parte.dias) escreveDia(d.mes, d.dia, d.linhas);
             }
         }
     });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -98,6 +99,9 @@ void QuadroLivro::SeparaCentro(bool quebraPagina, bool linhaVazia, long altura) 
 void QuadroLivro::ComLinhas() { s_.ModeloExecucao.RelatorioComLinhas = true; }
 
 long QuadroLivro::Finaliza() {
+    // The finishing lays out the whole sheet: it holds no read a builder's last account or day
+    // left (an account passed over ends the walk on its read).
+    CedeLeituras();
     // A history or a description longer than its column prints on more lines of its row, never
     // cut at the column's edge.
     if (linha >= 2 && s_.ModeloExecucao.ColunasModelo > 0)
@@ -442,6 +446,18 @@ bool DiasDaConta::Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas) 
             PassaFora(i);
         }
     return true;
+}
+
+bool DiasLidos::Le(DiasDaConta& conta) {
+    dias.clear();
+    size_t lidas = 0;
+    while (lidas < static_cast<size_t>(kLinhasPorParte)) {
+        DiaLido d;
+        if (!conta.Proximo(d.mes, d.dia, d.linhas)) break;
+        lidas += d.linhas.size();
+        dias.push_back(std::move(d));
+    }
+    return !dias.empty();
 }
 
 std::vector<DivisaoCentro> DivisoesDoCentro(db::Tabela& diario, db::Tabela& divisoes, const std::string& centro,

@@ -272,6 +272,20 @@ private:
     std::unique_ptr<LadoDaConta> lados_[2];
 };
 
+// Days of an account read ahead of their writing: whole days of DiasDaConta up to a part of lines
+// (core/LeituraEmPartes.h), so that a book reads a part, lets go of the books and writes it from
+// what was read (a run stopped at the row limit has read at most that part past its last row).
+struct DiaLido {
+    int mes = 0, dia = 0;
+    std::vector<LinhaDiario> linhas;
+};
+struct DiasLidos {
+    std::vector<DiaLido> dias;
+    // The next days of `conta` into `dias`, at least one and up to the day that reaches a part of
+    // lines; false when no day was left.
+    bool Le(DiasDaConta& conta);
+};
+
 // One cost-centre split row of a posted entry: the entry (`lado` 1 debit, 2 credit: the split's
 // side) and the amount allotted to the centre, rounded to 2 decimals.
 struct DivisaoCentro {

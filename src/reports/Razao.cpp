@@ -55,6 +55,13 @@ public:
     void Conta(long k, long n, db::Tabela& planoTab, db::Tabela& debitos, db::Tabela& creditos, long codigo) {
         conta_ = plano_.PorCodigo(codigo);
         if (!conta_ || conta_->tipo != "A") return;
+        // The progress window paints holding no read of the books: the account's balances and its
+        // lines before the start day are read after it, from one state.
+        q_.CedeLeituras();
+        if (diaInicial_ > 1)
+            q_.Progresso(k, n, std::string(livro_ == Livro::Razao ? "Definindo saldo inicial: Conta: "
+                                                                  : "Definindo saldo do dia: Conta: ") +
+                                   conta_->conta);
         planoTab.Index("PrimaryKey");
         planoTab.Seek("=", {db::Valor(codigo)});
         if (planoTab.NoMatch()) return;
@@ -65,11 +72,7 @@ public:
         saldo_ = s_.SaldoAcumuladoMes[static_cast<size_t>(m0)];
 
         // the account's lines from the first day of the start month to the end, a day at a time:
-        // the posted lines of the start month before the start day (every batch) are summed first
-        if (diaInicial_ > 1)
-            q_.Progresso(k, n, std::string(livro_ == Livro::Razao ? "Definindo saldo inicial: Conta: "
-                                                                  : "Definindo saldo do dia: Conta: ") +
-                                   conta_->conta);
+        // the posted lines of the start month before the start day (every batch) are summed first;
         // read in parts: a bank's or a cash account's year can hold hundreds of thousands of lines
         LeituraEmPartes partes(s_);
         DiasDaConta dias(debitos, creditos, s_, codigo, mesInicial_, diaInicial_, periodo_, &partes);
@@ -79,13 +82,19 @@ public:
         pendente_ = true;
         somenteCabecalho_ = false;
         encontrado_ = false;
+        q_.CedeLeituras();
         q_.Progresso(k, n, (opcao49_ ? "Enviando lançamentos da Conta: " : "Enviando lançamentos: Conta: ") +
                                conta_->conta);
-        int mes = 0, dia = 0;
-        std::vector<LinhaDiario> linhas;
-        while (dias.Proximo(mes, dia, linhas)) {
-            if (opcao49_) DiaPorIndice(mes, dia, linhas);
-            else DiaPorLote(mes, dia, linhas);
+        // A part of the account's days is read (whole days, each line as it stands), the read let
+        // go, then its lines written with the running balance and sums: another station's save
+        // waits for a part's read at most, never for its writing.
+        DiasLidos parte;
+        while (parte.Le(dias)) {
+            q_.CedeLeituras();
+            for (const DiaLido& d : parte.dias) {
+                if (opcao49_) DiaPorIndice(d.mes, d.dia, d.linhas);
+                else DiaPorLote(d.mes, d.dia, d.linhas);
+            }
         }
         // the idle account: shown when its balance is not 0 (either sign)
         const bool ocioso = livro_ == Livro::Razao ? pendente_ : !encontrado_;

@@ -146,6 +146,10 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
             }
             // no selected centre: nothing of the account prints
             if (daConta.empty()) continue;
+            // The centres' balances (months before the start month) and the lines (from the start
+            // month on) hold nothing in common: the reads are let go between them, as between two
+            // parts of the lines, and the progress window paints holding none.
+            q.CedeLeituras();
             if (dia1 > 1) q.Progresso(k, n, "Definindo saldo: Conta: " + numero);
             // The account's entries from the 1st of the start month: the posted ones before the
             // start day make the openings, those of the period (on a day that exists) the lines.

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -351,6 +353,60 @@ TEST_F(LivrosEmPartes, OAnaliticoEscreveAsLinhasSemLeitura) {
     EXPECT_GT(linhas, 10000);
     EXPECT_GT(vezes, 20);
     EXPECT_EQ(esperadas, std::vector<std::string>{});
+}
+
+// The books that walk the journal write what they read holding no read of the books: with a
+// progress window that takes a moment at each new text (as its painting does) and another station
+// saving the journal at its texts, each save goes in at once and the longest the run held the books
+// is less than a tenth of the run over the year (the saves' own time left out of it).
+TEST_F(LivrosEmPartes, OsLivrosEscrevemAsLinhasSemLeitura) {
+    struct Livro {
+        const char* nome;
+        int id;
+        std::shared_ptr<planilha::Pasta> (*modelo)();
+        void (*construtor)(ShellRelatorio&, long&);
+        int cada;  // a save at every so many texts
+    };
+    const Livro livros[] = {
+        {"diário", 111, ModeloInternoDiario, MontaDiario, 10},
+        {"razão", 112, ModeloInternoRazao, MontaRazao, 1},
+        {"livro caixa", 113, ModeloInternoLivroCaixa, MontaLivroCaixa, 1},
+        {"extrato", 114, ModeloInternoExtrato, MontaExtrato, 1},
+        {"razão por centro", 128, ModeloInternoCcuRazao, MontaCcuRazao, 2},
+    };
+    using Relogio = std::chrono::steady_clock;
+    s.MaxLinhasRelatorio = 32000;
+    for (const Livro& l : livros) {
+        SCOPED_TRACE(l.nome);
+        int textos = 0, vezes = 0;
+        std::string ultimo;
+        std::vector<std::string> esperadas;
+        Relogio::duration gravando{};
+        progresso.aoAtualizar = [&](std::string_view texto) {
+            if (texto == ultimo) return;
+            ultimo = texto;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (textos++ % l.cada != 0) return;
+            ++vezes;
+            const auto t0 = Relogio::now();
+            if (const int tentativas = teste::OutraEstacaoEscreveODiario(s); tentativas != 0)
+                esperadas.push_back(std::string(texto) + ": " + std::to_string(tentativas));
+            gravando += Relogio::now() - t0;
+        };
+        s.Conexao->LiberaLeituras();
+        s.Conexao->ZeraLeituraRetida();
+        const auto inicio = Relogio::now();
+        Roda(l.id, l.modelo(), l.construtor, [](ParametrosRelatorio&) {});
+        const auto execucao = Relogio::now() - inicio - gravando;
+        const auto retido = s.Conexao->MaiorTempoRetido();
+        progresso.aoAtualizar = {};
+        EXPECT_GT(linhas, 9000);
+        EXPECT_GE(vezes, 3);
+        EXPECT_EQ(esperadas, std::vector<std::string>{});
+        EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
+                                         << " ms of a run of "
+                                         << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+    }
 }
 
 }  // namespace

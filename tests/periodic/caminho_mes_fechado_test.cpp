@@ -2476,7 +2476,7 @@ TEST_F(CaminhoMesFechadoTeste, GemeoQueJaEstavaNaoEOLancamentoDigitadoDeNovo) {
 // account's balance), not the dividend. A change of February makes March's result 50,00 smaller:
 // followed with March's transfer typed for the result the closing made again brought, the record
 // is gone and the next way lists each entry once; typed with another amount (2.190,00), and the
-// dividend with other than its listed amount, both are still named.
+// dividend with other than its listed amount, both are still named, and June's rest with them.
 class TransferenciaDoResultado : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
@@ -2523,13 +2523,13 @@ TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
                         "    Ele leva adiante o resultado que a apuração de 31/03/2024 trouxe à conta 2.2 Conta 2.2: "
                         "feita de novo essa apuração, digite-o com o resultado que ela trouxer então a essa conta, e "
                         "não com o valor listado se ele mudou; se o resultado mudou de lado, troque as contas de "
-                        "débito e de crédito."),
+                        "débito e de crédito; se ficou em 0,00, não o digite (nada há a levar)."),
               blocos.back().end());
     EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
                         "    Ele leva adiante todo o saldo da conta 2.2 Conta 2.2 no dia da apuração de 30/06/2024: "
                         "feita de novo essa apuração, digite-o com o saldo que a conta tiver então nesse dia, sem "
                         "ele, e não com o valor listado se ele mudou; se o saldo mudou de lado, troque as contas de "
-                        "débito e de crédito."),
+                        "débito e de crédito; se ficou em 0,00, não o digite (nada há a levar)."),
               blocos.back().end());
 
     // Followed as a bookkeeper would: each transfer typed for what its closing, made again, left.
@@ -2554,9 +2554,13 @@ TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
     }
     const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
     if (errado) {
-        ASSERT_EQ(resto.ADigitar.size(), 2u);
+        // June's rest counts on the dividend listed before it: with the dividend not back, the
+        // rest typed beside 99,00 is not the balance it found either.
+        ASSERT_EQ(resto.ADigitar.size(), 3u);
         EXPECT_EQ(resto.ADigitar[0].Mes, 3);
         EXPECT_EQ(resto.ADigitar[1].Valor, 100);
+        EXPECT_EQ(resto.ADigitar[2].Mes, 6);
+        EXPECT_EQ(resto.ADigitar[2].Medida, MedidaSaldo);
         return;
     }
     EXPECT_FALSE(resto.Algum());

@@ -36,6 +36,7 @@
 #include "maintenance/Reorganizacao.h"
 #include "periodic/Apuracao.h"
 #include "periodic/Periodicos.h"
+#include "posting/Processamento.h"
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
 #include "taxfiles/SaldosNaApuracao.h"
@@ -2634,6 +2635,37 @@ TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutro
     const Recusa depois = TentaFevereiro(fevereiro);
     ASSERT_EQ(depois.numero, 1461);
     EXPECT_EQ(depois.texto.find("lote 995"), std::string::npos) << depois.texto;
+}
+
+// The posting process takes batch 995 of a closed month as the batch window's tool does: over the
+// year closed by quarters, run on batch 995 alone, it unposts every entry of that batch (the other
+// batches untouched, the padlocks as they were) and gives no way back (no list, no record); run
+// again it posts them and the figures are as before.
+TEST_F(CaminhoMesFechadoTeste, ProcessoDescontabilizaOLote995DeMesFechadoSemCaminho) {
+    Sessao& s = *sessao;
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Figuras antes = FigurasDoAno();
+    ParametrosProcesso p;
+    p.OpcaoPeriodo = 1;
+    p.DataInicial = SerialDeDia(2024, 1, 1);
+    p.DataFinal = SerialDeDia(2024, 12, 31);
+    p.OpcaoLotes = 1;
+    p.LoteInicial = p.LoteFinal = kLoteAposApuracao;
+    for (const bool contabilizar : {false, true}) {
+        SCOPED_TRACE(contabilizar ? "contabilização" : "descontabilização");
+        mensagens.Limpa();
+        const ResultadoProcesso r = ContabilizaLancamentos(s, p, contabilizar);
+        EXPECT_EQ(r.Mensagem, 1309);  // the run's own end, no refusal of a closed month
+        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1309});
+        EXPECT_EQ(r.Processados, 4);
+        for (long registro : {l.marco, l.junho, l.dezembro, l.gratificacao})
+            EXPECT_EQ(ContabilizadoDe(registro), contabilizar ? "S" : "N") << registro;
+        EXPECT_EQ(ContabilizadoDe(l.fevereiro), "S");
+        EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        EXPECT_FALSE(std::filesystem::exists(Lista()));
+        EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    }
+    EXPECT_EQ(Diferencas(antes, FigurasDoAno()), "");
 }
 
 // What counts as an entry typed back, over the roads a bookkeeper takes. Each quarter's result is

@@ -2692,6 +2692,7 @@ struct CasoDigitado {
     bool restoAntes = false;      // June's rest typed before the dividend
     bool duasDestinacoes = false; // March's closing also brings 1,00 of the sales into 2.3
 };
+void PrintTo(const CasoDigitado& c, std::ostream* os) { *os << c.nome; }
 class DigitadoDeNovo : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<CasoDigitado> {};
 
 TEST_P(DigitadoDeNovo, ContaUmaVez) {

@@ -124,12 +124,16 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     std::vector<LancamentoAposApuracao>& todos = diario.Lote995;
     const std::vector<ApuracaoLote992>& lote992 = diario.Apuracoes;
     const std::map<int, GrupoDaApuracao>& grupos = diario.Grupos;
-    // The destination declared a result account of each closing that stands, and as the record
-    // keeps those undone since: an entry that moves the result on from it is the closing's to
-    // bring, once made again into another account.
-    std::map<int, long> destinos;
-    for (const auto& [mes, g] : grupos)
+    // The destination declared a result account (04) of each closing that stands, and as the
+    // record keeps those undone since: the tax files have the person make such a closing again
+    // into an equity account (5845), and an entry that moves the result on from it is then the
+    // new closing's to bring. Whatever the chart declares, the one destination the closing's own
+    // entries show is where a transfer of its result moves it on from (`Medida`).
+    std::map<int, long> destinos, unicos;
+    for (const auto& [mes, g] : grupos) {
         if (g.Destinos.size() == 1 && g.DestinosDeResultado.size() == 1) destinos[mes] = *g.Destinos.begin();
+        if (const long destino = DestinoDaApuracao(g)) unicos[mes] = destino;
+    }
     if (lido.Registro)
         for (const BlocoRegistrado& b : lido.Registro->Blocos)
             for (const ApuracaoRegistrada& a : b.Apuracoes)
@@ -180,19 +184,30 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     }
     // What the record keeps of each entry listed from the journal: the look-alikes standing now
     // (none of them is the entry typed again), and for one that moves its closing's result on
-    // whole, which measure its amount equals.
+    // whole, which measure its amount equals; one the record holds already keeps what its first
+    // listing found (the rule of what counts as typed again reads the record's).
     auto valor = [](double v) { return Format(v, "0.00"); };
+    std::map<long, const LancamentoAposApuracao*> registrado;
+    if (lido.Registro)
+        for (const BlocoRegistrado& b : lido.Registro->Blocos)
+            for (const LancamentoAposApuracao& l : b.Lancamentos) registrado.emplace(l.Registro, &l);
     for (LancamentoAposApuracao& l : lista) {
         if (!l.ListadoSob.empty()) continue;
+        if (const auto k = registrado.find(l.Registro); k != registrado.end()) {
+            l.Gemeos = k->second->Gemeos;
+            l.Medida = k->second->Medida;
+            l.ContaMedida = l.Medida ? k->second->ContaMedida : 0;
+            continue;
+        }
         for (const std::vector<LancamentoAposApuracao>* entre : {&diario.Lote995, &diario.Comuns})
             for (const LancamentoAposApuracao& x : *entre)
-                if (x.Registro != l.Registro && x.Mes == l.Mes && x.Dia == l.Dia && valor(x.Valor) == valor(l.Valor) &&
-                    x.CodigoDebito == l.CodigoDebito && x.CodigoCredito == l.CodigoCredito)
-                    l.Gemeos.push_back(x.Registro);
-        if (l.LadoDestino.empty()) continue;
-        const long conta = destinos.at(l.Mes);
+                if (x.Registro != l.Registro && MesmoLancamento(x, l)) l.Gemeos.push_back(x.Registro);
+        const auto unico = unicos.find(l.Mes);
+        if (unico == unicos.end() || l.LoteComum || l.ApuracaoDoMes.empty()) continue;
+        const long conta = unico->second;
+        if (l.CodigoDebito != conta && l.CodigoCredito != conta) continue;
         for (const int medida : {MedidaResultado, MedidaSaldo}) {
-            const std::optional<double> m = MedidaNoDiario(diario, medida, conta, l.Mes, l.Registro);
+            const std::optional<double> m = MedidaDoListado(diario, l, medida, conta);
             if (m && valor(std::fabs(*m)) == valor(l.Valor)) {
                 l.Medida = medida;
                 l.ContaMedida = conta;

@@ -265,7 +265,7 @@ std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& s, int empresa, int an
     return r;
 }
 
-double SaldoDaContaNoDia(Sessao& s, int empresa, int ano, int moeda, long conta, int mes, int dia, long sem) {
+double SaldoDaContaNoDia(Sessao& s, int empresa, int ano, int moeda, long conta, int mes, int dia) {
     namespace L = db::campos::Lancamentos;
     namespace P = db::campos::Plano;
     double saldo = 0;
@@ -287,12 +287,10 @@ double SaldoDaContaNoDia(Sessao& s, int empresa, int ano, int moeda, long conta,
                 const long m = static_cast<long>(t.Campo(L::Mes).ComoLong());
                 const long d = t.Campo(L::Dia).Nulo() ? 0 : static_cast<long>(t.Campo(L::Dia).ComoLong());
                 if (m > mes || (m == mes && d > dia)) break;
-                // Without the entry, and without those of batch 995 of its day typed after it.
-                const long registro = static_cast<long>(t.Campo(L::Registro).ComoLong());
-                if (registro == sem || (sem && registro > sem && m == mes && d == dia &&
-                                        t.Campo(L::Lote).ComoLong() == kLoteAposApuracao))
-                    continue;
-                if (t.Campo(L::Contabilizado).ComoTexto() != "S" || t.Campo(L::Deletado).ComoTexto() == "S") continue;
+                // The journal as typed, posted or not; those of batch 995 of the day are the
+                // caller's to weigh, one by one.
+                if (m == mes && d == dia && t.Campo(L::Lote).ComoLong() == kLoteAposApuracao) continue;
+                if (t.Campo(L::Deletado).ComoTexto() == "S") continue;
                 const std::string lado = t.Campo(L::DebCred).ComoTexto();
                 if (lado != "A" && lado != (debito ? "D" : "C")) continue;
                 const double v = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();

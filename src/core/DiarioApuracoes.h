@@ -40,10 +40,11 @@ std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& sessao, int
 std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& sessao, int empresa, int ano, int moeda,
                                                   const std::vector<ApuracaoLote992>& apuracoes);
 // The balance of account `conta` (internal code) in the journal and chart of the company, year and
-// slot at day `dia` of month `mes`: credits less debits of its posted, unmarked entries up to that
-// day, with its opening balance; entry `sem` left out, and the entries of batch 995 of that day
-// typed after it (the balance the entry found). A file that cannot be read throws.
-double SaldoDaContaNoDia(Sessao& sessao, int empresa, int ano, int moeda, long conta, int mes, int dia, long sem);
+// slot at day `dia` of month `mes`: credits less debits of its unmarked entries up to that day as
+// typed, posted or not, with its opening balance, but those of batch 995 of that day (whose part
+// in the balance an entry of that batch found the record of the ways weighs: MedidaDoListado). A
+// file that cannot be read throws.
+double SaldoDaContaNoDia(Sessao& sessao, int empresa, int ano, int moeda, long conta, int mes, int dia);
 // Their destinations, by month.
 std::map<int, std::set<long>> DestinosDasApuracoes(const std::map<int, GrupoDaApuracao>& grupos);
 

@@ -44,14 +44,16 @@ struct LancamentoAposApuracao {
     // The numbers of the entries with its day, amount and accounts that stood, in any batch, when
     // a way listed it: none of them is the entry typed again.
     std::vector<long> Gemeos;
-    // One that moves its month's closing's result on from that closing's destination (`ContaMedida`,
-    // one of its sides), listed with an amount equal to what the closing brought into it
-    // (MedidaResultado) or to its whole balance at the closing's day as the entry found it
-    // (MedidaSaldo): typed again with that measure as the closing made again leaves it.
+    // One that moves its month's closing's result on from that closing's one destination, as the
+    // closing's entries show it whatever the chart declares (`ContaMedida`, one of its sides),
+    // listed with an amount equal to what the closing brought into it (MedidaResultado) or to its
+    // whole balance at the closing's day as the entry found it (MedidaSaldo, MedidaDoListado):
+    // typed again with that measure as the closing made again leaves it.
     int Medida = 0;
     long ContaMedida = 0;
     // As a list names it (not recorded): its month's closing ("31/12/2024"), and the side that is
-    // that closing's destination ("2.3.1 Resultado a transferir"; empty when none).
+    // that closing's destination declared a result account, 04 ("2.3.1 Resultado a transferir";
+    // empty when none).
     std::string ApuracaoDoMes, LadoDestino;
 };
 

@@ -180,9 +180,11 @@ std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int an
         if (l.LoteComum) linhas.push_back(TextoLista(s, kMsgLoteComumAposApuracao, l.ApuracaoDoMes));
         if (!l.LadoDestino.empty())
             linhas.push_back(TextoLista(s, kMsgLadoDestinoAposApuracao, l.LadoDestino, l.ApuracaoDoMes));
-        if (l.Medida && !l.LadoDestino.empty())
+        // The side it moves the result on from: its closing's one destination, whatever declared.
+        const std::string& ladoMedida = l.CodigoDebito == l.ContaMedida ? l.Debito : l.Credito;
+        if (l.Medida && l.ContaMedida && !l.ApuracaoDoMes.empty())
             linhas.push_back(TextoLista(s, l.Medida == MedidaResultado ? kMsgResultadoAposApuracao : kMsgSaldoAposApuracao,
-                                        l.LadoDestino, l.ApuracaoDoMes));
+                                        ladoMedida, l.ApuracaoDoMes));
         if (!l.Documento.empty()) linhas.push_back(TextoLista(s, kMsgDocumentoAposApuracao, l.Documento));
         for (int h = 1; h <= 4; ++h)
             if (!l.Historico[static_cast<size_t>(h)].empty())

@@ -285,71 +285,100 @@ void JulgaLoteComum(RegistroCaminhos& registro, const DiarioDoRegistro& d) {
 
 }  // namespace
 
-std::optional<double> MedidaNoDiario(const DiarioDoRegistro& d, int medida, long conta, int mes, long sem) {
-    const auto g = d.Grupos.find(mes);
+long DestinoDaApuracao(const GrupoDaApuracao& g) { return g.Destinos.size() == 1 ? *g.Destinos.begin() : 0L; }
+
+bool MesmoLancamento(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l) {
+    return x.Mes == l.Mes && x.Dia == l.Dia && R2Texto(x.Valor) == R2Texto(l.Valor) &&
+           x.CodigoDebito == l.CodigoDebito && x.CodigoCredito == l.CodigoCredito;
+}
+
+double EfeitoNaConta(const LancamentoAposApuracao& l, long conta) {
+    double v = 0;
+    if (conta && l.CodigoCredito == conta) v += l.Valor;
+    if (conta && l.CodigoDebito == conta) v -= l.Valor;
+    return v;
+}
+
+std::optional<double> MedidaDoListado(const DiarioDoRegistro& d, const LancamentoAposApuracao& l, int medida,
+                                      long conta, const std::set<long>& tiradosDoBloco, double copiasAntes) {
+    const auto g = d.Grupos.find(l.Mes);
     if (g == d.Grupos.end()) return std::nullopt;
     if (medida == MedidaResultado) {
         const auto t = g->second.Trazido.find(conta);
         if (t == g->second.Trazido.end()) return std::nullopt;
         return t->second;
     }
-    if (medida == MedidaSaldo && d.Saldo) return d.Saldo(conta, mes, g->second.Dia, sem);
-    return std::nullopt;
+    if (medida != MedidaSaldo || !d.Saldo) return std::nullopt;
+    double saldo = d.Saldo(conta, l.Mes, g->second.Dia) + copiasAntes;
+    for (const LancamentoAposApuracao& e : d.Lote995)
+        if (e.Mes == l.Mes && e.Dia == g->second.Dia && !e.Deletado && e.Registro < l.Registro &&
+            !tiradosDoBloco.count(e.Registro))
+            saldo += EfeitoNaConta(e, conta);
+    return saldo;
+}
+
+bool EDigitadoDeNovo(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l,
+                     const std::optional<double>& medida) {
+    if (x.Mes != l.Mes || x.Dia != l.Dia) return false;
+    if (std::find(l.Gemeos.begin(), l.Gemeos.end(), x.Registro) != l.Gemeos.end()) return false;
+    if (MesmoLancamento(x, l)) return true;
+    if (!l.Medida || !l.ContaMedida || !medida) return false;
+    if (R2Texto(std::fabs(*medida)) != R2Texto(x.Valor) || std::fabs(*medida) < 0.005) return false;
+    const long outra = l.CodigoDebito == l.ContaMedida ? l.CodigoCredito : l.CodigoDebito;
+    // A credit balance moves on by a debit of the account, a debit one by a credit.
+    return *medida > 0 ? x.CodigoDebito == l.ContaMedida && x.CodigoCredito == outra
+                       : x.CodigoCredito == l.ContaMedida && x.CodigoDebito == outra;
+}
+
+std::vector<DigitadoDeNovo> CopiasSemContabilizar(const ConferenciaRegistro& c) {
+    std::vector<DigitadoDeNovo> r;
+    for (const DigitadoDeNovo& d : c.Digitados)
+        if (!d.Copia.Contabilizado) r.push_back(d);
+    return r;
+}
+
+bool CopiaSemContabilizar(const ConferenciaRegistro& c, long registro, DigitadoDeNovo* copia) {
+    for (const DigitadoDeNovo& d : c.Digitados)
+        if (d.Listado.Registro == registro && !d.Copia.Contabilizado) {
+            if (copia) *copia = d;
+            return true;
+        }
+    return false;
 }
 
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& d) {
     JulgaLoteComum(registro, d);
-    const std::vector<LancamentoAposApuracao>& diario = d.Lote995;
     const std::vector<ApuracaoLote992>& apuracoes = d.Apuracoes;
-    const std::vector<LancamentoAposApuracao>& comuns = d.Comuns;
-    const std::map<int, std::set<long>> destinos = DestinosDasApuracoes(d.Grupos);
     ConferenciaRegistro c;
-    std::set<long> registrados;
-    // The destination each recorded closing had when named, by month.
+    // The block that lists each number, and the destination each recorded closing had when named.
+    std::map<long, size_t> blocoDe;
     std::map<int, long> destinoRegistrado;
-    for (const BlocoRegistrado& b : registro.Blocos) {
-        for (const LancamentoAposApuracao& l : b.Lancamentos) registrados.insert(l.Registro);
-        for (const ApuracaoRegistrada& a : b.Apuracoes)
+    for (size_t i = 0; i < registro.Blocos.size(); ++i) {
+        for (const LancamentoAposApuracao& l : registro.Blocos[i].Lancamentos) blocoDe.emplace(l.Registro, i);
+        for (const ApuracaoRegistrada& a : registro.Blocos[i].Apuracoes)
             if (a.Destino) destinoRegistrado[a.Mes] = a.Destino;
     }
     std::map<long, const LancamentoAposApuracao*> porNumero;
-    for (const LancamentoAposApuracao& l : diario) porNumero[l.Registro] = &l;
-    // The entries that may be one typed again: unmarked, of a number no way listed; those of batch
-    // 995 first, then those of the other batches (for an entry listed to go into one).
-    std::vector<const LancamentoAposApuracao*> livres, livresComuns;
-    for (const LancamentoAposApuracao& l : diario)
-        if (!l.Deletado && !registrados.count(l.Registro)) livres.push_back(&l);
-    for (const LancamentoAposApuracao& l : comuns)
-        if (!l.Deletado && !registrados.count(l.Registro)) livresComuns.push_back(&l);
-    // Whether `x` is `l` typed again: of its month and day, none of the look-alikes that stood when
-    // `l` was listed, posted or not (one left unposted is the person's, as any unposted entry);
-    // with its amount and accounts, or, for a result moved on, the same measure as the books now
-    // stand, on the sides that now move it on.
-    auto copia = [&](const LancamentoAposApuracao& x, const LancamentoAposApuracao& l) {
-        if (x.Mes != l.Mes || x.Dia != l.Dia) return false;
-        if (std::find(l.Gemeos.begin(), l.Gemeos.end(), x.Registro) != l.Gemeos.end()) return false;
-        if (R2Texto(x.Valor) == R2Texto(l.Valor) && x.CodigoDebito == l.CodigoDebito &&
-            x.CodigoCredito == l.CodigoCredito)
-            return true;
-        if (!l.Medida || !l.ContaMedida) return false;
-        const std::optional<double> agora = MedidaNoDiario(d, l.Medida, l.ContaMedida, l.Mes, x.Registro);
-        if (!agora || R2Texto(std::fabs(*agora)) != R2Texto(x.Valor) || std::fabs(*agora) < 0.005) return false;
-        const long outra = l.CodigoDebito == l.ContaMedida ? l.CodigoCredito : l.CodigoDebito;
-        // A credit balance moves on by a debit of the account, a debit one by a credit.
-        return *agora > 0 ? x.CodigoDebito == l.ContaMedida && x.CodigoCredito == outra
-                          : x.CodigoCredito == l.ContaMedida && x.CodigoDebito == outra;
+    for (const LancamentoAposApuracao& l : d.Lote995) porNumero[l.Registro] = &l;
+    // Not taken out: in its month, unmarked, posted (or unposted as it was when listed).
+    auto naoTirado = [&](const LancamentoAposApuracao& l) {
+        const auto x = porNumero.find(l.Registro);
+        return x != porNumero.end() && x->second->Mes == l.Mes && !x->second->Deletado &&
+               (x->second->Contabilizado || !l.Contabilizado);
     };
-    auto procura = [&](std::vector<const LancamentoAposApuracao*>& entre, const LancamentoAposApuracao& l) {
-        for (auto i = entre.begin(); i != entre.end(); ++i) {
-            if (copia(**i, l)) {
-                entre.erase(i);
-                return true;
-            }
+    // The entries that may be one typed again, each taken once: unmarked, of a number its own way
+    // does not list (one another way listed standing may be it); those of batch 995 first, then
+    // those of the other batches (for an entry listed to go into one).
+    std::set<long> tomadas;
+    auto procura = [&](const std::vector<LancamentoAposApuracao>& entre, const LancamentoAposApuracao& l, size_t bloco,
+                       const std::optional<double>& medida) -> const LancamentoAposApuracao* {
+        for (const LancamentoAposApuracao& x : entre) {
+            if (x.Deletado || tomadas.count(x.Registro)) continue;
+            const auto b = blocoDe.find(x.Registro);
+            if (b != blocoDe.end() && b->second == bloco) continue;
+            if (EDigitadoDeNovo(x, l, medida)) return &x;
         }
-        return false;
-    };
-    auto redigitado = [&](const LancamentoAposApuracao& l) {
-        return procura(livres, l) || (l.LoteComum && procura(livresComuns, l));
+        return nullptr;
     };
     // A side that was the destination of its month's closing, that closing standing again with
     // another destination: the new closing brought the result there, and the entry is not typed again.
@@ -358,22 +387,74 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         if (era == destinoRegistrado.end() || (l.CodigoDebito != era->second && l.CodigoCredito != era->second))
             return false;
         if (!TemMes(apuracoes, l.Mes)) return false;
-        const auto agora = destinos.find(l.Mes);
-        return agora != destinos.end() && !agora->second.empty() && !agora->second.count(era->second);
+        const auto g = d.Grupos.find(l.Mes);
+        return g != d.Grupos.end() && !g->second.Destinos.empty() && !g->second.Destinos.count(era->second);
     };
-    for (BlocoRegistrado& b : registro.Blocos) {
-        std::vector<LancamentoAposApuracao> ficam;
-        for (LancamentoAposApuracao& l : b.Lancamentos) {
-            // Not taken out: in its month, unmarked, posted (or unposted as it was when listed).
-            const auto d = porNumero.find(l.Registro);
-            if (d != porNumero.end() && d->second->Mes == l.Mes && !d->second->Deletado &&
-                (d->second->Contabilizado || !l.Contabilizado)) {
-                ficam.push_back(std::move(l));
+    // Each block's entries in day and number order: the balance an entry found is made of those
+    // listed before it.
+    std::map<long, SituacaoListado> situacoes;
+    std::map<long, const LancamentoAposApuracao*> copiaDe;
+    for (size_t i = 0; i < registro.Blocos.size(); ++i) {
+        std::vector<const LancamentoAposApuracao*> ordem;
+        for (const LancamentoAposApuracao& l : registro.Blocos[i].Lancamentos) ordem.push_back(&l);
+        std::stable_sort(ordem.begin(), ordem.end(), [](const LancamentoAposApuracao* a, const LancamentoAposApuracao* b) {
+            return std::tie(a->Mes, a->Dia, a->Registro) < std::tie(b->Mes, b->Dia, b->Registro);
+        });
+        std::set<long> tiradosDoBloco;
+        for (const LancamentoAposApuracao* p : ordem) {
+            const LancamentoAposApuracao& l = *p;
+            if (situacoes.count(l.Registro)) continue;  // taken already as another way's copy
+            if (naoTirado(l)) {
+                situacoes[l.Registro] = SituacaoListado::NaoTirado;
                 continue;
             }
-            if (redigitado(l) || destinoMudou(l)) continue;
-            c.Tirados.push_back(l.Registro);
-            ficam.push_back(std::move(l));
+            tiradosDoBloco.insert(l.Registro);
+            std::optional<double> medida;
+            if (l.Medida && l.ContaMedida) {
+                double copiasAntes = 0;
+                for (const LancamentoAposApuracao* q : ordem) {
+                    if (q == p) break;
+                    const auto k = copiaDe.find(q->Registro);
+                    if (q->Mes == l.Mes && q->Dia == l.Dia && k != copiaDe.end())
+                        copiasAntes += EfeitoNaConta(*k->second, l.ContaMedida);
+                }
+                medida = MedidaDoListado(d, l, l.Medida, l.ContaMedida, tiradosDoBloco, copiasAntes);
+            }
+            const LancamentoAposApuracao* x = procura(d.Lote995, l, i, medida);
+            if (!x && l.LoteComum) x = procura(d.Comuns, l, i, medida);
+            if (x) {
+                tomadas.insert(x->Registro);
+                copiaDe[l.Registro] = x;
+                situacoes[l.Registro] = SituacaoListado::DigitadoDeNovo;
+                // Listed standing by another way, the copy leaves that way.
+                if (blocoDe.count(x->Registro)) situacoes[x->Registro] = SituacaoListado::CopiaDeOutro;
+                c.Digitados.push_back({l, registro.Blocos[i].Sob, *x});
+            } else if (medida && std::fabs(*medida) < 0.005) {
+                situacoes[l.Registro] = SituacaoListado::NadaALevar;
+            } else if (destinoMudou(l)) {
+                situacoes[l.Registro] = SituacaoListado::DestinoMudou;
+            } else {
+                situacoes[l.Registro] = SituacaoListado::Tirado;
+            }
+        }
+    }
+    for (BlocoRegistrado& b : registro.Blocos) {
+        // An entry typed again stays (not named) while a balance moved on after it on its day, in
+        // its block, is still to type: that balance is weighed with its copy.
+        std::set<long> pesam;
+        for (const LancamentoAposApuracao& l : b.Lancamentos) {
+            if (l.Medida != MedidaSaldo || situacoes.at(l.Registro) != SituacaoListado::Tirado) continue;
+            for (const LancamentoAposApuracao& p : b.Lancamentos)
+                if (p.Mes == l.Mes && p.Dia == l.Dia && p.Registro < l.Registro &&
+                    situacoes.at(p.Registro) == SituacaoListado::DigitadoDeNovo)
+                    pesam.insert(p.Registro);
+        }
+        std::vector<LancamentoAposApuracao> ficam;
+        for (LancamentoAposApuracao& l : b.Lancamentos) {
+            const SituacaoListado s = situacoes.at(l.Registro);
+            if (s == SituacaoListado::Tirado) c.Tirados.push_back(l.Registro);
+            if (s == SituacaoListado::NaoTirado || s == SituacaoListado::Tirado || pesam.count(l.Registro))
+                ficam.push_back(std::move(l));
         }
         b.Lancamentos = std::move(ficam);
         std::vector<ApuracaoRegistrada> ficamApuracoes;
@@ -387,6 +468,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         }
         b.Apuracoes = std::move(ficamApuracoes);
     }
+    c.Situacoes = std::move(situacoes);
     std::vector<BlocoRegistrado> blocos;
     for (BlocoRegistrado& b : registro.Blocos) {
         // A way whose closings are not all made again, or whose entries are not all back, stays:
@@ -419,8 +501,8 @@ ConferenciaRegistro ConfereRegistroNoDiario(Sessao& s, int empresa, int ano, int
         for (const BlocoRegistrado& b : registro->Blocos)
             for (const LancamentoAposApuracao& l : b.Lancamentos) dias.insert({l.Mes, l.Dia});
     d.Comuns = LancamentosComunsDosDias(s, empresa, ano, moeda, dias);
-    d.Saldo = [&s, empresa, ano, moeda](long conta, int mes, int dia, long sem) {
-        return SaldoDaContaNoDia(s, empresa, ano, moeda, conta, mes, dia, sem);
+    d.Saldo = [&s, empresa, ano, moeda](long conta, int mes, int dia) {
+        return SaldoDaContaNoDia(s, empresa, ano, moeda, conta, mes, dia);
     };
     ConferenciaRegistro c;
     if (registro) c = ConfereRegistro(std::move(*registro), d);

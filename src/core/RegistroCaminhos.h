@@ -36,7 +36,8 @@ struct ApuracaoRegistrada {
     int Dia = 0;
     bool Desfeita = false;  // seen undone (batch 992 no longer held it) since the way named it
     // The account (internal code) it brought the result into when named, when that was one alone
-    // and declared a result account (SPED 04); 0 otherwise.
+    // and declared a result account (SPED 04): the one the tax files have the person make the
+    // closing again out of, into an equity account (5845); 0 otherwise.
     long Destino = 0;
 };
 struct BlocoRegistrado {
@@ -84,21 +85,66 @@ struct DiarioDoRegistro {
     std::vector<LancamentoAposApuracao> Comuns;
     std::map<int, GrupoDaApuracao> Grupos;
     // The balance of account `conta` (credits less debits, the opening included) at day `dia` of
-    // month `mes` as entry `sem` found it (SaldoDaContaNoDia); empty where the journal was not read.
-    std::function<double(long conta, int mes, int dia, long sem)> Saldo;
+    // month `mes` from every unmarked entry as typed, posted or not, but those of batch 995 of
+    // that day (SaldoDaContaNoDia); empty where the journal was not read.
+    std::function<double(long conta, int mes, int dia)> Saldo;
 };
-// The measure `medida` (MedidaResultado, MedidaSaldo) of account `conta` in month `mes` as
-// `diario` stands, credits less debits (the entry `sem` left out of a balance); none when the
-// month's closing does not stand.
-std::optional<double> MedidaNoDiario(const DiarioDoRegistro& diario, int medida, long conta, int mes, long sem);
+
+// ---- what counts as an entry typed back: one rule, kept as the table of docs/architecture.md
+// ("The list of entries to type again") says, and asked by every reader of the record (its look,
+// the texts of what is left, the ways' builders and their list).
+
+// The one destination of a closing as its own entries show it (internal code), whatever the
+// chart declares it; 0 for a closing into none or into more than one.
+long DestinoDaApuracao(const GrupoDaApuracao& grupo);
+// Whether `x` has the day, amount (to the cent) and accounts of `l`: a look-alike when both stand.
+bool MesmoLancamento(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l);
+// The measure `medida` (MedidaResultado, MedidaSaldo) of account `conta` for the listed entry `l`
+// as `diario` stands, credits less debits; none when its month's closing does not stand. The
+// result is what the closing brought into `conta`. The balance is the one `l` found: `conta` at
+// the closing's day from every entry but those of batch 995 of that day (Saldo), plus those of
+// them that stand numbered below `l` (they stood when it was listed) and are not entries of its
+// block taken out (`tiradosDoBloco`), plus `copiasAntes`, what the copies now standing of the
+// entries listed before it in its block move on `conta`.
+std::optional<double> MedidaDoListado(const DiarioDoRegistro& diario, const LancamentoAposApuracao& l, int medida,
+                                      long conta, const std::set<long>& tiradosDoBloco = {}, double copiasAntes = 0);
+// What `l` moves on account `conta`: credits less debits.
+double EfeitoNaConta(const LancamentoAposApuracao& l, long conta);
+// Whether `x` (unmarked, posted or not, in batch 995 of the month of `l`, or in any batch of it
+// for one listed to go into an ordinary batch) is `l` typed again: of its month and day, none of
+// the look-alikes that stood when `l` was listed (`Gemeos`); with its amount and accounts, or,
+// for one that moves its closing's result on (`Medida`), with that measure as the books now
+// stand (`medida`, MedidaDoListado, above 0,00), on the sides that now move it on (its accounts
+// swapped when the measure changed side).
+bool EDigitadoDeNovo(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l,
+                     const std::optional<double>& medida);
+// How the look finds each listed entry.
+enum class SituacaoListado {
+    NaoTirado,     // its number stands in batch 995 of its month, unmarked, posted (or unposted as listed)
+    Tirado,        // taken out (or begun to be) and not typed again: named to type
+    DigitadoDeNovo,  // taken out and typed again (`Copia`): it leaves the record
+    NadaALevar,    // it moved its closing's result on and that measure is now 0,00, the closing standing
+    DestinoMudou,  // a side was its closing's destination declared 04; that closing stands with another one
+    CopiaDeOutro,  // listed standing by one way, it is the copy of an entry another way listed
+};
+// A listed entry typed again, as the look found it: the entry as listed, the heading of the block
+// that listed it, and its copy as it stands (its number, day, amount and whether it is posted).
+struct DigitadoDeNovo {
+    LancamentoAposApuracao Listado;
+    std::string Sob;
+    LancamentoAposApuracao Copia;
+};
+
 // The record as the journal now stands, and what the texts make of it. An entry of the record
 // whose number batch 995 of its month holds posted and unmarked (or unposted, when it was listed
 // unposted) has not been taken out; one held unposted or marked, or gone, was taken out on the
-// way's word, and is `Tirados` unless it was typed again: batch 995 of its month holds an
-// unmarked entry, posted or not, of a number the record does not list and that was none of its
-// look-alikes when it was listed (`Gemeos`), with its day, amount and accounts (each such entry
-// taken once); then it leaves the record (one typed again unposted is the person's to post, as
-// any unposted entry of the year).
+// way's word, and is `Tirados` unless it was typed again (EDigitadoDeNovo: an unmarked entry,
+// posted or not, that no way lists, or that another way listed standing, each taken once; the
+// latter then leaves that way), moves on a measure now 0,00, or had its closing's destination
+// as a side with that closing standing into another destination; then it leaves the record (one
+// typed again unposted is the person's to post, as any unposted entry of the year), but for one
+// typed again that a balance moved on after it on its day, in its block, still weighs (kept, not
+// named, until that balance is back too).
 // A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
 // marked undone that batch 992 holds again (made again) leaves the record, and one never undone
 // stays (its way may still be followed). A block with no entry and no closing left leaves it.
@@ -106,17 +152,22 @@ struct ConferenciaRegistro {
     RegistroCaminhos Registro;
     std::vector<long> Tirados;                // numbers of the entries taken out, still recorded
     std::vector<ApuracaoLote992> ARefazer;    // the closings undone, month order
+    // Each listed entry as this look found it, by number (SituacaoListado), and those typed again
+    // with their copies, in the record's order.
+    std::map<long, SituacaoListado> Situacoes;
+    std::vector<DigitadoDeNovo> Digitados;
     bool AlgoTirado() const { return !Tirados.empty() || !ARefazer.empty(); }
 };
-// One that moves its closing's result on whole (`Medida`) is back as well with the same measure
-// taken on the books as they stand (MedidaNoDiario, the copy left out of a balance), on the sides
-// that move that measure on (its accounts swapped when the result changed side). One listed to go into an ordinary
-// batch (`LoteComum`) is back when such an entry stands in any batch of its month (the journal's
-// `Comuns`). An entry taken out with a side that was its month's closing's destination (as the
-// record keeps that closing) leaves the record once that closing stands again with another
-// destination (the journal's groups): the new closing brings the result there. A record without
-// the batch of its entries (`SemLoteComum`) has each judged first by LoteComumAntesDaApuracao,
-// against the group of its month's closing as it stands.
+// The listed entries the look found typed again by a copy that stands unposted (its number, day
+// and amount in `Copia`), in the record's order.
+std::vector<DigitadoDeNovo> CopiasSemContabilizar(const ConferenciaRegistro& conferencia);
+// Whether listed entry `registro` was typed again by a copy that stands unposted (that copy in
+// `copia`, when given).
+bool CopiaSemContabilizar(const ConferenciaRegistro& conferencia, long registro, DigitadoDeNovo* copia = nullptr);
+// An entry listed to go into an ordinary batch (`LoteComum`) is back when such an entry stands in
+// any batch of its month (the journal's `Comuns`). A record without the batch of its entries
+// (`SemLoteComum`) has each judged first by LoteComumAntesDaApuracao, against the group of its
+// month's closing as it stands.
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& diario);
 // The one look of the record at the journal that every reader of it takes: the journal of
 // company `empresa`, year `ano`, slot `moeda` read whole (DiarioDoRegistro, into `lido` when

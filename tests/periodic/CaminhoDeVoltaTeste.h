@@ -12,10 +12,13 @@ namespace ledra::teste {
 
 class CaminhoDeVoltaTeste : public ApuracaoTeste {
 protected:
-    // The closing of month `mes` on its last day, or its undo, through the window's "Executar".
+    // The closing of month `mes` on its last day (into `contaResultado`), or its undo, through the
+    // window's "Executar".
+    std::string contaResultado = "2.1";
     bool Executa(int mes, int modo) {
         ParametrosApuracao p = Parametros(mes);
         p.Modo = modo;
+        p.ContaResultado = contaResultado;
         p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(*sessao, mes)));
         return ExecutaApuracao(*sessao, p);
     }

@@ -36,6 +36,7 @@
 #include "maintenance/Reorganizacao.h"
 #include "periodic/Apuracao.h"
 #include "periodic/Periodicos.h"
+#include "posting/Processamento.h"
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
 #include "taxfiles/SaldosNaApuracao.h"
@@ -359,11 +360,11 @@ protected:
     }
     bool Existe(long registro) { return LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true); }
     // The value typed into the entry's row of the batch window of month `mes`.
-    bool EditaValor(int mes, long registro, const std::string& valor) {
+    bool EditaValor(int mes, long registro, const std::string& valor, int lote = 1) {
         sessao->MesAtual = mes;
         GradeLancamentos g(TipoGrade::Lote);
-        if (!g.CarregaLote(*sessao, 1)) return false;
-        return GravaEdicao(*sessao, g, g.LinhaDoRegistro(1, registro), 9, valor, 1);
+        if (!g.CarregaLote(*sessao, lote)) return false;
+        return GravaEdicao(*sessao, g, g.LinhaDoRegistro(1, registro), 9, valor, lote);
     }
     double ValorDe(long registro) {
         db::Tabela& t = *sessao->Fonte.TabLancamentos;
@@ -2476,7 +2477,7 @@ TEST_F(CaminhoMesFechadoTeste, GemeoQueJaEstavaNaoEOLancamentoDigitadoDeNovo) {
 // account's balance), not the dividend. A change of February makes March's result 50,00 smaller:
 // followed with March's transfer typed for the result the closing made again brought, the record
 // is gone and the next way lists each entry once; typed with another amount (2.190,00), and the
-// dividend with other than its listed amount, both are still named.
+// dividend with other than its listed amount, both are still named, and June's rest with them.
 class TransferenciaDoResultado : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
@@ -2523,13 +2524,13 @@ TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
                         "    Ele leva adiante o resultado que a apuração de 31/03/2024 trouxe à conta 2.2 Conta 2.2: "
                         "feita de novo essa apuração, digite-o com o resultado que ela trouxer então a essa conta, e "
                         "não com o valor listado se ele mudou; se o resultado mudou de lado, troque as contas de "
-                        "débito e de crédito."),
+                        "débito e de crédito; se ficou em 0,00, não o digite (nada há a levar)."),
               blocos.back().end());
     EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
                         "    Ele leva adiante todo o saldo da conta 2.2 Conta 2.2 no dia da apuração de 30/06/2024: "
                         "feita de novo essa apuração, digite-o com o saldo que a conta tiver então nesse dia, sem "
                         "ele, e não com o valor listado se ele mudou; se o saldo mudou de lado, troque as contas de "
-                        "débito e de crédito."),
+                        "débito e de crédito; se ficou em 0,00, não o digite (nada há a levar)."),
               blocos.back().end());
 
     // Followed as a bookkeeper would: each transfer typed for what its closing, made again, left.
@@ -2554,9 +2555,13 @@ TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
     }
     const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
     if (errado) {
-        ASSERT_EQ(resto.ADigitar.size(), 2u);
+        // June's rest counts on the dividend listed before it: with the dividend not back, the
+        // rest typed beside 99,00 is not the balance it found either.
+        ASSERT_EQ(resto.ADigitar.size(), 3u);
         EXPECT_EQ(resto.ADigitar[0].Mes, 3);
         EXPECT_EQ(resto.ADigitar[1].Valor, 100);
+        EXPECT_EQ(resto.ADigitar[2].Mes, 6);
+        EXPECT_EQ(resto.ADigitar[2].Medida, MedidaSaldo);
         return;
     }
     EXPECT_FALSE(resto.Algum());
@@ -2631,6 +2636,221 @@ TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutro
     ASSERT_EQ(depois.numero, 1461);
     EXPECT_EQ(depois.texto.find("lote 995"), std::string::npos) << depois.texto;
 }
+
+// The posting process takes batch 995 of a closed month as the batch window's tool does: over the
+// year closed by quarters, run on batch 995 alone, it unposts every entry of that batch (the other
+// batches untouched, the padlocks as they were) and gives no way back (no list, no record); run
+// again it posts them and the figures are as before.
+TEST_F(CaminhoMesFechadoTeste, ProcessoDescontabilizaOLote995DeMesFechadoSemCaminho) {
+    Sessao& s = *sessao;
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Figuras antes = FigurasDoAno();
+    ParametrosProcesso p;
+    p.OpcaoPeriodo = 1;
+    p.DataInicial = SerialDeDia(2024, 1, 1);
+    p.DataFinal = SerialDeDia(2024, 12, 31);
+    p.OpcaoLotes = 1;
+    p.LoteInicial = p.LoteFinal = kLoteAposApuracao;
+    for (const bool contabilizar : {false, true}) {
+        SCOPED_TRACE(contabilizar ? "contabilização" : "descontabilização");
+        mensagens.Limpa();
+        const ResultadoProcesso r = ContabilizaLancamentos(s, p, contabilizar);
+        EXPECT_EQ(r.Mensagem, 1309);  // the run's own end, no refusal of a closed month
+        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1309});
+        EXPECT_EQ(r.Processados, 4);
+        for (long registro : {l.marco, l.junho, l.dezembro, l.gratificacao})
+            EXPECT_EQ(ContabilizadoDe(registro), contabilizar ? "S" : "N") << registro;
+        EXPECT_EQ(ContabilizadoDe(l.fevereiro), "S");
+        EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        EXPECT_FALSE(std::filesystem::exists(Lista()));
+        EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    }
+    EXPECT_EQ(Diferencas(antes, FigurasDoAno()), "");
+}
+
+// What counts as an entry typed back, over the roads a bookkeeper takes. Each quarter's result is
+// closed into 2.2 (declared 03, 00 or 04: the closing's own entries show it is the destination)
+// and moved on to equity (2.1) in batch 995 on the closing's day: March's as a dividend of 100,00
+// to cash and the rest of the balance, June's, September's and December's whole result. The
+// list marks the transfers, whatever 2.2 is declared, and nothing of a closing into two
+// destinations. February's salary changed as the refusal's way says, each closing made again and
+// each entry of its month typed back as a bookkeeper moving the whole result would (the transfer
+// with the new result or balance, on swapped sides when it changed side; nothing when it is
+// 0,00): the record lets every entry go, the tax files have nothing to tell, the equity is the
+// book's corrected before its closings and the next way lists each entry once. Typed with a wrong
+// amount the transfer is still named; typed with a typo, a tax file asked (its way lists the copy
+// in a block of its own) and the typo mended where it stands, the copy counts. Typed back unposted
+// (in either order), a change of August asked before posting lists March's two once and, followed
+// and posted, March moves its result out once.
+struct CasoDigitado {
+    const char* nome;
+    double natureza;        // 2.2's declared nature
+    std::string fevereiro;  // February's salary as changed (300,00 before)
+    bool marcoErrado = false;     // March's rest typed 2.190,00
+    bool marcoComErro = false;    // March's rest typed a cent over, a tax file asked, the typo mended
+    bool semContabilizar = false; // typed back unposted; a change of August asked before posting
+    bool restoAntes = false;      // March's rest typed before the dividend
+    bool duasDestinacoes = false; // March's closing also brings 1,00 of the sales into 2.3
+};
+void PrintTo(const CasoDigitado& c, std::ostream* os) { *os << c.nome; }
+class DigitadoDeNovo : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<CasoDigitado> {};
+
+TEST_P(DigitadoDeNovo, ContaUmaVez) {
+    const CasoDigitado& k = GetParam();
+    Sessao& s = *sessao;
+    constexpr long kTransitoria = 12, kOutroDestino = 13;
+    Conta(kTransitoria, "2.2", "A", "C");
+    Conta(kOutroDestino, "2.3", "A", "C");
+    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(k.natureza));
+    AluguelDeJaneiro();
+    long agosto = 0;
+    for (int m = 1; m <= 12; ++m) {
+        Posta(m, kCaixa, kVendas, 1000 + m);
+        const long salario = Posta(m, kSalarios, kCaixa, 200 + m);
+        if (m == 8) agosto = salario;
+    }
+    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    auto transferencia = [](int mes, double valor, const std::string& debito, const std::string& credito) {
+        Digitado d;
+        d.mes = mes;
+        d.dia = mes == 6 || mes == 9 ? 30 : 31;
+        d.valor = Format(valor, "#,##0.00");
+        d.debito = debito;
+        d.credito = credito;
+        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
+        return d;
+    };
+    auto apura = [&](int m) {
+        ParametrosApuracao p = Parametros(m);
+        p.ContaResultado = "2.2";
+        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
+        return ExecutaApuracao(s, p);
+    };
+    for (int m : {3, 6, 9, 12}) {
+        ASSERT_TRUE(apura(m)) << m;
+        if (m == 3 && k.duasDestinacoes) {
+            // One more closing entry of the day: 1,00 of the sales into 2.3.
+            const long r = IncluiLancamento(3, 31, 992, kVendas, kOutroDestino, 1.0);
+            db::Tabela& t = *s.Fonte.TabLancamentos;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(r)});
+            t.Edit();
+            t.Define(L::DebCred, db::Valor("A"));
+            t.Update();
+            t.Seek("=", {db::Valor(r)});
+            ASSERT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso));
+        }
+        if (m == 3) DigitaAposApuracao(transferencia(3, 100, "2.2", "1.1"));
+        DigitaAposApuracao(transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
+    }
+    const double patrimonio = Saldo(kResultado, 12);
+    const double mudanca = std::stod(std::regex_replace(std::regex_replace(k.fevereiro, std::regex("\\."), ""),
+                                                        std::regex(","), ".")) - 300;
+
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 5u);
+    for (const Digitado& d : listados)
+        EXPECT_EQ(d.medida, d.credito == "2.1" && !(k.duasDestinacoes && d.mes == 3)) << d.mes << " " << d.valor;
+    if (k.duasDestinacoes) return;
+
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, k.fevereiro));
+    long copiaMarco = 0;
+    lote995SemContabilizar = k.semContabilizar;
+    for (int m : {3, 6, 9, 12}) {
+        // What the closing made again brought (the copies typed unposted are not in the figures).
+        const double antes = Saldo(kTransitoria, m);
+        ASSERT_TRUE(apura(m)) << m << ::testing::PrintToString(mensagens.Numeros());
+        const double resultado = Saldo(kTransitoria, m) - antes;
+        std::vector<Digitado> doMes;
+        for (const Digitado& d : listados)
+            if (d.mes == m) doMes.push_back(d);
+        if (k.restoAntes) std::reverse(doMes.begin(), doMes.end());
+        for (Digitado d : doMes) {
+            if (d.credito == "2.1") {
+                double valor = m == 3 ? resultado - 100 : resultado;
+                if (m == 3 && k.marcoErrado) valor = 2190;
+                if (m == 3 && k.marcoComErro) valor += 0.01;
+                if (std::abs(valor) < 0.005) continue;  // nothing to carry, as its line says
+                if (valor < 0) std::swap(d.debito, d.credito);
+                d.valor = Format(std::abs(valor), "#,##0.00");
+            }
+            const long registro = DigitaAposApuracao(d);
+            if (m == 3 && d.credito != "1.1" && d.debito != "1.1") copiaMarco = registro;
+        }
+    }
+    lote995SemContabilizar = false;
+    const std::filesystem::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+    if (k.marcoErrado || k.marcoComErro) {
+        const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
+        ASSERT_EQ(resto.ADigitar.size(), 1u);
+        EXPECT_EQ(resto.ADigitar[0].Mes, 3);
+        if (k.marcoErrado) return;
+        // A tax file asked: its way lists the copy from the journal, in a block of its own.
+        mensagens.Limpa();
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
+        ASSERT_FALSE(blocos.empty());
+        const std::vector<long> noNovo = NumerosSob(blocos.back()[0].substr(0, 19));
+        ASSERT_NE(std::find(noNovo.begin(), noNovo.end(), copiaMarco), noNovo.end());
+        // The typo mended where it stands, through the batch window.
+        ASSERT_TRUE(ContabilizaNaGrade(3, copiaMarco, kLoteAposApuracao));
+        ASSERT_TRUE(EditaValor(3, copiaMarco, Format(ValorDe(copiaMarco) - 0.01, "#,##0.00"), kLoteAposApuracao));
+        ASSERT_TRUE(ContabilizaNaGrade(3, copiaMarco, kLoteAposApuracao));
+    }
+    EXPECT_FALSE(RestoDoRegistro(s, s.FonteAtual, 2024, 0).Algum());
+    if (!k.marcoComErro) {
+        EXPECT_FALSE(std::filesystem::exists(arquivo));
+    }
+    mensagens.Limpa();
+    EXPECT_FALSE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+    EXPECT_TRUE(mensagens.chamadas.empty()) << ::testing::PrintToString(mensagens.Numeros());
+
+    if (k.semContabilizar) {
+        // A change of August asked before posting: March's two listed once, from the journal.
+        const Recusa a = Recusada([&] { return ContabilizaNaGrade(8, agosto); });
+        ASSERT_EQ(a.numero, 1461);
+        int marco = 0;
+        for (const Digitado& d : ListadosSob(a.sob)) {
+            EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
+            marco += d.mes == 3;
+        }
+        EXPECT_EQ(marco, 2);
+        digitaComoListado = true;
+        contaResultado = "2.2";  // the closing window keeps the result account typed
+        ASSERT_NO_FATAL_FAILURE(SegueCaminho(a.texto, a.sob, agosto, 8, "208,00"));
+        digitaComoListado = false;
+        EXPECT_FALSE(RestoDoRegistro(s, s.FonteAtual, 2024, 0).Algum());
+        for (int m : {3, 6, 9, 12})
+            for (const auto& l : Lote(m, kLoteAposApuracao)) {
+                EXPECT_EQ(l.contabilizado, "N") << m << " " << l.valor;
+                ASSERT_TRUE(ContabilizaNaGrade(m, l.registro, kLoteAposApuracao)) << m << " " << l.valor;
+            }
+    }
+    EXPECT_EQ(Lote(3, kLoteAposApuracao).size(), std::abs(mudanca - 1900) < 0.005 ? 1u : 2u);
+    for (int m : {3, 6, 9, 12}) EXPECT_NEAR(Saldo(kTransitoria, m), 0, 1e-6) << m;
+    EXPECT_NEAR(Saldo(kResultado, 12), patrimonio - mudanca, 1e-6);
+
+    const Recusa depois = TentaFevereiro(fevereiro);
+    ASSERT_EQ(depois.numero, 1461);
+    const std::vector<Digitado> outraVez = ListadosSob(depois.sob);
+    EXPECT_EQ(outraVez.size(), std::abs(mudanca - 1900) < 0.005 ? 4u : 5u);
+    for (const Digitado& d : outraVez) EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DigitadoDeNovo,
+    ::testing::Values(CasoDigitado{"patrimonio03", 3, "350,00"}, CasoDigitado{"semNatureza00", 0, "350,00"},
+                      CasoDigitado{"resultado04", 4, "350,00"},
+                      CasoDigitado{"mudouDeLado", 3, "3.000,00"},
+                      CasoDigitado{"restoZero", 3, "2.200,00"},
+                      CasoDigitado{"valorErrado", 3, "350,00", true},
+                      CasoDigitado{"erroCorrigido", 3, "350,00", false, true},
+                      CasoDigitado{"semContabilizar", 3, "350,00", false, false, true},
+                      CasoDigitado{"semContabilizarRestoAntes", 3, "350,00", false, false, true, true},
+                      CasoDigitado{"duasDestinacoes", 3, "350,00", false, false, false, false, true}),
+    [](const ::testing::TestParamInfo<CasoDigitado>& i) { return std::string(i.param.nome); });
 
 // A record that cannot be read on a book whose ways never listed an entry (no list file): the way
 // names the set-aside record alone and the closings of the year that stand, so that those undone

@@ -979,11 +979,11 @@ constexpr DefMensagem kMensagens[] = {
     {5910, T::Informacao, B::Ok,
      "    Ele leva adiante o resultado que a apuração de %2 trouxe à conta %1: feita de novo essa apuração, digite-o "
      "com o resultado que ela trouxer então a essa conta, e não com o valor listado se ele mudou; se o resultado "
-     "mudou de lado, troque as contas de débito e de crédito."},
+     "mudou de lado, troque as contas de débito e de crédito; se ficou em 0,00, não o digite (nada há a levar)."},
     {5911, T::Informacao, B::Ok,
      "    Ele leva adiante todo o saldo da conta %1 no dia da apuração de %2: feita de novo essa apuração, digite-o "
      "com o saldo que a conta tiver então nesse dia, sem ele, e não com o valor listado se ele mudou; se o saldo "
-     "mudou de lado, troque as contas de débito e de crédito."},
+     "mudou de lado, troque as contas de débito e de crédito; se ficou em 0,00, não o digite (nada há a levar)."},
     {5915, T::Aviso, B::Ok, "%1\n\n%2"},
     {5916, T::Informacao, B::Ok,
      "O ano transportado está no meio de um caminho de volta por um mês fechado, com %1, e o transporte levou ao "

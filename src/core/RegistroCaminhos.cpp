@@ -283,6 +283,27 @@ void JulgaLoteComum(RegistroCaminhos& registro, const DiarioDoRegistro& d) {
         }
 }
 
+// Whether the copy `x` of the recorded entry `l` (found in an ordinary batch when `comum`) is one
+// typed again unposted for an entry listed posted, while a closing of `registro` that takes it in
+// is still to be made again (batch 992, `apuracoes`, no longer holds it): then `l` stays in the
+// record, counted as typed again, and the pair joins `semContabilizar` with the first such closing.
+// A copy in batch 995 stands after its own month's closing and goes into a later one; one in an
+// ordinary batch goes into its own month's.
+bool CopiaFicaSemContabilizar(const RegistroCaminhos& registro, const std::vector<ApuracaoLote992>& apuracoes,
+                              const LancamentoAposApuracao& l, const LancamentoAposApuracao& x, bool comum,
+                              std::vector<CopiaSemContabilizar>& semContabilizar) {
+    if (!l.Contabilizado || x.Contabilizado) return false;
+    std::optional<ApuracaoLote992> antes;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const ApuracaoRegistrada& a : b.Apuracoes) {
+            if (TemMes(apuracoes, a.Mes) || a.Mes < x.Mes || (a.Mes == x.Mes && !comum)) continue;
+            if (!antes || a.Mes < antes->Mes) antes = ApuracaoLote992{a.Mes, a.Dia};
+        }
+    if (!antes) return false;
+    semContabilizar.push_back({l, x, *antes, comum});
+    return true;
+}
+
 }  // namespace
 
 std::optional<double> MedidaNoDiario(const DiarioDoRegistro& d, int medida, long conta, int mes, long sem) {
@@ -339,9 +360,14 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         return *agora > 0 ? x.CodigoDebito == l.ContaMedida && x.CodigoCredito == outra
                           : x.CodigoCredito == l.ContaMedida && x.CodigoDebito == outra;
     };
+    // The copy `redigitado` found last, and whether in an ordinary batch.
+    const LancamentoAposApuracao* achada = nullptr;
+    bool achadaComum = false;
     auto procura = [&](std::vector<const LancamentoAposApuracao*>& entre, const LancamentoAposApuracao& l) {
         for (auto i = entre.begin(); i != entre.end(); ++i) {
             if (copia(**i, l)) {
+                achada = *i;
+                achadaComum = &entre == &livresComuns;
                 entre.erase(i);
                 return true;
             }
@@ -371,7 +397,12 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
                 ficam.push_back(std::move(l));
                 continue;
             }
-            if (redigitado(l) || destinoMudou(l)) continue;
+            if (redigitado(l)) {
+                if (CopiaFicaSemContabilizar(registro, apuracoes, l, *achada, achadaComum, c.SemContabilizar))
+                    ficam.push_back(std::move(l));
+                continue;
+            }
+            if (destinoMudou(l)) continue;
             c.Tirados.push_back(l.Registro);
             ficam.push_back(std::move(l));
         }
@@ -475,10 +506,17 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
                              return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
                          });
         r.ARefazer = c.ARefazer;
+        r.SemContabilizar = c.SemContabilizar;
+        std::stable_sort(r.SemContabilizar.begin(), r.SemContabilizar.end(),
+                         [](const CopiaSemContabilizar& a, const CopiaSemContabilizar& b) {
+                             return std::tie(a.Copia.Mes, a.Copia.Dia, a.Copia.Registro) <
+                                    std::tie(b.Copia.Mes, b.Copia.Dia, b.Copia.Registro);
+                         });
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
         r.ADigitar.clear();
         r.ARefazer.clear();
+        r.SemContabilizar.clear();
     }
     return r;
 }

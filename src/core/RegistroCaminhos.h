@@ -102,10 +102,24 @@ std::optional<double> MedidaNoDiario(const DiarioDoRegistro& diario, int medida,
 // A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
 // marked undone that batch 992 holds again (made again) leaves the record, and one never undone
 // stays (its way may still be followed). A block with no entry and no closing left leaves it.
+// An entry listed posted and typed again unposted (the person's to post), while a closing of its
+// way that would take it in is still to be made again: that closing, made again first, is short of
+// it. `Copia` the entry typed again as the journal holds it, `Listado` the recorded one, `Antes` the
+// first closing of the record still to make again that takes the copy in (a later month's, or its
+// own month's for a copy in an ordinary batch).
+struct CopiaSemContabilizar {
+    LancamentoAposApuracao Listado, Copia;
+    ApuracaoLote992 Antes;
+    bool LoteComum = false;  // the copy stands in an ordinary batch, not in batch 995
+};
 struct ConferenciaRegistro {
     RegistroCaminhos Registro;
     std::vector<long> Tirados;                // numbers of the entries taken out, still recorded
     std::vector<ApuracaoLote992> ARefazer;    // the closings undone, month order
+    // Typed again unposted while a closing that takes them in is to make again: counted as typed
+    // again (not `Tirados`: no text lists them again), kept in the record until posted or until
+    // no such closing is left.
+    std::vector<CopiaSemContabilizar> SemContabilizar;
     bool AlgoTirado() const { return !Tirados.empty() || !ARefazer.empty(); }
 };
 // One that moves its closing's result on whole (`Medida`) is back as well with the same measure
@@ -140,11 +154,14 @@ void ConfereRegistroCaminhos(Sessao& sessao, const ApuracaoLote992* desfeita = n
 // entries, and a file written over a year mid-way, ask it first. Nothing left when there is no
 // record, or when it cannot be read (the next way sets it aside and says so); a journal that
 // cannot be read is logged and leaves nothing.
+// `SemContabilizar`: the copies typed again unposted that a closing to make again would leave out
+// (ConferenciaRegistro::SemContabilizar), copy's month, day and number order.
 struct RestoRegistro {
     std::filesystem::path Arquivo;
     std::vector<LancamentoAposApuracao> ADigitar;
     std::vector<ApuracaoLote992> ARefazer;
-    bool Algum() const { return !ADigitar.empty() || !ARefazer.empty(); }
+    std::vector<CopiaSemContabilizar> SemContabilizar;
+    bool Algum() const { return !ADigitar.empty() || !ARefazer.empty() || !SemContabilizar.empty(); }
 };
 RestoRegistro RestoDoRegistro(Sessao& sessao, int empresa, int ano, int moeda);
 // For a command that may post entries of batch 995 (an entry typed again on a way's word leaves

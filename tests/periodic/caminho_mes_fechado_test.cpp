@@ -62,6 +62,7 @@ struct Digitado {
     bool loteComum = false;     // listed to go into an ordinary batch of its month, before its closing
     std::string ladoDestino;    // its side the list names as its closing's destination
     bool medida = false;        // listed to type with its closing's result (or balance) as made again
+    long registro = 0;          // its number in the list
 };
 
 Digitado Dividendos();
@@ -210,6 +211,7 @@ protected:
                 Digitado d;
                 d.dia = std::stoi(l.substr(0, 2));
                 d.mes = std::stoi(l.substr(3, 2));
+                d.registro = std::stol(ate(depois(l, ", lançamento "), ":"));
                 d.valor = ate(depois(l, ": valor "), ";");
                 d.debito = ate(depois(l, "; débito "), " ");
                 d.credito = ate(depois(l, "crédito "), " ");
@@ -428,9 +430,58 @@ protected:
     // made again in the order it names them, and each entry of batch 995 it names typed again from
     // the lines of the list's block `bloco`, where the text puts it (those of the month it names,
     // or all of them where it names none).
+    // The entries a text names by number ("o lançamento 000123 de 31/12/2024 no valor de ...", "os
+    // lançamentos 000123 de ... e 000130 de ..."), in its order.
+    static std::vector<long> NumerosNomeados(const std::string& texto) {
+        std::vector<long> r;
+        const std::regex numero(R"((\d{6}) de \d\d/\d\d/\d{4} no valor de)");
+        for (auto i = std::sregex_iterator(texto.begin(), texto.end(), numero); i != std::sregex_iterator(); ++i)
+            r.push_back(std::stol((*i)[1]));
+        return r;
+    }
+    // The posting tool on each entry `texto` names, in the batch of its month that holds it.
+    void ContabilizaNomeados(const std::string& texto) {
+        const std::vector<long> numeros = NumerosNomeados(texto);
+        ASSERT_FALSE(numeros.empty()) << texto;
+        for (long r : numeros) {
+            const Estado e = EstadoDe(r);
+            ASSERT_TRUE(e.existe) << r;
+            ASSERT_FALSE(e.contabilizado) << r;
+            Periodo(e.mes);
+            ASSERT_TRUE(ContabilizaNaGrade(e.mes, r, LoteDe(r))) << r;
+        }
+    }
+    long LoteDe(long registro) {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(registro)});
+        return t.NoMatch() ? 0 : static_cast<long>(t.Campo(L::Lote).ComoLong());
+    }
+    // How many times the closings met the question of entries typed again unposted (each answered
+    // as the test's script says; unanswered, the script's "Sim" is no Ok, and the closing stops).
+    int perguntasSemCopias = 0;
+    // A closing of the way made again: one stopped by that question has the entries it names posted
+    // first, as it says, and is made again.
+    bool FazDeNovo(int mes) {
+        const size_t antes = mensagens.chamadas.size();
+        if (Executa(mes, ModoApurar)) return true;
+        const auto& c = mensagens.chamadas;
+        auto q = std::find_if(c.begin() + static_cast<long>(antes), c.end(),
+                              [](const auto& x) { return x.numero == kMsgApuracaoSemCopias; });
+        if (q == c.end()) return false;
+        ++perguntasSemCopias;
+        const std::string pergunta = q->texto;
+        ContabilizaNomeados(pergunta);
+        return Executa(mes, ModoApurar);
+    }
     void SegueFazerDeNovo(const std::string& caminho, const std::string& bloco) {
-        // Those to type into an ordinary batch before the first closing come first.
-        const size_t inicio = std::min(caminho.find("faça de novo"), caminho.find("digite de novo num lote comum"));
+        // Those to type into an ordinary batch before the first closing come first, and the entries
+        // typed again unposted to post before it.
+        size_t inicio = std::min(caminho.find("faça de novo"), caminho.find("digite de novo num lote comum"));
+        if (const size_t postar = caminho.find("de novo sem contabilizar: contabilize-"); postar < inicio) {
+            const size_t antes = caminho.rfind("; ", postar);
+            inicio = antes == std::string::npos ? 0 : antes + 2;
+        }
         ASSERT_NE(inicio, std::string::npos) << caminho;
         // A way without entries to type again names no block of the list.
         const std::vector<Digitado> listados = caminho.find("digite de novo no lote 995") != std::string::npos ||
@@ -443,26 +494,34 @@ protected:
             const std::string clausula = resto.substr(0, fim);
             resto = fim == std::string::npos ? "" : resto.substr(fim + 2);
             SCOPED_TRACE(clausula);
-            if (clausula.find("digite de novo num lote comum") != std::string::npos) {
+            // Entries named by number: only those of the block are typed.
+            const std::vector<long> nomeados = NumerosNomeados(clausula);
+            auto nomeado = [&](const Digitado& d) {
+                return nomeados.empty() || std::find(nomeados.begin(), nomeados.end(), d.registro) != nomeados.end();
+            };
+            if (clausula.find("de novo sem contabilizar: contabilize-") != std::string::npos) {
+                ASSERT_NO_FATAL_FAILURE(ContabilizaNomeados(clausula));
+            } else if (clausula.find("digite de novo num lote comum") != std::string::npos) {
                 // Into an ordinary batch of its month, before that month's closing is made again.
                 const std::regex mes(R"(num lote comum de (\d\d)/\d{4})");
                 std::smatch m;
                 ASSERT_TRUE(std::regex_search(clausula, m, mes));
                 loteDigitacao = 1;
                 for (const Digitado& d : listados)
-                    if (d.loteComum && d.mes == std::stoi(m[1])) DigitaAposApuracao(d);
+                    if (d.loteComum && d.mes == std::stoi(m[1]) && nomeado(d)) DigitaAposApuracao(d);
                 loteDigitacao = kLoteAposApuracao;
             } else if (clausula.find("digite de novo no lote 995") != std::string::npos) {
                 const std::regex mes(R"(de (\d\d)/\d{4}\.?$)");
                 std::smatch m;
                 const int deQual = std::regex_search(clausula, m, mes) ? std::stoi(m[1]) : 0;
                 for (const Digitado& d : listados)
-                    if (!d.loteComum && (!deQual || d.mes == deQual) && !(outroDestino && !d.ladoDestino.empty()))
+                    if (!d.loteComum && (!deQual || d.mes == deQual) && nomeado(d) &&
+                        !(outroDestino && !d.ladoDestino.empty()))
                         DigitaAposApuracao(d);
             } else if (clausula.find("faça de novo") != std::string::npos) {
                 const std::regex data(R"(\d\d/(\d\d)/\d{4})");
                 for (auto i = std::sregex_iterator(clausula.begin(), clausula.end(), data); i != std::sregex_iterator(); ++i)
-                    EXPECT_TRUE(Executa(std::stoi((*i)[1]), ModoApurar)) << (*i)[0];
+                    EXPECT_TRUE(FazDeNovo(std::stoi((*i)[1]))) << (*i)[0];
             }
         }
     }
@@ -675,6 +734,7 @@ protected:
         ASSERT_TRUE(std::regex_search(caminho, m, std::regex(R"(abra os meses ([0-9, e]+)/\d{4} pelo cadeado)")));
         const std::string meses = m[1];
         ASSERT_TRUE(Cadeado(std::stoi(meses.substr(0, 2)), std::stoi(meses.substr(meses.size() - 2))));
+        if (!fevereiro) return;  // a way that changes nothing itself
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
         ASSERT_TRUE(EditaValor(mes, fevereiro, valor));
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
@@ -714,6 +774,10 @@ public:
     void TestBody() override {}
     Livro Monta(bool bonus) {
         return Corrigido([&] { MontaLivroTrimestral(350, bonus, true); });
+    }
+    // The same with February's salary left at `fevereiro`.
+    Livro MontaCom(double fevereiro) {
+        return Corrigido([&] { MontaLivroTrimestral(fevereiro, true, true); });
     }
     Livro MontaSemLote995(const std::vector<int>& apuracoes) {
         return Corrigido([&] { MontaLivroSemLote995(350, apuracoes); });
@@ -2309,6 +2373,7 @@ struct CasoLeitura {
     std::vector<int> apuracoes;
     bool digitadosNoComum;     // the second state
     bool pelaReorganizacao;    // the renumbering's text (5885); else the tax file's (5887)
+    bool soOAluguel = false;   // in the second state, only December's rent typed: the month partly typed back
 };
 void PrintTo(const CasoLeitura& k, std::ostream* os) { *os << k.nome; }
 
@@ -2337,7 +2402,8 @@ TEST_P(LeituraDoRegistro, TextoSeguidoDeixaCadaLancamentoUmaVezOndeAListaDiz) {
     ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro));
     if (k.digitadosNoComum) {
         loteDigitacao = 1;
-        for (const Digitado& d : dezembro) DigitaAposApuracao(d);
+        for (const Digitado& d : dezembro)
+            if (!k.soOAluguel || d.valor == "1.000,00") DigitaAposApuracao(d);
         loteDigitacao = kLoteAposApuracao;
     }
 
@@ -2362,9 +2428,22 @@ TEST_P(LeituraDoRegistro, TextoSeguidoDeixaCadaLancamentoUmaVezOndeAListaDiz) {
         via = entre(texto, "gere o arquivo de novo (", "). Se desistiu");
     }
     ASSERT_FALSE(via.empty()) << texto;
-    const std::string condenados = "os 2 lançamentos listados, com as datas listadas, antes de fazer de novo a "
-                                   "apuração de 31/12/2024";
-    if (k.digitadosNoComum) {
+    // Each entry left named by its number, day and amount: the block that listed them lists both.
+    auto nomeado = [&](const Digitado& d) { return Format(d.registro, "000000") + " de 31/12/2024 no valor de " + d.valor; };
+    const std::string condenados = "os lançamentos " + nomeado(dezembro[0]) + " e " + nomeado(dezembro[1]) +
+                                   ", com as datas listadas, antes de fazer de novo a apuração de 31/12/2024";
+    if (k.soOAluguel) {
+        const Digitado& gratificacao = dezembro[0].valor == "777,77" ? dezembro[0] : dezembro[1];
+        const Digitado& aluguel = dezembro[0].valor == "777,77" ? dezembro[1] : dezembro[0];
+        EXPECT_NE(texto.find(nomeado(gratificacao) + ", do lote 995 (após apuração), tirado"),
+                  std::string::npos)
+            << texto;
+        EXPECT_NE(via.find("digite de novo num lote comum de 12/2024 o lançamento " + nomeado(gratificacao) +
+                           ", com a data listada, antes de fazer de novo a apuração de 31/12/2024"),
+                  std::string::npos)
+            << via;
+        EXPECT_EQ(texto.find(Format(aluguel.registro, "000000")), std::string::npos) << texto;
+    } else if (k.digitadosNoComum) {
         EXPECT_EQ(texto.find("12/2024 tirado"), std::string::npos) << texto;
         EXPECT_EQ(via.find("de 12/2024"), std::string::npos) << via;
     } else {
@@ -2398,43 +2477,151 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLeitura{"mensal, depois da mudança, arquivo", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, false, false},
                       CasoLeitura{"mensal, dezembro no lote comum, reorganização", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, true},
                       CasoLeitura{"uma vez, depois da mudança, arquivo", {12}, false, false},
-                      CasoLeitura{"uma vez, dezembro no lote comum, reorganização", {12}, true, true}));
+                      CasoLeitura{"uma vez, dezembro no lote comum, reorganização", {12}, true, true},
+                      CasoLeitura{"trimestral, só o aluguel de dezembro no lote comum, arquivo", {3, 6, 9, 12}, true, false, true},
+                      CasoLeitura{"mensal, só o aluguel de dezembro no lote comum, reorganização",
+                                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, true, true}));
 
-// Entries typed back into batch 995 unposted (saved to post later) are typed back all the same:
-// the way followed so on a quarterly book (March's rent and June's dividends unposted, December's
-// rent and bonus posted in an ordinary batch), the record is gone and a tax file has nothing to
-// tell; the next correction lists each of them once, from the journal, as unposted, and followed,
-// each month's batch 995 holds them once.
-TEST_F(CaminhoMesFechadoTeste, DigitadosDeNovoSemContabilizarSaemDoRegistro) {
+// Entries listed posted and typed back into batch 995 unposted (saved to post later) are typed
+// back all the same (no text lists them again), but a later closing of the way made again while
+// one stands unposted would leave it out. March's rent typed back so right after March's closing:
+// a tax file's last text names it by number, day and amount, to post before 30/06 is made again,
+// and the closing of 30/06 asks first (Cancelar does nothing; Ok makes it without the rent, and the
+// texts then name 30/09). Followed as the texts say (June's dividends typed back unposted as well,
+// posted when the question names them), the book ends equal to the one corrected before its
+// closings, the record gone, nothing for a tax file to tell; the next correction lists each once.
+class DigitadosSemContabilizar : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DigitadosSemContabilizar, ContabilizadosAntesDaApuracaoSeguinte) {
+    const bool ok = GetParam();
     Sessao& s = *sessao;
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
     const LivroTrimestral l = MontaLivroTrimestral(300);
     const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
     const Recusa r = TentaFevereiro(l.fevereiro);
     ASSERT_EQ(r.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, l.fevereiro));
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    const std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 4u);
+    ASSERT_EQ(listados[0].mes, 3);
+    ASSERT_TRUE(listados[0].contabilizado);
     lote995SemContabilizar = true;
-    ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, l.fevereiro));
-    lote995SemContabilizar = false;
-    for (int m : {3, 6}) {
-        ASSERT_EQ(Lote(m, kLoteAposApuracao).size(), 1u) << m;
-        EXPECT_EQ(Lote(m, kLoteAposApuracao)[0].contabilizado, "N") << m;
+    const long copia = DigitaAposApuracao(listados[0]);
+    ASSERT_EQ(ContabilizadoDe(copia), "N");
+    const std::string nomeada = "o lançamento " + Format(copia, "000000") + " de 31/03/2024 no valor de 1.000,00";
+    auto postar = [&](const std::string& data) {
+        return nomeada + ", digitado de novo sem contabilizar: contabilize-o antes de fazer de novo a apuração de " + data;
+    };
+
+    // A tax file's last text: what is left names it, and the way posts it before 30/06.
+    auto textoDoArquivo = [&] {
+        mensagens.Limpa();
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        return mensagens.chamadas.empty() ? std::string() : mensagens.chamadas.back().texto;
+    };
+    const std::string arquivo = textoDoArquivo();
+    EXPECT_NE(arquivo.find(nomeada + " digitado de novo sem contabilizar e as apurações de 30/06/2024, 30/09/2024 e "
+                                     "31/12/2024 desfeitas e ainda não feitas de novo"),
+              std::string::npos)
+        << arquivo;
+    const size_t inicio = arquivo.find("para digitar de novo; ") + 22, fim = arquivo.rfind("). Se desistiu");
+    ASSERT_LT(inicio, fim) << arquivo;
+    const std::string via = arquivo.substr(inicio, fim - inicio);
+    EXPECT_EQ(via.rfind(postar("30/06/2024") + "; depois faça de novo a apuração de 30/06/2024 (Processo > Apuração "
+                                               "de resultado); logo depois da apuração de 30/06/2024",
+                        0),
+              0u)
+        << via;
+
+    // The closing of 30/06 made again without it: asked once, before anything.
+    const Figuras antes = FigurasDoAno();
+    mensagens.Limpa();
+    mensagens.respostas = {ok ? RespostaOk : RespostaCancelar, RespostaSim};
+    EXPECT_EQ(Executa(6, ModoApurar), ok);
+    mensagens.respostas.clear();
+    std::vector<std::string> perguntas;
+    for (const auto& c : mensagens.chamadas)
+        if (c.numero == kMsgApuracaoSemCopias) perguntas.push_back(c.texto);
+    ASSERT_EQ(perguntas.size(), 1u);
+    EXPECT_EQ(perguntas[0], "O" + postar("30/06/2024").substr(1) +
+                                ".\n\nFeita agora, a apuração de 30/06/2024 fica sem ele, e o resultado dela, sem o "
+                                "valor. Ok faz a apuração assim mesmo; Cancelar não faz nada.");
+    EXPECT_EQ(mensagens.Mostrou(1177), ok);
+    if (ok) {
+        EXPECT_EQ(PeriodosApurados(s), "001001000000");
+        // Made short of it, the closing leaves it named while 30/09 and 31/12 are to make again; the
+        // way back into June lists it to take out and type again posted, as it was listed.
+        const std::string depois = textoDoArquivo();
+        EXPECT_NE(depois.find(nomeada + " digitado de novo sem contabilizar e as apurações de 30/09/2024 e "
+                                        "31/12/2024 desfeitas"),
+                  std::string::npos)
+            << depois;
+        const size_t i = depois.find(", sob ");
+        ASSERT_NE(i, std::string::npos) << depois;
+        const std::vector<Digitado> naLista = ListadosSob(depois.substr(i + 6, 19));
+        auto marco = std::find_if(naLista.begin(), naLista.end(), [&](const Digitado& d) { return d.registro == copia; });
+        ASSERT_NE(marco, naLista.end());
+        EXPECT_TRUE(marco->contabilizado);
+        return;
     }
-    EXPECT_FALSE(std::filesystem::exists(registro)) << "o registro ainda nomeia os digitados sem contabilizar";
+    EXPECT_EQ(Diferencas(antes, FigurasDoAno()), "");
+    EXPECT_EQ(PeriodosApurados(s), "001000000000");
+    EXPECT_EQ(ContabilizadoDe(copia), "N");
+
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(via, r.sob));
+    lote995SemContabilizar = false;
+    // June's dividends, typed back unposted after 30/06, named by the question of 30/09.
+    EXPECT_EQ(perguntasSemCopias, 1);
+    TerminaComo(corrigido, l.fevereiro);
+    EXPECT_FALSE(std::filesystem::exists(registro)) << "o registro ainda nomeia os digitados de novo";
     mensagens.Limpa();
     EXPECT_FALSE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
     EXPECT_TRUE(mensagens.chamadas.empty());
+    EXPECT_TRUE(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).empty());
 
     const Recusa segunda = TentaFevereiro(l.fevereiro);
     ASSERT_EQ(segunda.numero, 1461);
-    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
-    ASSERT_EQ(listados.size(), 2u);
-    for (const Digitado& d : listados) {
+    // March's and June's, back in batch 995; December's stand in an ordinary batch.
+    const std::vector<Digitado> outraVez = ListadosSob(segunda.sob);
+    ASSERT_EQ(outraVez.size(), 2u);
+    for (const Digitado& d : outraVez) {
         EXPECT_EQ(d.listadoSob, "") << d.valor;
-        EXPECT_FALSE(d.contabilizado) << d.valor;
+        EXPECT_TRUE(d.contabilizado) << d.valor;
     }
-    digitaComoListado = true;
-    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro, 2, "400,00"));
-    for (int m : {3, 6}) EXPECT_EQ(Lote(m, kLoteAposApuracao).size(), 1u) << m;
-    EXPECT_FALSE(std::filesystem::exists(registro));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resposta, DigitadosSemContabilizar, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Ok" : "Cancelar"; });
+
+// A year closed by quarters with December's rent and bonus in batch 995 after December's closing,
+// which the digital bookkeeping condemns there: the undo of 31/12 is refused (204), and typing them
+// into an ordinary batch of December before making it again needs December open, which the padlock
+// refuses while 30/09 stands. The refusal gives the whole way, as a closed month's refusal does;
+// followed word by word, the year ends with its four closings and December's two in an ordinary
+// batch before its closing, as the book that had them there from the start.
+TEST_F(CaminhoMesFechadoTeste, DesapuracaoDeDezembroDaOCaminhoInteiro) {
+    const Livro corrigido = LivroCorrigidoAntes().MontaCom(300);
+    MontaLivroTrimestral(300);
+    const Recusa r = Recusada([this] { return Executa(12, ModoDesapurar); });
+    ASSERT_EQ(r.numero, 204);
+    const std::string refazer = kRefazerTudo.substr(std::string(" e, feita a alteração,").size());
+    EXPECT_EQ(r.texto,
+              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 4 lançamentos do "
+                     "lote 995 (após apuração) de 03, 06 e 12/2024, listados em " + Lista() + ", sob {sob}: para cada "
+                     "um desses meses, escolha-o em Seleção > Período de lançamento, " + Tirar("os") +
+                         "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                         "; depois abra os meses " + kDeMarco + kCadeado + " e" + refazer,
+                     r.sob));
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, 0));
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(r.texto, r.sob));
+    EXPECT_EQ(Diferencas(corrigido.figuras, FigurasDoAno()), "");
+    EXPECT_EQ(LoteAposApuracao(), corrigido.lote995);
+    EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
+    EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, 2024, 0)));
+    EXPECT_TRUE(SaldosDoLote995(*sessao, 12, {kVendas, kSalarios, kAluguel}).empty());
+    EXPECT_TRUE(erros.registros.empty());
 }
 
 // An ordinary rent of 31/12 with the amount and accounts of December's rent in batch 995 (which

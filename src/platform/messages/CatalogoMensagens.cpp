@@ -1008,6 +1008,12 @@ constexpr DefMensagem kMensagens[] = {
         "abertos. %2"},
     {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
         "gravado: escolha outro nome."},
+    {5934, T::Pergunta, B::OkCancelar,
+     "%1.\n\nFeita agora, a apuração de %2 fica sem %3, e o resultado dela, sem o valor. Ok faz a apuração assim "
+     "mesmo; Cancelar não faz nada."},
+    {5935, T::Informacao, B::Ok,
+     "O ano está no meio de um caminho de volta por um mês fechado, com %1: termine o caminho (%2) e gere o arquivo "
+     "de novo. Se desistiu dele de propósito, apague o registro desse caminho (%3) e gere o arquivo de novo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -762,9 +762,9 @@ protected:
     // when given) and every closing to make again; followed, the book ends as `corrigido`.
     void SegueComTodosTirados(const Livro& corrigido, const LivroTrimestral& l, const std::string& listadosSob = "");
     // With 31/12 and 30/09 undone and December's entries taken out: the undo of 30/06 refused (204,
-    // which names making again 30/09 and 31/12 after it), its entry taken out and 30/06 undone; the
-    // same for 31/03, whose refusal is `marco`.
-    void DesfazJunhoEMarcoPelas204(Recusa& marco);
+    // `junho`, which names the rest of the way: 31/03 undone too, the padlock, every closing made
+    // again), the entries it lists taken out, 30/06 and 31/03 undone.
+    void DesfazJunhoEMarcoPela204(Recusa& junho);
 };
 
 // The book corrected before its closings, built on a company of its own: what every way asked for
@@ -827,6 +827,12 @@ const std::string kPosterioresAJunho =
     "Existe apuração do resultado em mês posterior a 06/2024: desfaça antes, nesta ordem, as apurações de "
     "31/12/2024 e 30/09/2024 (" + kPorMes + "); quando a apuração de 06/2024 estiver feita de novo, faça de novo, "
     "nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado).";
+
+// " e, feita a alteração, faça de novo ..." as a way that changes nothing itself words it: " e faça de novo ...".
+std::string SemAlteracao(const std::string& refazer) {
+    const std::string feita = " e, feita a alteração,";
+    return refazer.rfind(feita, 0) == 0 ? " e" + refazer.substr(feita.size()) : refazer;
+}
 
 TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroEDepoisDeMaio) {
     Sessao& s = *sessao;
@@ -997,11 +1003,11 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         "a data listada, antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração de 31/12/2024 "
         "(Processo > Apuração de resultado); logo depois da apuração de 31/12/2024, digite de novo no lote 995 o "
         "lançamento listado de 12/2024.";
-    const std::string ate204 =
-        "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
-        "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-        "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, com a data "
-        "listada; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 12/2024.";
+    // December stays closed while 30/09 stands: the undo's refusal gives the whole way, through the
+    // padlock, as the first text does.
+    const std::string ate204 = "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
+                               "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                               "; depois abra os meses " + kDeMarco + kCadeado + SemAlteracao(redigitar);
     // The block the box names: its heading, the box's whole text, the list's heading, each entry
     // with what the card takes (and the block it was first listed under, when the person took it
     // out on that block's word).
@@ -1059,11 +1065,11 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     // The undo of 31/12 met first gives its own way, in a block of its own that begins with it.
     Percorre({{"desfazer 31/12", desfaz(12), 204, ate204}});
     EXPECT_NE(sob, sobDoCaminho);
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024");
+    listaDepoisDaCaixa(204, quatro);
     const std::string sob204 = sob;
     // Unposting the entries is not enough: the next refusal lists them again, as the way that first
-    // listed them listed them (posted), naming its block: the first text's, which the 204 did not
-    // take the place of.
+    // listed them listed them (posted), naming its block: the 204's, which named the whole way and
+    // took the first text's place in the record.
     Percorre({
         {"escolher dezembro", [&] { Periodo(12); return true; }, 0, ""},
         {"descontabilizar os dividendos", contabiliza(12, dividendos, kLoteAposApuracao), 0, ""},
@@ -1071,7 +1077,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         {"desfazer 31/12 com os lançamentos descontabilizados", desfaz(12), 204, ate204},
     });
     EXPECT_NE(sob, sob204);
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024", sobDoCaminho);
+    listaDepoisDaCaixa(204, quatro, sob204);
     // The rest of the way, as the first text names it. The elimination opens the error report
     // afresh: the list, a file of its own, keeps every block.
     std::filesystem::remove(CaminhoRelatorioErros(s));
@@ -1164,9 +1170,8 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
     Percorre({{"descontabilizar o aluguel", [&] { return ContabilizaNaGrade(12, aluguel, kLoteAposApuracao); }, 0, ""},
               {"desfazer 31/12", [&] { return Executa(12, ModoDesapurar); }, 204,
                "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
-                   "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-                   "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, com a "
-                   "data listada."}});
+                   "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao + "; depois abra os meses " +
+                   kDeMarco + kCadeado + SemAlteracao(kRefazerComUmDeDezembro)}});
     bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
     const size_t entrada = PrimeiraEntradaBloco(bloco);
     ASSERT_GE(bloco.size(), entrada + 4);
@@ -1380,21 +1385,27 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
     Percorre({
         {"desfazer 31/12", desfaz(12), 0, ""},
         {"desfazer 30/09", desfaz(9), 0, ""},
+        // June stays closed while 31/03 stands: the whole way, March's closing and entry with it.
         {"desfazer 30/06 depois", desfaz(6), 204,
-         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Junho: " + tirar("06/2024") +
-             "; depois desfaça a apuração de 30/06/2024" + kDesapuracao +
-             "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de "
-             "novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo "
+         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Junho: tire antes os 2 lançamentos do lote 995 (após "
+         "apuração) de 03 e 06/2024, listados em " + Lista() + ", sob {sob}: para cada um desses meses, escolha-o em "
+         "Seleção > Período de lançamento, " + Tirar("os") + "; depois desfaça, nesta ordem, as apurações de "
+         "30/06/2024 e 31/03/2024" + kDesapuracao + "; depois abra os meses " + kDeMarco + kCadeado +
+             " e faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+             "31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois faça "
+             "de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+             "30/06/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça "
+             "de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo "
              "depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024."},
     });
     const std::string sobJunho = sob;
     {
         // December's, taken out on the first text's word, listed again as it listed it.
         const std::vector<Digitado> listados = ListadosSob(sobJunho);
-        ASSERT_EQ(listados.size(), 2u);
-        EXPECT_EQ(listados[1].mes, 12);
-        EXPECT_EQ(listados[1].listadoSob, sobDezembro);
-        EXPECT_EQ(listados[1].participante, 12);
+        ASSERT_EQ(listados.size(), 3u);
+        EXPECT_EQ(listados[2].mes, 12);
+        EXPECT_EQ(listados[2].listadoSob, sobDezembro);
+        EXPECT_EQ(listados[2].participante, 12);
     }
     Percorre(tira(6, emJunho));
     Percorre({
@@ -1687,19 +1698,18 @@ const std::string kDepoisDeJunho =
     "comum de 12/2024 os 2 lançamentos listados, com as datas listadas, antes de fazer de novo a apuração de "
     "31/12/2024; depois faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado).";
 
-void CaminhoMesFechadoTeste::DesfazJunhoEMarcoPelas204(Recusa& marco) {
-    const Recusa junho = Recusada([this] { return Executa(6, ModoDesapurar); });
+void CaminhoMesFechadoTeste::DesfazJunhoEMarcoPela204(Recusa& junho) {
+    // June stays closed while 31/03 stands: June's refusal names March's closing and entry with its own.
+    junho = Recusada([this] { return Executa(6, ModoDesapurar); });
     ASSERT_EQ(junho.numero, 204);
-    EXPECT_NE(junho.texto.find("; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; " +
-                               kDepoisDeJunho),
+    EXPECT_NE(junho.texto.find("; depois desfaça, nesta ordem, as apurações de 30/06/2024 e 31/03/2024" + kDesapuracao +
+                               "; depois abra os meses " + kDeMarco + kCadeado + " e faça de novo a apuração de "
+                               "31/03/2024 (Processo > Apuração de resultado); logo depois da apuração de 31/03/2024 e "
+                               "antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; "),
               std::string::npos)
         << junho.texto;
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(junho.sob)));
-    ASSERT_TRUE(Executa(6, ModoDesapurar));
-    marco = Recusada([this] { return Executa(3, ModoDesapurar); });
-    ASSERT_EQ(marco.numero, 204);
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(marco.sob)));
-    ASSERT_TRUE(Executa(3, ModoDesapurar));
+    for (int m : {6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
 }
 
 void CaminhoMesFechadoTeste::SegueComTodosTirados(const Livro& corrigido, const LivroTrimestral& l,
@@ -1850,19 +1860,20 @@ TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
 
     const Recusa dezembro = Recusada([this] { return Executa(12, ModoDesapurar); });
     ASSERT_EQ(dezembro.numero, 204);
+    // December stays closed while 30/09 stands: the refusal gives the whole way through the padlock,
+    // the four entries marked on the first text's word listed to take out (none apart as marked
+    // before any text).
     EXPECT_EQ(dezembro.texto,
-              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 2 lançamentos do "
-                     "lote 995 (após apuração) de 12/2024, listados em " + Lista() + ", sob {sob}: escolha 12/2024 em "
-                     "Seleção > Período de lançamento, " + Tirar("os") + "; depois desfaça a apuração de 31/12/2024" +
-                         kDesapuracao + "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 os 2 "
-                         "lançamentos listados, com as datas listadas.",
+              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 4 lançamentos do "
+                     "lote 995 (após apuração) de 03, 06 e 12/2024, listados em " + Lista() + ", sob {sob}: para cada "
+                     "um desses meses, escolha-o em Seleção > Período de lançamento, " + Tirar("os") +
+                         "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                         "; depois abra os meses " + kDeMarco + kCadeado + SemAlteracao(kRefazerTudo),
                      dezembro.sob));
     EXPECT_TRUE(MarcadosSob(dezembro.sob).empty());
-    ASSERT_EQ(ListadosSob(dezembro.sob).size(), 2u);
+    ASSERT_EQ(ListadosSob(dezembro.sob).size(), 4u);
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(dezembro.sob)));
-    for (int m : {12, 9}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
-    Recusa marco;
-    ASSERT_NO_FATAL_FAILURE(DesfazJunhoEMarcoPelas204(marco));
+    for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
     // Every closing undone, the change meets the padlock: its text names every closing to make
     // again and every entry to type again; a change of February alone, the months those closings
     // need open with it.
@@ -2053,22 +2064,27 @@ TEST_P(SemLote995, OSegundoTextoFazDeNovoAsApuracoesQueOPrimeiroDesfez) {
 INSTANTIATE_TEST_SUITE_P(TrimestralEMensal, SemLote995, ::testing::Values(0, 1));
 
 // The road of the closing window's refusals, with no text of the change first: the undo of 31/12
-// refused (204) while December holds entries of batch 995, which are taken out, and 31/12 undone;
-// 30/09 undone without a text (September has none); 30/06 and 31/03 as 31/12. The closing of
-// 30/09, undone while that way was under way, joins it: every later text names it to make again in
-// its place, and the change of February, followed from its text, ends with the book corrected.
+// refused (204) while December holds entries of batch 995; only December's taken out, and 31/12
+// undone; 30/09 undone without a refusal (September has none); the undo of 30/06 refused (204),
+// naming the rest of the way with 30/09 and 31/12 to make again in their place; followed, the
+// change of February, from its text, ends with the book corrected.
 TEST_F(CaminhoMesFechadoTeste, ApuracaoDesfeitaSemTextoNoCaminhoDa204EFeitaDeNovo) {
     const Livro corrigido = LivroCorrigidoAntes().Monta(true);
     const LivroTrimestral l = MontaLivroTrimestral(300);
     const Recusa dezembro = Recusada([this] { return Executa(12, ModoDesapurar); });
     ASSERT_EQ(dezembro.numero, 204);
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(dezembro.sob)));
+    // Only December's entries taken out, as the person begins.
+    std::vector<long> deDezembro;
+    for (long r : NumerosSob(dezembro.sob))
+        if (EstadoDe(r).mes == 12) deDezembro.push_back(r);
+    ASSERT_EQ(deDezembro.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(deDezembro));
     ASSERT_TRUE(Executa(12, ModoDesapurar));
     mensagens.Limpa();
     ASSERT_TRUE(Executa(9, ModoDesapurar));
     EXPECT_FALSE(mensagens.Mostrou(204));
     Recusa marco;
-    ASSERT_NO_FATAL_FAILURE(DesfazJunhoEMarcoPelas204(marco));
+    ASSERT_NO_FATAL_FAILURE(DesfazJunhoEMarcoPela204(marco));
     EXPECT_NE(marco.texto.find("; depois faça de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo "
                                "depois da apuração de 30/06/2024 e antes da seguinte, digite de novo no lote 995 o "
                                "lançamento listado de 06/2024; " + kDepoisDeJunho),
@@ -2079,10 +2095,11 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDesfeitaSemTextoNoCaminhoDa204EFeitaDeNov
 }
 
 // The first text (1461) names the whole way; before anything is taken out, the undo of 31/12 is
-// tried and refused (204), naming December's entries alone. The person then follows the first
-// text: every entry it lists taken out, every closing undone. The 204 did not take the first way's
-// place: the change tried again names the four entries taken out, from March, June and December,
-// and followed, the book ends corrected.
+// tried and refused (204), which names the whole way too (December stays closed while 30/09
+// stands) and takes the first one's place in the record. The person then follows the first text:
+// every entry it lists taken out, every closing undone. The change tried again names the four
+// entries taken out, from March, June and December, as the 204 listed them, and followed, the book
+// ends corrected.
 TEST_F(CaminhoMesFechadoTeste, Uma204NaoTiraDoRegistroOQueOPrimeiroTextoNomeou) {
     const Livro corrigido = LivroCorrigidoAntes().Monta(true);
     const LivroTrimestral l = MontaLivroTrimestral(300);
@@ -2093,7 +2110,7 @@ TEST_F(CaminhoMesFechadoTeste, Uma204NaoTiraDoRegistroOQueOPrimeiroTextoNomeou) 
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(primeira.sob)));
     for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
 
-    ASSERT_NO_FATAL_FAILURE(SegueComTodosTirados(corrigido, l, primeira.sob));
+    ASSERT_NO_FATAL_FAILURE(SegueComTodosTirados(corrigido, l, dezembro.sob));
 }
 
 // The take-out step of a way run with its first tools skipped: nothing marked in December, the

@@ -2294,9 +2294,8 @@ void CaminhoMesFechadoTeste::ReceitaAposApuracao(const CasoDeReceita& k) {
                   "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote "
                   "995 (após apuração) de 12/2024, listado em " + Lista() + ", sob " + r.sob +
                       ": escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o") +
-                      "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-                      "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, "
-                      "com a data listada.");
+                      "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                      "; depois abra os meses " + kDeMarco + kCadeado + SemAlteracao(kRefazerComUmDeDezembro));
         const std::vector<Digitado> listados = ListadosSob(r.sob);
         ASSERT_EQ(listados.size(), 1u);
         EXPECT_TRUE(listados[0].loteComum);

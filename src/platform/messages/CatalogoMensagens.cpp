@@ -1014,6 +1014,9 @@ constexpr DefMensagem kMensagens[] = {
     {5935, T::Informacao, B::Ok,
      "O ano está no meio de um caminho de volta por um mês fechado, com %1: termine o caminho (%2) e gere o arquivo "
      "de novo. Se desistiu dele de propósito, apague o registro desse caminho (%3) e gere o arquivo de novo."},
+    {5936, T::Informacao, B::Ok,
+     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2. Para "
+     "lançá-los num lote comum desse mês, que fica fechado enquanto houver apuração nele ou antes dele, %3."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

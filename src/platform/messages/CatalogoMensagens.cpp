@@ -1008,7 +1008,7 @@ constexpr DefMensagem kMensagens[] = {
         "abertos. %2"},
     {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
         "gravado: escolha outro nome."},
-    {5934, T::Pergunta, B::OkCancelar,
+    {5934, T::Aviso, B::OkCancelar,
      "%1.\n\nFeita agora, a apuração de %2 fica sem %3, e o resultado dela, sem o valor. Ok faz a apuração assim "
      "mesmo; Cancelar não faz nada."},
     {5935, T::Informacao, B::Ok,

@@ -97,6 +97,60 @@ std::string NumLoteComum(long n, bool listados, int mes, int ano) {
            (n == 1 ? ", com a data listada" : ", com as datas listadas");
 }
 
+// The entries of month `mes` that `c` names one by one (CaminhoDeVolta::Nomeados), those to go into
+// an ordinary batch (`comum`) or into batch 995.
+std::vector<LancamentoAposApuracao> NomeadosDoMes(const CaminhoDeVolta& c, int mes, bool comum) {
+    std::vector<LancamentoAposApuracao> r;
+    for (const LancamentoAposApuracao& l : c.Nomeados)
+        if (l.Mes == mes && l.LoteComum == comum) r.push_back(l);
+    return r;
+}
+// "o lançamento listado de 12/2026", or for a way that names them one by one "o lançamento 000123
+// de 31/12/2026 no valor de 1.000,00".
+std::string QuaisDoMes(const CaminhoDeVolta& c, long n, int mes, int ano) {
+    const std::vector<LancamentoAposApuracao> nomeados = NomeadosDoMes(c, mes, false);
+    if (!nomeados.empty()) return NomeiaLancamentos(nomeados, ano);
+    return QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano);
+}
+std::string NumLoteComumDoMes(const CaminhoDeVolta& c, long n, int mes, int ano) {
+    const std::vector<LancamentoAposApuracao> nomeados = NomeadosDoMes(c, mes, true);
+    if (nomeados.empty()) return NumLoteComum(n, c.Listados, mes, ano);
+    return "digite de novo num lote comum de " + MesAno(mes, ano) + " " + NomeiaLancamentos(nomeados, ano) +
+           (nomeados.size() == 1 ? ", com a data listada" : ", com as datas listadas");
+}
+
+// The copies of `c` typed again unposted that closing `a` would leave out, to post before it.
+std::string PostarAntes(const CaminhoDeVolta& c, const ApuracaoLote992& a, int ano) {
+    std::vector<LancamentoAposApuracao> copias;
+    for (const CopiaSemContabilizar& k : c.SemContabilizar)
+        if (k.Antes.Mes == a.Mes) copias.push_back(k.Copia);
+    return TextoSemContabilizar(copias, a, ano);
+}
+
+// The copies typed again unposted for entries listed posted that a closing to make again would
+// leave out (the look's `SemContabilizar`): one in batch 995 of a month of the closings `apuracoes`
+// the way undoes is listed from the journal, to take out and type again posted, as the entry it
+// stands for was listed, and takes that entry's place in the record (both listed would have it
+// typed twice): its number is answered. The others are named by the way, to post before the
+// closing that would leave them out (`r.SemContabilizar`).
+std::set<long> CopiasSemContabilizarListadas(const std::vector<ApuracaoLote992>& apuracoes,
+                                             ConferenciaRegistro& conferencia, CaminhoDeVolta& r) {
+    std::set<long> listadas, substituidos;
+    for (const CopiaSemContabilizar& k : conferencia.SemContabilizar) {
+        if (!k.LoteComum && TemMes(apuracoes, k.Copia.Mes)) {
+            listadas.insert(k.Copia.Registro);
+            substituidos.insert(k.Listado.Registro);
+        } else {
+            r.SemContabilizar.push_back(k);
+        }
+    }
+    for (BlocoRegistrado& b : conferencia.Registro.Blocos)
+        b.Lancamentos.erase(std::remove_if(b.Lancamentos.begin(), b.Lancamentos.end(),
+                                           [&](const LancamentoAposApuracao& l) { return substituidos.count(l.Registro) > 0; }),
+                            b.Lancamentos.end());
+    return listadas;
+}
+
 // The entries of batch 995 a way through the closings `apuracoes` names, into `r`: those the journal
 // holds in the months of those closings, to take out before their undo (AposApuracao, PorMes),
 // and those a way given before had the person take out (the record of the ways, read first and
@@ -155,12 +209,16 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     }
     r.ARefazer = conferencia.ARefazer;
     const std::set<long> tirados(conferencia.Tirados.begin(), conferencia.Tirados.end());
+    const std::set<long> copiasListadas = CopiasSemContabilizarListadas(apuracoes, conferencia, r);
 
     std::vector<LancamentoAposApuracao> apos, lista;
     for (const LancamentoAposApuracao& l : todos) {
         if (!TemMes(apuracoes, l.Mes)) continue;
         apos.push_back(l);
-        if (!tirados.count(l.Registro)) lista.push_back(l);
+        if (tirados.count(l.Registro)) continue;
+        lista.push_back(l);
+        // Typed again unposted for an entry listed posted: typed again as that entry was.
+        if (copiasListadas.count(l.Registro)) lista.back().Contabilizado = true;
     }
     // Taken out on an earlier way's word: listed again as that way listed them, to type again.
     for (const BlocoRegistrado& b : conferencia.Registro.Blocos)
@@ -332,11 +390,17 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& pedidas, int ano, co
     std::vector<int> devolvidos;
     std::vector<int> comuns;
     for (size_t i = 0; i < refazer.size(); ++i) {
+        // Entries typed again unposted that this closing would leave out: posted before it.
+        if (const std::string postar = PostarAntes(c, refazer[i], ano); !postar.empty()) {
+            if (!grupo.empty()) r += (r.empty() ? "" : "; depois ") + faca(grupo);
+            grupo.clear();
+            r += (r.empty() ? "" : "; ") + postar;
+        }
         if (const long k = comum(refazer[i].Mes); k > 0) {
             if (!grupo.empty()) r += (r.empty() ? "" : "; depois ") + faca(grupo);
             grupo.clear();
             comuns.push_back(refazer[i].Mes);
-            r += (r.empty() ? "" : "; depois ") + NumLoteComum(k, c.Listados, refazer[i].Mes, ano) +
+            r += (r.empty() ? "" : "; depois ") + NumLoteComumDoMes(c, k, refazer[i].Mes, ano) +
                  ", antes de fazer de novo a apuração de " + DataApuracao(refazer[i], ano);
         }
         grupo.push_back(refazer[i]);
@@ -348,15 +412,15 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& pedidas, int ano, co
         if (n == 0) continue;
         devolvidos.push_back(refazer[i].Mes);
         r += "; logo depois da apuração de " + DataApuracao(refazer[i], ano) + (ultima ? "" : " e antes da seguinte") +
-             ", digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(refazer[i].Mes, ano);
+             ", digite de novo no lote 995 " + QuaisDoMes(c, n, refazer[i].Mes, ano);
     }
     // Entries of a month that has no closing to make again go back once the closings are made.
     for (const auto& [mes, n] : nomeia ? c.ADigitar : std::vector<std::pair<int, long>>{}) {
         if (const long k = comum(mes); k > 0 && std::find(comuns.begin(), comuns.end(), mes) == comuns.end())
-            r += std::string(r.empty() ? "" : "; depois ") + NumLoteComum(k, c.Listados, mes, ano);
+            r += std::string(r.empty() ? "" : "; depois ") + NumLoteComumDoMes(c, k, mes, ano);
         if (quantos(mes) > 0 && std::find(devolvidos.begin(), devolvidos.end(), mes) == devolvidos.end())
             r += std::string(r.empty() ? "" : "; depois ") + "digite de novo no lote 995 " +
-                 QuaisLancamentos(quantos(mes), c.Listados) + " de " + MesAno(mes, ano);
+                 QuaisDoMes(c, quantos(mes), mes, ano);
     }
     return r;
 }

@@ -18,15 +18,18 @@ namespace ledra {
 
 std::string DescreveRestoRegistro(const RestoRegistro& resto, int ano) {
     std::vector<std::string> partes;
+    // Each entry by its number, day and amount, as the list's lines name it: the blocks that
+    // listed it may list others of its month typed again already.
     if (!resto.ADigitar.empty()) {
-        std::vector<int> meses;
-        for (const LancamentoAposApuracao& l : resto.ADigitar)
-            if (meses.empty() || meses.back() != l.Mes) meses.push_back(l.Mes);
-        const size_t n = resto.ADigitar.size();
-        partes.push_back(n == 1 ? "o lançamento do lote 995 (após apuração) de " + ListaMesesAno(meses, ano) +
-                                      " tirado e ainda não digitado de novo"
-                                : "os " + std::to_string(n) + " lançamentos do lote 995 (após apuração) de " +
-                                      ListaMesesAno(meses, ano) + " tirados e ainda não digitados de novo");
+        const bool um = resto.ADigitar.size() == 1;
+        partes.push_back(NomeiaLancamentos(resto.ADigitar, ano) + ", do lote 995 (após apuração), " +
+                         (um ? "tirado e ainda não digitado de novo" : "tirados e ainda não digitados de novo"));
+    }
+    if (!resto.SemContabilizar.empty()) {
+        std::vector<LancamentoAposApuracao> copias;
+        for (const CopiaSemContabilizar& k : resto.SemContabilizar) copias.push_back(k.Copia);
+        partes.push_back(NomeiaLancamentos(copias, ano) +
+                         (copias.size() == 1 ? " digitado de novo sem contabilizar" : " digitados de novo sem contabilizar"));
     }
     if (!resto.ARefazer.empty()) {
         const std::vector<ApuracaoLote992> invertidas(resto.ARefazer.rbegin(), resto.ARefazer.rend());
@@ -75,12 +78,12 @@ CaminhoDeVolta CaminhoDoRegistro(Sessao& s, int mensagem, int empresa, int ano, 
     // are made again in order, each month's entries right after its closing.
     CaminhoDeVolta c;
     c.ARefazer = resto.ARefazer;
-    std::vector<int> mesesADigitar;
+    c.SemContabilizar = resto.SemContabilizar;
+    c.Nomeados = resto.ADigitar;
     std::vector<std::string> blocos;
     for (const LancamentoAposApuracao& l : resto.ADigitar) {
         if (c.ADigitar.empty() || c.ADigitar.back().first != l.Mes) {
             c.ADigitar.emplace_back(l.Mes, 1);
-            mesesADigitar.push_back(l.Mes);
         } else {
             ++c.ADigitar.back().second;
         }
@@ -97,7 +100,10 @@ CaminhoDeVolta CaminhoDoRegistro(Sessao& s, int mensagem, int empresa, int ano, 
         c.Escrito = true;  // listed already, under the blocks that named them
         c.Arquivo = CaminhoListaAposApuracao(s, empresa).string();
         c.Sob = ListaComE(blocos);
-        onde = TextoJaTirados(static_cast<long>(resto.ADigitar.size()), mesesADigitar, ano, c.Arquivo, c.Sob);
+        const bool um = resto.ADigitar.size() == 1;
+        onde = NomeiaLancamentos(resto.ADigitar, ano) + ", do lote 995 (após apuração), " +
+               (um ? "já tirado, está listado em " : "já tirados, estão listados em ") + c.Arquivo + ", sob " + c.Sob +
+               ", para digitar de novo";
     }
     CaminhoDeVolta semLista = c;
     semLista.Listados = false;
@@ -130,16 +136,29 @@ bool RecusaNoCaminho(Sessao& s, int numero, int empresa, int ano, int moeda, con
     return true;
 }
 
-bool MostraArquivoNoCaminho(Sessao& s, const std::string& final) {
+namespace {
+
+// `final`, then paragraph `paragrafo` (what is left, the way, the record's file), as 5887.
+bool MostraFimNoCaminho(Sessao& s, const std::string& final, int paragrafo) {
     const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
     if (!resto.Algum()) return false;
     CaminhoDeVolta c = CaminhoDoRegistro(s, kMsgArquivoGeradoNoCaminho, resto);
     const std::string descricao = DescreveRestoRegistro(resto, s.AnoAtual);
     MostraCaminhoDoRegistro(s, kMsgArquivoGeradoNoCaminho, c, [&](const std::string& via) {
-        return std::array<std::string, 3>{
-            final, TextoDaMensagem(s, kMsgArquivoNoCaminho, descricao, via, resto.Arquivo.string()), ""};
+        return std::array<std::string, 3>{final, TextoDaMensagem(s, paragrafo, descricao, via, resto.Arquivo.string()),
+                                          ""};
     });
     return true;
+}
+
+}  // namespace
+
+bool MostraArquivoNoCaminho(Sessao& s, const std::string& final) {
+    return MostraFimNoCaminho(s, final, kMsgArquivoNoCaminho);
+}
+
+bool MostraRecusaArquivoNoCaminho(Sessao& s, const std::string& recusa) {
+    return MostraFimNoCaminho(s, recusa, kMsgRecusaArquivoNoCaminho);
 }
 
 }  // namespace ledra

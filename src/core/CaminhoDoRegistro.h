@@ -49,5 +49,10 @@ bool RecusaNoCaminho(Sessao& sessao, int numero, int empresa, int ano, int moeda
 // problems) followed by what is left, the way (CaminhoDoRegistro) and the record's file, shown as
 // message 5887. False, and nothing shown, when the record has nothing left.
 bool MostraArquivoNoCaminho(Sessao& sessao, const std::string& final);
+inline constexpr int kMsgRecusaArquivoNoCaminho = 5935;  // a file refused over a year mid-way: what is left, the way
+// The same for a file refused over such a year (`recusa`, its refusal's text), whose cause may be
+// the way itself (a closing undone on its word): what is left, the way and the record's file,
+// after the refusal (5887). False, and nothing shown, when the record has nothing left.
+bool MostraRecusaArquivoNoCaminho(Sessao& sessao, const std::string& recusa);
 
 }  // namespace ledra

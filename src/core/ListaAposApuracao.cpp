@@ -44,6 +44,24 @@ std::string ListaMesesAno(const std::vector<int>& meses, int ano) {
     return ListaComE(numeros) + "/" + std::to_string(ano);
 }
 
+std::string NomeiaLancamentos(const std::vector<LancamentoAposApuracao>& lancamentos, int ano) {
+    std::vector<std::string> cada;
+    for (const LancamentoAposApuracao& l : lancamentos)
+        cada.push_back(Format(l.Registro, "000000") + " de " + Format(l.Dia, "00") + "/" + MesAno(l.Mes, ano) +
+                       " no valor de " + Format(l.Valor, "#,##0.00"));
+    if (cada.empty()) return {};
+    return (cada.size() == 1 ? "o lançamento " : "os lançamentos ") + ListaComE(cada);
+}
+
+std::string TextoSemContabilizar(const std::vector<LancamentoAposApuracao>& copias, const ApuracaoLote992& antes,
+                                 int ano) {
+    if (copias.empty()) return {};
+    const bool um = copias.size() == 1;
+    return NomeiaLancamentos(copias, ano) + (um ? ", digitado" : ", digitados") + " de novo sem contabilizar: " +
+           (um ? "contabilize-o" : "contabilize-os") + " antes de fazer de novo a apuração de " +
+           DatasApuracoesADesfazer({antes}, ano);
+}
+
 namespace {
 
 std::string TextoLista(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
@@ -61,7 +79,7 @@ std::string TextoDaMensagem(Sessao& s, int numero, const std::string& t1, const 
 bool NomeiaAposApuracao(const CaminhoDeVolta& c) { return c.AposApuracao > 0 || !c.ADigitar.empty(); }
 
 bool CaminhoAlemDaRecusa(const CaminhoDeVolta& c) {
-    return NomeiaAposApuracao(c) || !c.ARefazer.empty() || !c.Aviso.empty();
+    return NomeiaAposApuracao(c) || !c.ARefazer.empty() || !c.Aviso.empty() || !c.SemContabilizar.empty();
 }
 
 namespace {

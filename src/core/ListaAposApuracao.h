@@ -97,7 +97,24 @@ struct CaminhoDeVolta {
     // The closings of the record that batch 992 no longer holds, month order: made again in their
     // place whether or not this text needs them undone.
     std::vector<ApuracaoLote992> ARefazer;
+    // The entries listed posted and typed again unposted that a closing of the way still to make
+    // again would leave out (ConferenciaRegistro::SemContabilizar): each named, to post before
+    // that closing is made again.
+    std::vector<CopiaSemContabilizar> SemContabilizar;
+    // The entries to type again named one by one, by number, day and amount, where the blocks that
+    // list them may list other entries of their month, typed again already (a way mid-way that
+    // sends to the blocks that listed them); empty: each month's named as "listed".
+    std::vector<LancamentoAposApuracao> Nomeados;
 };
+// "o lançamento 000123 de 30/06/2024 no valor de 1.000,00" for one entry, "os lançamentos 000123
+// de ... e 000130 de ..." for several: each by its number, day and amount, as the list's lines name
+// them. Empty for none.
+std::string NomeiaLancamentos(const std::vector<LancamentoAposApuracao>& lancamentos, int ano);
+// For the copies `copias` typed again unposted that closing `antes` would leave out: "o lançamento
+// 000123 de 30/06/2024 no valor de 1.000,00, digitado de novo sem contabilizar: contabilize-o antes
+// de fazer de novo a apuração de 30/09/2024". Empty for none.
+std::string TextoSemContabilizar(const std::vector<LancamentoAposApuracao>& copias, const ApuracaoLote992& antes,
+                                 int ano);
 // Whether the way names entries of batch 995: some to take out, or some taken out on an earlier
 // way's word to type again.
 bool NomeiaAposApuracao(const CaminhoDeVolta& caminho);

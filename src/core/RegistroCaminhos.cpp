@@ -283,6 +283,27 @@ void JulgaLoteComum(RegistroCaminhos& registro, const DiarioDoRegistro& d) {
         }
 }
 
+// Whether the copy `x` of the recorded entry `l` (found in an ordinary batch when `comum`) is one
+// typed again unposted for an entry listed posted, while a closing of `registro` that takes it in
+// is still to be made again (batch 992, `apuracoes`, no longer holds it): then `l` stays in the
+// record, counted as typed again, and the pair joins `semContabilizar` with the first such closing.
+// A copy in batch 995 stands after its own month's closing and goes into a later one; one in an
+// ordinary batch goes into its own month's.
+bool CopiaFicaSemContabilizar(const RegistroCaminhos& registro, const std::vector<ApuracaoLote992>& apuracoes,
+                              const LancamentoAposApuracao& l, const LancamentoAposApuracao& x, bool comum,
+                              std::vector<CopiaSemContabilizar>& semContabilizar) {
+    if (!l.Contabilizado || x.Contabilizado) return false;
+    std::optional<ApuracaoLote992> antes;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const ApuracaoRegistrada& a : b.Apuracoes) {
+            if (TemMes(apuracoes, a.Mes) || a.Mes < x.Mes || (a.Mes == x.Mes && !comum)) continue;
+            if (!antes || a.Mes < antes->Mes) antes = ApuracaoLote992{a.Mes, a.Dia};
+        }
+    if (!antes) return false;
+    semContabilizar.push_back({l, x, *antes, comum});
+    return true;
+}
+
 }  // namespace
 
 long DestinoDaApuracao(const GrupoDaApuracao& g) { return g.Destinos.size() == 1 ? *g.Destinos.begin() : 0L; }
@@ -328,22 +349,6 @@ bool EDigitadoDeNovo(const LancamentoAposApuracao& x, const LancamentoAposApurac
     // A credit balance moves on by a debit of the account, a debit one by a credit.
     return *medida > 0 ? x.CodigoDebito == l.ContaMedida && x.CodigoCredito == outra
                        : x.CodigoCredito == l.ContaMedida && x.CodigoDebito == outra;
-}
-
-std::vector<DigitadoDeNovo> CopiasSemContabilizar(const ConferenciaRegistro& c) {
-    std::vector<DigitadoDeNovo> r;
-    for (const DigitadoDeNovo& d : c.Digitados)
-        if (!d.Copia.Contabilizado) r.push_back(d);
-    return r;
-}
-
-bool CopiaSemContabilizar(const ConferenciaRegistro& c, long registro, DigitadoDeNovo* copia) {
-    for (const DigitadoDeNovo& d : c.Digitados)
-        if (d.Listado.Registro == registro && !d.Copia.Contabilizado) {
-            if (copia) *copia = d;
-            return true;
-        }
-    return false;
 }
 
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& d) {
@@ -394,6 +399,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
     // listed before it.
     std::map<long, SituacaoListado> situacoes;
     std::map<long, const LancamentoAposApuracao*> copiaDe;
+    std::set<long> emComum;  // those whose copy stands in an ordinary batch
     for (size_t i = 0; i < registro.Blocos.size(); ++i) {
         std::vector<const LancamentoAposApuracao*> ordem;
         for (const LancamentoAposApuracao& l : registro.Blocos[i].Lancamentos) ordem.push_back(&l);
@@ -421,7 +427,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
                 medida = MedidaDoListado(d, l, l.Medida, l.ContaMedida, tiradosDoBloco, copiasAntes);
             }
             const LancamentoAposApuracao* x = procura(d.Lote995, l, i, medida);
-            if (!x && l.LoteComum) x = procura(d.Comuns, l, i, medida);
+            if (!x && l.LoteComum && (x = procura(d.Comuns, l, i, medida))) emComum.insert(l.Registro);
             if (x) {
                 tomadas.insert(x->Registro);
                 copiaDe[l.Registro] = x;
@@ -453,7 +459,14 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         for (LancamentoAposApuracao& l : b.Lancamentos) {
             const SituacaoListado s = situacoes.at(l.Registro);
             if (s == SituacaoListado::Tirado) c.Tirados.push_back(l.Registro);
-            if (s == SituacaoListado::NaoTirado || s == SituacaoListado::Tirado || pesam.count(l.Registro))
+            // Typed again unposted for an entry listed posted, while a closing that takes the copy in
+            // is to be made again: counted as typed again, kept until the copy is posted.
+            const bool semContabilizar =
+                s == SituacaoListado::DigitadoDeNovo &&
+                CopiaFicaSemContabilizar(registro, apuracoes, l, *copiaDe.at(l.Registro),
+                                         emComum.count(l.Registro) > 0, c.SemContabilizar);
+            if (s == SituacaoListado::NaoTirado || s == SituacaoListado::Tirado || pesam.count(l.Registro) ||
+                semContabilizar)
                 ficam.push_back(std::move(l));
         }
         b.Lancamentos = std::move(ficam);
@@ -557,10 +570,17 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
                              return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
                          });
         r.ARefazer = c.ARefazer;
+        r.SemContabilizar = c.SemContabilizar;
+        std::stable_sort(r.SemContabilizar.begin(), r.SemContabilizar.end(),
+                         [](const CopiaSemContabilizar& a, const CopiaSemContabilizar& b) {
+                             return std::tie(a.Copia.Mes, a.Copia.Dia, a.Copia.Registro) <
+                                    std::tie(b.Copia.Mes, b.Copia.Dia, b.Copia.Registro);
+                         });
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
         r.ADigitar.clear();
         r.ARefazer.clear();
+        r.SemContabilizar.clear();
     }
     return r;
 }

@@ -148,6 +148,16 @@ struct DigitadoDeNovo {
 // A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
 // marked undone that batch 992 holds again (made again) leaves the record, and one never undone
 // stays (its way may still be followed). A block with no entry and no closing left leaves it.
+// An entry listed posted and typed again unposted (the person's to post), while a closing of its
+// way that would take it in is still to be made again: that closing, made again first, is short of
+// it. `Copia` the entry typed again as the journal holds it, `Listado` the recorded one, `Antes` the
+// first closing of the record still to make again that takes the copy in (a later month's, or its
+// own month's for a copy in an ordinary batch).
+struct CopiaSemContabilizar {
+    LancamentoAposApuracao Listado, Copia;
+    ApuracaoLote992 Antes;
+    bool LoteComum = false;  // the copy stands in an ordinary batch, not in batch 995
+};
 struct ConferenciaRegistro {
     RegistroCaminhos Registro;
     std::vector<long> Tirados;                // numbers of the entries taken out, still recorded
@@ -156,14 +166,12 @@ struct ConferenciaRegistro {
     // with their copies, in the record's order.
     std::map<long, SituacaoListado> Situacoes;
     std::vector<DigitadoDeNovo> Digitados;
+    // Typed again unposted while a closing that takes them in is to make again: counted as typed
+    // again (not `Tirados`: no text lists them again), kept in the record until posted or until
+    // no such closing is left.
+    std::vector<CopiaSemContabilizar> SemContabilizar;
     bool AlgoTirado() const { return !Tirados.empty() || !ARefazer.empty(); }
 };
-// The listed entries the look found typed again by a copy that stands unposted (its number, day
-// and amount in `Copia`), in the record's order.
-std::vector<DigitadoDeNovo> CopiasSemContabilizar(const ConferenciaRegistro& conferencia);
-// Whether listed entry `registro` was typed again by a copy that stands unposted (that copy in
-// `copia`, when given).
-bool CopiaSemContabilizar(const ConferenciaRegistro& conferencia, long registro, DigitadoDeNovo* copia = nullptr);
 // An entry listed to go into an ordinary batch (`LoteComum`) is back when such an entry stands in
 // any batch of its month (the journal's `Comuns`). A record without the batch of its entries
 // (`SemLoteComum`) has each judged first by LoteComumAntesDaApuracao, against the group of its
@@ -191,11 +199,14 @@ void ConfereRegistroCaminhos(Sessao& sessao, const ApuracaoLote992* desfeita = n
 // entries, and a file written over a year mid-way, ask it first. Nothing left when there is no
 // record, or when it cannot be read (the next way sets it aside and says so); a journal that
 // cannot be read is logged and leaves nothing.
+// `SemContabilizar`: the copies typed again unposted that a closing to make again would leave out
+// (ConferenciaRegistro::SemContabilizar), copy's month, day and number order.
 struct RestoRegistro {
     std::filesystem::path Arquivo;
     std::vector<LancamentoAposApuracao> ADigitar;
     std::vector<ApuracaoLote992> ARefazer;
-    bool Algum() const { return !ADigitar.empty() || !ARefazer.empty(); }
+    std::vector<CopiaSemContabilizar> SemContabilizar;
+    bool Algum() const { return !ADigitar.empty() || !ARefazer.empty() || !SemContabilizar.empty(); }
 };
 RestoRegistro RestoDoRegistro(Sessao& sessao, int empresa, int ano, int moeda);
 // For a command that may post entries of batch 995 (an entry typed again on a way's word leaves

@@ -960,13 +960,38 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
     return true;
 }
 
+// Made again, the closing needs its month open, and the padlock opens no month while an earlier
+// closing of the year stands: while the month is closed with an earlier closing (`doAno`), the way
+// goes through every closing of the year, as a closed month's refusal gives it (the entries of
+// batch 995 of their months taken out, the closings undone, the latest first, the padlock, the
+// closings made again in order with each month's entries in their place), `base` before it.
+// False, and nothing shown, otherwise.
+bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const std::string& base,
+                                   const std::vector<ApuracaoLote992>& doAno) {
+    if (!s.MesesFechados[static_cast<size_t>(p.Mes)]) return false;
+    if (std::none_of(doAno.begin(), doAno.end(), [&](const ApuracaoLote992& a) { return a.Mes < p.Mes; })) return false;
+    std::vector<int> fechados;
+    for (int k = p.Mes; k <= 12; ++k)
+        if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
+    const std::string quais = fechados.size() == 1 ? "o mês " + ListaMesesAno(fechados, s.AnoAtual)
+                                                   : "os meses " + ListaMesesAno(fechados, s.AnoAtual);
+    CaminhoDeVolta c = MontaCaminhoDeVolta(s, 204, s.AnoAtual, s.MesesFechados, doAno, fechados, quais, "");
+    auto texto = [&](const std::string& caminho) { return base + ": " + caminho + "."; };
+    GravaListaAposApuracao(s, c, [&](const std::string& caminho) { return TextoDaMensagem(s, 204, texto(caminho)); });
+    apoio::Mostra(s, 204, texto(c.Texto));
+    MostraRelatorioAposApuracao(s, c);
+    return true;
+}
+
 // The undo of a closing whose month holds entries of batch 995: they go first, and the refusal
 // says how (they are listed in the error report, shown after the box, to be typed again once the
 // closing is made again).
 void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
     const std::string base = "Necessário remover lançamentos APÓS APURAÇÃO do mês de " + s.NomesMeses[static_cast<size_t>(p.Mes)];
+    const std::vector<ApuracaoLote992> doAno = ApuracoesDoAno(s, p.PeriodosApurados);
+    if (RecusaAposApuracaoPeloCadeado(s, p, base, doAno)) return;
     std::vector<ApuracaoLote992> essa;
-    for (const ApuracaoLote992& a : ApuracoesDoAno(s, p.PeriodosApurados))
+    for (const ApuracaoLote992& a : doAno)
         if (a.Mes == p.Mes) essa.push_back(a);
     if (essa.empty()) essa.push_back({p.Mes, 0});
     CaminhoDeVolta c = DesfazerApuracoes(s, 204, s.AnoAtual, essa, kMenuDesapuracao);
@@ -982,6 +1007,26 @@ void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
     }
     apoio::Mostra(s, 204, texto(c.Texto));
     MostraRelatorioAposApuracao(s, c);
+}
+
+// The closing of `p`, a closing of a way back still to make again, while entries the way listed
+// posted stand typed again unposted before it (the record's copies): made now, it leaves them out,
+// and the result with it. The question names them and what to do; false when the person cancels.
+bool ConfirmaSemCopias(Sessao& s, const ParametrosApuracao& p) {
+    const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    if (!TemMes(resto.ARefazer, p.Mes)) return true;
+    std::vector<LancamentoAposApuracao> copias;
+    for (const CopiaSemContabilizar& k : resto.SemContabilizar)
+        if (k.Copia.Mes < p.Mes || (k.LoteComum && k.Copia.Mes == p.Mes)) copias.push_back(k.Copia);
+    if (copias.empty()) return true;
+    const ApuracaoLote992 esta{p.Mes, DiaDe(p)};
+    std::string texto = TextoSemContabilizar(copias, esta, s.AnoAtual);
+    texto[0] = 'O';  // "o lançamento" / "os lançamentos" opens the box
+    const std::string data = DatasApuracoesADesfazer({esta}, s.AnoAtual);
+    const int resposta = s.Mensagens ? s.Mensagens->MostraMensagem(kMsgApuracaoSemCopias, texto, data,
+                                                                    copias.size() == 1 ? "ele" : "eles")
+                                     : RespostaOk;
+    return resposta == RespostaOk;
 }
 
 }  // namespace
@@ -1161,6 +1206,8 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 return false;
             }
         }
+        // A closing of a way back made again short of entries typed again unposted: asked first.
+        if (p.Modo == ModoApurar && !ConfirmaSemCopias(s, p)) return false;
         const int resposta = s.Mensagens ? s.Mensagens->MostraMensagem(1176 + p.Modo) : 0;
         return resposta == 6;
     } catch (const std::exception& e) {

@@ -1429,6 +1429,11 @@ ResultadoEcd ExecucaoEcd::Executa() {
         std::string datas;
         for (const auto& [mes, dia] : apuracoes_)
             datas += (datas.empty() ? "" : ", ") + Format(dia, "00") + "/" + Format(mes, "00") + "/" + std::to_string(ano_);
+        // A closing undone on a way's word is the likely cause: the way is named with the refusal.
+        if (MostraRecusaArquivoNoCaminho(s_, TextoMsg(s_, 5360, data, datas.empty() ? "nenhuma" : datas))) {
+            r.Mensagem = kMsgArquivoGeradoNoCaminho;
+            return r;
+        }
         return fim(5360, data, datas.empty() ? "nenhuma" : datas);
     }
     if (c_.DREUsuario && c_.Apuracao && c_.Livro != 'A' && existeApuracao_) {

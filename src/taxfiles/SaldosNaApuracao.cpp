@@ -1,13 +1,17 @@
 #include "taxfiles/SaldosNaApuracao.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/CaminhoDeVolta.h"
+#include "core/DiarioApuracoes.h"
 #include "core/GrupoApuracao.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
@@ -241,12 +245,43 @@ long long TotalSaldosDoLote995(const std::vector<SaldoNaApuracao>& saldos) {
     return total;
 }
 
+namespace {
+
+// The way into the closed month `mes` of the session's year while an earlier closing stands (the
+// padlock opens no month with a closing in it or before it): the entries of batch 995 taken out,
+// every closing undone, the padlock, the closings made again in order with the entries condemned
+// in batch 995 in an ordinary batch before theirs, as a closed month's refusal gives it (no list is
+// written from a report line). Empty when the month is open or no earlier closing holds it.
+std::string CaminhoPeloCadeado(Sessao& s, int mes) {
+    if (mes < 1 || mes > 12 || !s.MesesFechados[static_cast<size_t>(mes)]) return {};
+    std::vector<ApuracaoLote992> apuracoes;
+    try {
+        apuracoes = ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (std::none_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes < mes; })) return {};
+    std::vector<int> fechados;
+    for (int m = mes; m <= 12; ++m)
+        if (s.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
+    const std::string quais =
+        fechados.size() == 1 ? "o mês " + ListaMesesAno(fechados, s.AnoAtual) : "os meses " + ListaMesesAno(fechados, s.AnoAtual);
+    return MontaCaminhoDeVolta(s, kMensagemSaldosDoLote995Fechado, s.AnoAtual, s.MesesFechados, apuracoes, fechados, quais, "")
+        .TextoSemLista;
+}
+
+}  // namespace
+
 std::string TextoSaldosDoLote995(Sessao& s, const std::vector<SaldoNaApuracao>& saldos) {
     if (saldos.empty()) return {};
     std::vector<std::string> contas;
     for (const SaldoNaApuracao& a : saldos) contas.push_back(a.conta + " (" + sped::QuantiaComLado(CentavosDoSaldo(a)) + ")");
-    return Texto(s, kMensagemSaldosDoLote995, Data(saldos.front().dia, saldos.front().mes, s.AnoAtual), ListaComE(contas),
-                 sped::QuantiaComLado(TotalSaldosDoLote995(saldos)));
+    const std::string data = Data(saldos.front().dia, saldos.front().mes, s.AnoAtual);
+    const std::string total = sped::QuantiaComLado(TotalSaldosDoLote995(saldos));
+    // Its closing words give the whole way when an earlier closing keeps the month closed.
+    if (const std::string caminho = CaminhoPeloCadeado(s, saldos.front().mes); !caminho.empty())
+        return Texto(s, kMensagemSaldosDoLote995Fechado, data, ListaComE(contas) + "; somam " + total, caminho);
+    return Texto(s, kMensagemSaldosDoLote995, data, ListaComE(contas), total);
 }
 
 }  // namespace ledra

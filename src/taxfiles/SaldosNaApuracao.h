@@ -107,6 +107,8 @@ std::vector<SaldoNaApuracao> SaldosDoLote995(Sessao& sessao, int mes, const std:
 // The cause told beside a balance sheet that does not close (kMensagemSaldosDoLote995): the
 // accounts with their balances and their total, with the way out. Empty when there are none.
 inline constexpr int kMensagemSaldosDoLote995 = 5843;
+// The same while the closing's month is closed and an earlier closing stands: the whole way (%3).
+inline constexpr int kMensagemSaldosDoLote995Fechado = 5936;
 std::string TextoSaldosDoLote995(Sessao& sessao, const std::vector<SaldoNaApuracao>& saldos);
 // Their total in the balance sheet's terms, in cents (a debit positive).
 long long TotalSaldosDoLote995(const std::vector<SaldoNaApuracao>& saldos);

@@ -63,6 +63,7 @@ struct Digitado {
     bool loteComum = false;     // listed to go into an ordinary batch of its month, before its closing
     std::string ladoDestino;    // its side the list names as its closing's destination
     bool medida = false;        // listed to type with its closing's result (or balance) as made again
+    long registro = 0;          // its number in the list
 };
 
 Digitado Dividendos();
@@ -211,6 +212,7 @@ protected:
                 Digitado d;
                 d.dia = std::stoi(l.substr(0, 2));
                 d.mes = std::stoi(l.substr(3, 2));
+                d.registro = std::stol(ate(depois(l, ", lançamento "), ":"));
                 d.valor = ate(depois(l, ": valor "), ";");
                 d.debito = ate(depois(l, "; débito "), " ");
                 d.credito = ate(depois(l, "crédito "), " ");
@@ -429,9 +431,58 @@ protected:
     // made again in the order it names them, and each entry of batch 995 it names typed again from
     // the lines of the list's block `bloco`, where the text puts it (those of the month it names,
     // or all of them where it names none).
+    // The entries a text names by number ("o lançamento 000123 de 31/12/2024 no valor de ...", "os
+    // lançamentos 000123 de ... e 000130 de ..."), in its order.
+    static std::vector<long> NumerosNomeados(const std::string& texto) {
+        std::vector<long> r;
+        const std::regex numero(R"((\d{6}) de \d\d/\d\d/\d{4} no valor de)");
+        for (auto i = std::sregex_iterator(texto.begin(), texto.end(), numero); i != std::sregex_iterator(); ++i)
+            r.push_back(std::stol((*i)[1]));
+        return r;
+    }
+    // The posting tool on each entry `texto` names, in the batch of its month that holds it.
+    void ContabilizaNomeados(const std::string& texto) {
+        const std::vector<long> numeros = NumerosNomeados(texto);
+        ASSERT_FALSE(numeros.empty()) << texto;
+        for (long r : numeros) {
+            const Estado e = EstadoDe(r);
+            ASSERT_TRUE(e.existe) << r;
+            ASSERT_FALSE(e.contabilizado) << r;
+            Periodo(e.mes);
+            ASSERT_TRUE(ContabilizaNaGrade(e.mes, r, LoteDe(r))) << r;
+        }
+    }
+    long LoteDe(long registro) {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(registro)});
+        return t.NoMatch() ? 0 : static_cast<long>(t.Campo(L::Lote).ComoLong());
+    }
+    // How many times the closings met the question of entries typed again unposted (each answered
+    // as the test's script says; unanswered, the script's "Sim" is no Ok, and the closing stops).
+    int perguntasSemCopias = 0;
+    // A closing of the way made again: one stopped by that question has the entries it names posted
+    // first, as it says, and is made again.
+    bool FazDeNovo(int mes) {
+        const size_t antes = mensagens.chamadas.size();
+        if (Executa(mes, ModoApurar)) return true;
+        const auto& c = mensagens.chamadas;
+        auto q = std::find_if(c.begin() + static_cast<long>(antes), c.end(),
+                              [](const auto& x) { return x.numero == kMsgApuracaoSemCopias; });
+        if (q == c.end()) return false;
+        ++perguntasSemCopias;
+        const std::string pergunta = q->texto;
+        ContabilizaNomeados(pergunta);
+        return Executa(mes, ModoApurar);
+    }
     void SegueFazerDeNovo(const std::string& caminho, const std::string& bloco) {
-        // Those to type into an ordinary batch before the first closing come first.
-        const size_t inicio = std::min(caminho.find("faça de novo"), caminho.find("digite de novo num lote comum"));
+        // Those to type into an ordinary batch before the first closing come first, and the entries
+        // typed again unposted to post before it.
+        size_t inicio = std::min(caminho.find("faça de novo"), caminho.find("digite de novo num lote comum"));
+        if (const size_t postar = caminho.find("de novo sem contabilizar: contabilize-"); postar < inicio) {
+            const size_t antes = caminho.rfind("; ", postar);
+            inicio = antes == std::string::npos ? 0 : antes + 2;
+        }
         ASSERT_NE(inicio, std::string::npos) << caminho;
         // A way without entries to type again names no block of the list.
         const std::vector<Digitado> listados = caminho.find("digite de novo no lote 995") != std::string::npos ||
@@ -444,26 +495,34 @@ protected:
             const std::string clausula = resto.substr(0, fim);
             resto = fim == std::string::npos ? "" : resto.substr(fim + 2);
             SCOPED_TRACE(clausula);
-            if (clausula.find("digite de novo num lote comum") != std::string::npos) {
+            // Entries named by number: only those of the block are typed.
+            const std::vector<long> nomeados = NumerosNomeados(clausula);
+            auto nomeado = [&](const Digitado& d) {
+                return nomeados.empty() || std::find(nomeados.begin(), nomeados.end(), d.registro) != nomeados.end();
+            };
+            if (clausula.find("de novo sem contabilizar: contabilize-") != std::string::npos) {
+                ASSERT_NO_FATAL_FAILURE(ContabilizaNomeados(clausula));
+            } else if (clausula.find("digite de novo num lote comum") != std::string::npos) {
                 // Into an ordinary batch of its month, before that month's closing is made again.
                 const std::regex mes(R"(num lote comum de (\d\d)/\d{4})");
                 std::smatch m;
                 ASSERT_TRUE(std::regex_search(clausula, m, mes));
                 loteDigitacao = 1;
                 for (const Digitado& d : listados)
-                    if (d.loteComum && d.mes == std::stoi(m[1])) DigitaAposApuracao(d);
+                    if (d.loteComum && d.mes == std::stoi(m[1]) && nomeado(d)) DigitaAposApuracao(d);
                 loteDigitacao = kLoteAposApuracao;
             } else if (clausula.find("digite de novo no lote 995") != std::string::npos) {
                 const std::regex mes(R"(de (\d\d)/\d{4}\.?$)");
                 std::smatch m;
                 const int deQual = std::regex_search(clausula, m, mes) ? std::stoi(m[1]) : 0;
                 for (const Digitado& d : listados)
-                    if (!d.loteComum && (!deQual || d.mes == deQual) && !(outroDestino && !d.ladoDestino.empty()))
+                    if (!d.loteComum && (!deQual || d.mes == deQual) && nomeado(d) &&
+                        !(outroDestino && !d.ladoDestino.empty()))
                         DigitaAposApuracao(d);
             } else if (clausula.find("faça de novo") != std::string::npos) {
                 const std::regex data(R"(\d\d/(\d\d)/\d{4})");
                 for (auto i = std::sregex_iterator(clausula.begin(), clausula.end(), data); i != std::sregex_iterator(); ++i)
-                    EXPECT_TRUE(Executa(std::stoi((*i)[1]), ModoApurar)) << (*i)[0];
+                    EXPECT_TRUE(FazDeNovo(std::stoi((*i)[1]))) << (*i)[0];
             }
         }
     }
@@ -676,6 +735,7 @@ protected:
         ASSERT_TRUE(std::regex_search(caminho, m, std::regex(R"(abra os meses ([0-9, e]+)/\d{4} pelo cadeado)")));
         const std::string meses = m[1];
         ASSERT_TRUE(Cadeado(std::stoi(meses.substr(0, 2)), std::stoi(meses.substr(meses.size() - 2))));
+        if (!fevereiro) return;  // a way that changes nothing itself
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
         ASSERT_TRUE(EditaValor(mes, fevereiro, valor));
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
@@ -703,9 +763,9 @@ protected:
     // when given) and every closing to make again; followed, the book ends as `corrigido`.
     void SegueComTodosTirados(const Livro& corrigido, const LivroTrimestral& l, const std::string& listadosSob = "");
     // With 31/12 and 30/09 undone and December's entries taken out: the undo of 30/06 refused (204,
-    // which names making again 30/09 and 31/12 after it), its entry taken out and 30/06 undone; the
-    // same for 31/03, whose refusal is `marco`.
-    void DesfazJunhoEMarcoPelas204(Recusa& marco);
+    // `junho`, which names the rest of the way: 31/03 undone too, the padlock, every closing made
+    // again), the entries it lists taken out, 30/06 and 31/03 undone.
+    void DesfazJunhoEMarcoPela204(Recusa& junho);
 };
 
 // The book corrected before its closings, built on a company of its own: what every way asked for
@@ -715,6 +775,10 @@ public:
     void TestBody() override {}
     Livro Monta(bool bonus) {
         return Corrigido([&] { MontaLivroTrimestral(350, bonus, true); });
+    }
+    // The same with February's salary left at `fevereiro`.
+    Livro MontaCom(double fevereiro) {
+        return Corrigido([&] { MontaLivroTrimestral(fevereiro, true, true); });
     }
     Livro MontaSemLote995(const std::vector<int>& apuracoes) {
         return Corrigido([&] { MontaLivroSemLote995(350, apuracoes); });
@@ -764,6 +828,12 @@ const std::string kPosterioresAJunho =
     "Existe apuração do resultado em mês posterior a 06/2024: desfaça antes, nesta ordem, as apurações de "
     "31/12/2024 e 30/09/2024 (" + kPorMes + "); quando a apuração de 06/2024 estiver feita de novo, faça de novo, "
     "nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado).";
+
+// " e, feita a alteração, faça de novo ..." as a way that changes nothing itself words it: " e faça de novo ...".
+std::string SemAlteracao(const std::string& refazer) {
+    const std::string feita = " e, feita a alteração,";
+    return refazer.rfind(feita, 0) == 0 ? " e" + refazer.substr(feita.size()) : refazer;
+}
 
 TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroEDepoisDeMaio) {
     Sessao& s = *sessao;
@@ -934,11 +1004,11 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         "a data listada, antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração de 31/12/2024 "
         "(Processo > Apuração de resultado); logo depois da apuração de 31/12/2024, digite de novo no lote 995 o "
         "lançamento listado de 12/2024.";
-    const std::string ate204 =
-        "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
-        "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-        "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, com a data "
-        "listada; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 12/2024.";
+    // December stays closed while 30/09 stands: the undo's refusal gives the whole way, through the
+    // padlock, as the first text does.
+    const std::string ate204 = "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
+                               "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                               "; depois abra os meses " + kDeMarco + kCadeado + SemAlteracao(redigitar);
     // The block the box names: its heading, the box's whole text, the list's heading, each entry
     // with what the card takes (and the block it was first listed under, when the person took it
     // out on that block's word).
@@ -996,11 +1066,11 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     // The undo of 31/12 met first gives its own way, in a block of its own that begins with it.
     Percorre({{"desfazer 31/12", desfaz(12), 204, ate204}});
     EXPECT_NE(sob, sobDoCaminho);
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024");
+    listaDepoisDaCaixa(204, quatro);
     const std::string sob204 = sob;
     // Unposting the entries is not enough: the next refusal lists them again, as the way that first
-    // listed them listed them (posted), naming its block: the first text's, which the 204 did not
-    // take the place of.
+    // listed them listed them (posted), naming its block: the 204's, which named the whole way and
+    // took the first text's place in the record.
     Percorre({
         {"escolher dezembro", [&] { Periodo(12); return true; }, 0, ""},
         {"descontabilizar os dividendos", contabiliza(12, dividendos, kLoteAposApuracao), 0, ""},
@@ -1008,7 +1078,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         {"desfazer 31/12 com os lançamentos descontabilizados", desfaz(12), 204, ate204},
     });
     EXPECT_NE(sob, sob204);
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024", sobDoCaminho);
+    listaDepoisDaCaixa(204, quatro, sob204);
     // The rest of the way, as the first text names it. The elimination opens the error report
     // afresh: the list, a file of its own, keeps every block.
     std::filesystem::remove(CaminhoRelatorioErros(s));
@@ -1101,9 +1171,8 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
     Percorre({{"descontabilizar o aluguel", [&] { return ContabilizaNaGrade(12, aluguel, kLoteAposApuracao); }, 0, ""},
               {"desfazer 31/12", [&] { return Executa(12, ModoDesapurar); }, 204,
                "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
-                   "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-                   "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, com a "
-                   "data listada."}});
+                   "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao + "; depois abra os meses " +
+                   kDeMarco + kCadeado + SemAlteracao(kRefazerComUmDeDezembro)}});
     bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
     const size_t entrada = PrimeiraEntradaBloco(bloco);
     ASSERT_GE(bloco.size(), entrada + 4);
@@ -1317,21 +1386,27 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
     Percorre({
         {"desfazer 31/12", desfaz(12), 0, ""},
         {"desfazer 30/09", desfaz(9), 0, ""},
+        // June stays closed while 31/03 stands: the whole way, March's closing and entry with it.
         {"desfazer 30/06 depois", desfaz(6), 204,
-         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Junho: " + tirar("06/2024") +
-             "; depois desfaça a apuração de 30/06/2024" + kDesapuracao +
-             "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de "
-             "novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo "
+         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Junho: tire antes os 2 lançamentos do lote 995 (após "
+         "apuração) de 03 e 06/2024, listados em " + Lista() + ", sob {sob}: para cada um desses meses, escolha-o em "
+         "Seleção > Período de lançamento, " + Tirar("os") + "; depois desfaça, nesta ordem, as apurações de "
+         "30/06/2024 e 31/03/2024" + kDesapuracao + "; depois abra os meses " + kDeMarco + kCadeado +
+             " e faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+             "31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois faça "
+             "de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+             "30/06/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça "
+             "de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo "
              "depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024."},
     });
     const std::string sobJunho = sob;
     {
         // December's, taken out on the first text's word, listed again as it listed it.
         const std::vector<Digitado> listados = ListadosSob(sobJunho);
-        ASSERT_EQ(listados.size(), 2u);
-        EXPECT_EQ(listados[1].mes, 12);
-        EXPECT_EQ(listados[1].listadoSob, sobDezembro);
-        EXPECT_EQ(listados[1].participante, 12);
+        ASSERT_EQ(listados.size(), 3u);
+        EXPECT_EQ(listados[2].mes, 12);
+        EXPECT_EQ(listados[2].listadoSob, sobDezembro);
+        EXPECT_EQ(listados[2].participante, 12);
     }
     Percorre(tira(6, emJunho));
     Percorre({
@@ -1624,19 +1699,18 @@ const std::string kDepoisDeJunho =
     "comum de 12/2024 os 2 lançamentos listados, com as datas listadas, antes de fazer de novo a apuração de "
     "31/12/2024; depois faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado).";
 
-void CaminhoMesFechadoTeste::DesfazJunhoEMarcoPelas204(Recusa& marco) {
-    const Recusa junho = Recusada([this] { return Executa(6, ModoDesapurar); });
+void CaminhoMesFechadoTeste::DesfazJunhoEMarcoPela204(Recusa& junho) {
+    // June stays closed while 31/03 stands: June's refusal names March's closing and entry with its own.
+    junho = Recusada([this] { return Executa(6, ModoDesapurar); });
     ASSERT_EQ(junho.numero, 204);
-    EXPECT_NE(junho.texto.find("; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; " +
-                               kDepoisDeJunho),
+    EXPECT_NE(junho.texto.find("; depois desfaça, nesta ordem, as apurações de 30/06/2024 e 31/03/2024" + kDesapuracao +
+                               "; depois abra os meses " + kDeMarco + kCadeado + " e faça de novo a apuração de "
+                               "31/03/2024 (Processo > Apuração de resultado); logo depois da apuração de 31/03/2024 e "
+                               "antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; "),
               std::string::npos)
         << junho.texto;
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(junho.sob)));
-    ASSERT_TRUE(Executa(6, ModoDesapurar));
-    marco = Recusada([this] { return Executa(3, ModoDesapurar); });
-    ASSERT_EQ(marco.numero, 204);
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(marco.sob)));
-    ASSERT_TRUE(Executa(3, ModoDesapurar));
+    for (int m : {6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
 }
 
 void CaminhoMesFechadoTeste::SegueComTodosTirados(const Livro& corrigido, const LivroTrimestral& l,
@@ -1787,19 +1861,20 @@ TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
 
     const Recusa dezembro = Recusada([this] { return Executa(12, ModoDesapurar); });
     ASSERT_EQ(dezembro.numero, 204);
+    // December stays closed while 30/09 stands: the refusal gives the whole way through the padlock,
+    // the four entries marked on the first text's word listed to take out (none apart as marked
+    // before any text).
     EXPECT_EQ(dezembro.texto,
-              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 2 lançamentos do "
-                     "lote 995 (após apuração) de 12/2024, listados em " + Lista() + ", sob {sob}: escolha 12/2024 em "
-                     "Seleção > Período de lançamento, " + Tirar("os") + "; depois desfaça a apuração de 31/12/2024" +
-                         kDesapuracao + "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 os 2 "
-                         "lançamentos listados, com as datas listadas.",
+              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 4 lançamentos do "
+                     "lote 995 (após apuração) de 03, 06 e 12/2024, listados em " + Lista() + ", sob {sob}: para cada "
+                     "um desses meses, escolha-o em Seleção > Período de lançamento, " + Tirar("os") +
+                         "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                         "; depois abra os meses " + kDeMarco + kCadeado + SemAlteracao(kRefazerTudo),
                      dezembro.sob));
     EXPECT_TRUE(MarcadosSob(dezembro.sob).empty());
-    ASSERT_EQ(ListadosSob(dezembro.sob).size(), 2u);
+    ASSERT_EQ(ListadosSob(dezembro.sob).size(), 4u);
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(dezembro.sob)));
-    for (int m : {12, 9}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
-    Recusa marco;
-    ASSERT_NO_FATAL_FAILURE(DesfazJunhoEMarcoPelas204(marco));
+    for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
     // Every closing undone, the change meets the padlock: its text names every closing to make
     // again and every entry to type again; a change of February alone, the months those closings
     // need open with it.
@@ -1990,22 +2065,27 @@ TEST_P(SemLote995, OSegundoTextoFazDeNovoAsApuracoesQueOPrimeiroDesfez) {
 INSTANTIATE_TEST_SUITE_P(TrimestralEMensal, SemLote995, ::testing::Values(0, 1));
 
 // The road of the closing window's refusals, with no text of the change first: the undo of 31/12
-// refused (204) while December holds entries of batch 995, which are taken out, and 31/12 undone;
-// 30/09 undone without a text (September has none); 30/06 and 31/03 as 31/12. The closing of
-// 30/09, undone while that way was under way, joins it: every later text names it to make again in
-// its place, and the change of February, followed from its text, ends with the book corrected.
+// refused (204) while December holds entries of batch 995; only December's taken out, and 31/12
+// undone; 30/09 undone without a refusal (September has none); the undo of 30/06 refused (204),
+// naming the rest of the way with 30/09 and 31/12 to make again in their place; followed, the
+// change of February, from its text, ends with the book corrected.
 TEST_F(CaminhoMesFechadoTeste, ApuracaoDesfeitaSemTextoNoCaminhoDa204EFeitaDeNovo) {
     const Livro corrigido = LivroCorrigidoAntes().Monta(true);
     const LivroTrimestral l = MontaLivroTrimestral(300);
     const Recusa dezembro = Recusada([this] { return Executa(12, ModoDesapurar); });
     ASSERT_EQ(dezembro.numero, 204);
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(dezembro.sob)));
+    // Only December's entries taken out, as the person begins.
+    std::vector<long> deDezembro;
+    for (long r : NumerosSob(dezembro.sob))
+        if (EstadoDe(r).mes == 12) deDezembro.push_back(r);
+    ASSERT_EQ(deDezembro.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(deDezembro));
     ASSERT_TRUE(Executa(12, ModoDesapurar));
     mensagens.Limpa();
     ASSERT_TRUE(Executa(9, ModoDesapurar));
     EXPECT_FALSE(mensagens.Mostrou(204));
     Recusa marco;
-    ASSERT_NO_FATAL_FAILURE(DesfazJunhoEMarcoPelas204(marco));
+    ASSERT_NO_FATAL_FAILURE(DesfazJunhoEMarcoPela204(marco));
     EXPECT_NE(marco.texto.find("; depois faça de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo "
                                "depois da apuração de 30/06/2024 e antes da seguinte, digite de novo no lote 995 o "
                                "lançamento listado de 06/2024; " + kDepoisDeJunho),
@@ -2016,10 +2096,11 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDesfeitaSemTextoNoCaminhoDa204EFeitaDeNov
 }
 
 // The first text (1461) names the whole way; before anything is taken out, the undo of 31/12 is
-// tried and refused (204), naming December's entries alone. The person then follows the first
-// text: every entry it lists taken out, every closing undone. The 204 did not take the first way's
-// place: the change tried again names the four entries taken out, from March, June and December,
-// and followed, the book ends corrected.
+// tried and refused (204), which names the whole way too (December stays closed while 30/09
+// stands) and takes the first one's place in the record. The person then follows the first text:
+// every entry it lists taken out, every closing undone. The change tried again names the four
+// entries taken out, from March, June and December, as the 204 listed them, and followed, the book
+// ends corrected.
 TEST_F(CaminhoMesFechadoTeste, Uma204NaoTiraDoRegistroOQueOPrimeiroTextoNomeou) {
     const Livro corrigido = LivroCorrigidoAntes().Monta(true);
     const LivroTrimestral l = MontaLivroTrimestral(300);
@@ -2030,7 +2111,7 @@ TEST_F(CaminhoMesFechadoTeste, Uma204NaoTiraDoRegistroOQueOPrimeiroTextoNomeou) 
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(primeira.sob)));
     for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
 
-    ASSERT_NO_FATAL_FAILURE(SegueComTodosTirados(corrigido, l, primeira.sob));
+    ASSERT_NO_FATAL_FAILURE(SegueComTodosTirados(corrigido, l, dezembro.sob));
 }
 
 // The take-out step of a way run with its first tools skipped: nothing marked in December, the
@@ -2214,9 +2295,8 @@ void CaminhoMesFechadoTeste::ReceitaAposApuracao(const CasoDeReceita& k) {
                   "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote "
                   "995 (após apuração) de 12/2024, listado em " + Lista() + ", sob " + r.sob +
                       ": escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o") +
-                      "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-                      "; antes de fazê-la de novo, digite de novo num lote comum de 12/2024 o lançamento listado, "
-                      "com a data listada.");
+                      "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                      "; depois abra os meses " + kDeMarco + kCadeado + SemAlteracao(kRefazerComUmDeDezembro));
         const std::vector<Digitado> listados = ListadosSob(r.sob);
         ASSERT_EQ(listados.size(), 1u);
         EXPECT_TRUE(listados[0].loteComum);
@@ -2310,6 +2390,7 @@ struct CasoLeitura {
     std::vector<int> apuracoes;
     bool digitadosNoComum;     // the second state
     bool pelaReorganizacao;    // the renumbering's text (5885); else the tax file's (5887)
+    bool soOAluguel = false;   // in the second state, only December's rent typed: the month partly typed back
 };
 void PrintTo(const CasoLeitura& k, std::ostream* os) { *os << k.nome; }
 
@@ -2338,7 +2419,8 @@ TEST_P(LeituraDoRegistro, TextoSeguidoDeixaCadaLancamentoUmaVezOndeAListaDiz) {
     ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro));
     if (k.digitadosNoComum) {
         loteDigitacao = 1;
-        for (const Digitado& d : dezembro) DigitaAposApuracao(d);
+        for (const Digitado& d : dezembro)
+            if (!k.soOAluguel || d.valor == "1.000,00") DigitaAposApuracao(d);
         loteDigitacao = kLoteAposApuracao;
     }
 
@@ -2363,9 +2445,22 @@ TEST_P(LeituraDoRegistro, TextoSeguidoDeixaCadaLancamentoUmaVezOndeAListaDiz) {
         via = entre(texto, "gere o arquivo de novo (", "). Se desistiu");
     }
     ASSERT_FALSE(via.empty()) << texto;
-    const std::string condenados = "os 2 lançamentos listados, com as datas listadas, antes de fazer de novo a "
-                                   "apuração de 31/12/2024";
-    if (k.digitadosNoComum) {
+    // Each entry left named by its number, day and amount: the block that listed them lists both.
+    auto nomeado = [&](const Digitado& d) { return Format(d.registro, "000000") + " de 31/12/2024 no valor de " + d.valor; };
+    const std::string condenados = "os lançamentos " + nomeado(dezembro[0]) + " e " + nomeado(dezembro[1]) +
+                                   ", com as datas listadas, antes de fazer de novo a apuração de 31/12/2024";
+    if (k.soOAluguel) {
+        const Digitado& gratificacao = dezembro[0].valor == "777,77" ? dezembro[0] : dezembro[1];
+        const Digitado& aluguel = dezembro[0].valor == "777,77" ? dezembro[1] : dezembro[0];
+        EXPECT_NE(texto.find(nomeado(gratificacao) + ", do lote 995 (após apuração), tirado"),
+                  std::string::npos)
+            << texto;
+        EXPECT_NE(via.find("digite de novo num lote comum de 12/2024 o lançamento " + nomeado(gratificacao) +
+                           ", com a data listada, antes de fazer de novo a apuração de 31/12/2024"),
+                  std::string::npos)
+            << via;
+        EXPECT_EQ(texto.find(Format(aluguel.registro, "000000")), std::string::npos) << texto;
+    } else if (k.digitadosNoComum) {
         EXPECT_EQ(texto.find("12/2024 tirado"), std::string::npos) << texto;
         EXPECT_EQ(via.find("de 12/2024"), std::string::npos) << via;
     } else {
@@ -2399,43 +2494,151 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLeitura{"mensal, depois da mudança, arquivo", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, false, false},
                       CasoLeitura{"mensal, dezembro no lote comum, reorganização", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, true},
                       CasoLeitura{"uma vez, depois da mudança, arquivo", {12}, false, false},
-                      CasoLeitura{"uma vez, dezembro no lote comum, reorganização", {12}, true, true}));
+                      CasoLeitura{"uma vez, dezembro no lote comum, reorganização", {12}, true, true},
+                      CasoLeitura{"trimestral, só o aluguel de dezembro no lote comum, arquivo", {3, 6, 9, 12}, true, false, true},
+                      CasoLeitura{"mensal, só o aluguel de dezembro no lote comum, reorganização",
+                                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, true, true}));
 
-// Entries typed back into batch 995 unposted (saved to post later) are typed back all the same:
-// the way followed so on a quarterly book (March's rent and June's dividends unposted, December's
-// rent and bonus posted in an ordinary batch), the record is gone and a tax file has nothing to
-// tell; the next correction lists each of them once, from the journal, as unposted, and followed,
-// each month's batch 995 holds them once.
-TEST_F(CaminhoMesFechadoTeste, DigitadosDeNovoSemContabilizarSaemDoRegistro) {
+// Entries listed posted and typed back into batch 995 unposted (saved to post later) are typed
+// back all the same (no text lists them again), but a later closing of the way made again while
+// one stands unposted would leave it out. March's rent typed back so right after March's closing:
+// a tax file's last text names it by number, day and amount, to post before 30/06 is made again,
+// and the closing of 30/06 asks first (Cancelar does nothing; Ok makes it without the rent, and the
+// texts then name 30/09). Followed as the texts say (June's dividends typed back unposted as well,
+// posted when the question names them), the book ends equal to the one corrected before its
+// closings, the record gone, nothing for a tax file to tell; the next correction lists each once.
+class DigitadosSemContabilizar : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DigitadosSemContabilizar, ContabilizadosAntesDaApuracaoSeguinte) {
+    const bool ok = GetParam();
     Sessao& s = *sessao;
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
     const LivroTrimestral l = MontaLivroTrimestral(300);
     const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
     const Recusa r = TentaFevereiro(l.fevereiro);
     ASSERT_EQ(r.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, l.fevereiro));
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    const std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 4u);
+    ASSERT_EQ(listados[0].mes, 3);
+    ASSERT_TRUE(listados[0].contabilizado);
     lote995SemContabilizar = true;
-    ASSERT_NO_FATAL_FAILURE(SegueCaminho(r.texto, r.sob, l.fevereiro));
-    lote995SemContabilizar = false;
-    for (int m : {3, 6}) {
-        ASSERT_EQ(Lote(m, kLoteAposApuracao).size(), 1u) << m;
-        EXPECT_EQ(Lote(m, kLoteAposApuracao)[0].contabilizado, "N") << m;
+    const long copia = DigitaAposApuracao(listados[0]);
+    ASSERT_EQ(ContabilizadoDe(copia), "N");
+    const std::string nomeada = "o lançamento " + Format(copia, "000000") + " de 31/03/2024 no valor de 1.000,00";
+    auto postar = [&](const std::string& data) {
+        return nomeada + ", digitado de novo sem contabilizar: contabilize-o antes de fazer de novo a apuração de " + data;
+    };
+
+    // A tax file's last text: what is left names it, and the way posts it before 30/06.
+    auto textoDoArquivo = [&] {
+        mensagens.Limpa();
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        return mensagens.chamadas.empty() ? std::string() : mensagens.chamadas.back().texto;
+    };
+    const std::string arquivo = textoDoArquivo();
+    EXPECT_NE(arquivo.find(nomeada + " digitado de novo sem contabilizar e as apurações de 30/06/2024, 30/09/2024 e "
+                                     "31/12/2024 desfeitas e ainda não feitas de novo"),
+              std::string::npos)
+        << arquivo;
+    const size_t inicio = arquivo.find("para digitar de novo; ") + 22, fim = arquivo.rfind("). Se desistiu");
+    ASSERT_LT(inicio, fim) << arquivo;
+    const std::string via = arquivo.substr(inicio, fim - inicio);
+    EXPECT_EQ(via.rfind(postar("30/06/2024") + "; depois faça de novo a apuração de 30/06/2024 (Processo > Apuração "
+                                               "de resultado); logo depois da apuração de 30/06/2024",
+                        0),
+              0u)
+        << via;
+
+    // The closing of 30/06 made again without it: asked once, before anything.
+    const Figuras antes = FigurasDoAno();
+    mensagens.Limpa();
+    mensagens.respostas = {ok ? RespostaOk : RespostaCancelar, RespostaSim};
+    EXPECT_EQ(Executa(6, ModoApurar), ok);
+    mensagens.respostas.clear();
+    std::vector<std::string> perguntas;
+    for (const auto& c : mensagens.chamadas)
+        if (c.numero == kMsgApuracaoSemCopias) perguntas.push_back(c.texto);
+    ASSERT_EQ(perguntas.size(), 1u);
+    EXPECT_EQ(perguntas[0], "O" + postar("30/06/2024").substr(1) +
+                                ".\n\nFeita agora, a apuração de 30/06/2024 fica sem ele, e o resultado dela, sem o "
+                                "valor. Ok faz a apuração assim mesmo; Cancelar não faz nada.");
+    EXPECT_EQ(mensagens.Mostrou(1177), ok);
+    if (ok) {
+        EXPECT_EQ(PeriodosApurados(s), "001001000000");
+        // Made short of it, the closing leaves it named while 30/09 and 31/12 are to make again; the
+        // way back into June lists it to take out and type again posted, as it was listed.
+        const std::string depois = textoDoArquivo();
+        EXPECT_NE(depois.find(nomeada + " digitado de novo sem contabilizar e as apurações de 30/09/2024 e "
+                                        "31/12/2024 desfeitas"),
+                  std::string::npos)
+            << depois;
+        const size_t i = depois.find(", sob ");
+        ASSERT_NE(i, std::string::npos) << depois;
+        const std::vector<Digitado> naLista = ListadosSob(depois.substr(i + 6, 19));
+        auto marco = std::find_if(naLista.begin(), naLista.end(), [&](const Digitado& d) { return d.registro == copia; });
+        ASSERT_NE(marco, naLista.end());
+        EXPECT_TRUE(marco->contabilizado);
+        return;
     }
-    EXPECT_FALSE(std::filesystem::exists(registro)) << "o registro ainda nomeia os digitados sem contabilizar";
+    EXPECT_EQ(Diferencas(antes, FigurasDoAno()), "");
+    EXPECT_EQ(PeriodosApurados(s), "001000000000");
+    EXPECT_EQ(ContabilizadoDe(copia), "N");
+
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(via, r.sob));
+    lote995SemContabilizar = false;
+    // June's dividends, typed back unposted after 30/06, named by the question of 30/09.
+    EXPECT_EQ(perguntasSemCopias, 1);
+    TerminaComo(corrigido, l.fevereiro);
+    EXPECT_FALSE(std::filesystem::exists(registro)) << "o registro ainda nomeia os digitados de novo";
     mensagens.Limpa();
     EXPECT_FALSE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
     EXPECT_TRUE(mensagens.chamadas.empty());
+    EXPECT_TRUE(SaldosDoLote995(s, 12, {kVendas, kSalarios, kAluguel}).empty());
 
     const Recusa segunda = TentaFevereiro(l.fevereiro);
     ASSERT_EQ(segunda.numero, 1461);
-    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
-    ASSERT_EQ(listados.size(), 2u);
-    for (const Digitado& d : listados) {
+    // March's and June's, back in batch 995; December's stand in an ordinary batch.
+    const std::vector<Digitado> outraVez = ListadosSob(segunda.sob);
+    ASSERT_EQ(outraVez.size(), 2u);
+    for (const Digitado& d : outraVez) {
         EXPECT_EQ(d.listadoSob, "") << d.valor;
-        EXPECT_FALSE(d.contabilizado) << d.valor;
+        EXPECT_TRUE(d.contabilizado) << d.valor;
     }
-    digitaComoListado = true;
-    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro, 2, "400,00"));
-    for (int m : {3, 6}) EXPECT_EQ(Lote(m, kLoteAposApuracao).size(), 1u) << m;
-    EXPECT_FALSE(std::filesystem::exists(registro));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resposta, DigitadosSemContabilizar, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Ok" : "Cancelar"; });
+
+// A year closed by quarters with December's rent and bonus in batch 995 after December's closing,
+// which the digital bookkeeping condemns there: the undo of 31/12 is refused (204), and typing them
+// into an ordinary batch of December before making it again needs December open, which the padlock
+// refuses while 30/09 stands. The refusal gives the whole way, as a closed month's refusal does;
+// followed word by word, the year ends with its four closings and December's two in an ordinary
+// batch before its closing, as the book that had them there from the start.
+TEST_F(CaminhoMesFechadoTeste, DesapuracaoDeDezembroDaOCaminhoInteiro) {
+    const Livro corrigido = LivroCorrigidoAntes().MontaCom(300);
+    MontaLivroTrimestral(300);
+    const Recusa r = Recusada([this] { return Executa(12, ModoDesapurar); });
+    ASSERT_EQ(r.numero, 204);
+    const std::string refazer = kRefazerTudo.substr(std::string(" e, feita a alteração,").size());
+    EXPECT_EQ(r.texto,
+              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 4 lançamentos do "
+                     "lote 995 (após apuração) de 03, 06 e 12/2024, listados em " + Lista() + ", sob {sob}: para cada "
+                     "um desses meses, escolha-o em Seleção > Período de lançamento, " + Tirar("os") +
+                         "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                         "; depois abra os meses " + kDeMarco + kCadeado + " e" + refazer,
+                     r.sob));
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, 0));
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(r.texto, r.sob));
+    EXPECT_EQ(Diferencas(corrigido.figuras, FigurasDoAno()), "");
+    EXPECT_EQ(LoteAposApuracao(), corrigido.lote995);
+    EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
+    EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, 2024, 0)));
+    EXPECT_TRUE(SaldosDoLote995(*sessao, 12, {kVendas, kSalarios, kAluguel}).empty());
+    EXPECT_TRUE(erros.registros.empty());
 }
 
 // An ordinary rent of 31/12 with the amount and accounts of December's rent in batch 995 (which

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <utility>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "periodic/CaminhoDeVoltaTeste.h"
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
+#include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 #include "platform/Progresso.h"
 #include "platform/db/Db.h"
@@ -242,9 +244,15 @@ protected:
     // A book closed on 31/03 and 31/12 with a rent in batch 995 after 31/03; a change of February
     // refused and its way's first steps: March's rent taken out, both closings undone, the months
     // opened. Answers the heading of the block that lists the rent.
+    // An entry as the texts name it: its number, day and amount.
+    static std::string Nomeado(long registro, const std::string& dia, const std::string& valor) {
+        return Format(registro, "000000") + " de " + dia + " no valor de " + valor;
+    }
+    long marco_ = 0;  // March's rent of NoMeioDoCaminho
     std::string NoMeioDoCaminho() {
         const std::vector<long> lote995 = MontaLivro({3, 12}, {3});
         EXPECT_EQ(lote995.size(), 1u);
+        if (!lote995.empty()) marco_ = lote995[0];
         mensagens.Limpa();
         EXPECT_TRUE(VerificaMesFechado(*sessao, false, 2, false));
         const std::string sob = SobDe(Texto(1461));
@@ -264,15 +272,17 @@ protected:
         EXPECT_FALSE(std::filesystem::exists(Registro()));
     }
     // What NoMeioDoCaminho leaves, as a text names it, and its way, with the list's block `sob`.
-    static constexpr const char* kResto =
-        "o lançamento do lote 995 (após apuração) de 03/2024 tirado e ainda não digitado de novo e as apurações "
-        "de 31/03/2024 e 31/12/2024 desfeitas e ainda não feitas de novo";
+    std::string Resto() const {
+        return "o lançamento " + Nomeado(marco_, "31/03/2024", "73,00") + ", do lote 995 (após apuração), tirado e "
+               "ainda não digitado de novo e as apurações de 31/03/2024 e 31/12/2024 desfeitas e ainda não feitas de novo";
+    }
     std::string ViaDoResto(const std::string& sob) const {
-        return "o lançamento do lote 995 (após apuração) de 03/2024 já tirado está listado em " + Lista() + ", sob " +
-               sob +
+        return "o lançamento " + Nomeado(marco_, "31/03/2024", "73,00") + ", do lote 995 (após apuração), já tirado, "
+               "está listado em " + Lista() + ", sob " + sob +
                ", para digitar de novo; faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); "
-               "logo depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento "
-               "listado de 03/2024; depois faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado)";
+               "logo depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento " +
+               Nomeado(marco_, "31/03/2024", "73,00") + "; depois faça de novo a apuração de 31/12/2024 (Processo > "
+               "Apuração de resultado)";
     }
     // The opening balances of the next year's chart, by internal code, read from another station.
     std::map<long, double> AberturasDoAnoSeguinte() {
@@ -318,8 +328,8 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoEsperaOFimDoCaminho) {
     const std::string sob = SobDe(texto);
     EXPECT_EQ(texto,
               "Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um mês fechado, "
-              "com o lançamento do lote 995 (após apuração) de 03/2024 tirado e ainda não digitado de novo, e o "
-              "registro desse caminho guarda os lançamentos pelo número, que a reorganização mudaria (seguido "
+              "com o lançamento " + Nomeado(lote995[0], "31/03/2024", "73,00") + ", do lote 995 (após apuração), "
+              "tirado e ainda não digitado de novo, e o registro desse caminho guarda os lançamentos pelo número, que a reorganização mudaria (seguido "
               "depois, o caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine "
               "antes o caminho: tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado em " +
                   Lista() + ", sob " + sob +
@@ -408,18 +418,21 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEsperaOFimDoCaminhoDoDestino) {
     const std::string texto = Texto(kMsgAgrupamentoNoCaminho);
     EXPECT_EQ(texto,
               "O agrupamento não foi feito: o ano está, na empresa de destino, no meio de um caminho de volta por um "
-              "mês fechado, com os 2 lançamentos do lote 995 (após apuração) de 03 e 12/2024 tirados e ainda não "
+              "mês fechado, com os lançamentos " + Nomeado(lote995[0], "31/03/2024", "73,00") + " e " +
+                  Nomeado(lote995[1], "31/12/2024", "82,00") + ", do lote 995 (após apuração), tirados e ainda não "
               "digitados de novo e as apurações de 31/03/2024, 30/06/2024, 30/09/2024 e 31/12/2024 desfeitas e "
               "ainda não feitas de novo, e o registro desse caminho guarda os lançamentos pelo número, que o "
               "agrupamento mudaria (seguido depois, o caminho daria como tirados lançamentos que estão no livro, "
-              "para digitar de novo). Termine antes o caminho, com a empresa 007 e o ano 2024 selecionados: os 2 "
-              "lançamentos do lote 995 (após apuração) de 03 e 12/2024 já tirados estão listados em " +
-                  Lista(kEmpresa) + ", sob " + sob +
+              "para digitar de novo). Termine antes o caminho, com a empresa 007 e o ano 2024 selecionados: os "
+              "lançamentos " + Nomeado(lote995[0], "31/03/2024", "73,00") + " e " +
+                  Nomeado(lote995[1], "31/12/2024", "82,00") + ", do lote 995 (após apuração), já tirados, estão "
+                  "listados em " + Lista(kEmpresa) + ", sob " + sob +
                   ", para digitar de novo; faça de novo a apuração de 31/03/2024 (Processo > Apuração de "
                   "resultado); logo depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 "
-                  "o lançamento listado de 03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024 e "
-                  "30/09/2024 (Processo > Apuração de resultado); depois digite de novo num lote comum de 12/2024 o "
-                  "lançamento listado, com a data listada, antes de fazer de novo a apuração de 31/12/2024; depois "
+                  "o lançamento " + Nomeado(lote995[0], "31/03/2024", "73,00") + "; depois faça de novo, nesta ordem, "
+                  "as apurações de 30/06/2024 e 30/09/2024 (Processo > Apuração de resultado); depois digite de novo "
+                  "num lote comum de 12/2024 o lançamento " + Nomeado(lote995[1], "31/12/2024", "82,00") +
+                  ", com a data listada, antes de fazer de novo a apuração de 31/12/2024; depois "
                   "faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado). Se desistiu dele de "
                   "propósito, apague o registro (" + registro + ") e execute de novo.");
     // Again with the destination held, as a station that gave the way meanwhile would meet it.
@@ -464,9 +477,15 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
     const std::string junho = Texto(kMsgConversaoNoCaminho);
+    // May's entry, named by its number (given by slot 1's journal), day and amount; the way into May,
+    // closed, lists it in a block of its own.
+    std::smatch numero;
+    ASSERT_TRUE(std::regex_search(junho, numero, std::regex(R"(o lançamento (\d{6}) de 31/05/2024 no valor de 7,00)")))
+        << junho;
+    const std::string maio = "o lançamento " + numero[1].str() + " de 31/05/2024 no valor de 7,00";
     EXPECT_EQ(junho,
               "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
-              "fechado, com o lançamento do lote 995 (após apuração) de 05/2024 tirado e ainda não digitado de novo "
+              "fechado, com " + maio + ", do lote 995 (após apuração), tirado e ainda não digitado de novo "
               "e a apuração de 31/05/2024 desfeita e ainda não feita de novo, e o registro desse caminho guarda os "
               "lançamentos pelo número, que a conversão mudaria (seguido depois, o caminho daria como tirados "
               "lançamentos que estão no livro, para digitar de novo). Termine antes o caminho, com a moeda 1 "
@@ -487,15 +506,15 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
     EXPECT_EQ(Texto(kMsgConversaoNoCaminho),
               "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
-              "fechado, com o lançamento do lote 995 (após apuração) de 05/2024 tirado e ainda não digitado de novo "
+              "fechado, com " + maio + ", do lote 995 (após apuração), tirado e ainda não digitado de novo "
               "e a apuração de 31/05/2024 desfeita e ainda não feita de novo, e o registro desse caminho guarda os "
               "lançamentos pelo número, que a conversão mudaria (seguido depois, o caminho daria como tirados "
               "lançamentos que estão no livro, para digitar de novo). Termine antes o caminho, com a moeda 1 "
-              "escolhida (Seleção > Moeda de trabalho): o lançamento do lote 995 (após apuração) de 05/2024 já "
-              "tirado está listado em " + Lista() + ", sob " + sob +
+              "escolhida (Seleção > Moeda de trabalho): " + maio + ", do lote 995 (após apuração), já tirado, está "
+              "listado em " + Lista() + ", sob " + sob +
                   ", para digitar de novo; faça de novo a apuração de 31/05/2024 (Processo > Apuração de "
-                  "resultado); logo depois da apuração de 31/05/2024, digite de novo no lote 995 o lançamento "
-                  "listado de 05/2024. Se desistiu dele de propósito, apague o registro (" + registro +
+                  "resultado); logo depois da apuração de 31/05/2024, digite de novo no lote 995 " + maio +
+                  ". Se desistiu dele de propósito, apague o registro (" + registro +
                   ") e execute de novo.");
     EXPECT_EQ(RaizTemporaria::LeBytes(diario), antes);
     {
@@ -586,7 +605,7 @@ TEST_F(CaminhoRenumeracaoTeste, TransporteNoMeioDoCaminhoPedeOutroAoFim) {
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1211, kMsgFimComOrigemNoCaminho}));
     EXPECT_EQ(Texto(kMsgFimComOrigemNoCaminho),
               "Processo concluído.\n\nO ano transportado está no meio de um caminho de volta por um mês fechado, com " +
-                  std::string(kResto) + ", e o transporte levou ao ano seguinte os saldos como estão agora: termine "
+                  Resto() + ", e o transporte levou ao ano seguinte os saldos como estão agora: termine "
                   "o caminho (" + ViaDoResto(sob) + ") e execute de novo o transporte. Se desistiu dele de "
                   "propósito, apague o registro desse caminho (" + Registro() +
                   "): os saldos levados já são os do ano como ficou.");
@@ -641,7 +660,7 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEConversaoDeUmaOrigemNoMeioDoCaminho)
     const std::string fim = agrupamento.substr(0, agrupamento.find("\n\n"));
     EXPECT_EQ(agrupamento,
               fim + "\n\nO ano está, numa empresa de origem, no meio de um caminho de volta por um mês fechado, "
-                    "com " + std::string(kResto) + ", e o agrupamento levou os livros dela como estão agora: "
+                    "com " + Resto() + ", e o agrupamento levou os livros dela como estão agora: "
                     "termine o caminho, com a empresa 007 e o ano 2024 selecionados: " + ViaDoResto(sob) +
                   ", e execute de novo o agrupamento. Se desistiu dele de propósito, apague o registro desse "
                   "caminho (" + Registro() + "): os livros levados já são os dela como ficaram.");
@@ -659,7 +678,7 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEConversaoDeUmaOrigemNoMeioDoCaminho)
     EXPECT_EQ(conversao,
               conversao.substr(0, conversao.find("\n\n")) +
                   "\n\nO ano está, na moeda de origem, no meio de um caminho de volta por um mês fechado, com " +
-                  std::string(kResto) + ", e a conversão levou os lançamentos e os saldos como estão agora: "
+                  Resto() + ", e a conversão levou os lançamentos e os saldos como estão agora: "
                   "termine o caminho (" + ViaDoResto(sob) + ") e execute de novo a conversão de cada mês que ele "
                   "mudar. Se desistiu dele de propósito, apague o registro desse caminho (" + Registro() +
                   "): a conversão feita já leva os livros como ficaram.");
@@ -753,8 +772,8 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoOlhaORegistroDeNovoComAEmpresaSegur
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{kMsgRenumeracaoNoCaminho});
     EXPECT_EQ(Texto(kMsgRenumeracaoNoCaminho)
                   .rfind("Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um "
-                         "mês fechado, com o lançamento do lote 995 (após apuração) de 03/2024 tirado e ainda não "
-                         "digitado de novo, ",
+                         "mês fechado, com o lançamento " + Nomeado(lote995[0], "31/03/2024", "73,00") +
+                         ", do lote 995 (após apuração), tirado e ainda não digitado de novo, ",
                          0),
               0u)
         << Texto(kMsgRenumeracaoNoCaminho);
@@ -784,7 +803,8 @@ TEST_F(CaminhoRenumeracaoTeste, RegistroDaPrimeiraVersaoELido) {
     EXPECT_EQ(resto.ADigitar[0].Registro, lote995[0]);
     EXPECT_TRUE(resto.ARefazer.empty());
     EXPECT_EQ(DescreveRestoRegistro(resto, kAno),
-              "o lançamento do lote 995 (após apuração) de 03/2024 tirado e ainda não digitado de novo");
+              "o lançamento " + Nomeado(lote995[0], "31/03/2024", "73,00") +
+                  ", do lote 995 (após apuração), tirado e ainda não digitado de novo");
     EXPECT_TRUE(erros.registros.empty());
 }
 

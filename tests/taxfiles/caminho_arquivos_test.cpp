@@ -152,6 +152,20 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
               "Arquivo magnético do LEDRA gerado.\n\n" +
                   caminho("as apurações de 30/06/2018 e 31/12/2018 desfeitas e ainda não feitas de novo", abra));
 
+    // The ECD over the year refuses on its I030 date, whose closing the way had undone: the
+    // refusal names what is left and the way.
+    mensagens.Limpa();
+    ResultadoEcd semFim;
+    EXPECT_TRUE(Gera(Configuracao('G'), &semFim).empty());
+    EXPECT_EQ(semFim.Mensagem, kMsgArquivoGeradoNoCaminho) << Relatorio();
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              MontaTextoMensagem(5360, "31/12/2018", "nenhuma") +
+                  "\n\nO ano está no meio de um caminho de volta por um mês fechado, com as apurações de 30/06/2018 "
+                  "e 31/12/2018 desfeitas e ainda não feitas de novo: termine o caminho (" + abra +
+                  ") e gere o arquivo de novo. Se desistiu dele de propósito, apague o registro desse caminho (" +
+                  Registro().string() + ") e gere o arquivo de novo.");
+
     // The year's end made again, June's skipped: the ECD stands on its year end, and is not done.
     ASSERT_NO_FATAL_FAILURE(AbreMeses(12));
     ASSERT_TRUE(ApuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());

@@ -833,6 +833,53 @@ TEST_F(EcdTrimestral, InicioDepoisDeUmaApuracaoSomado) {
         << relatorio;
 }
 
+// The same revenue after December's closing, the year closed by the padlock as the closings leave
+// it: December cannot be opened to take it into an ordinary batch while 28/09 stands, so the cause
+// gives the whole way, every closing undone and made again in order, the revenue in an ordinary
+// batch before December's.
+TEST_F(EcdTrimestral, FimDoAnoFechadoDaOCaminhoInteiro) {
+    // Every month closed, as the closings' runs leave the padlock stored.
+    namespace F = db::campos::Fechamento;
+    db::Tabela& f = *sessao->TabFechamento;
+    f.Index("PrimaryKey");
+    f.Seek("=", {db::Valor(sessao->FonteAtual), db::Valor(2018), db::Valor(0)});
+    if (f.NoMatch()) {
+        f.AddNew();
+        f.Define(F::Empresa, db::Valor(sessao->FonteAtual));
+        f.Define(F::Ano, db::Valor(2018));
+        f.Define(F::Moeda, db::Valor(0));
+    } else {
+        f.Edit();
+    }
+    f.Define(F::Meses, db::Valor(std::string(12, 'S')));
+    f.Update();
+    for (int m = 1; m <= 12; ++m) sessao->MesesFechados[static_cast<size_t>(m)] = true;
+    LancamentoAposApuracao(12, 28, kCaixa, kVendas, 25);
+    ResultadoEcd r;
+    ConfiguracaoEcd anual = Configuracao('G');
+    anual.I030[7] = "28122018";  // the fiscal year ends on the last closing
+    Gera(anual, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
+    const std::string relatorio = texto::DeWindows1252(Relatorio());
+    const std::string causa =
+        "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de 28/12/2018: "
+        "3.1.01.0001 (25,00 C); somam 25,00 C. Para lançá-los num lote comum desse mês, que fica fechado enquanto "
+        "houver apuração nele ou antes dele, tire antes o lançamento do lote 995 (após apuração) de 12/2018: ";
+    const size_t i = relatorio.find(causa);
+    ASSERT_NE(i, std::string::npos) << relatorio;
+    const std::string resto = relatorio.substr(i, relatorio.find("\r\n", i) - i);
+    EXPECT_NE(resto.find("; depois desfaça, nesta ordem, as apurações de 28/12/2018, 28/09/2018, 28/06/2018 e "
+                         "28/03/2018 (Processo > Apuração de resultado, aba Desapuração); depois abra os meses 03, 04, "
+                         "05, 06, 07, 08, 09, 10, 11 e 12/2018 pelo cadeado do período (Seleção > Período de "
+                         "lançamento) e faça de novo, nesta ordem, as apurações de 28/03/2018, 28/06/2018 e 28/09/2018 "
+                         "(Processo > Apuração de resultado); depois digite de novo num lote comum de 12/2018 o "
+                         "lançamento tirado, com a data listada, antes de fazer de novo a apuração de 28/12/2018; "
+                         "depois faça de novo a apuração de 28/12/2018 (Processo > Apuração de resultado)."),
+              std::string::npos)
+        << resto;
+}
+
 // The statement asked for, and the last month of the range without its closing: the file would
 // have no I350 though the fiscal year ends in it.
 TEST_F(Ecd, ApuracaoMarcadaSemFechamentoNoUltimoMes) {

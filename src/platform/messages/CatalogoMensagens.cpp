@@ -1008,6 +1008,15 @@ constexpr DefMensagem kMensagens[] = {
         "puderam ser abertos. %2"},
     {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
         "gravado: escolha outro nome."},
+    {5934, T::Aviso, B::OkCancelar,
+     "%1.\n\nFeita agora, a apuração de %2 fica sem %3, e o resultado dela, sem o valor. Ok faz a apuração assim "
+     "mesmo; Cancelar não faz nada."},
+    {5935, T::Informacao, B::Ok,
+     "O ano está no meio de um caminho de volta por um mês fechado, com %1: termine o caminho (%2) e gere o arquivo "
+     "de novo. Se desistiu dele de propósito, apague o registro desse caminho (%3) e gere o arquivo de novo."},
+    {5936, T::Informacao, B::Ok,
+     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2. Para "
+     "lançá-los num lote comum desse mês, que fica fechado enquanto houver apuração nele ou antes dele, %3."},
     {5945, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: um processo de outra estação "
         "(por exemplo, as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação) os usa "
         "com exclusividade. A abertura continua assim que ele terminar. Cancelar desiste dela e encerra o sistema."},

@@ -2964,7 +2964,16 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     for (int m : {3, 6, 9, 12}) {
         // What the closing made again brought (the copies typed unposted are not in the figures).
         const double antes = Saldo(kTransitoria, m);
+        // Made again while the copies of an earlier quarter stand unposted, the closing names them
+        // first; the person goes on (Ok).
+        const bool pergunta = k.semContabilizar && m > 3;
+        if (pergunta) mensagens.respostas = {RespostaOk};
+        const size_t vistas = mensagens.chamadas.size();
         ASSERT_TRUE(apura(m)) << m << ::testing::PrintToString(mensagens.Numeros());
+        EXPECT_EQ(std::count_if(mensagens.chamadas.begin() + static_cast<std::ptrdiff_t>(vistas), mensagens.chamadas.end(),
+                                [](const auto& c) { return c.numero == kMsgApuracaoSemCopias; }),
+                  pergunta ? 1 : 0)
+            << m;
         const double resultado = Saldo(kTransitoria, m) - antes;
         std::vector<Digitado> doMes;
         for (const Digitado& d : listados)

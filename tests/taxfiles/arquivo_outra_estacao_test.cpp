@@ -775,7 +775,8 @@ TEST_F(TaxFileWhileAnotherStationSaves, ACardSaveMeetingTheCopyWaitsForItOrIsGiv
             EXPECT_NE(Diferenca(Manad({}), livrosAntes), "") << "the save would not show in the file";
         } else {
             EXPECT_EQ(*r, ResultadoConfirmacao::Falhou);
-            EXPECT_EQ(mensagensOutra.Numeros(), std::vector<int>{MsgFichaGravacaoFalhou});
+            // given up in its waiting window, which said so: no box after it
+            EXPECT_TRUE(mensagensOutra.Numeros().empty()) << ::testing::PrintToString(mensagensOutra.Numeros());
             EXPECT_EQ(LancamentosDaEstacao(), antes);
             EXPECT_EQ(Manad({}), livrosAntes);
             EXPECT_EQ(b.Conexao->NivelTransacao(), 0);
@@ -908,7 +909,8 @@ TEST_F(TaxFileWhileAnotherStationSaves, ASaveStartedBehindAnotherWaitingForTheCo
             EXPECT_EQ(LancamentosDaEstacao(), antes + 2);
         } else {
             EXPECT_EQ(*rC, ResultadoConfirmacao::Falhou);
-            EXPECT_EQ(mensagensC.Numeros(), std::vector<int>{MsgFichaGravacaoFalhou});
+            // given up in its waiting window, which said so: no box after it
+            EXPECT_TRUE(mensagensC.Numeros().empty()) << ::testing::PrintToString(mensagensC.Numeros());
             EXPECT_EQ(LancamentosDaEstacao(), antes + 1);
             EXPECT_EQ(c.Conexao->NivelTransacao(), 0);
             const Ficha& f = *fichaC;

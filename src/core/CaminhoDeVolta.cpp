@@ -117,7 +117,7 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     ConferenciaRegistro conferencia;
     std::optional<RegistroCaminhos> registro = lido.Registro;
     try {
-        conferencia = ConfereRegistroNoDiario(s, empresa, ano, moeda, std::move(registro), &diario);
+        conferencia = ConfereRegistroNoDiario(s, empresa, ano, moeda, std::move(registro), &diario, LeituraDoDiario::DoCaminho);
     } catch (const std::exception&) {
         return;
     }

@@ -2477,8 +2477,9 @@ TEST_F(CaminhoMesFechadoTeste, GemeoQueJaEstavaNaoEOLancamentoDigitadoDeNovo) {
 // listed to go into an ordinary batch), ordinary entries on their days and on a day of a new entry
 // of batch 995, of their amounts and of others. The record's look (run after each save in batch
 // 995) reads of the other batches only the entries where a copy of one listed to go into an
-// ordinary batch may stand: its day and amount; a way's builder, besides, the look-alikes of each
-// entry of batch 995 (its day and amount). Both find the record alike.
+// ordinary batch may stand: its day and amount, and batch 995 without its texts; a way's builder,
+// besides, the look-alikes of each entry of batch 995 (its day and amount), and batch 995 whole
+// for its list. Both find the record alike, and a balance weighed again is not read again.
 TEST_F(CaminhoMesFechadoTeste, OlharDoRegistroLeSoOndePodeEstarUmDigitadoDeNovo) {
     Sessao& s = *sessao;
     const LivroTrimestral l = MontaLivroTrimestral(300);
@@ -2496,10 +2497,11 @@ TEST_F(CaminhoMesFechadoTeste, OlharDoRegistroLeSoOndePodeEstarUmDigitadoDeNovo)
         const char* nome;
         LeituraDoDiario leitura;
         std::set<std::string> comuns;  // "mês/dia valor"
+        bool textos;                   // batch 995 with its accounts' names
     };
     const Caso casos[] = {
-        {"o olhar do registro", LeituraDoDiario::DaConferencia, {"12/31 1000,00"}},
-        {"o caminho", LeituraDoDiario::DoCaminho, {"12/31 1000,00", "7/15 88,88"}},
+        {"o olhar do registro", LeituraDoDiario::DaConferencia, {"12/31 1000,00"}, false},
+        {"o caminho", LeituraDoDiario::DoCaminho, {"12/31 1000,00", "7/15 88,88"}, true},
     };
     const std::filesystem::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
     for (const Caso& k : casos) {
@@ -2511,6 +2513,13 @@ TEST_F(CaminhoMesFechadoTeste, OlharDoRegistroLeSoOndePodeEstarUmDigitadoDeNovo)
         for (const LancamentoAposApuracao& x : lido.Comuns)
             comuns.insert(std::to_string(x.Mes) + "/" + std::to_string(x.Dia) + " " + Format(x.Valor, "0.00"));
         EXPECT_EQ(comuns, k.comuns);
+        ASSERT_EQ(lido.Lote995.size(), 1u);
+        EXPECT_EQ(lido.Lote995[0].Valor, 88.88);
+        EXPECT_EQ(lido.Lote995[0].Debito.empty(), !k.textos) << lido.Lote995[0].Debito;
+        const double saldo = lido.Saldo(kCaixa, 12, 31);
+        const unsigned antes = s.Conexao->PaginasLidas();
+        EXPECT_EQ(lido.Saldo(kCaixa, 12, 31), saldo);
+        EXPECT_EQ(s.Conexao->PaginasLidas() - antes, 0u) << "o saldo lido de novo";
         std::vector<long> tirados = c.Tirados;
         std::vector<long> esperados = listados;
         std::sort(tirados.begin(), tirados.end());

@@ -440,11 +440,22 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         }
     }
     for (BlocoRegistrado& b : registro.Blocos) {
+        // An entry typed again stays (not named) while a balance moved on after it on its day, in
+        // its block, is still to type: that balance is weighed with its copy.
+        std::set<long> pesam;
+        for (const LancamentoAposApuracao& l : b.Lancamentos) {
+            if (l.Medida != MedidaSaldo || situacoes.at(l.Registro) != SituacaoListado::Tirado) continue;
+            for (const LancamentoAposApuracao& p : b.Lancamentos)
+                if (p.Mes == l.Mes && p.Dia == l.Dia && p.Registro < l.Registro &&
+                    situacoes.at(p.Registro) == SituacaoListado::DigitadoDeNovo)
+                    pesam.insert(p.Registro);
+        }
         std::vector<LancamentoAposApuracao> ficam;
         for (LancamentoAposApuracao& l : b.Lancamentos) {
             const SituacaoListado s = situacoes.at(l.Registro);
             if (s == SituacaoListado::Tirado) c.Tirados.push_back(l.Registro);
-            if (s == SituacaoListado::NaoTirado || s == SituacaoListado::Tirado) ficam.push_back(std::move(l));
+            if (s == SituacaoListado::NaoTirado || s == SituacaoListado::Tirado || pesam.count(l.Registro))
+                ficam.push_back(std::move(l));
         }
         b.Lancamentos = std::move(ficam);
         std::vector<ApuracaoRegistrada> ficamApuracoes;

@@ -142,7 +142,9 @@ struct DigitadoDeNovo {
 // posted or not, that no way lists, or that another way listed standing, each taken once; the
 // latter then leaves that way), moves on a measure now 0,00, or had its closing's destination
 // as a side with that closing standing into another destination; then it leaves the record (one
-// typed again unposted is the person's to post, as any unposted entry of the year).
+// typed again unposted is the person's to post, as any unposted entry of the year), but for one
+// typed again that a balance moved on after it on its day, in its block, still weighs (kept, not
+// named, until that balance is back too).
 // A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
 // marked undone that batch 992 holds again (made again) leaves the record, and one never undone
 // stays (its way may still be followed). A block with no entry and no closing left leaves it.

@@ -2727,8 +2727,8 @@ TEST_F(CaminhoMesFechadoTeste, ProcessoDescontabilizaOLote995DeMesFechadoSemCami
 
 // What counts as an entry typed back, over the roads a bookkeeper takes. Each quarter's result is
 // closed into 2.2 (declared 03, 00 or 04: the closing's own entries show it is the destination)
-// and moved on to equity (2.1) in batch 995 on the closing's day: March's, September's and
-// December's whole result, June's as a dividend of 100,00 to cash and the rest of the balance. The
+// and moved on to equity (2.1) in batch 995 on the closing's day: March's as a dividend of 100,00
+// to cash and the rest of the balance, June's, September's and December's whole result. The
 // list marks the transfers, whatever 2.2 is declared, and nothing of a closing into two
 // destinations. February's salary changed as the refusal's way says, each closing made again and
 // each entry of its month typed back as a bookkeeper moving the whole result would (the transfer
@@ -2737,16 +2737,16 @@ TEST_F(CaminhoMesFechadoTeste, ProcessoDescontabilizaOLote995DeMesFechadoSemCami
 // book's corrected before its closings and the next way lists each entry once. Typed with a wrong
 // amount the transfer is still named; typed with a typo, a tax file asked (its way lists the copy
 // in a block of its own) and the typo mended where it stands, the copy counts. Typed back unposted
-// (in either order), a change of August asked before posting lists June's two once and, followed
-// and posted, June moves its result out once.
+// (in either order), a change of August asked before posting lists March's two once and, followed
+// and posted, March moves its result out once.
 struct CasoDigitado {
     const char* nome;
     double natureza;        // 2.2's declared nature
     std::string fevereiro;  // February's salary as changed (300,00 before)
-    bool marcoErrado = false;     // March's transfer typed 2.190,00
-    bool marcoComErro = false;    // March's transfer typed a cent over, a tax file asked, the typo mended
+    bool marcoErrado = false;     // March's rest typed 2.190,00
+    bool marcoComErro = false;    // March's rest typed a cent over, a tax file asked, the typo mended
     bool semContabilizar = false; // typed back unposted; a change of August asked before posting
-    bool restoAntes = false;      // June's rest typed before the dividend
+    bool restoAntes = false;      // March's rest typed before the dividend
     bool duasDestinacoes = false; // March's closing also brings 1,00 of the sales into 2.3
 };
 void PrintTo(const CasoDigitado& c, std::ostream* os) { *os << c.nome; }
@@ -2797,7 +2797,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
             t.Seek("=", {db::Valor(r)});
             ASSERT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso));
         }
-        if (m == 6) DigitaAposApuracao(transferencia(6, 100, "2.2", "1.1"));
+        if (m == 3) DigitaAposApuracao(transferencia(3, 100, "2.2", "1.1"));
         DigitaAposApuracao(transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
     }
     const double patrimonio = Saldo(kResultado, 12);
@@ -2826,7 +2826,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
         if (k.restoAntes) std::reverse(doMes.begin(), doMes.end());
         for (Digitado d : doMes) {
             if (d.credito == "2.1") {
-                double valor = m == 6 ? resultado - 100 : resultado;
+                double valor = m == 3 ? resultado - 100 : resultado;
                 if (m == 3 && k.marcoErrado) valor = 2190;
                 if (m == 3 && k.marcoComErro) valor += 0.01;
                 if (std::abs(valor) < 0.005) continue;  // nothing to carry, as its line says
@@ -2834,7 +2834,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
                 d.valor = Format(std::abs(valor), "#,##0.00");
             }
             const long registro = DigitaAposApuracao(d);
-            if (m == 3 && d.credito != "1.1") copiaMarco = registro;
+            if (m == 3 && d.credito != "1.1" && d.debito != "1.1") copiaMarco = registro;
         }
     }
     lote995SemContabilizar = false;
@@ -2865,15 +2865,15 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     EXPECT_TRUE(mensagens.chamadas.empty()) << ::testing::PrintToString(mensagens.Numeros());
 
     if (k.semContabilizar) {
-        // A change of August asked before posting: June's two listed once, from the journal.
+        // A change of August asked before posting: March's two listed once, from the journal.
         const Recusa a = Recusada([&] { return ContabilizaNaGrade(8, agosto); });
         ASSERT_EQ(a.numero, 1461);
-        int junho = 0;
+        int marco = 0;
         for (const Digitado& d : ListadosSob(a.sob)) {
             EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
-            junho += d.mes == 6;
+            marco += d.mes == 3;
         }
-        EXPECT_EQ(junho, 2);
+        EXPECT_EQ(marco, 2);
         digitaComoListado = true;
         contaResultado = "2.2";  // the closing window keeps the result account typed
         ASSERT_NO_FATAL_FAILURE(SegueCaminho(a.texto, a.sob, agosto, 8, "208,00"));
@@ -2885,14 +2885,14 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
                 ASSERT_TRUE(ContabilizaNaGrade(m, l.registro, kLoteAposApuracao)) << m << " " << l.valor;
             }
     }
-    EXPECT_EQ(Lote(6, kLoteAposApuracao).size(), 2u);
+    EXPECT_EQ(Lote(3, kLoteAposApuracao).size(), std::abs(mudanca - 1900) < 0.005 ? 1u : 2u);
     for (int m : {3, 6, 9, 12}) EXPECT_NEAR(Saldo(kTransitoria, m), 0, 1e-6) << m;
     EXPECT_NEAR(Saldo(kResultado, 12), patrimonio - mudanca, 1e-6);
 
     const Recusa depois = TentaFevereiro(fevereiro);
     ASSERT_EQ(depois.numero, 1461);
     const std::vector<Digitado> outraVez = ListadosSob(depois.sob);
-    EXPECT_EQ(outraVez.size(), std::abs(mudanca - 2000) < 0.005 ? 4u : 5u);
+    EXPECT_EQ(outraVez.size(), std::abs(mudanca - 1900) < 0.005 ? 4u : 5u);
     for (const Digitado& d : outraVez) EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
 }
 
@@ -2901,7 +2901,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoDigitado{"patrimonio03", 3, "350,00"}, CasoDigitado{"semNatureza00", 0, "350,00"},
                       CasoDigitado{"resultado04", 4, "350,00"},
                       CasoDigitado{"mudouDeLado", 3, "3.000,00"},
-                      CasoDigitado{"resultadoZero", 3, "2.300,00"},
+                      CasoDigitado{"restoZero", 3, "2.200,00"},
                       CasoDigitado{"valorErrado", 3, "350,00", true},
                       CasoDigitado{"erroCorrigido", 3, "350,00", false, true},
                       CasoDigitado{"semContabilizar", 3, "350,00", false, false, true},

@@ -176,6 +176,9 @@ void Recusa(benchmark::State& estado, int registro) {
 }
 
 void ConferenciaSemRegistro(benchmark::State& e) { Conferencia(e, 0); }
+// The same once the year's files have been read (their pages in the connection's cache, as in a
+// session at work).
+void ConferenciaSemRegistroAposLeitura(benchmark::State& e) { Conferencia(e, 0); }
 void ConferenciaRegistro20(benchmark::State& e) { Conferencia(e, 20); }
 void ConferenciaRegistro60(benchmark::State& e) { Conferencia(e, 60); }
 void RecusaRegistro20(benchmark::State& e) { Recusa(e, 20); }
@@ -188,3 +191,4 @@ BENCHMARK(ConferenciaRegistro20)->Iterations(3)->UseManualTime()->Unit(benchmark
 BENCHMARK(ConferenciaRegistro60)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RecusaRegistro20)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RecusaRegistro60)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ConferenciaSemRegistroAposLeitura)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -172,8 +172,8 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
 // What of the journal the record is looked at against (DiarioDoRegistro): for its look
 // (`DaConferencia`), batch 995 without its texts and, of the other batches, only the entries of the
 // days and amounts where an entry the record lists to type into one may stand; for a way's builder
-// (`DoCaminho`), batch 995 whole and, besides, the entries of the days and amounts of each of it
-// (its look-alikes).
+// (`DoCaminho`), batch 995 whole and, besides, the entries of the days and amounts of each of it in
+// the months of the closings the way names (`meses`): its look-alikes.
 enum class LeituraDoDiario { DaConferencia, DoCaminho };
 // The one look of the record at the journal that every reader of it takes: the journal of
 // company `empresa`, year `ano`, slot `moeda` read as `leitura` says (DiarioDoRegistro, into `lido`
@@ -182,7 +182,8 @@ enum class LeituraDoDiario { DaConferencia, DoCaminho };
 ConferenciaRegistro ConfereRegistroNoDiario(Sessao& sessao, int empresa, int ano, int moeda,
                                             std::optional<RegistroCaminhos> registro,
                                             DiarioDoRegistro* lido = nullptr,
-                                            LeituraDoDiario leitura = LeituraDoDiario::DaConferencia);
+                                            LeituraDoDiario leitura = LeituraDoDiario::DaConferencia,
+                                            const std::vector<ApuracaoLote992>& meses = {});
 // The look at the record of the session's company, year and slot at the end of a closing run:
 // what left it goes, and a record with nothing left is deleted. `desfeita`, the closing the run
 // has just undone: when the record names it, the look marks it undone; when it does not, it joins

@@ -2478,8 +2478,8 @@ TEST_F(CaminhoMesFechadoTeste, GemeoQueJaEstavaNaoEOLancamentoDigitadoDeNovo) {
 // of batch 995, of their amounts and of others. The record's look (run after each save in batch
 // 995) reads of the other batches only the entries where a copy of one listed to go into an
 // ordinary batch may stand: its day and amount, and batch 995 without its texts; a way's builder,
-// besides, the look-alikes of each entry of batch 995 (its day and amount), and batch 995 whole
-// for its list. Both find the record alike, and a balance weighed again is not read again.
+// besides, the look-alikes of each entry of batch 995 of its closings' months (its day and
+// amount), and batch 995 whole for its list. Both find the record alike, and a balance weighed again is not read again.
 TEST_F(CaminhoMesFechadoTeste, OlharDoRegistroLeSoOndePodeEstarUmDigitadoDeNovo) {
     Sessao& s = *sessao;
     const LivroTrimestral l = MontaLivroTrimestral(300);
@@ -2498,17 +2498,19 @@ TEST_F(CaminhoMesFechadoTeste, OlharDoRegistroLeSoOndePodeEstarUmDigitadoDeNovo)
         LeituraDoDiario leitura;
         std::set<std::string> comuns;  // "mês/dia valor"
         bool textos;                   // batch 995 with its accounts' names
+        std::vector<ApuracaoLote992> meses;  // the way's closings
     };
     const Caso casos[] = {
-        {"o olhar do registro", LeituraDoDiario::DaConferencia, {"12/31 1000,00"}, false},
-        {"o caminho", LeituraDoDiario::DoCaminho, {"12/31 1000,00", "7/15 88,88"}, true},
+        {"o olhar do registro", LeituraDoDiario::DaConferencia, {"12/31 1000,00"}, false, {}},
+        {"o caminho por julho", LeituraDoDiario::DoCaminho, {"12/31 1000,00", "7/15 88,88"}, true, {{7, 31}}},
+        {"o caminho por setembro", LeituraDoDiario::DoCaminho, {"12/31 1000,00"}, true, {{9, 30}}},
     };
     const std::filesystem::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
         DiarioDoRegistro lido;
         const ConferenciaRegistro c =
-            ConfereRegistroNoDiario(s, s.FonteAtual, 2024, 0, LeRegistroCaminhos(arquivo, 2024, 0), &lido, k.leitura);
+            ConfereRegistroNoDiario(s, s.FonteAtual, 2024, 0, LeRegistroCaminhos(arquivo, 2024, 0), &lido, k.leitura, k.meses);
         std::set<std::string> comuns;
         for (const LancamentoAposApuracao& x : lido.Comuns)
             comuns.insert(std::to_string(x.Mes) + "/" + std::to_string(x.Dia) + " " + Format(x.Valor, "0.00"));

@@ -3,8 +3,9 @@
 // day of a month holding about N/336 of them), with quarterly closings (batch 992, on the 28th)
 // each moved on to equity in batch 995 on its day, and batch 995 on 28 days in all.
 //
-// "Conferencia" is the look a save of an entry of batch 995 runs (ConfereRegistroCaminhos): with
-// no record (`SemRegistro`), the save's own cost; with a way under way whose record names 20
+// "Conferencia" is the look a save of an entry of batch 995 runs after writing it
+// (ConfereRegistroCaminhos; the rest of the save does not depend on the record): with no record
+// (`SemRegistro`, what a save pays when no way is under way); with a way under way whose record names 20
 // entries taken out on 10 days (`Registro20`), and 60 on 60 days (`Registro60`); half of them
 // listed to go into an ordinary batch (the look seeks their copies there). "Recusa" is the refusal
 // that writes a way through the four closings over each record (TirarAposApuracao: its list and
@@ -12,10 +13,20 @@
 // peak resident memory during it (`pico_mb`), its resident memory when it began (`inicio_mb`) and
 // the difference (`acrescimo_mb`).
 //
-// Figures measured on the shared 8-core machine, N = 1,000,000, one process:
-//                            before (reads every day of batch 995 whole)   now
-//   Conferencia/SemRegistro  see below                                      see below
-// (filled in below the benchmark list)
+// Figures measured on the shared 8-core machine (load about 16), N = 1,000,000, one run each, CPU
+// time and peak resident memory (`pico_mb`; `acrescimo_mb` over the run's start): "before" is the
+// look that read every ordinary entry of the record's days whole (commit 19261dc); "now" reads
+// only the days and amounts where a copy may stand, batch 995 without its texts.
+//                                       before                   now
+//   ConferenciaSemRegistro              1.07 ms    8.0 MB        1.14 ms    8.0 MB
+//   ConferenciaRegistro20             175 ms     102.3 MB (+28)  114 ms    74.2 MB (+0.07)
+//   ConferenciaRegistro60             493 ms     163.8 MB (+90)  211 ms    74.5 MB (+0.27)
+//   RecusaRegistro20                  164 ms     102.9 MB (+29)  138 ms    74.3 MB (+0.09)
+//   RecusaRegistro60                  471 ms     163.9 MB (+90)  191 ms    74.4 MB (+0.18)
+//   ConferenciaSemRegistroAposLeitura                            0.09 ms   74.2 MB
+// The 74 MB every run after the first starts from are the year's pages the connection keeps once
+// read (a session at work has them): the look adds under 1 MB to them, a save without a record
+// nothing.
 //
 // N (the year's entries) is 1,000,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise.
 #include <benchmark/benchmark.h>

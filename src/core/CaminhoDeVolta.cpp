@@ -171,7 +171,10 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     ConferenciaRegistro conferencia;
     std::optional<RegistroCaminhos> registro = lido.Registro;
     try {
-        conferencia = ConfereRegistroNoDiario(s, empresa, ano, moeda, std::move(registro), &diario);
+        // Look-alikes are weighed for the entries listed from the journal: those of the closings'
+        // months.
+        conferencia = ConfereRegistroNoDiario(s, empresa, ano, moeda, std::move(registro), &diario,
+                                              LeituraDoDiario::DoCaminho, apuracoes);
     } catch (const std::exception&) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "core/DiarioApuracoes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -112,7 +113,7 @@ int PrimeiroMesLote992(Sessao& s, int empresa, int ano, int moeda) {
 
 // ---------------------------------------------------------------- the entries of batch 995
 
-std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empresa, int ano, int moeda) {
+std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empresa, int ano, int moeda, bool textos) {
     namespace L = db::campos::Lancamentos;
     namespace CL = db::campos::CentrosLan;
     namespace P = db::campos::Plano;
@@ -139,11 +140,17 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
             d.l.Mes = static_cast<int>(numero(L::Mes));
             d.l.Dia = static_cast<int>(numero(L::Dia));
             d.l.Valor = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
-            d.l.Documento = texto(L::Documento);
             d.debite = numero(L::Debite);
             d.credite = numero(L::Credite);
             d.l.CodigoDebito = d.debite;
             d.l.CodigoCredito = d.credite;
+            d.l.Contabilizado = texto(L::Contabilizado) == "S";
+            d.l.Deletado = texto(L::Deletado) == "S";
+            if (!textos) {
+                lidos.push_back(std::move(d));
+                continue;
+            }
+            d.l.Documento = texto(L::Documento);
             if (d.debite) {
                 d.l.Historico[1] = texto(L::HstDebi1);
                 d.l.Historico[2] = texto(L::HstDebi2);
@@ -153,15 +160,13 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
                 d.l.Historico[4] = texto(L::HstCred2);
             }
             d.l.Participante = numero(L::Participante);
-            d.l.Contabilizado = texto(L::Contabilizado) == "S";
-            d.l.Deletado = texto(L::Deletado) == "S";
             d.dividido = texto(L::CentroDebi) == "S" || texto(L::CentroCred) == "S";
             lidos.push_back(std::move(d));
         }
     });
     if (lidos.empty()) return {};
     // The split rows, for the entries that have them.
-    LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_CENTROSLAN, "Centros", [&](db::Tabela& c) {
+    if (textos) LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_CENTROSLAN, "Centros", [&](db::Tabela& c) {
         c.Index("PrimaryKey");
         for (Lido& d : lidos) {
             if (!d.dividido) continue;
@@ -182,7 +187,7 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
         }
     });
     // The accounts, by their codes, from the chart of the same year.
-    LeTabelaAno(s, empresa, ano, moeda, "P_", db::CAT_PLANO, "Plano", [&](db::Tabela& p) {
+    if (textos) LeTabelaAno(s, empresa, ano, moeda, "P_", db::CAT_PLANO, "Plano", [&](db::Tabela& p) {
         p.Index("PrimaryKey");
         auto conta = [&](long codigo) -> std::string {
             if (!codigo) return {};
@@ -203,20 +208,33 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
+bool ValoresDoDia::Quer(double valor) const {
+    if (Todos) return true;
+    // Any amount within a cent of one asked for: the caller compares to the cent as it rounds.
+    const long long c = std::llround(valor * 100);
+    return Centavos.count(c) || Centavos.count(c - 1) || Centavos.count(c + 1);
+}
+
+void ValoresDoDia::Junta(double valor) { Centavos.insert(std::llround(valor * 100)); }
+
 std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& s, int empresa, int ano, int moeda,
-                                                             const std::set<std::pair<int, int>>& dias) {
+                                                             const std::map<std::pair<int, int>, ValoresDoDia>& dias) {
     namespace L = db::campos::Lancamentos;
     std::vector<LancamentoAposApuracao> r;
     if (dias.empty()) return r;
     LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos", [&](db::Tabela& t) {
         if (t.Vazia()) return;
         t.Index("MêsDiaLote");
-        for (const auto& [mes, dia] : dias) {
+        for (const auto& [dia_, valores] : dias) {
+            const auto& [mes, dia] = dia_;
+            if (!valores.Todos && valores.Centavos.empty()) continue;
             t.Seek(">=", {db::Valor(mes), db::Valor(dia)});
             for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
                 if (t.Campo(L::Mes).ComoLong() != mes || t.Campo(L::Dia).ComoLong() != dia) break;
                 const long lote = static_cast<long>(t.Campo(L::Lote).ComoLong());
                 if (lote == kLoteAposApuracao || lote == kLote992) continue;
+                const double valor = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
+                if (!valores.Quer(valor)) continue;
                 auto numero = [&](int campo) {
                     const db::Valor v = t.Campo(campo);
                     return v.Nulo() ? 0L : static_cast<long>(v.ComoLong());
@@ -229,7 +247,7 @@ std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& s, int empr
                 l.Registro = numero(L::Registro);
                 l.Mes = mes;
                 l.Dia = dia;
-                l.Valor = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
+                l.Valor = valor;
                 l.CodigoDebito = numero(L::Debite);
                 l.CodigoCredito = numero(L::Credite);
                 l.Contabilizado = texto(L::Contabilizado) == "S";

@@ -27,13 +27,26 @@ int PrimeiroMesLote992(Sessao& sessao, int empresa, int ano, int moeda);
 // The entries of batch 995 of the journal of the company, year and currency slot, posted or not,
 // in month, day and number order, their accounts read from the chart of the same year. The files
 // are attached only for this look-up, as ApuracoesLote992 does; a journal that does not exist
-// holds none. A file that cannot be read throws.
-std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int empresa, int ano, int moeda);
-// The entries of the other batches (not 995 nor 992) of the days `dias` (month, day), posted or
-// not, with their day, amount, accounts' codes and state: where an entry of batch 995 typed again
-// in an ordinary batch stands. None without days.
+// holds none. A file that cannot be read throws. Without `textos`, each with its number, month,
+// day, amount, accounts' codes and state alone (no document, histories, participant, splits nor
+// accounts' names, and the chart and splits not read): what the record's look weighs.
+std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int empresa, int ano, int moeda,
+                                                            bool textos = true);
+// Which entries of a day LancamentosComunsDosDias keeps: those of the amounts joined (`Junta`, to
+// the cent; one a cent off either way is kept too, for the caller to weigh as it rounds), or the
+// whole day (`Todos`).
+struct ValoresDoDia {
+    bool Todos = false;
+    std::set<long long> Centavos;
+    void Junta(double valor);
+    bool Quer(double valor) const;
+};
+// The entries of the other batches (not 995 nor 992) of the days `dias` (month, day) whose amount
+// that day asks for (ValoresDoDia), posted or not, with their day, amount, accounts' codes and
+// state: where an entry of batch 995 typed again in an ordinary batch stands. The rows of each day
+// are walked once; only those kept are read into entries. None without days.
 std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& sessao, int empresa, int ano, int moeda,
-                                                             const std::set<std::pair<int, int>>& dias);
+                                                             const std::map<std::pair<int, int>, ValoresDoDia>& dias);
 // The group of each closing of `apuracoes` (as ApuracoesLote992 gives them) in the journal and
 // chart of the company, year and slot, by month (core/GrupoApuracao.h), read at the day of the
 // month's last closing entry. A file that cannot be read throws.

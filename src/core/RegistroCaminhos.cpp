@@ -10,6 +10,7 @@
 #include <optional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -501,21 +502,45 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
 }
 
 ConferenciaRegistro ConfereRegistroNoDiario(Sessao& s, int empresa, int ano, int moeda,
-                                            std::optional<RegistroCaminhos> registro, DiarioDoRegistro* lido) {
+                                            std::optional<RegistroCaminhos> registro, DiarioDoRegistro* lido,
+                                            LeituraDoDiario leitura, const std::vector<ApuracaoLote992>& meses) {
+    const bool caminho = leitura == LeituraDoDiario::DoCaminho;
     DiarioDoRegistro d;
-    d.Lote995 = LancamentosAposApuracao(s, empresa, ano, moeda);
+    d.Lote995 = LancamentosAposApuracao(s, empresa, ano, moeda, caminho);
     d.Apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
     d.Grupos = GruposDasApuracoes(s, empresa, ano, moeda, d.Apuracoes);
-    // Where an entry typed again may stand outside batch 995: the days of the entries that batch
-    // holds, and of those the record lists.
-    std::set<std::pair<int, int>> dias;
-    for (const LancamentoAposApuracao& l : d.Lote995) dias.insert({l.Mes, l.Dia});
+    if (registro) JulgaLoteComum(*registro, d);
+    // Where an entry typed again may stand outside batch 995: a day of an entry the record lists
+    // to go into an ordinary batch, taken out, and there only an entry of its amount (any, when it
+    // moves its closing's result on: the measure is the books'). A way's builder also weighs the
+    // look-alikes of each entry of batch 995 of the months it lists: those of its day and amount.
+    std::map<std::pair<int, int>, ValoresDoDia> dias;
+    std::map<long, const LancamentoAposApuracao*> porNumero;
+    for (const LancamentoAposApuracao& l : d.Lote995) porNumero[l.Registro] = &l;
     if (registro)
         for (const BlocoRegistrado& b : registro->Blocos)
-            for (const LancamentoAposApuracao& l : b.Lancamentos) dias.insert({l.Mes, l.Dia});
+            for (const LancamentoAposApuracao& l : b.Lancamentos) {
+                if (!l.LoteComum) continue;
+                const auto x = porNumero.find(l.Registro);
+                if (x != porNumero.end() && x->second->Mes == l.Mes && !x->second->Deletado &&
+                    (x->second->Contabilizado || !l.Contabilizado))
+                    continue;  // not taken out
+                ValoresDoDia& v = dias[{l.Mes, l.Dia}];
+                v.Junta(l.Valor);
+                if (l.Medida && l.ContaMedida) v.Todos = true;
+            }
+    if (caminho)
+        for (const LancamentoAposApuracao& l : d.Lote995)
+            if (TemMes(meses, l.Mes)) dias[{l.Mes, l.Dia}].Junta(l.Valor);
     d.Comuns = LancamentosComunsDosDias(s, empresa, ano, moeda, dias);
-    d.Saldo = [&s, empresa, ano, moeda](long conta, int mes, int dia) {
-        return SaldoDaContaNoDia(s, empresa, ano, moeda, conta, mes, dia);
+    // Each balance read once however many entries weigh it.
+    auto saldos = std::make_shared<std::map<std::tuple<long, int, int>, double>>();
+    d.Saldo = [&s, empresa, ano, moeda, saldos](long conta, int mes, int dia) {
+        const auto k = saldos->find({conta, mes, dia});
+        if (k != saldos->end()) return k->second;
+        const double v = SaldoDaContaNoDia(s, empresa, ano, moeda, conta, mes, dia);
+        saldos->emplace(std::make_tuple(conta, mes, dia), v);
+        return v;
     };
     ConferenciaRegistro c;
     if (registro) c = ConfereRegistro(std::move(*registro), d);

@@ -76,8 +76,8 @@ std::filesystem::path CaminhoRegistroPostoDeLado(const std::filesystem::path& ar
 void GravaRegistroCaminhos(const std::filesystem::path& arquivo, const RegistroCaminhos& registro);
 // What the record is looked at against, as the journal of a company, year and slot stands: its
 // entries of batch 995 (LancamentosAposApuracao), its closings (batch 992, ApuracoesLote992), the
-// entries of the other batches (neither 995 nor 992) of the days of those of batch 995 and of the
-// record (where an entry typed again may stand), and the group of each closing that stands
+// entries of the other batches (neither 995 nor 992) where an entry typed again may stand (or a
+// look-alike: LeituraDoDiario), and the group of each closing that stands
 // (GruposDasApuracoes: its destinations among them).
 struct DiarioDoRegistro {
     std::vector<LancamentoAposApuracao> Lote995;
@@ -177,13 +177,21 @@ struct ConferenciaRegistro {
 // (`SemLoteComum`) has each judged first by LoteComumAntesDaApuracao, against the group of its
 // month's closing as it stands.
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& diario);
+// What of the journal the record is looked at against (DiarioDoRegistro): for its look
+// (`DaConferencia`), batch 995 without its texts and, of the other batches, only the entries of the
+// days and amounts where an entry the record lists to type into one may stand; for a way's builder
+// (`DoCaminho`), batch 995 whole and, besides, the entries of the days and amounts of each of it in
+// the months of the closings the way names (`meses`): its look-alikes.
+enum class LeituraDoDiario { DaConferencia, DoCaminho };
 // The one look of the record at the journal that every reader of it takes: the journal of
-// company `empresa`, year `ano`, slot `moeda` read whole (DiarioDoRegistro, into `lido` when
-// given) and `registro` looked at against it (nothing without a record). A file that cannot be
-// read throws.
+// company `empresa`, year `ano`, slot `moeda` read as `leitura` says (DiarioDoRegistro, into `lido`
+// when given; a balance read once however often weighed) and `registro` looked at against it
+// (nothing without a record). A file that cannot be read throws.
 ConferenciaRegistro ConfereRegistroNoDiario(Sessao& sessao, int empresa, int ano, int moeda,
                                             std::optional<RegistroCaminhos> registro,
-                                            DiarioDoRegistro* lido = nullptr);
+                                            DiarioDoRegistro* lido = nullptr,
+                                            LeituraDoDiario leitura = LeituraDoDiario::DaConferencia,
+                                            const std::vector<ApuracaoLote992>& meses = {});
 // The look at the record of the session's company, year and slot at the end of a closing run:
 // what left it goes, and a record with nothing left is deleted. `desfeita`, the closing the run
 // has just undone: when the record names it, the look marks it undone; when it does not, it joins

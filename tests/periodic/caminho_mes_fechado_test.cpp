@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "core/Datas.h"
 #include "core/DiarioApuracoes.h"
 #include "core/MesFechado.h"
+#include "core/RegistroCaminhos.h"
 #include "core/Textos.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
@@ -2672,6 +2674,63 @@ TEST_F(CaminhoMesFechadoTeste, GemeoQueJaEstavaNaoEOLancamentoDigitadoDeNovo) {
     EXPECT_EQ(rendas, 2);
     EXPECT_TRUE(Lote(12, kLoteAposApuracao).empty());
     EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+}
+
+// A way under way: every entry of batch 995 taken out on its word (December's rent and bonus
+// listed to go into an ordinary batch), ordinary entries on their days and on a day of a new entry
+// of batch 995, of their amounts and of others. The record's look (run after each save in batch
+// 995) reads of the other batches only the entries where a copy of one listed to go into an
+// ordinary batch may stand: its day and amount, and batch 995 without its texts; a way's builder,
+// besides, the look-alikes of each entry of batch 995 of its closings' months (its day and
+// amount), and batch 995 whole for its list. Both find the record alike, and a balance weighed again is not read again.
+TEST_F(CaminhoMesFechadoTeste, OlharDoRegistroLeSoOndePodeEstarUmDigitadoDeNovo) {
+    Sessao& s = *sessao;
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa r = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::vector<long> listados = NumerosSob(r.sob);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(listados));
+    IncluiLancamento(12, 31, 1, kCaixa, kVendas, 1000);    // the rent's day and amount, other accounts
+    IncluiLancamento(12, 31, 1, kAluguel, kCaixa, 123.45);
+    IncluiLancamento(3, 31, 1, kAluguel, kCaixa, 1000);    // March's rent goes back into batch 995
+    IncluiLancamento(7, 15, kLoteAposApuracao, kSalarios, kCaixa, 88.88);
+    IncluiLancamento(7, 15, 1, kSalarios, kCaixa, 88.88);
+    IncluiLancamento(7, 15, 1, kSalarios, kCaixa, 66.66);
+    struct Caso {
+        const char* nome;
+        LeituraDoDiario leitura;
+        std::set<std::string> comuns;  // "mês/dia valor"
+        bool textos;                   // batch 995 with its accounts' names
+        std::vector<ApuracaoLote992> meses;  // the way's closings
+    };
+    const Caso casos[] = {
+        {"o olhar do registro", LeituraDoDiario::DaConferencia, {"12/31 1000,00"}, false, {}},
+        {"o caminho por julho", LeituraDoDiario::DoCaminho, {"12/31 1000,00", "7/15 88,88"}, true, {{7, 31}}},
+        {"o caminho por setembro", LeituraDoDiario::DoCaminho, {"12/31 1000,00"}, true, {{9, 30}}},
+    };
+    const std::filesystem::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        DiarioDoRegistro lido;
+        const ConferenciaRegistro c =
+            ConfereRegistroNoDiario(s, s.FonteAtual, 2024, 0, LeRegistroCaminhos(arquivo, 2024, 0), &lido, k.leitura, k.meses);
+        std::set<std::string> comuns;
+        for (const LancamentoAposApuracao& x : lido.Comuns)
+            comuns.insert(std::to_string(x.Mes) + "/" + std::to_string(x.Dia) + " " + Format(x.Valor, "0.00"));
+        EXPECT_EQ(comuns, k.comuns);
+        ASSERT_EQ(lido.Lote995.size(), 1u);
+        EXPECT_EQ(lido.Lote995[0].Valor, 88.88);
+        EXPECT_EQ(lido.Lote995[0].Debito.empty(), !k.textos) << lido.Lote995[0].Debito;
+        const double saldo = lido.Saldo(kCaixa, 12, 31);
+        const unsigned antes = s.Conexao->PaginasLidas();
+        EXPECT_EQ(lido.Saldo(kCaixa, 12, 31), saldo);
+        EXPECT_EQ(s.Conexao->PaginasLidas() - antes, 0u) << "o saldo lido de novo";
+        std::vector<long> tirados = c.Tirados;
+        std::vector<long> esperados = listados;
+        std::sort(tirados.begin(), tirados.end());
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(tirados, esperados);
+    }
 }
 
 // Each quarter's result closed into 2.2 (declared a result account, 04) and moved on to equity (2.1)

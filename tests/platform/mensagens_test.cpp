@@ -31,7 +31,7 @@ TEST(CatalogoMensagens, OrdenadoSemRepeticaoEEncontraCadaEntrada) {
     }
 }
 
-// The questions whose safe answer is No have it as their default button; every other message
+// The questions whose safe answer is No (or Cancelar) have it as their default button; every other message
 // keeps its first button. A default is always one of the message's own buttons.
 TEST(CatalogoMensagens, BotaoPadraoNaoDasPerguntasQueAvisam) {
     for (const DefMensagem& d : ListaMensagens()) {
@@ -39,6 +39,9 @@ TEST(CatalogoMensagens, BotaoPadraoNaoDasPerguntasQueAvisam) {
         if (d.numero == 1205 || d.numero == 5450) {
             EXPECT_EQ(padrao, RespostaNao) << d.numero;
             EXPECT_EQ(d.botoes, BotoesMensagem::SimNao) << d.numero;
+        } else if (d.numero == 5934) {
+            EXPECT_EQ(padrao, RespostaCancelar) << d.numero;
+            EXPECT_EQ(d.botoes, BotoesMensagem::OkCancelar) << d.numero;
         } else {
             EXPECT_EQ(padrao, 0) << d.numero;
         }

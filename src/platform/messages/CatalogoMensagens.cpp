@@ -1221,6 +1221,8 @@ int BotaoPadraoMensagem(int numero) {
     constexpr int kNaoPorPadrao[] = {1205, 5450};
     for (int n : kNaoPorPadrao)
         if (n == numero) return RespostaNao;
+    // 5934: a closing made again short of an entry typed back unposted: Enter does not make it.
+    if (numero == 5934) return RespostaCancelar;
     return 0;
 }
 

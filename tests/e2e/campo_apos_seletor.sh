@@ -31,12 +31,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
 inicia_programa
 
-teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
-barreira
-clica_duplo 480 133                  # batch 001's "Débitos": the batch's entries
-barreira
-clica_em "$principal" 33 76          # the batch window's "Editar"
-sleep 0.5
+abre_lote_001_em_edicao             # batch 001's entries, in edit mode
 
 registro=
 # The card of the entry on grid row Y (its "Valor" cell's place in the main window), opened from the

@@ -217,6 +217,18 @@ inicia_programa() {
   ate 100 ativa_e "$principal" || aborta "a janela principal não ficou ativa"
 }
 
+# Batch 001's entries in their window, in edit mode: Edição > Lançamentos > Capa de Lotes, a
+# double click on the batch's "Débitos", then the window's "Editar" (the demo's layout on a main
+# window at its place).
+abre_lote_001_em_edicao() {
+  teclas alt+e l c
+  barreira
+  clica_duplo 480 133
+  barreira
+  clica_em "$principal" 33 76
+  sleep 0.5
+}
+
 # The message box of a refusal: waited for by its title, answered with Enter as a person does;
 # then the box is gone and the window that asked (the main window unless named) active again
 # before the next keys, after a pause.

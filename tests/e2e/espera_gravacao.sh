@@ -31,12 +31,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
 inicia_programa
 
-teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
-barreira
-clica_duplo 480 133                  # batch 001's "Débitos": the batch's entries
-barreira
-clica_em "$principal" 33 76          # the batch window's "Editar"
-sleep 0.5
+abre_lote_001_em_edicao             # batch 001's entries, in edit mode
 
 valor() { campo "$lancamentos" "SELECT Valor FROM \"Lançamentos\" WHERE Registro = 2"; }
 valor_da_linha2() { clica_em "$principal" 1003 "${y_linha2:-165}"; }   # row 2's "Valor" in the batch grid

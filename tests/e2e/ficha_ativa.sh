@@ -27,11 +27,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 inicia_programa
 
 # Batch 001's window in edit mode, and the card of its first entry with an amount typed.
-teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
-barreira
-clica_duplo 480 133                  # batch 001's "Débitos": the batch's entries
-barreira
-clica_em "$principal" 33 76          # the batch window's "Editar"
+abre_lote_001_em_edicao
 clica_duplo 466 131                  # row 1's history: the card of its entry
 ficha=$(janela '^Ficha de Lançamento: [0-9]') || aborta "a ficha do lançamento não apareceu"
 registro=$(xdotool getwindowname "$ficha" | sed -n 's/^Ficha de Lançamento: 0*\([0-9][0-9]*\) .*/\1/p')

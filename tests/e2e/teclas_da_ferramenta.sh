@@ -25,12 +25,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
 inicia_programa
 
-teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
-barreira
-clica_duplo 480 133                  # batch 001's "Débitos": the batch's entries
-barreira
-clica_em "$principal" 33 76          # the batch window's "Editar"
-sleep 0.5
+abre_lote_001_em_edicao             # batch 001's entries, in edit mode
 clica_em "$principal" 1003 131       # row 1's "Valor" in the batch grid
 clica_em "$principal" 138 76         # the batch window's tool "Ficha"
 ficha=$(janela '^Ficha de Lançamento: [0-9]') || aborta "a ficha do lançamento não apareceu"

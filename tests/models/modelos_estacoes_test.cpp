@@ -62,7 +62,7 @@ std::optional<std::string> Resposta(teste::EstacaoEmProcesso& e, milliseconds es
     }
 }
 
-class ModelosEstacoesTeste : public teste::LivrosTeste {
+class ModelosEstacoesTeste : public teste::LivrosEstacoesTeste {
 protected:
     void SetUp() override {
         LivrosTeste::SetUp();
@@ -88,35 +88,7 @@ protected:
         s.BarraProgresso = &gancho;
         s.Conexao->LiberaLeituras();
     }
-    void TearDown() override {
-        if (sessao) sessao->BarraProgresso = nullptr;
-        LivrosTeste::TearDown();
-    }
 
-    // Another station of this company, its session on March.
-    void Como(Sessao& como) const {
-        como.PastaRaiz = sessao->PastaRaiz;
-        como.PastaDados = sessao->PastaDados;
-        como.PastaPrograma = sessao->PastaPrograma;
-        como.FonteAtual = kEmpresa;
-        como.AnoAtual = kAno;
-        como.MesAtual = 3;
-        como.DiasMesAtual = 31;
-        como.MoedaAtual = 0;
-    }
-    // Nothing of this process open while the other stations are forked; opened again after.
-    void FechaParaEstacoes() {
-        FechaFonte(*sessao);
-        FechaGeral(*sessao);
-        sessao->Conexao.reset();
-    }
-    bool ReabreDepoisDasEstacoes() {
-        if (!AbreGeral(*sessao, false) || !AbreFonte(*sessao, false)) return false;
-        LeEmpresa(*sessao);
-        sessao->BarraProgresso = &gancho;
-        sessao->Conexao->LiberaLeituras();
-        return true;
-    }
 
     // The column model of `modo` with the structure `codigos` over the whole year; the report's
     // last row.
@@ -153,7 +125,6 @@ protected:
         return n;
     }
 
-    teste::ProgressoComGancho gancho;
 };
 
 TEST_F(ModelosEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAsLinhasSaoEscritas) {

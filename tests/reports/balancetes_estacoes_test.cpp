@@ -111,7 +111,7 @@ teste::EstacaoEmProcesso::Acao SalvaTransferencia() {
 // Assets "1" (debit) and liabilities "2" (credit), each a synthetic "x.01" over 1,500 analytic
 // accounts of opening balance 100,00: both sides 150.000,00. Every tenth asset account carries
 // three centres.
-class BalancetesEstacoesTeste : public teste::LivrosTeste {
+class BalancetesEstacoesTeste : public teste::LivrosEstacoesTeste {
 protected:
     void SetUp() override {
         LivrosTeste::SetUp();
@@ -147,39 +147,11 @@ protected:
         s.BarraProgresso = &gancho;
         s.Conexao->LiberaLeituras();
     }
-    void TearDown() override {
-        sessao->BarraProgresso = nullptr;
-        LivrosTeste::TearDown();
-    }
 
     void RodaLivro(const Livro& l) {
         Roda(l.id, l.modelo(), l.construtor, [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
     }
 
-    // Another station of this company, its session on March.
-    void Como(Sessao& como) const {
-        como.PastaRaiz = sessao->PastaRaiz;
-        como.PastaDados = sessao->PastaDados;
-        como.PastaPrograma = sessao->PastaPrograma;
-        como.FonteAtual = kEmpresa;
-        como.AnoAtual = kAno;
-        como.MesAtual = 3;
-        como.DiasMesAtual = 31;
-        como.MoedaAtual = 0;
-    }
-    // Nothing of this process open while the other stations are forked; opened again after.
-    void FechaParaEstacoes() {
-        FechaFonte(*sessao);
-        FechaGeral(*sessao);
-        sessao->Conexao.reset();
-    }
-    bool ReabreDepoisDasEstacoes() {
-        if (!AbreGeral(*sessao, false) || !AbreFonte(*sessao, false)) return false;
-        LeEmpresa(*sessao);
-        sessao->BarraProgresso = &gancho;
-        sessao->Conexao->LiberaLeituras();
-        return true;
-    }
 
     // The report row whose account (column `coluna`) is `conta`; 0 when none.
     long LinhaDaConta(const std::string& conta, int coluna) {
@@ -225,7 +197,6 @@ protected:
             }
     }
 
-    teste::ProgressoComGancho gancho;
 };
 
 // The next line a station tells within `espera`, past its waiting window's "W" (told in `esperou`).

@@ -1,6 +1,8 @@
 #include "support/LivrosTeste.h"
 
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "platform/db/Transacao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
@@ -154,6 +156,36 @@ long LivrosTeste::Altura(int folha, int r) {
     const long h = g.RowHeight(r);
     g.SetSheet(ativa);
     return h;
+}
+
+void LivrosEstacoesTeste::TearDown() {
+    if (sessao) sessao->BarraProgresso = nullptr;
+    LivrosTeste::TearDown();
+}
+
+void LivrosEstacoesTeste::Como(Sessao& como) const {
+    como.PastaRaiz = sessao->PastaRaiz;
+    como.PastaDados = sessao->PastaDados;
+    como.PastaPrograma = sessao->PastaPrograma;
+    como.FonteAtual = kEmpresa;
+    como.AnoAtual = kAno;
+    como.MesAtual = 3;
+    como.DiasMesAtual = 31;
+    como.MoedaAtual = 0;
+}
+
+void LivrosEstacoesTeste::FechaParaEstacoes() {
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+}
+
+bool LivrosEstacoesTeste::ReabreDepoisDasEstacoes() {
+    if (!AbreGeral(*sessao, false) || !AbreFonte(*sessao, false)) return false;
+    LeEmpresa(*sessao);
+    sessao->BarraProgresso = &gancho;
+    sessao->Conexao->LiberaLeituras();
+    return true;
 }
 
 }  // namespace ledra::teste

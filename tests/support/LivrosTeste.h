@@ -11,6 +11,7 @@
 #include "platform/Progresso.h"
 #include "reports/JanelaRelatorio.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/ProgressoComGancho.h"
 
 namespace ledra::teste {
 
@@ -70,6 +71,20 @@ protected:
     std::unique_ptr<JanelaModelo> janela;
     std::unique_ptr<ShellRelatorio> shell;
     long linhas = -1;
+};
+
+// The books run beside other stations of the same company, forked as processes: the progress
+// hooked (`gancho`) to act at the run's own moments.
+class LivrosEstacoesTeste : public LivrosTeste {
+protected:
+    void TearDown() override;
+    // Another station of this company, its session on March.
+    void Como(Sessao& como) const;
+    // Nothing of this process open while the other stations are forked; opened again after.
+    void FechaParaEstacoes();
+    bool ReabreDepoisDasEstacoes();
+
+    ProgressoComGancho gancho;
 };
 
 }  // namespace ledra::teste

@@ -85,6 +85,9 @@ protected:
             // Refused at the window, before the widget clicked could take the focus: the keys
             // held go where they were going.
             if (!esperando_) return false;
+            // A release goes on to the window (the widget it reaches refuses it): refused there,
+            // the press made before the wait would keep the window's mouse grab after it.
+            if (e->type() == QEvent::MouseButtonRelease && !o->isWidgetType()) return false;
             return (o->isWidgetType() || o->isWindowType()) && !NaEspera(o);
         }
         default: return false;

@@ -86,9 +86,12 @@ bool ProgressoQt::eventFilter(QObject* o, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) {
         // A click as the window system hands it, to a window: refused there, before the widget
-        // under it could take the focus from the one that has it.
-        const bool clique = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
-                            e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::Wheel;
+        // under it could take the focus from the one that has it. A release goes on to the window
+        // (its widget refuses it below): the press that opened the run (a double click that
+        // starts it) would otherwise keep the window's mouse grab, and every later click of the
+        // person would go to that widget.
+        const bool clique = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+                            e->type() == QEvent::Wheel;
         if (!clique || !o->isWindowType() || o == janela_->windowHandle()) return false;
         QWidget* modal = QApplication::activeModalWidget();
         return !(modal && o == modal->windowHandle());

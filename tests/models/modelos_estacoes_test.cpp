@@ -163,8 +163,9 @@ TEST_F(ModelosEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAsLinhasSaoEscrit
         bool falhou = false, esperou = false;
         std::optional<std::string> gravacao, abertura;
         gancho.aoAtualizar = [&](std::string_view) {
-            // a progress window that takes a moment at each row, as its painting does
-            std::this_thread::sleep_for(milliseconds(1));
+            // a progress window that takes a moment at each row, as its painting does (long enough
+            // that a slower machine's read, held alone, stays a small part of the run)
+            std::this_thread::sleep_for(milliseconds(3));
             if (falhou || textos++ % kTextosEntreEstacoes != 0) return;
             ++mandadas;
             segunda.Manda('G');

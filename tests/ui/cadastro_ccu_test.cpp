@@ -197,7 +197,8 @@ private slots:
             teste::QuandoAbrir<SelectUF>([&](SelectUF* seletor) {
                 abriu = true;
                 teste::FechaAoSair fecha{seletor};
-                (void)QTest::qWaitForWindowActive(seletor);
+                // the picker's list has the keys once its window is active (late on a loaded machine)
+                QTRY_VERIFY_WITH_TIMEOUT(seletor->Grade()->Visao()->hasFocus(), 20000);
                 QTest::keyClick(seletor->Grade()->Visao(), Qt::Key_Down);
                 QTest::keyClick(seletor->Grade()->Visao(), Qt::Key_Return);
                 escolhido = S().RetornoSelecao;

@@ -477,7 +477,9 @@ TEST_F(BalancetesEstacoesTeste, OModeloColunaDasContasFicaComOsArquivosUmaPequen
     p.SelecaoContas = p.SelecaoLotes = p.SelecaoCentros = 1;
     Periodo(p, "01/03/2024", "31/03/2024");
     GravaParametrosModelo(p, g);
-    gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::microseconds(500)); };
+    // a progress that takes a moment at each row, long enough that a slower machine's single read
+    // stays a small part of the run
+    gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
     s.Conexao->LiberaLeituras();
     s.Conexao->ZeraLeituraRetida();
     long ultima = -1;

@@ -194,7 +194,8 @@ private slots:
             QCOMPARE(g->EmEdicao(), *c.digitado != 0);
             std::string escolhido;
             bool abriu = false;
-            teste::QuandoAbrir<SelectUF>([&](SelectUF* seletor) {
+            // armed only where the picker opens: a watch never met would outlive the test
+            if (!*c.digitado) teste::QuandoAbrir<SelectUF>([&](SelectUF* seletor) {
                 abriu = true;
                 teste::FechaAoSair fecha{seletor};
                 // the picker's list has the keys once its window is active (late on a loaded machine)

@@ -53,6 +53,12 @@ foto() {
 aborta() {
   foto falha
   echo "FALHA: $*" >&2
+  # where it stopped: the same wait (a barrier's about box, say) is met from many steps
+  local i onde=""
+  for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do
+    onde+=" ${FUNCNAME[i]} ($(basename "${BASH_SOURCE[i]}"):${BASH_LINENO[i - 1]})"
+  done
+  echo "em:$onde" >&2
   echo "o programa escreveu:" >&2
   cat "$trabalho/programa.log" >&2 2>/dev/null
   exit 1
@@ -116,10 +122,13 @@ campo() {  # banco, consulta: the one value it answers
 
 vivo() { kill -0 "$pid_programa" 2>/dev/null || aborta "o programa terminou"; }
 # The first visible top-level window whose title matches, waited for (a minute at most).
-janela() {
+janela() { janela_em 60 "$1"; }
+# The same, waited for at most the seconds given.
+janela_em() {
   # xdotool's search gives up at once when a window it walks goes away under it (a box closing
-  # while another opens, on a loaded machine): it is asked again until the minute is over.
-  local id fim=$((SECONDS + 60))
+  # while another opens, on a loaded machine): it is asked again until the time is over.
+  local id fim=$((SECONDS + $1))
+  shift
   while [ "$SECONDS" -lt "$fim" ]; do
     id=$(timeout $((fim - SECONDS)) xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
@@ -171,10 +180,20 @@ clica_duplo() {
 }
 # Waits until the program has handled every key and click sent so far: the about box asked for
 # through the menu after them appears only then. It is closed again, and the main window active.
+# A command sent before it may start a run (a report, a batch's entries): while the run's progress
+# window is up the program refuses every key but Esc, so the menu keys that came during the run
+# are typed again once it is over, the main window still active (the keys were the main window's).
 barreira() {
-  local sobre
-  teclas alt+a b                     # Ajuda > Bruvi
-  sobre=$(janela '^Sobre o LEDRA$') || aborta "a janela Sobre não apareceu"
+  local sobre="" vez
+  for vez in 1 2 3 4; do
+    ate 300 sumiu '^Processando' || aborta "uma execução do programa não terminou"
+    teclas alt+a b                   # Ajuda > Bruvi
+    sobre=$(janela_em 15 '^Sobre o LEDRA$') && break
+    vivo
+    ativa_e "$principal" || break
+  done
+  [ -n "$sobre" ] || sobre=$(janela_em 30 '^Sobre o LEDRA$') ||
+    aborta "a janela Sobre não apareceu (ativa: $(xdotool getactivewindow getwindowname 2>/dev/null))"
   ate 100 ativa_e "$sobre" || aborta "a janela Sobre não ficou ativa"
   teclas Return
   ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"

@@ -93,9 +93,10 @@ private slots:
         QCOMPARE(j.enters, 1);
         QCOMPARE(j.cliques, 0);  // a click refused is no click later
         QCOMPARE(GravacoesDesistidas(), desistidas);
-        // the person's keys after it go on after the ones held
+        // the person's keys after it go on after the ones held (behind the last releases, when
+        // those are still on their way)
         QTest::keyClicks(j.campo, QStringLiteral("e"));
-        QCOMPARE(j.campo->text(), QStringLiteral("a bcde"));
+        QTRY_COMPARE(j.campo->text(), QStringLiteral("a bcde"));
     }
 
     void ASaveGivenUpByCancelarDropsTheKeysHeld() {

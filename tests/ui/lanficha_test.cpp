@@ -803,6 +803,66 @@ private slots:
         QCOMPARE(t.Campo(campos::Lancamentos::HstDebi1).ComoTexto(), std::string("COMPRA DE MASCARAS DESCARTAVEIS"));
     }
 
+    // A field given back by a picker answered by Esc, or entered by a pick, stays so until the
+    // person types or clicks: the selection lost while the card waited for the window system's
+    // activation (a window manager on a slow machine) is the field's again once the card is active,
+    // and the code typed then replaces the one shown instead of going after it.
+    void CampoDevolvidoAteACartaAtiva() {
+        SeletorNaTela seletor;
+        seletor.conta = comCentros_;
+        S().Seletor = &seletor;
+        const auto semSeletor = qScopeGuard([this] { S().Seletor = nullptr; });
+        const QString codigo = QString::fromStdString(comCentros_.reduzido);
+        const QString outro = QString::fromStdString(semCentros_.reduzido);
+        struct Caso {
+            const char* qual;
+            bool escolhe;
+        };
+        for (const Caso c : {Caso{"Esc", false}, Caso{"escolhida", true}}) {
+            LoteFalso lote;
+            bool feito = false;
+            teste::QuandoModal([&](QWidget* w) {
+                auto* f = qobject_cast<LanFichaJanela*>(w);
+                QVERIFY(f);
+                teste::FechaAoSair fecha{f};
+                teste::DigitaEmFoco(f->Valor(), QStringLiteral("100,00"));
+                teste::DigitaEmFoco(f->Reduzido(1), codigo);
+                QTest::keyClick(f->Reduzido(1), Qt::Key_Tab);
+                QTest::keyClick(f->Conta(1), Qt::Key_Backtab);  // entered by the person: selected
+                QTRY_VERIFY(f->Reduzido(1)->hasFocus());
+                QCOMPARE(f->Reduzido(1)->selectedText(), codigo);
+                QuandoSobre(f, [&c](QWidget* caixa) {
+                    if (c.escolhe) static_cast<QDialog*>(caixa)->accept();
+                    else TeclaNaCaixa(caixa, Qt::Key_Escape);
+                });
+                QTest::keyClick(f->Reduzido(1), Qt::Key_F3);
+                QTRY_VERIFY2(QApplication::activeModalWidget() == f && f->Reduzido(1)->hasFocus(), c.qual);
+                QCOMPARE(f->Reduzido(1)->selectedText(), codigo);
+                // the activation elsewhere for a moment, the selection lost meanwhile, and back
+                QWidget outra(f, Qt::Window);
+                new QLineEdit(&outra);  // the keys' place there
+                outra.show();
+                QApplication::setActiveWindow(&outra);
+                QTRY_VERIFY(!f->Reduzido(1)->hasFocus());
+                f->Reduzido(1)->deselect();
+                QApplication::setActiveWindow(f);
+                QTRY_VERIFY(f->Reduzido(1)->hasFocus());
+                QTest::keyClicks(f->Reduzido(1), outro);
+                QCOMPARE(f->Reduzido(1)->text(), outro);
+                // typed, the person's own: the next return of the activation leaves it be
+                QApplication::setActiveWindow(&outra);
+                QTRY_VERIFY(!f->Reduzido(1)->hasFocus());
+                f->Reduzido(1)->selectAll();
+                QApplication::setActiveWindow(f);
+                QTRY_VERIFY(f->Reduzido(1)->hasFocus());
+                QCOMPARE(f->Reduzido(1)->selectedText(), outro);
+                feito = true;
+            });
+            AbreFichaInsercao(S(), kLote, &lote, nullptr);
+            QVERIFY2(feito, c.qual);
+        }
+    }
+
     void PadraoSalvoDaFichaEAplicado() {
         // An empty register opened from the card: only "&Salvar" works, on code 001.
         db::Tabela& lp = *S().Fonte.TabLancaPad;

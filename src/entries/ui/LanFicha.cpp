@@ -307,7 +307,13 @@ void LanFichaJanela::Foco(CampoFicha c) {
     if (QWidget* w = Campo(c)) {
         w->setFocus();
         Entra(w);
+        GuardaDevolvido(w);
     }
+}
+
+void LanFichaJanela::GuardaDevolvido(QWidget* w) {
+    devolvido_ = LinhaDe(w) ? w : nullptr;
+    if (devolvido_) devolvidoComo_ = NaTela(w);
 }
 
 void LanFichaJanela::Entra(QWidget* w) {
@@ -423,6 +429,7 @@ void LanFichaJanela::DevolveCampo(QWidget* w, VoltaDaCaixa volta, const CampoNaT
     if (e->text() != Q(c.Texto)) e->setText(Q(c.Texto));
     PoeCursor(e, c);
     lembrado_ = Q(c.Lembrado);
+    GuardaDevolvido(w);
 }
 
 bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
@@ -430,6 +437,21 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
     if (w && (w == cmbPadrao_->lineEdit())) w = cmbPadrao_;
     for (int lado = 1; lado <= 2; ++lado)
         if (w && w == txtCentro_[static_cast<size_t>(lado)]->lineEdit()) w = txtCentro_[static_cast<size_t>(lado)];
+    if (w && devolvido_) {
+        // the person's own key, click or move: what they do from now on is theirs
+        const auto motivo = [e] { return static_cast<QFocusEvent*>(e)->reason(); };
+        const bool pessoa = e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress ||
+                            (e->type() == QEvent::FocusIn &&
+                             (motivo() == Qt::TabFocusReason || motivo() == Qt::BacktabFocusReason ||
+                              motivo() == Qt::MouseFocusReason || motivo() == Qt::ShortcutFocusReason));
+        if (pessoa) {
+            devolvido_ = nullptr;
+        } else if (e->type() == QEvent::FocusIn && w == devolvido_) {
+            // the card active again: the field as it was given back, if only the wait changed it
+            QLineEdit* l = LinhaDe(w);
+            if (l && T(l->text()) == devolvidoComo_.Texto) PoeCursor(l, devolvidoComo_);
+        }
+    }
     if (e->type() == QEvent::FocusIn && w && recusado_) {
         // While a field is being answered, and until a refused one has the focus back, no other
         // field is entered; the refused one keeps the text it had when it was entered as the one

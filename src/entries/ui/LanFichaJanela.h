@@ -91,6 +91,7 @@ private:
     // `antes` as it was when the box was asked for. It is the field being typed in again, not
     // entered: nothing of it is taken anew.
     void DevolveCampo(QWidget* w, VoltaDaCaixa volta, const CampoNaTela& antes);
+    void GuardaDevolvido(QWidget* w);
     // Mostra while the person stays in the field being typed in (taken already): the cursor stays
     // where it was, nothing selected, so that the keys typed next go on after what it holds.
     void MostraNoCampo();
@@ -130,6 +131,12 @@ private:
     CampoNaTela antesDaSaida_;
     QWidget* recusado_ = nullptr;   // the field being answered, or refused while the focus goes back to it
     QWidget* pendente_ = nullptr;   // a field that took the focus meanwhile, entered once the answer is given
+    // The field as a box or a picker gave it back, until the person types or clicks: while the card
+    // waits for the window system to give it the activation back, the field can lose its selection
+    // (under a window manager, on a slow machine), and the keys typed next would then go after the
+    // text instead of over it.
+    QPointer<QWidget> devolvido_;
+    CampoNaTela devolvidoComo_;
 
     QComboBox* cmbPadrao_ = nullptr;
     QLineEdit *txtDia_ = nullptr, *txtDoc_ = nullptr, *txtValor_ = nullptr;

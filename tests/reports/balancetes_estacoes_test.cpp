@@ -443,7 +443,7 @@ TEST_F(BalancetesEstacoesTeste, OModeloDemonstrativoFicaComOsArquivosUmaPequenaP
     EstadoDemonstra estado;
     for (const char* passo : {"montagem", "geração"}) {
         SCOPED_TRACE(passo);
-        gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::microseconds(500)); };
+        gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
         sessao->Conexao->LiberaLeituras();
         sessao->Conexao->ZeraLeituraRetida();
         const auto inicio = std::chrono::steady_clock::now();

@@ -31,6 +31,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/ui/AtivaJanela.h"
 #include "platform/ui/EsperaGravacaoQt.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -439,11 +440,8 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
         if (w && w == txtCentro_[static_cast<size_t>(lado)]->lineEdit()) w = txtCentro_[static_cast<size_t>(lado)];
     if (w && devolvido_) {
         // the person's own key, click or move: what they do from now on is theirs
-        const auto motivo = [e] { return static_cast<QFocusEvent*>(e)->reason(); };
         const bool pessoa = e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress ||
-                            (e->type() == QEvent::FocusIn &&
-                             (motivo() == Qt::TabFocusReason || motivo() == Qt::BacktabFocusReason ||
-                              motivo() == Qt::MouseFocusReason || motivo() == Qt::ShortcutFocusReason));
+                            (e->type() == QEvent::FocusIn && PelaPessoa(static_cast<QFocusEvent*>(e)->reason()));
         if (pessoa) {
             devolvido_ = nullptr;
         } else if (e->type() == QEvent::FocusIn && w == devolvido_) {
@@ -470,9 +468,7 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
         // The person leaves the field (Tab, Enter, a click elsewhere): its value is answered now,
         // and a refused one takes the focus back. A box or a picker over the card takes the focus
         // for a moment without the field being left.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-        if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason ||
-            motivo == Qt::ShortcutFocusReason) {
+        if (PelaPessoa(static_cast<QFocusEvent*>(e)->reason())) {
             atual_ = nullptr;
             deixado_ = w;
             recusado_ = w;  // a box the answer shows hands the focus around meanwhile

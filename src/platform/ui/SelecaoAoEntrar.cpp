@@ -37,13 +37,6 @@ bool Emprestimo(const QEvent* e) {
            motivo == Qt::MenuBarFocusReason;
 }
 
-// The person's own ways into a box; any other arrival (the window's activation, a pop-up closing,
-// the program putting the focus back) is the program's.
-bool PelaPessoa(Qt::FocusReason motivo) {
-    return motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason ||
-           motivo == Qt::ShortcutFocusReason;
-}
-
 // Kept by the box: whether its focus is lent (and a spin box's text as it was lent), and, for a box
 // whose text is selected as the person enters it, where its cursor stood while it had the focus.
 class Selecao : public QObject {
@@ -165,6 +158,11 @@ Selecao* SelecaoDa(const QWidget* caixa) {
 }
 
 }  // namespace
+
+bool PelaPessoa(Qt::FocusReason motivo) {
+    return motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason ||
+           motivo == Qt::ShortcutFocusReason;
+}
 
 void SelecionaAoEntrar(QWidget* caixa, FormaSelecao forma) {
     if (!caixa) return;

@@ -54,6 +54,11 @@ bool FocoEmprestado(const QWidget* caixa);
 // brings back the focus the box had lent (see above), not the person entering it.
 bool FocoDeVolta(const QWidget* caixa, const QEvent* e);
 
+// The person's own ways into or out of a box (Tab, Shift+Tab, a click, an access key); any other
+// focus change (a window's activation, a pop-up closing, the program putting the focus back) is
+// the program's or the window system's.
+bool PelaPessoa(Qt::FocusReason motivo);
+
 // Selects the whole text of a box of any of the kinds above.
 void SelecionaTexto(QWidget* caixa);
 

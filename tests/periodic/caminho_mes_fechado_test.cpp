@@ -66,6 +66,7 @@ struct Digitado {
     std::string ladoDestino;    // its side the list names as its closing's destination
     bool medida = false;        // listed to type with its closing's result (or balance) as made again
     long registro = 0;          // its number in the list
+    long outroValorDe = 0;      // listed under that entry: its day and accounts, another amount
 };
 
 Digitado Dividendos();
@@ -237,6 +238,8 @@ protected:
                 d.ladoDestino = l.substr(12, l.find(" recebeu") - 12);
             } else if (l.rfind("    Ele leva adiante ", 0) == 0) {
                 d.medida = true;
+            } else if (l.rfind("    Tem o dia e as contas do lançamento ", 0) == 0) {
+                d.outroValorDe = std::stol(depois(l, "do lançamento ").substr(0, 6));
             } else if (l.rfind("    Listado primeiro sob ", 0) == 0) {
                 d.listadoSob = l.substr(25, 19);
             } else if (l.rfind("    Participante: ", 0) == 0) {
@@ -2953,6 +2956,13 @@ struct CasoDigitado {
     bool semContabilizar = false; // typed back unposted; a change of August asked before posting
     bool restoAntes = false;      // March's rest typed before the dividend
     bool duasDestinacoes = false; // March's closing also brings 1,00 of the sales into 2.3
+    // A tax file asked before the last entry to type is typed right, its way followed as written:
+    // that quarter's transfer typed a cent over (`erroNoMes`); March's rent of 1.000,00 of batch 995
+    // (`aluguel`) typed as `aluguelDigitado`, or, empty, not typed and a second rent of its day and
+    // accounts of 250,00 typed instead (another entry: the way's list has it typed too).
+    int erroNoMes = 0;
+    bool aluguel = false;
+    std::string aluguelDigitado = "1.000,00";
 };
 void PrintTo(const CasoDigitado& c, std::ostream* os) { *os << c.nome; }
 class DigitadoDeNovo : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<CasoDigitado> {};
@@ -2988,6 +2998,16 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
         p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
         return ExecutaApuracao(s, p);
     };
+    auto aluguel = [](const std::string& valor) {
+        Digitado d;
+        d.mes = 3;
+        d.dia = 31;
+        d.valor = valor;
+        d.debito = "4.1";
+        d.credito = "1.1";
+        d.historico = {"", "Aluguel", "", "Aluguel", ""};
+        return d;
+    };
     for (int m : {3, 6, 9, 12}) {
         ASSERT_TRUE(apura(m)) << m;
         if (m == 3 && k.duasDestinacoes) {
@@ -3004,6 +3024,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
         }
         if (m == 3) DigitaAposApuracao(transferencia(3, 100, "2.2", "1.1"));
         DigitaAposApuracao(transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
+        if (m == 3 && k.aluguel) DigitaAposApuracao(aluguel("1.000,00"));
     }
     const double patrimonio = Saldo(kResultado, 12);
     const double mudanca = std::stod(std::regex_replace(std::regex_replace(k.fevereiro, std::regex("\\."), ""),
@@ -3012,10 +3033,11 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     const Recusa r = TentaFevereiro(fevereiro);
     ASSERT_EQ(r.numero, 1461);
     const std::vector<Digitado> listados = ListadosSob(r.sob);
-    ASSERT_EQ(listados.size(), 5u);
+    ASSERT_EQ(listados.size(), k.aluguel ? 6u : 5u);
     for (const Digitado& d : listados)
         EXPECT_EQ(d.medida, d.credito == "2.1" && !(k.duasDestinacoes && d.mes == 3)) << d.mes << " " << d.valor;
     if (k.duasDestinacoes) return;
+    const double outroAluguel = k.aluguel && k.aluguelDigitado.empty() ? 250 : 0;
 
     ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, k.fevereiro));
     long copiaMarco = 0;
@@ -3043,9 +3065,14 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
                 double valor = m == 3 ? resultado - 100 : resultado;
                 if (m == 3 && k.marcoErrado) valor = 2190;
                 if (m == 3 && k.marcoComErro) valor += 0.01;
+                if (m == k.erroNoMes) valor += 0.01;
                 if (std::abs(valor) < 0.005) continue;  // nothing to carry, as its line says
                 if (valor < 0) std::swap(d.debito, d.credito);
                 d.valor = Format(std::abs(valor), "#,##0.00");
+            }
+            if (d.debito == "4.1") {
+                // The rent typed with a typo, or left for later and another of its day typed.
+                d.valor = k.aluguelDigitado.empty() ? "250,00" : k.aluguelDigitado;
             }
             const long registro = DigitaAposApuracao(d);
             if (m == 3 && d.credito != "1.1" && d.debito != "1.1") copiaMarco = registro;
@@ -3053,6 +3080,51 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     }
     lote995SemContabilizar = false;
     const std::filesystem::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+    if (k.erroNoMes || (k.aluguel && k.aluguelDigitado != "1.000,00")) {
+        // The entry stays to type, beside the one with its day and accounts and another amount.
+        const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
+        ASSERT_EQ(resto.ADigitar.size(), 1u);
+        ASSERT_EQ(resto.ComOutroValor.size(), 1u);
+        const long listado = resto.ADigitar[0].Registro, copia = resto.ComOutroValor[0].Copia.Registro;
+        EXPECT_EQ(resto.ComOutroValor[0].Listado.Registro, listado);
+        // A tax file asked: its way takes the copy out and lists it under the entry, tied to it.
+        mensagens.Limpa();
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        ASSERT_FALSE(mensagens.chamadas.empty());
+        const std::string texto = mensagens.chamadas.back().texto;
+        const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
+        ASSERT_FALSE(blocos.empty());
+        const std::string sob = blocos.back()[0].substr(0, 19);
+        EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
+                            "    Tem o dia e as contas do lançamento " + Format(listado, "000000") +
+                                " listado acima, com outro valor: se é ele digitado de novo, não o digite; se é outro "
+                                "lançamento, digite-o como listado."),
+                  blocos.back().end());
+        const std::vector<Digitado> doArquivo = ListadosSob(sob);
+        auto l = std::find_if(doArquivo.begin(), doArquivo.end(), [&](const Digitado& d) { return d.registro == listado; });
+        ASSERT_NE(l, doArquivo.end());
+        ASSERT_NE(l + 1, doArquivo.end());
+        EXPECT_EQ((l + 1)->registro, copia);
+        EXPECT_EQ((l + 1)->outroValorDe, listado);
+        EXPECT_EQ(std::count_if(doArquivo.begin(), doArquivo.end(), [](const Digitado& d) { return d.outroValorDe != 0; }),
+                  1);
+        // Followed as written: the copy typed only when it is another entry.
+        ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(texto, sob, 0));
+        for (int m : {3, 6, 9, 12}) {
+            const double antes = Saldo(kTransitoria, m);
+            ASSERT_TRUE(apura(m)) << m << ::testing::PrintToString(mensagens.Numeros());
+            const double resultado = Saldo(kTransitoria, m) - antes;
+            for (Digitado d : doArquivo) {
+                if (d.mes != m || (d.outroValorDe && !outroAluguel)) continue;
+                if (d.medida) {
+                    const double valor = m == 3 ? resultado - 100 : resultado;
+                    if (valor < 0) std::swap(d.debito, d.credito);
+                    d.valor = Format(std::abs(valor), "#,##0.00");
+                }
+                DigitaAposApuracao(d);
+            }
+        }
+    }
     if (k.marcoErrado || k.marcoComErro) {
         const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
         ASSERT_EQ(resto.ADigitar.size(), 1u);
@@ -3099,14 +3171,15 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
                 ASSERT_TRUE(ContabilizaNaGrade(m, l.registro, kLoteAposApuracao)) << m << " " << l.valor;
             }
     }
-    EXPECT_EQ(Lote(3, kLoteAposApuracao).size(), std::abs(mudanca - 1900) < 0.005 ? 1u : 2u);
+    const size_t alugueis = (k.aluguel ? 1u : 0u) + (outroAluguel ? 1u : 0u);
+    EXPECT_EQ(Lote(3, kLoteAposApuracao).size(), (std::abs(mudanca - 1900) < 0.005 ? 1u : 2u) + alugueis);
     for (int m : {3, 6, 9, 12}) EXPECT_NEAR(Saldo(kTransitoria, m), 0, 1e-6) << m;
-    EXPECT_NEAR(Saldo(kResultado, 12), patrimonio - mudanca, 1e-6);
+    EXPECT_NEAR(Saldo(kResultado, 12), patrimonio - mudanca - outroAluguel, 1e-6);
 
     const Recusa depois = TentaFevereiro(fevereiro);
     ASSERT_EQ(depois.numero, 1461);
     const std::vector<Digitado> outraVez = ListadosSob(depois.sob);
-    EXPECT_EQ(outraVez.size(), std::abs(mudanca - 1900) < 0.005 ? 4u : 5u);
+    EXPECT_EQ(outraVez.size(), (std::abs(mudanca - 1900) < 0.005 ? 4u : 5u) + alugueis);
     for (const Digitado& d : outraVez) EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
 }
 
@@ -3120,7 +3193,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDigitado{"erroCorrigido", 3, "350,00", false, true},
                       CasoDigitado{"semContabilizar", 3, "350,00", false, false, true},
                       CasoDigitado{"semContabilizarRestoAntes", 3, "350,00", false, false, true, true},
-                      CasoDigitado{"duasDestinacoes", 3, "350,00", false, false, false, false, true}),
+                      CasoDigitado{"duasDestinacoes", 3, "350,00", false, false, false, false, true},
+                      CasoDigitado{.nome = "transferenciaComErro", .natureza = 3, .fevereiro = "350,00", .erroNoMes = 9},
+                      CasoDigitado{.nome = "aluguelComErro", .natureza = 3, .fevereiro = "350,00", .aluguel = true,
+                                   .aluguelDigitado = "1.000,01"},
+                      CasoDigitado{.nome = "outroAluguelDoDia", .natureza = 3, .fevereiro = "350,00", .aluguel = true,
+                                   .aluguelDigitado = ""}),
     [](const ::testing::TestParamInfo<CasoDigitado>& i) { return std::string(i.param.nome); });
 
 // A record that cannot be read on a book whose ways never listed an entry (no list file): the way

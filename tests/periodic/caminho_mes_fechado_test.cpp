@@ -2567,8 +2567,9 @@ TEST_P(DigitadosSemContabilizar, ContabilizadosAntesDaApuracaoSeguinte) {
         if (c.numero == kMsgApuracaoSemCopias) perguntas.push_back(c.texto);
     ASSERT_EQ(perguntas.size(), 1u);
     EXPECT_EQ(perguntas[0], "O" + postar("30/06/2024").substr(1) +
-                                ".\n\nFeita agora, a apuração de 30/06/2024 fica sem ele, e o resultado dela, sem o "
-                                "valor. Ok faz a apuração assim mesmo; Cancelar não faz nada.");
+                                ".\n\nFeita agora, a apuração de 30/06/2024 fica sem ele; se ele move uma conta de "
+                                "resultado, o resultado dela fica sem o valor. Ok faz a apuração assim mesmo; Cancelar "
+                                "não faz nada.");
     EXPECT_EQ(mensagens.Mostrou(1177), ok);
     if (ok) {
         EXPECT_EQ(PeriodosApurados(s), "001001000000");
@@ -2963,6 +2964,9 @@ struct CasoDigitado {
     int erroNoMes = 0;
     bool aluguel = false;
     std::string aluguelDigitado = "1.000,00";
+    // June's result moved on as March's: a dividend of 100,00 and the rest of 2.2's balance, which
+    // (typed back unposted) counts March's copies standing unposted.
+    bool junhoComDividendo = false;
 };
 void PrintTo(const CasoDigitado& c, std::ostream* os) { *os << c.nome; }
 class DigitadoDeNovo : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<CasoDigitado> {};
@@ -3022,7 +3026,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
             t.Seek("=", {db::Valor(r)});
             ASSERT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso));
         }
-        if (m == 3) DigitaAposApuracao(transferencia(3, 100, "2.2", "1.1"));
+        if (m == 3 || (m == 6 && k.junhoComDividendo)) DigitaAposApuracao(transferencia(m, 100, "2.2", "1.1"));
         DigitaAposApuracao(transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
         if (m == 3 && k.aluguel) DigitaAposApuracao(aluguel("1.000,00"));
     }
@@ -3033,7 +3037,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     const Recusa r = TentaFevereiro(fevereiro);
     ASSERT_EQ(r.numero, 1461);
     const std::vector<Digitado> listados = ListadosSob(r.sob);
-    ASSERT_EQ(listados.size(), k.aluguel ? 6u : 5u);
+    ASSERT_EQ(listados.size(), 5u + (k.aluguel ? 1u : 0u) + (k.junhoComDividendo ? 1u : 0u));
     for (const Digitado& d : listados)
         EXPECT_EQ(d.medida, d.credito == "2.1" && !(k.duasDestinacoes && d.mes == 3)) << d.mes << " " << d.valor;
     if (k.duasDestinacoes) return;
@@ -3062,7 +3066,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
         if (k.restoAntes) std::reverse(doMes.begin(), doMes.end());
         for (Digitado d : doMes) {
             if (d.credito == "2.1") {
-                double valor = m == 3 ? resultado - 100 : resultado;
+                double valor = m == 3 || (m == 6 && k.junhoComDividendo) ? resultado - 100 : resultado;
                 if (m == 3 && k.marcoErrado) valor = 2190;
                 if (m == 3 && k.marcoComErro) valor += 0.01;
                 if (m == k.erroNoMes) valor += 0.01;
@@ -3179,7 +3183,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     const Recusa depois = TentaFevereiro(fevereiro);
     ASSERT_EQ(depois.numero, 1461);
     const std::vector<Digitado> outraVez = ListadosSob(depois.sob);
-    EXPECT_EQ(outraVez.size(), (std::abs(mudanca - 1900) < 0.005 ? 4u : 5u) + alugueis);
+    EXPECT_EQ(outraVez.size(), (std::abs(mudanca - 1900) < 0.005 ? 4u : 5u) + alugueis + (k.junhoComDividendo ? 1u : 0u));
     for (const Digitado& d : outraVez) EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
 }
 
@@ -3194,6 +3198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDigitado{"semContabilizar", 3, "350,00", false, false, true},
                       CasoDigitado{"semContabilizarRestoAntes", 3, "350,00", false, false, true, true},
                       CasoDigitado{"duasDestinacoes", 3, "350,00", false, false, false, false, true},
+                      CasoDigitado{.nome = "semContabilizarJunhoComDividendo", .natureza = 3, .fevereiro = "350,00",
+                                   .semContabilizar = true, .junhoComDividendo = true},
                       CasoDigitado{.nome = "transferenciaComErro", .natureza = 3, .fevereiro = "350,00", .erroNoMes = 9},
                       CasoDigitado{.nome = "aluguelComErro", .natureza = 3, .fevereiro = "350,00", .aluguel = true,
                                    .aluguelDigitado = "1.000,01"},

@@ -2842,6 +2842,76 @@ TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
 
 INSTANTIATE_TEST_SUITE_P(CertoOuErrado, TransferenciaDoResultado, ::testing::Bool());
 
+// The balance a balance line found reads the journal as typed, posted or not. March moves a
+// dividend of 100,00 out of 2.2 (its closing's destination) and leaves the rest there; June moves
+// a dividend of 100,00 and the rest of 2.2's balance on to 2.1. A change of February followed with
+// every entry typed back unposted (the closing of 30/06 made again beside March's copy unposted,
+// Ok): June's rest typed with the balance 2.2 then has (March's dividend counted as typed) is back,
+// the record is gone, and posted, the books are the corrected book's.
+TEST_F(CaminhoMesFechadoTeste, SaldoDaLinhaContaACopiaSemContabilizarDeOutroTrimestre) {
+    Sessao& s = *sessao;
+    constexpr long kTransitoria = 12;
+    Conta(kTransitoria, "2.2", "A", "C");
+    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(3.0));
+    AluguelDeJaneiro();
+    for (int m = 1; m <= 6; ++m) {
+        Posta(m, kCaixa, kVendas, 1000 + m);
+        Posta(m, kSalarios, kCaixa, 200 + m);
+    }
+    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    auto transferencia = [](int mes, double valor, const std::string& credito) {
+        Digitado d;
+        d.mes = mes;
+        d.dia = mes == 6 ? 30 : 31;
+        d.valor = Format(valor, "#,##0.00");
+        d.debito = "2.2";
+        d.credito = credito;
+        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
+        return d;
+    };
+    auto apura = [&](int m) {
+        ParametrosApuracao p = Parametros(m);
+        p.ContaResultado = "2.2";
+        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
+        return ExecutaApuracao(s, p);
+    };
+    for (int m : {3, 6}) {
+        ASSERT_TRUE(apura(m)) << m;
+        DigitaAposApuracao(transferencia(m, 100, "1.1"));
+        if (m == 6) DigitaAposApuracao(transferencia(6, Saldo(kTransitoria, 6), "2.1"));
+    }
+    ASSERT_NEAR(Saldo(kTransitoria, 6), 0, 1e-9);
+    const double patrimonio = Saldo(kResultado, 6);
+
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, "350,00"));
+    lote995SemContabilizar = true;
+    for (int m : {3, 6}) {
+        if (m == 6) mensagens.respostas = {RespostaOk};  // March's copy stands unposted: made all the same
+        ASSERT_TRUE(apura(m)) << m << ::testing::PrintToString(mensagens.Numeros());
+        mensagens.respostas.clear();
+        for (Digitado d : listados) {
+            if (d.mes != m) continue;
+            // The rest: the balance 2.2 has on 30/06 as typed (the posted figures less March's
+            // dividend, typed unposted) less June's dividend.
+            if (d.credito == "2.1") d.valor = Format(Saldo(kTransitoria, 6) - 200, "#,##0.00");
+            DigitaAposApuracao(d);
+        }
+    }
+    lote995SemContabilizar = false;
+    EXPECT_FALSE(RestoDoRegistro(s, s.FonteAtual, 2024, 0).Algum());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    for (int m : {3, 6})
+        for (const auto& l : Lote(m, kLoteAposApuracao)) ASSERT_TRUE(ContabilizaNaGrade(m, l.registro, kLoteAposApuracao));
+    EXPECT_NEAR(Saldo(kTransitoria, 6), 0, 1e-6);
+    EXPECT_NEAR(Saldo(kResultado, 6), patrimonio - 50, 1e-6);
+    mensagens.Limpa();
+    EXPECT_FALSE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+}
+
 // The ECD's second way of 5845: December's result closed into 2.2, declared a result account (04),
 // and moved on to equity (2.1) by hand in batch 995. The ways list that transfer saying not to
 // type it again if the closing is made again into another account; followed so (December's
@@ -2964,9 +3034,6 @@ struct CasoDigitado {
     int erroNoMes = 0;
     bool aluguel = false;
     std::string aluguelDigitado = "1.000,00";
-    // June's result moved on as March's: a dividend of 100,00 and the rest of 2.2's balance, which
-    // (typed back unposted) counts March's copies standing unposted.
-    bool junhoComDividendo = false;
 };
 void PrintTo(const CasoDigitado& c, std::ostream* os) { *os << c.nome; }
 class DigitadoDeNovo : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<CasoDigitado> {};
@@ -3026,7 +3093,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
             t.Seek("=", {db::Valor(r)});
             ASSERT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso));
         }
-        if (m == 3 || (m == 6 && k.junhoComDividendo)) DigitaAposApuracao(transferencia(m, 100, "2.2", "1.1"));
+        if (m == 3) DigitaAposApuracao(transferencia(3, 100, "2.2", "1.1"));
         DigitaAposApuracao(transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
         if (m == 3 && k.aluguel) DigitaAposApuracao(aluguel("1.000,00"));
     }
@@ -3037,7 +3104,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     const Recusa r = TentaFevereiro(fevereiro);
     ASSERT_EQ(r.numero, 1461);
     const std::vector<Digitado> listados = ListadosSob(r.sob);
-    ASSERT_EQ(listados.size(), 5u + (k.aluguel ? 1u : 0u) + (k.junhoComDividendo ? 1u : 0u));
+    ASSERT_EQ(listados.size(), k.aluguel ? 6u : 5u);
     for (const Digitado& d : listados)
         EXPECT_EQ(d.medida, d.credito == "2.1" && !(k.duasDestinacoes && d.mes == 3)) << d.mes << " " << d.valor;
     if (k.duasDestinacoes) return;
@@ -3066,7 +3133,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
         if (k.restoAntes) std::reverse(doMes.begin(), doMes.end());
         for (Digitado d : doMes) {
             if (d.credito == "2.1") {
-                double valor = m == 3 || (m == 6 && k.junhoComDividendo) ? resultado - 100 : resultado;
+                double valor = m == 3 ? resultado - 100 : resultado;
                 if (m == 3 && k.marcoErrado) valor = 2190;
                 if (m == 3 && k.marcoComErro) valor += 0.01;
                 if (m == k.erroNoMes) valor += 0.01;
@@ -3183,7 +3250,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     const Recusa depois = TentaFevereiro(fevereiro);
     ASSERT_EQ(depois.numero, 1461);
     const std::vector<Digitado> outraVez = ListadosSob(depois.sob);
-    EXPECT_EQ(outraVez.size(), (std::abs(mudanca - 1900) < 0.005 ? 4u : 5u) + alugueis + (k.junhoComDividendo ? 1u : 0u));
+    EXPECT_EQ(outraVez.size(), (std::abs(mudanca - 1900) < 0.005 ? 4u : 5u) + alugueis);
     for (const Digitado& d : outraVez) EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
 }
 
@@ -3198,8 +3265,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDigitado{"semContabilizar", 3, "350,00", false, false, true},
                       CasoDigitado{"semContabilizarRestoAntes", 3, "350,00", false, false, true, true},
                       CasoDigitado{"duasDestinacoes", 3, "350,00", false, false, false, false, true},
-                      CasoDigitado{.nome = "semContabilizarJunhoComDividendo", .natureza = 3, .fevereiro = "350,00",
-                                   .semContabilizar = true, .junhoComDividendo = true},
                       CasoDigitado{.nome = "transferenciaComErro", .natureza = 3, .fevereiro = "350,00", .erroNoMes = 9},
                       CasoDigitado{.nome = "aluguelComErro", .natureza = 3, .fevereiro = "350,00", .aluguel = true,
                                    .aluguelDigitado = "1.000,01"},

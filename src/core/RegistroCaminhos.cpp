@@ -332,12 +332,12 @@ void SaemComOListado(const RegistroCaminhos& registro, std::map<long, SituacaoLi
         }
 }
 
-// Each listed entry taken out and not typed back, against the entries standing that no way lists
-// and the look did not take for a copy (`tomadas`), in batch 995 (and, for one listed to go into an
-// ordinary batch, in the other batches as read): the first by number with its day and accounts and
-// another amount, none of its look-alikes, typed after it was listed (a standing entry of its
-// month's batch 995 no way lists was not there when the way listed it), is taken as it typed again
-// with another amount, one for each. The entry stays named to type; the texts name the pair.
+// Each listed entry taken out and not typed back, against the entries standing in batch 995 that
+// no way lists and the look did not take for a copy (`tomadas`): the first by number with its day
+// and accounts and another amount, none of its look-alikes, is taken as it typed again with
+// another amount, one for each. Such an entry was typed after it was listed: the way that listed
+// it listed every entry its month's batch 995 then held. (An ordinary batch holds no such proof:
+// its entries are never listed.) The entry stays named to type; the texts name the pair.
 std::vector<DigitadoDeNovo> CopiasComOutroValor(const RegistroCaminhos& registro, const DiarioDoRegistro& d,
                                                 const std::map<long, SituacaoListado>& situacoes,
                                                 const std::map<long, size_t>& blocoDe, std::set<long> tomadas) {
@@ -348,15 +348,11 @@ std::vector<DigitadoDeNovo> CopiasComOutroValor(const RegistroCaminhos& registro
             if (std::any_of(r.begin(), r.end(), [&](const DigitadoDeNovo& p) { return p.Listado.Registro == l.Registro; }))
                 continue;
             const LancamentoAposApuracao* copia = nullptr;
-            for (const std::vector<LancamentoAposApuracao>* entre : {&d.Lote995, &d.Comuns}) {
-                if (entre == &d.Comuns && !l.LoteComum) break;
-                for (const LancamentoAposApuracao& x : *entre) {
-                    if (x.Deletado || tomadas.count(x.Registro) || blocoDe.count(x.Registro)) continue;
-                    if (std::find(l.Gemeos.begin(), l.Gemeos.end(), x.Registro) != l.Gemeos.end()) continue;
-                    if (!OutroValorDoListado(x, l)) continue;
-                    if (!copia || x.Registro < copia->Registro) copia = &x;
-                }
-                if (copia) break;
+            for (const LancamentoAposApuracao& x : d.Lote995) {
+                if (x.Deletado || tomadas.count(x.Registro) || blocoDe.count(x.Registro)) continue;
+                if (std::find(l.Gemeos.begin(), l.Gemeos.end(), x.Registro) != l.Gemeos.end()) continue;
+                if (!OutroValorDoListado(x, l)) continue;
+                if (!copia || x.Registro < copia->Registro) copia = &x;
             }
             if (!copia) continue;
             tomadas.insert(copia->Registro);

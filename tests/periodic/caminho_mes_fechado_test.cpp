@@ -2842,6 +2842,43 @@ TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
 
 INSTANTIATE_TEST_SUITE_P(CertoOuErrado, TransferenciaDoResultado, ::testing::Bool());
 
+// An entry to type again beside a standing one of its day and accounts with another amount, which
+// the way leaves standing: the text names the pair by number, day and amount, and says what to do
+// either way (the copy corrected where it stands, to the listed amount, the result its closing
+// brings or the balance; or the listed entry typed as listed).
+TEST(TextoComOutroValor, NomeiaOParEOQueFazer) {
+    auto lancamento = [](long registro, double valor, int medida) {
+        LancamentoAposApuracao l;
+        l.Registro = registro;
+        l.Mes = 3;
+        l.Dia = 31;
+        l.Valor = valor;
+        l.Debito = "2.2 Conta 2.2";
+        l.Credito = "2.1 Conta 2.1";
+        l.CodigoDebito = 12;
+        l.CodigoCredito = 4;
+        l.Medida = medida;
+        l.ContaMedida = medida ? 12 : 0;
+        return l;
+    };
+    std::vector<DigitadoDeNovo> pares;
+    for (const int medida : {0, MedidaResultado, MedidaSaldo})
+        pares.push_back({lancamento(449 + medida, 1000, medida), "", lancamento(648 + medida, 1000.01, 0)});
+    EXPECT_EQ(TextoComOutroValor(pares, 2024),
+              "o lançamento 000648 de 31/03/2024 no valor de 1.000,01 tem o dia e as contas do lançamento 000449 de "
+              "31/03/2024 no valor de 1.000,00, tirado, e outro valor: se é ele digitado de novo, corrija o valor do "
+              "000648 onde está para 1.000,00 (e não digite o 000449), e se é outro lançamento, digite o 000449 como "
+              "listado; o lançamento 000649 de 31/03/2024 no valor de 1.000,01 tem o dia e as contas do lançamento "
+              "000450 de 31/03/2024 no valor de 1.000,00, tirado, e outro valor: se é ele digitado de novo, corrija o "
+              "valor do 000649 onde está para o resultado que a apuração desse mês trouxer à conta 2.2 Conta 2.2 (e não "
+              "digite o 000450), e se é outro lançamento, digite o 000450 como listado; o lançamento 000650 de "
+              "31/03/2024 no valor de 1.000,01 tem o dia e as contas do lançamento 000451 de 31/03/2024 no valor de "
+              "1.000,00, tirado, e outro valor: se é ele digitado de novo, corrija o valor do 000650 onde está para o "
+              "saldo que a conta 2.2 Conta 2.2 tiver no dia da apuração desse mês, sem ele (e não digite o 000451), e "
+              "se é outro lançamento, digite o 000451 como listado");
+    EXPECT_EQ(TextoComOutroValor({}, 2024), "");
+}
+
 // The balance a balance line found reads the journal as typed, posted or not. March moves a
 // dividend of 100,00 out of 2.2 (its closing's destination) and leaves the rest there; June moves
 // a dividend of 100,00 and the rest of 2.2's balance on to 2.1. A change of February followed with

@@ -746,6 +746,42 @@ protected:
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
     }
     void TodosEliminadosPeloPrimeiroTexto(bool desfeitas);
+
+    // ---- a book whose quarters close into 2.2, moved on by hand in batch 995
+
+    static constexpr long kTransitoria = 12;
+    // 2.2 declared `natureza`, January's rent and, each month up to `ate`, a sale of 1.000,00 plus
+    // the month and a salary of 200,00 plus the month (each salary's number in `salarios`, by
+    // month); then February's salary of 300,00, to change: its number.
+    long LivroDaTransitoria(double natureza, int ate, std::map<int, long>* salarios = nullptr) {
+        Conta(kTransitoria, "2.2", "A", "C");
+        DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(natureza));
+        AluguelDeJaneiro();
+        for (int m = 1; m <= ate; ++m) {
+            Posta(m, kCaixa, kVendas, 1000 + m);
+            const long salario = Posta(m, kSalarios, kCaixa, 200 + m);
+            if (salarios) (*salarios)[m] = salario;
+        }
+        return Posta(2, kSalarios, kCaixa, 300);
+    }
+    // A transfer of the result in batch 995 on its quarter's closing day.
+    static Digitado Transferencia(int mes, double valor, const std::string& debito, const std::string& credito) {
+        Digitado d;
+        d.mes = mes;
+        d.dia = mes == 6 || mes == 9 ? 30 : 31;
+        d.valor = Format(valor, "#,##0.00");
+        d.debito = debito;
+        d.credito = credito;
+        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
+        return d;
+    }
+    // The closing of month `m` into 2.2, on its last day.
+    bool ApuraNaTransitoria(int m) {
+        ParametrosApuracao p = Parametros(m);
+        p.ContaResultado = "2.2";
+        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(*sessao, m)));
+        return ExecutaApuracao(*sessao, p);
+    }
     // A revenue typed in batch 995 after the closing of its month, followed on the road `pela204`.
     struct CasoDeReceita {
         const char* nome;
@@ -2749,25 +2785,8 @@ class TransferenciaDoResultado : public CaminhoMesFechadoTeste, public ::testing
 TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
     const bool errado = GetParam();
     Sessao& s = *sessao;
-    constexpr long kTransitoria = 12;
-    Conta(kTransitoria, "2.2", "A", "C");
-    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(4.0));
-    AluguelDeJaneiro();
-    for (int m = 1; m <= 12; ++m) {
-        Posta(m, kCaixa, kVendas, 1000 + m);
-        Posta(m, kSalarios, kCaixa, 200 + m);
-    }
-    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
-    auto transferencia = [](int mes, double valor, const std::string& debito, const std::string& credito) {
-        Digitado d;
-        d.mes = mes;
-        d.dia = mes == 6 || mes == 9 ? 30 : 31;
-        d.valor = Format(valor, "#,##0.00");
-        d.debito = debito;
-        d.credito = credito;
-        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
-        return d;
-    };
+    const long fevereiro = LivroDaTransitoria(4, 12);
+    const auto transferencia = Transferencia;
     for (int m : {3, 6, 9, 12}) {
         ParametrosApuracao p = Parametros(m);
         p.ContaResultado = "2.2";
@@ -2887,35 +2906,11 @@ TEST(TextoComOutroValor, NomeiaOParEOQueFazer) {
 // the record is gone, and posted, the books are the corrected book's.
 TEST_F(CaminhoMesFechadoTeste, SaldoDaLinhaContaACopiaSemContabilizarDeOutroTrimestre) {
     Sessao& s = *sessao;
-    constexpr long kTransitoria = 12;
-    Conta(kTransitoria, "2.2", "A", "C");
-    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(3.0));
-    AluguelDeJaneiro();
-    for (int m = 1; m <= 6; ++m) {
-        Posta(m, kCaixa, kVendas, 1000 + m);
-        Posta(m, kSalarios, kCaixa, 200 + m);
-    }
-    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
-    auto transferencia = [](int mes, double valor, const std::string& credito) {
-        Digitado d;
-        d.mes = mes;
-        d.dia = mes == 6 ? 30 : 31;
-        d.valor = Format(valor, "#,##0.00");
-        d.debito = "2.2";
-        d.credito = credito;
-        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
-        return d;
-    };
-    auto apura = [&](int m) {
-        ParametrosApuracao p = Parametros(m);
-        p.ContaResultado = "2.2";
-        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
-        return ExecutaApuracao(s, p);
-    };
+    const long fevereiro = LivroDaTransitoria(3, 6);
     for (int m : {3, 6}) {
-        ASSERT_TRUE(apura(m)) << m;
-        DigitaAposApuracao(transferencia(m, 100, "1.1"));
-        if (m == 6) DigitaAposApuracao(transferencia(6, Saldo(kTransitoria, 6), "2.1"));
+        ASSERT_TRUE(ApuraNaTransitoria(m)) << m;
+        DigitaAposApuracao(Transferencia(m, 100, "2.2", "1.1"));
+        if (m == 6) DigitaAposApuracao(Transferencia(6, Saldo(kTransitoria, 6), "2.2", "2.1"));
     }
     ASSERT_NEAR(Saldo(kTransitoria, 6), 0, 1e-9);
     const double patrimonio = Saldo(kResultado, 6);
@@ -2928,7 +2923,7 @@ TEST_F(CaminhoMesFechadoTeste, SaldoDaLinhaContaACopiaSemContabilizarDeOutroTrim
     lote995SemContabilizar = true;
     for (int m : {3, 6}) {
         if (m == 6) mensagens.respostas = {RespostaOk};  // March's copy stands unposted: made all the same
-        ASSERT_TRUE(apura(m)) << m << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_TRUE(ApuraNaTransitoria(m)) << m << ::testing::PrintToString(mensagens.Numeros());
         mensagens.respostas.clear();
         for (Digitado d : listados) {
             if (d.mes != m) continue;
@@ -2956,15 +2951,7 @@ TEST_F(CaminhoMesFechadoTeste, SaldoDaLinhaContaACopiaSemContabilizarDeOutroTrim
 // the year's result stands once, in 2.1.
 TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutroDestino) {
     Sessao& s = *sessao;
-    constexpr long kTransitoria = 12;
-    Conta(kTransitoria, "2.2", "A", "C");
-    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(4.0));
-    AluguelDeJaneiro();
-    for (int m = 1; m <= 12; ++m) {
-        Posta(m, kCaixa, kVendas, 1000 + m);
-        Posta(m, kSalarios, kCaixa, 200 + m);
-    }
-    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    const long fevereiro = LivroDaTransitoria(4, 12);
     for (int m : {3, 6, 9}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
     ParametrosApuracao p = Parametros(12);
     p.ContaResultado = "2.2";
@@ -3078,34 +3065,13 @@ class DigitadoDeNovo : public CaminhoMesFechadoTeste, public ::testing::WithPara
 TEST_P(DigitadoDeNovo, ContaUmaVez) {
     const CasoDigitado& k = GetParam();
     Sessao& s = *sessao;
-    constexpr long kTransitoria = 12, kOutroDestino = 13;
-    Conta(kTransitoria, "2.2", "A", "C");
+    constexpr long kOutroDestino = 13;
     Conta(kOutroDestino, "2.3", "A", "C");
-    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(k.natureza));
-    AluguelDeJaneiro();
-    long agosto = 0;
-    for (int m = 1; m <= 12; ++m) {
-        Posta(m, kCaixa, kVendas, 1000 + m);
-        const long salario = Posta(m, kSalarios, kCaixa, 200 + m);
-        if (m == 8) agosto = salario;
-    }
-    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
-    auto transferencia = [](int mes, double valor, const std::string& debito, const std::string& credito) {
-        Digitado d;
-        d.mes = mes;
-        d.dia = mes == 6 || mes == 9 ? 30 : 31;
-        d.valor = Format(valor, "#,##0.00");
-        d.debito = debito;
-        d.credito = credito;
-        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
-        return d;
-    };
-    auto apura = [&](int m) {
-        ParametrosApuracao p = Parametros(m);
-        p.ContaResultado = "2.2";
-        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
-        return ExecutaApuracao(s, p);
-    };
+    std::map<int, long> salarios;
+    const long fevereiro = LivroDaTransitoria(k.natureza, 12, &salarios);
+    const long agosto = salarios[8];
+    const auto transferencia = Transferencia;
+    auto apura = [&](int m) { return ApuraNaTransitoria(m); };
     auto aluguel = [](const std::string& valor) {
         Digitado d;
         d.mes = 3;

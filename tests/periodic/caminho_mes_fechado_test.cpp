@@ -2898,6 +2898,69 @@ TEST(TextoComOutroValor, NomeiaOParEOQueFazer) {
     EXPECT_EQ(TextoComOutroValor({}, 2024), "");
 }
 
+// A dividend typed back with a typo (100,01 for 100,00) into March's batch 995 while the way's
+// closings are still undone, and a tax file asked: its way names the pair by number, day and
+// amount, what to do if it is the dividend typed again and what if it is another entry. Followed
+// (the copy corrected where it stands), the dividend is back, the rest of the way goes as the next
+// text says, the record is gone and the books are as before.
+TEST_F(CaminhoMesFechadoTeste, DigitadoComOutroValorNomeadoPeloTextoDoArquivo) {
+    Sessao& s = *sessao;
+    const long fevereiro = LivroDaTransitoria(3, 12);
+    for (int m : {3, 6, 9, 12}) {
+        ASSERT_TRUE(ApuraNaTransitoria(m)) << m;
+        if (m == 3) DigitaAposApuracao(Transferencia(3, 100, "2.2", "1.1"));
+        DigitaAposApuracao(Transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
+    }
+    const double patrimonio = Saldo(kResultado, 12);
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 5u);
+    ASSERT_EQ(listados[0].credito, "1.1");
+    const long dividendo = listados[0].registro;
+    // The way followed up to the change (the salary kept: every listed amount stands), and the
+    // dividend typed with a typo before March's closing is made again.
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, "300,00"));
+    Digitado comErro = listados[0];
+    comErro.valor = "100,01";
+    const long copia = DigitaAposApuracao(comErro);
+
+    auto textoDoArquivo = [&] {
+        mensagens.Limpa();
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        return mensagens.chamadas.empty() ? std::string() : mensagens.chamadas.back().texto;
+    };
+    const std::string texto = textoDoArquivo();
+    const std::string d = Format(dividendo, "000000"), c = Format(copia, "000000");
+    EXPECT_NE(texto.find("para digitar de novo; o lançamento " + c + " de 31/03/2024 no valor de 100,01 tem o dia e as "
+                         "contas do lançamento " + d + " de 31/03/2024 no valor de 100,00, tirado, e outro valor: se é "
+                         "ele digitado de novo, corrija o valor do " + c + " onde está para 100,00 (e não digite o " + d +
+                         "), e se é outro lançamento, digite o " + d + " como listado; faça de novo"),
+              std::string::npos)
+        << texto;
+    // It is the dividend: corrected where it stands, through the batch window.
+    ASSERT_TRUE(ContabilizaNaGrade(3, copia, kLoteAposApuracao));
+    ASSERT_TRUE(EditaValor(3, copia, "100,00", kLoteAposApuracao));
+    ASSERT_TRUE(ContabilizaNaGrade(3, copia, kLoteAposApuracao));
+    const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
+    EXPECT_TRUE(resto.ComOutroValor.empty());
+    for (const LancamentoAposApuracao& l : resto.ADigitar) EXPECT_NE(l.Registro, dividendo);
+    // The rest of the way as the next text gives it.
+    const std::string depois = textoDoArquivo();
+    EXPECT_EQ(depois.find(" tem o dia e as contas do lançamento "), std::string::npos) << depois;
+    const size_t inicio = depois.find("para digitar de novo; ") + 22, fim = depois.rfind(") e gere o arquivo");
+    ASSERT_LT(inicio, fim) << depois;
+    contaResultado = "2.2";  // the closing window keeps the result account typed
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(depois.substr(inicio, fim - inicio), r.sob));
+    EXPECT_FALSE(RestoDoRegistro(s, s.FonteAtual, 2024, 0).Algum());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    EXPECT_EQ(Lote(3, kLoteAposApuracao).size(), 2u);
+    for (int m : {3, 6, 9, 12}) EXPECT_NEAR(Saldo(kTransitoria, m), 0, 1e-6) << m;
+    EXPECT_NEAR(Saldo(kResultado, 12), patrimonio, 1e-6);
+    mensagens.Limpa();
+    EXPECT_FALSE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+}
+
 // The balance a balance line found reads the journal as typed, posted or not. March moves a
 // dividend of 100,00 out of 2.2 (its closing's destination) and leaves the rest there; June moves
 // a dividend of 100,00 and the rest of 2.2's balance on to 2.1. A change of February followed with

@@ -51,6 +51,11 @@ struct LancamentoAposApuracao {
     // typed again with that measure as the closing made again leaves it.
     int Medida = 0;
     long ContaMedida = 0;
+    // Listed standing with the day and accounts of an entry an earlier way listed, taken out and not
+    // typed back, and another amount (ConfereRegistro::ComOutroValor): that entry's number, 0 for
+    // none. It may be that entry typed back with another amount: it is listed under it, and leaves
+    // the record once that entry is back.
+    long OutroValorDe = 0;
     // As a list names it (not recorded): its month's closing ("31/12/2024"), and the side that is
     // that closing's destination declared a result account, 04 ("2.3.1 Resultado a transferir";
     // empty when none).

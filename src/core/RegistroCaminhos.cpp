@@ -57,7 +57,9 @@ constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
 // of version 1 (written before) reads with none of either (its entries' batch judged at its look).
 // Version 3 keeps each entry's look-alikes when listed and the measure of a result moved on; one
 // of version 1 or 2 reads with none (its entries count as they always did).
-constexpr int kVersaoRegistro = 3;
+// Version 4 keeps, for an entry listed standing with another amount than an earlier listed entry
+// of its day and accounts, that entry's number; one of an earlier version reads with none.
+constexpr int kVersaoRegistro = 4;
 // Far above any record of a year; a bigger file is not read (it is not one of ours).
 constexpr std::uintmax_t kMaiorRegistro = 32u << 20;
 
@@ -134,7 +136,8 @@ json ParaJson(const LancamentoAposApuracao& l) {
                 {"loteComum", l.LoteComum},
                 {"gemeos", l.Gemeos},
                 {"medida", l.Medida},
-                {"contaMedida", l.ContaMedida}};
+                {"contaMedida", l.ContaMedida},
+                {"outroValorDe", l.OutroValorDe}};
 }
 
 }  // namespace
@@ -176,6 +179,7 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
     if (versao < 1 || versao > kVersaoRegistro) l.Recusa("versão desconhecida");
     const bool v1 = versao == 1;
     const bool v3 = versao >= 3;
+    const bool v4 = versao >= 4;
     RegistroCaminhos r;
     r.SemLoteComum = v1;
     r.Ano = static_cast<int>(l.Inteiro(raiz, "ano", 1, 9999));
@@ -220,6 +224,7 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
                 x.Medida = static_cast<int>(l.Inteiro(e, "medida", 0, MedidaSaldo));
                 x.ContaMedida = static_cast<long>(l.Inteiro(e, "contaMedida", 0, 2147483647LL));
             }
+            if (v4) x.OutroValorDe = static_cast<long>(l.Inteiro(e, "outroValorDe", 0, 2147483647LL));
             bloco.Lancamentos.push_back(std::move(x));
         }
         r.Blocos.push_back(std::move(bloco));
@@ -303,6 +308,57 @@ bool CopiaFicaSemContabilizar(const RegistroCaminhos& registro, const std::vecto
     if (!antes) return false;
     semContabilizar.push_back({l, x, *antes, comum});
     return true;
+}
+
+// Whether `x` has the day and the accounts of `l` (for one that moves its closing's result on,
+// its accounts swapped too: the measure may have changed side) and another amount.
+bool OutroValorDoListado(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l) {
+    if (x.Mes != l.Mes || x.Dia != l.Dia || R2Texto(x.Valor) == R2Texto(l.Valor)) return false;
+    if (x.CodigoDebito == l.CodigoDebito && x.CodigoCredito == l.CodigoCredito) return true;
+    return l.Medida && x.CodigoDebito == l.CodigoCredito && x.CodigoCredito == l.CodigoDebito;
+}
+
+// An entry listed under another of its day and accounts (`OutroValorDe`), taken out and not typed
+// back, leaves with that entry once it is back: the person took it for that entry typed again with
+// another amount, or typed it again as listed.
+void SaemComOListado(const RegistroCaminhos& registro, std::map<long, SituacaoListado>& situacoes) {
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const LancamentoAposApuracao& x : b.Lancamentos) {
+            if (!x.OutroValorDe || situacoes.at(x.Registro) != SituacaoListado::Tirado) continue;
+            const auto l = situacoes.find(x.OutroValorDe);
+            if (l != situacoes.end() && l->second != SituacaoListado::NaoTirado && l->second != SituacaoListado::Tirado &&
+                l->second != SituacaoListado::ComOListado)
+                situacoes[x.Registro] = SituacaoListado::ComOListado;
+        }
+}
+
+// Each listed entry taken out and not typed back, against the entries standing in batch 995 that
+// no way lists and the look did not take for a copy (`tomadas`): the first by number with its day
+// and accounts and another amount, none of its look-alikes, is taken as it typed again with
+// another amount, one for each. Such an entry was typed after it was listed: the way that listed
+// it listed every entry its month's batch 995 then held. (An ordinary batch holds no such proof:
+// its entries are never listed.) The entry stays named to type; the texts name the pair.
+std::vector<DigitadoDeNovo> CopiasComOutroValor(const RegistroCaminhos& registro, const DiarioDoRegistro& d,
+                                                const std::map<long, SituacaoListado>& situacoes,
+                                                const std::map<long, size_t>& blocoDe, std::set<long> tomadas) {
+    std::vector<DigitadoDeNovo> r;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const LancamentoAposApuracao& l : b.Lancamentos) {
+            if (l.OutroValorDe || situacoes.at(l.Registro) != SituacaoListado::Tirado) continue;
+            if (std::any_of(r.begin(), r.end(), [&](const DigitadoDeNovo& p) { return p.Listado.Registro == l.Registro; }))
+                continue;
+            const LancamentoAposApuracao* copia = nullptr;
+            for (const LancamentoAposApuracao& x : d.Lote995) {
+                if (x.Deletado || tomadas.count(x.Registro) || blocoDe.count(x.Registro)) continue;
+                if (std::find(l.Gemeos.begin(), l.Gemeos.end(), x.Registro) != l.Gemeos.end()) continue;
+                if (!OutroValorDoListado(x, l)) continue;
+                if (!copia || x.Registro < copia->Registro) copia = &x;
+            }
+            if (!copia) continue;
+            tomadas.insert(copia->Registro);
+            r.push_back({l, b.Sob, *copia});
+        }
+    return r;
 }
 
 }  // namespace
@@ -445,6 +501,8 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
             }
         }
     }
+    SaemComOListado(registro, situacoes);
+    c.ComOutroValor = CopiasComOutroValor(registro, d, situacoes, blocoDe, tomadas);
     for (BlocoRegistrado& b : registro.Blocos) {
         // An entry typed again stays (not named) while a balance moved on after it on its day, in
         // its block, is still to type: that balance is weighed with its copy.
@@ -594,6 +652,9 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
                          [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
                              return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
                          });
+        for (const LancamentoAposApuracao& l : r.ADigitar)
+            for (const DigitadoDeNovo& p : c.ComOutroValor)
+                if (p.Listado.Registro == l.Registro) r.ComOutroValor.push_back(p);
         r.ARefazer = c.ARefazer;
         r.SemContabilizar = c.SemContabilizar;
         std::stable_sort(r.SemContabilizar.begin(), r.SemContabilizar.end(),
@@ -606,6 +667,7 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
         r.ADigitar.clear();
         r.ARefazer.clear();
         r.SemContabilizar.clear();
+        r.ComOutroValor.clear();
     }
     return r;
 }

@@ -790,12 +790,12 @@ TEST_F(CaminhoRenumeracaoTeste, RegistroDaPrimeiraVersaoELido) {
     EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
     nlohmann::json registro = nlohmann::json::parse(RaizTemporaria::LeBytes(Registro()));
-    ASSERT_EQ(registro["versao"], 3);
+    ASSERT_EQ(registro["versao"], 4);
     registro["versao"] = 1;
     for (auto& bloco : registro["blocos"]) {
         for (auto& a : bloco["apuracoes"]) a.erase("destino");
         for (auto& l : bloco["lancamentos"])
-            for (const char* campo : {"loteComum", "gemeos", "medida", "contaMedida"}) l.erase(campo);
+            for (const char* campo : {"loteComum", "gemeos", "medida", "contaMedida", "outroValorDe"}) l.erase(campo);
     }
     RaizTemporaria::GravaBytes(Registro(), registro.dump(1, '\t', true));
     const RestoRegistro resto = RestoDoRegistro(s, kEmpresa, kAno, 0);

@@ -532,22 +532,22 @@ TEST_F(DiaGrande, OsLivrosDaContaNoLimiteLeemDoDiaSoOQueImprimem) {
         void (*construtor)(ShellRelatorio&, long&);
         bool porIndice;
         long linhas;
-        unsigned long long impressao;
+        unsigned long long impressao, impressaoDoAno;
     };
     const Livro livros[] = {
-        {"livro caixa", 113, ModeloInternoLivroCaixa, MontaLivroCaixa, false, 60, 13948262396975647757ull},
-        {"razão por índice", 112, ModeloInternoRazao, MontaRazao, true, 60, 2773535164515333690ull},
-        {"extrato por índice", 114, ModeloInternoExtrato, MontaExtrato, true, 60, 14440792509871199946ull},
+        {"livro caixa", 113, ModeloInternoLivroCaixa, MontaLivroCaixa, false, 60, 13948262396975647757ull, 3019360974386671347ull},
+        {"razão por índice", 112, ModeloInternoRazao, MontaRazao, true, 60, 2773535164515333690ull, 14584977948283987183ull},
+        {"extrato por índice", 114, ModeloInternoExtrato, MontaExtrato, true, 60, 14440792509871199946ull, 4335869693669131141ull},
     };
     const std::string ano = std::to_string(demo_->Ano());
     for (const Livro& l : livros) {
         SCOPED_TRACE(l.nome);
-        const auto lidas = [&](long limite) {
+        const auto lidas = [&](long limite, const char* inicio = "01/12/") {
             s.MaxLinhasRelatorio = limite;
             return teste::PaginasDaLeitura(*s.Conexao, [&] {
                 Roda(l.id, l.modelo(), l.construtor, [&](ParametrosRelatorio& p) {
                     teste::EscolheContaECentro(p, conta, "");
-                    p.DataInicial = "01/12/" + ano;
+                    p.DataInicial = inicio + ano;
                     p.OpcoesRelatorio[49] = l.porIndice ? 1 : 0;
                 });
             }, retida);
@@ -559,6 +559,12 @@ TEST_F(DiaGrande, OsLivrosDaContaNoLimiteLeemDoDiaSoOQueImprimem) {
         EXPECT_EQ(Resume().impressao, l.impressao);
         // sixty of the day's three hundred lines, with what every run reads (the chart, the balances)
         EXPECT_LT(noLimite * 2, dia) << noLimite;
+        // the year from January, days of a few lines each: the part read ends with the line that
+        // meets the limit too
+        const unsigned noAno = lidas(60, "01/01/");
+        EXPECT_EQ(linhas, l.linhas);
+        EXPECT_EQ(Resume().impressao, l.impressaoDoAno);
+        EXPECT_LT(noAno * 2, dia) << noAno;
     }
 }
 

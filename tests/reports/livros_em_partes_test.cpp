@@ -520,8 +520,9 @@ TEST_F(DiaGrande, ODiarioNoLimiteLeDoDiaSoOQueCabe) {
 
 // The books of an account stopped by the row limit on its large day read the day only as far as
 // they print it, with the line that meets the limit, when they list its lines as the walk meets
-// them (the cash book, the ledger and the statement by index); and print what they printed when
-// they read the day whole.
+// them (the cash book, the ledger and the statement by index); over the year, each part they read
+// ends with that line (listed by batch, with that line's day); and they print what they printed
+// when they read whole days up to a part of lines.
 TEST_F(DiaGrande, OsLivrosDaContaNoLimiteLeemDoDiaSoOQueImprimem) {
     const std::string conta = ContaMaisMovimentada();
     ASSERT_FALSE(conta.empty());
@@ -531,13 +532,15 @@ TEST_F(DiaGrande, OsLivrosDaContaNoLimiteLeemDoDiaSoOQueImprimem) {
         std::shared_ptr<planilha::Pasta> (*modelo)();
         void (*construtor)(ShellRelatorio&, long&);
         bool porIndice;
+        bool cortaODia;  // listed by batch, a day's order is known only once it is read whole
         long linhas;
         unsigned long long impressao, impressaoDoAno;
     };
     const Livro livros[] = {
-        {"livro caixa", 113, ModeloInternoLivroCaixa, MontaLivroCaixa, false, 60, 13948262396975647757ull, 3019360974386671347ull},
-        {"razão por índice", 112, ModeloInternoRazao, MontaRazao, true, 60, 2773535164515333690ull, 14584977948283987183ull},
-        {"extrato por índice", 114, ModeloInternoExtrato, MontaExtrato, true, 60, 14440792509871199946ull, 4335869693669131141ull},
+        {"livro caixa", 113, ModeloInternoLivroCaixa, MontaLivroCaixa, false, true, 60, 13948262396975647757ull, 3019360974386671347ull},
+        {"razão por índice", 112, ModeloInternoRazao, MontaRazao, true, true, 60, 2773535164515333690ull, 14584977948283987183ull},
+        {"razão por lote", 112, ModeloInternoRazao, MontaRazao, false, false, 60, 2773535164515333690ull, 1041517419356490532ull},
+        {"extrato por índice", 114, ModeloInternoExtrato, MontaExtrato, true, true, 60, 14440792509871199946ull, 4335869693669131141ull},
     };
     const std::string ano = std::to_string(demo_->Ano());
     for (const Livro& l : livros) {
@@ -558,7 +561,9 @@ TEST_F(DiaGrande, OsLivrosDaContaNoLimiteLeemDoDiaSoOQueImprimem) {
         EXPECT_EQ(linhas, l.linhas);
         EXPECT_EQ(Resume().impressao, l.impressao);
         // sixty of the day's three hundred lines, with what every run reads (the chart, the balances)
-        EXPECT_LT(noLimite * 2, dia) << noLimite;
+        if (l.cortaODia) {
+            EXPECT_LT(noLimite * 2, dia) << noLimite;
+        }
         // the year from January, days of a few lines each: the part read ends with the line that
         // meets the limit too
         const unsigned noAno = lidas(60, "01/01/");

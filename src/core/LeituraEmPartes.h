@@ -5,7 +5,8 @@
 // the company's other files from every other station (a commit takes its files one after another).
 // Each part is read from one state of the books; the walking cursors walk on by their keys after
 // each let-go. A read whose rows stand alone (each counted, listed or summed by itself) lets go
-// every kLinhasPorParte rows; one that sums by day lets go between days, each day read whole.
+// every kLinhasPorParte rows; one that sums by day lets go between days, each day read whole (but
+// that a book stopped by its row limit reads a day only up to the line that meets the limit).
 //
 // An entry another station moves along the walk between two parts is met twice (moved further) or
 // not at all (moved back, behind the walk). A read that keeps what it read before it shows it (a
@@ -119,7 +120,8 @@ void TiraRepetidos(std::vector<T>& itens, F registro) {
 // first line (the first day was just sought). On each later line, before it is read: `NovoDia`
 // says whether it opens another day than the one read last; `Recomeca` then lets go of the reads
 // and seeks that day's first line again, the day's lines as they now stand (a later day's when
-// they went meanwhile), and answers false when no line is left.
+// they went meanwhile), and answers false when no line is left. A walk that lets go within a day
+// (a book at its row limit) walks on by the cursor's keys from the line read last.
 class DiasEmPartes {
 public:
     DiasEmPartes(Sessao& sessao, db::Tabela& diario);

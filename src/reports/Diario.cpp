@@ -57,10 +57,21 @@ public:
         diaTotalizado_ = data;
         // An entry whose lines do not all fit before the limit row is not begun: the journal ends
         // at an entry's end, and its closing line sums whole entries (debits equal to credits).
-        const long lados = (l.debite > 0 ? 1 : 0) + (l.credite > 0 ? 1 : 0);
+        const long lados = Linhas(l);
         if (lados > 1 && q_.linha + lados >= q_.Limite()) throw ParadaLivro{65};
         if (l.debite > 0) Lado(l, 1);
         if (l.credite > 0) Lado(l, 2);
+    }
+
+    // The rows an entry takes: a line per side with an account.
+    static long Linhas(const LinhaDiario& l) { return (l.debite > 0 ? 1 : 0) + (l.credite > 0 ? 1 : 0); }
+
+    // The rows the entries of day `data` may still take before the limit row, which only the
+    // closing line takes: the rows left below it, less the total of the day written last when
+    // `data` opens another day. An entry whose rows pass them is the one that meets the limit.
+    long LinhasLivres(long data) const {
+        const bool total = opcao36_ && linhasNoDia_ && diaTotalizado_ != 0 && data != diaTotalizado_;
+        return q_.Limite() - 1 - q_.linha - (total ? 1 : 0);
     }
 
     // The last day's totals (a day on which a line was written), then the closing line.
@@ -424,12 +435,17 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
                 // of the event pump and the stop test), the read let go, then the day written from
                 // what was read: a year's journal stopped by no row limit is many short reads, and
                 // another station's save waits for a day's read at most, never for its writing.
+                // A day the sheet cannot take whole is read only up to the entry that meets the row
+                // limit: what is read is written there and then, and its writing stops at that
+                // entry, so a large day costs the rows the sheet still takes, not the day.
                 struct Lida {
                     LinhaDiario l;
                     long data = 0;
                 };
                 std::vector<Lida> doDia;
+                long linhasLidas = 0, livres = 0;  // the rows of what was read, and those left
                 const auto escreveDia = [&] {
+                    linhasLidas = 0;
                     q.CedeLeituras();
                     for (const Lida& e : doDia) {
                         lancados = true;
@@ -453,7 +469,12 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
                     e.data = SerialDia(s, e.l.mes, e.l.dia);
                     if (e.data > fim) break;
                     if (!e.l.contabilizado || e.data == 0 || !vistas.Marca(e.l.registro)) continue;
+                    if (doDia.empty()) livres = diario.LinhasLivres(e.data);
+                    linhasLidas += ConstrutorDiario::Linhas(e.l);
                     doDia.push_back(std::move(e));
+                    // Past the rows left: written now, this entry stops the journal at the limit.
+                    // Were it to fit after all, the walk goes on within the day from here.
+                    if (linhasLidas > livres) escreveDia();
                 }
                 escreveDia();
             }

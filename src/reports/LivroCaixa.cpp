@@ -119,7 +119,10 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
                 q.Numero(6, depois);
                 saldo = depois;
             };
-            while (parte.Le(dias)) {
+            // The part ends at the line that meets the row limit, the day's lines being written
+            // as the walk meets them.
+            const auto imprime = [&filtro](const LinhaDiario& l) { return l.contabilizado && filtro.Passa(l.lote); };
+            while (parte.Le(dias, q.Limite() - q.linha, imprime)) {
                 q.CedeLeituras();
                 for (const DiaLido& d : parte.dias) escreveDia(d.mes, d.dia, d.linhas);
             }

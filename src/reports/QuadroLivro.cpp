@@ -431,7 +431,8 @@ void DiasDaConta::PassaFora(int lado) {
         Consome(lado);
 }
 
-bool DiasDaConta::Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas) {
+bool DiasDaConta::Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas, long impressas,
+                          const std::function<bool(const LinhaDiario&)>& imprime) {
     linhas.clear();
     const LinhaDiario* d = lados_[0]->Atual();
     const LinhaDiario* c = lados_[1]->Atual();
@@ -439,22 +440,32 @@ bool DiasDaConta::Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas) 
     const bool peloDebito = !c || (d && (d->mes < c->mes || (d->mes == c->mes && d->dia <= c->dia)));
     mes = peloDebito ? d->mes : c->mes;
     dia = peloDebito ? d->dia : c->dia;
+    long n = 0;
     for (int i = 0; i < 2; ++i)
         for (const LinhaDiario* l = lados_[i]->Atual(); l && l->mes == mes && l->dia == dia; l = lados_[i]->Atual()) {
             linhas.push_back(*l);
+            const bool conta = impressas > 0 && imprime && imprime(*l);
             Consome(i);
             PassaFora(i);
+            if (conta && ++n >= impressas) return true;
         }
     return true;
 }
 
-bool DiasLidos::Le(DiasDaConta& conta) {
+bool DiasLidos::Le(DiasDaConta& conta, long linhasLivres, const std::function<bool(const LinhaDiario&)>& imprime,
+                   bool diaInteiro) {
     dias.clear();
     size_t lidas = 0;
-    while (lidas < static_cast<size_t>(kLinhasPorParte)) {
+    // the printed lines read, once the rows left are counted
+    const bool contando = linhasLivres >= 0 && imprime;
+    long impressas = 0;
+    while (lidas < static_cast<size_t>(kLinhasPorParte) && (!contando || impressas <= linhasLivres)) {
         DiaLido d;
-        if (!conta.Proximo(d.mes, d.dia, d.linhas)) break;
+        const long ate = contando && !diaInteiro ? linhasLivres + 1 - impressas : 0;
+        if (!conta.Proximo(d.mes, d.dia, d.linhas, ate, imprime)) break;
         lidas += d.linhas.size();
+        if (contando)
+            impressas += static_cast<long>(std::count_if(d.linhas.begin(), d.linhas.end(), imprime));
         dias.push_back(std::move(d));
     }
     return !dias.empty();

@@ -260,8 +260,11 @@ public:
                 int diaInicial, const PeriodoLivro& periodo, LeituraEmPartes* partes = nullptr);
     double antes[2] = {0, 0};
     // The next day with lines up to the period's end: the day's debit lines in the order of the
-    // side's index (entry number), then its credit lines. False after the last day.
-    bool Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas);
+    // side's index (entry number), then its credit lines. False after the last day. With
+    // `impressas` above 0, the day is read only up to its line that makes that many lines for
+    // which `imprime` answers true (the next call goes on with the same day).
+    bool Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas, long impressas = 0,
+                 const std::function<bool(const LinhaDiario&)>& imprime = {});
 
 private:
     void Consome(int lado);    // past the current line of side `lado` (0 debit, 1 credit)
@@ -274,7 +277,8 @@ private:
 
 // Days of an account read ahead of their writing: whole days of DiasDaConta up to a part of lines
 // (core/LeituraEmPartes.h), so that a book reads a part, lets go of the books and writes it from
-// what was read (a run stopped at the row limit has read at most that part past its last row).
+// what was read. A book that tells the rows its sheet can still take reads no further than the
+// line that meets the row limit, whatever the size of a part or of a day.
 struct DiaLido {
     int mes = 0, dia = 0;
     std::vector<LinhaDiario> linhas;
@@ -282,8 +286,14 @@ struct DiaLido {
 struct DiasLidos {
     std::vector<DiaLido> dias;
     // The next days of `conta` into `dias`, at least one and up to the day that reaches a part of
-    // lines; false when no day was left.
-    bool Le(DiasDaConta& conta);
+    // lines; false when no day was left. With `linhasLivres` (0 or more: the rows the sheet can
+    // still take) and `imprime` (the lines the book prints, each taking a row at least), reading
+    // stops at the printed line that passes those rows, which the book's writing cannot take: the
+    // last day read may be cut there. `diaInteiro`: the days are read whole all the same, for a
+    // book that orders a day's lines otherwise than the walk meets them (by batch), the part
+    // still ending with the day that passes those rows.
+    bool Le(DiasDaConta& conta, long linhasLivres = -1, const std::function<bool(const LinhaDiario&)>& imprime = {},
+            bool diaInteiro = false);
 };
 
 // One cost-centre split row of a posted entry: the entry (`lado` 1 debit, 2 credit: the split's

@@ -87,9 +87,12 @@ public:
                                conta_->conta);
         // A part of the account's days is read (whole days, each line as it stands), the read let
         // go, then its lines written with the running balance and sums: another station's save
-        // waits for a part's read at most, never for its writing.
+        // waits for a part's read at most, never for its writing. The part ends at the line that
+        // meets the row limit; listed by batch, a day is read whole all the same, its order being
+        // known only then.
         DiasLidos parte;
-        while (parte.Le(dias)) {
+        const auto imprime = [this](const LinhaDiario& l) { return Imprime(l); };
+        while (parte.Le(dias, q_.Limite() - q_.linha, imprime, !opcao49_)) {
             q_.CedeLeituras();
             for (const DiaLido& d : parte.dias) {
                 if (opcao49_) DiaPorIndice(d.mes, d.dia, d.linhas);
@@ -111,6 +114,12 @@ public:
     }
 
 private:
+    // Whether a line of the account is printed, as the day's writing decides it.
+    bool Imprime(const LinhaDiario& l) const {
+        if (!l.contabilizado || !filtro_.Passa(l.lote)) return false;
+        return opcao49_ || !(l.lado == 2 && livro_ == Livro::Extrato && l.debite == l.credite);
+    }
+
     // The day's lines in the journal's order: batch, then entry, the debit line first.
     void DiaPorLote(int mes, int dia, const std::vector<LinhaDiario>& doDia) {
         std::vector<const LinhaDiario*> todas;

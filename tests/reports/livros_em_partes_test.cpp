@@ -6,20 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "data/CamposTabelas.h"
 #include "models/JanelaModelo.h"
+#include "models/Parametros.h"
 #include "platform/Progresso.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/JanelaRelatorio.h"
@@ -34,6 +35,7 @@
 namespace ledra {
 namespace {
 
+namespace lan = db::campos::Lancamentos;
 namespace pl = db::campos::Plano;
 namespace sc = db::campos::SaldoCentros;
 
@@ -355,10 +357,25 @@ TEST_F(LivrosEmPartes, OAnaliticoEscreveAsLinhasSemLeitura) {
     EXPECT_EQ(esperadas, std::vector<std::string>{});
 }
 
-// The books that walk the journal write what they read holding no read of the books: with a
-// progress window that takes a moment at each new text (as its painting does) and another station
-// saving the journal at its texts, each save goes in at once and the longest the run held the books
-// is less than a tenth of the run over the year (the saves' own time left out of it).
+// A view of the report sheet told of each new row the run writes. A run writes with screen
+// updating off, which tells a view nothing: the test turns it on once the run has begun.
+class LinhasEscritas : public planilha::ObservadorPasta {
+public:
+    std::function<void(int)> aoEscrever;
+    void CelulasAlteradas(int folha, const planilha::Faixa& f) override {
+        if (folha != kFolhaRelatorio || f.r2 <= ultima_) return;
+        ultima_ = f.r2;
+        if (aoEscrever) aoEscrever(ultima_);
+    }
+
+private:
+    int ultima_ = 1;
+};
+
+// The books that walk the journal write what they read holding no read of the books: another
+// station saving the journal at the run's texts and at every so many rows it writes goes in at
+// once, and the most the run reads before it lets go is a small share of what it reads over the
+// year. Both told by what the run does, not by a clock, so that a busy machine does not decide them.
 TEST_F(LivrosEmPartes, OsLivrosEscrevemAsLinhasSemLeitura) {
     struct Livro {
         const char* nome;
@@ -374,38 +391,185 @@ TEST_F(LivrosEmPartes, OsLivrosEscrevemAsLinhasSemLeitura) {
         {"extrato", 114, ModeloInternoExtrato, MontaExtrato, 1},
         {"razão por centro", 128, ModeloInternoCcuRazao, MontaCcuRazao, 2},
     };
-    using Relogio = std::chrono::steady_clock;
+    constexpr int kLinhasEntreGravacoes = 500;
     s.MaxLinhasRelatorio = 32000;
     for (const Livro& l : livros) {
         SCOPED_TRACE(l.nome);
-        int textos = 0, vezes = 0;
+        int textos = 0, vezes = 0, linhasGravadas = 0;
         std::string ultimo;
         std::vector<std::string> esperadas;
-        Relogio::duration gravando{};
+        const auto grava = [&](const std::string& onde) {
+            ++vezes;
+            if (const int tentativas = teste::OutraEstacaoEscreveODiario(s); tentativas != 0)
+                esperadas.push_back(onde + ": " + std::to_string(tentativas));
+        };
+        LinhasEscritas vista;
+        vista.aoEscrever = [&](int linha) {
+            if (linha % kLinhasEntreGravacoes != 0) return;
+            ++linhasGravadas;
+            grava("linha " + std::to_string(linha));
+        };
         progresso.aoAtualizar = [&](std::string_view texto) {
+            planilha::Pasta& g = janela->Grade();
+            g.AdicionaObservador(&vista);
+            g.SetRepaint(true);
             if (texto == ultimo) return;
             ultimo = texto;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (textos++ % l.cada != 0) return;
-            ++vezes;
-            const auto t0 = Relogio::now();
-            if (const int tentativas = teste::OutraEstacaoEscreveODiario(s); tentativas != 0)
-                esperadas.push_back(std::string(texto) + ": " + std::to_string(tentativas));
-            gravando += Relogio::now() - t0;
+            if (textos++ % l.cada == 0) grava(std::string(texto));
         };
-        s.Conexao->LiberaLeituras();
-        s.Conexao->ZeraLeituraRetida();
-        const auto inicio = Relogio::now();
-        Roda(l.id, l.modelo(), l.construtor, [](ParametrosRelatorio&) {});
-        const auto execucao = Relogio::now() - inicio - gravando;
-        const auto retido = s.Conexao->MaiorTempoRetido();
+        const unsigned lidas =
+            teste::PaginasDaLeitura(*s.Conexao, [&] { Roda(l.id, l.modelo(), l.construtor, [](ParametrosRelatorio&) {}); }, retida);
         progresso.aoAtualizar = {};
+        janela->Grade().RemoveObservador(&vista);
         EXPECT_GT(linhas, 9000);
         EXPECT_GE(vezes, 3);
+        EXPECT_GE(linhasGravadas, linhas / kLinhasEntreGravacoes - 1);
         EXPECT_EQ(esperadas, std::vector<std::string>{});
-        EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
-                                         << " ms of a run of "
-                                         << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+        EXPECT_LT(retida * 10, lidas) << "held " << retida << " pages of the " << lidas << " read";
+    }
+}
+
+// A company that dates a month's movement on its last day: the demo year with every entry of
+// December dated 31/12 (about two thousand entries on one day).
+class DiaGrande : public LivrosEmPartes {
+protected:
+    static void SetUpTestSuite() {
+        demo_ = new teste::SessaoDemo(12, 48000);
+        Sessao& s = demo_->S();
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        db::Transacao escrita(*s.Conexao);
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            if (t.Campo(lan::Mes).ComoLong() == 12 && t.Campo(lan::Dia).ComoLong() != 31) {
+                t.Edit();
+                t.Define(lan::Dia, db::Valor(31));
+                t.Update();
+            }
+        escrita.Confirma();
+        s.Conexao->LiberaLeituras();
+    }
+
+    // The journal of 30/11 and 31/12 with the day totals, stopped at `limite` rows: the most pages
+    // it read between two let-gos.
+    unsigned Diario(long limite) {
+        const std::string ano = std::to_string(demo_->Ano());
+        s.MaxLinhasRelatorio = limite;
+        teste::PaginasDaLeitura(*s.Conexao, [&] {
+            Roda(111, ModeloInternoDiario(), MontaDiario, [&](ParametrosRelatorio& p) {
+                p.DataAcumulado = p.DataInicial = "30/11/" + ano;
+                p.OpcoesRelatorio[36] = 1;
+            });
+        }, retida);
+        return retida;
+    }
+
+    // The account with the most lines on 31/12.
+    std::string ContaMaisMovimentada() {
+        std::map<long long, long> linhas;
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("MêsDiaLote");
+        t.Seek(">=", {db::Valor(12), db::Valor(31)});
+        for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+            ++linhas[t.Campo(lan::Debite).ComoLong()];
+            ++linhas[t.Campo(lan::Credite).ComoLong()];
+        }
+        const auto maior = std::max_element(linhas.begin(), linhas.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+        db::Tabela& plano = *s.Fonte.TabPlano;
+        plano.Index("PrimaryKey");
+        plano.Seek("=", {db::Valor(maior->first)});
+        const std::string conta = plano.NoMatch() ? "" : plano.Campo(pl::Conta).ComoTexto();
+        s.Conexao->LiberaLeituras();
+        return conta;
+    }
+};
+
+// The journal of a large day stopped by its row limit reads of the day no more than the sheet
+// takes, with the entry that meets the limit: the most it reads before it lets go (what another
+// station's save waits for) grows with the limit, not with the day, and it prints what it printed
+// when it read the day whole (the day before with its total, then the large day up to the entry
+// whose lines would reach the limit row, the closing line on the last row).
+TEST_F(DiaGrande, ODiarioNoLimiteLeDoDiaSoOQueCabe) {
+    const unsigned dia = Diario(32000);
+    ASSERT_GT(linhas, 4000);
+    struct Caso {
+        long limite;
+        long linhas;
+        unsigned long long impressao;
+        double debitos, creditos;
+    };
+    const Caso casos[] = {
+        {200, 200, 4767823609717973342ull, 17691668.74, 17691668.74},
+        {1000, 999, 9324406619971925691ull, 36579764.21, 36579764.21},
+    };
+    unsigned retidas[2] = {};
+    for (size_t i = 0; i < 2; ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.limite);
+        retidas[i] = Diario(c.limite);
+        const Resumo r = Resume();
+        EXPECT_EQ(linhas, c.linhas);
+        EXPECT_EQ(r.impressao, c.impressao);
+        EXPECT_NEAR(r.debitos, c.debitos, 0.005);
+        EXPECT_NEAR(r.creditos, c.creditos, 0.005);
+    }
+    // a sixth of the day's rows at most (with what every run reads: the chart, the day before)
+    EXPECT_LT(retidas[1] * 4, dia) << retidas[1];
+    EXPECT_LT(retidas[0], retidas[1]);
+}
+
+// The books of an account stopped by the row limit on its large day read the day only as far as
+// they print it, with the line that meets the limit, when they list its lines as the walk meets
+// them (the cash book, the ledger and the statement by index); over the year, each part they read
+// ends with that line (listed by batch, with that line's day); and they print what they printed
+// when they read whole days up to a part of lines.
+TEST_F(DiaGrande, OsLivrosDaContaNoLimiteLeemDoDiaSoOQueImprimem) {
+    const std::string conta = ContaMaisMovimentada();
+    ASSERT_FALSE(conta.empty());
+    struct Livro {
+        const char* nome;
+        int id;
+        std::shared_ptr<planilha::Pasta> (*modelo)();
+        void (*construtor)(ShellRelatorio&, long&);
+        bool porIndice;
+        bool cortaODia;  // listed by batch, a day's order is known only once it is read whole
+        long linhas;
+        unsigned long long impressao, impressaoDoAno;
+    };
+    const Livro livros[] = {
+        {"livro caixa", 113, ModeloInternoLivroCaixa, MontaLivroCaixa, false, true, 60, 13948262396975647757ull, 3019360974386671347ull},
+        {"razão por índice", 112, ModeloInternoRazao, MontaRazao, true, true, 60, 2773535164515333690ull, 14584977948283987183ull},
+        {"razão por lote", 112, ModeloInternoRazao, MontaRazao, false, false, 60, 2773535164515333690ull, 1041517419356490532ull},
+        {"extrato por índice", 114, ModeloInternoExtrato, MontaExtrato, true, true, 60, 14440792509871199946ull, 4335869693669131141ull},
+    };
+    const std::string ano = std::to_string(demo_->Ano());
+    for (const Livro& l : livros) {
+        SCOPED_TRACE(l.nome);
+        const auto lidas = [&](long limite, const char* inicio = "01/12/") {
+            s.MaxLinhasRelatorio = limite;
+            return teste::PaginasDaLeitura(*s.Conexao, [&] {
+                Roda(l.id, l.modelo(), l.construtor, [&](ParametrosRelatorio& p) {
+                    teste::EscolheContaECentro(p, conta, "");
+                    p.DataInicial = inicio + ano;
+                    p.OpcoesRelatorio[49] = l.porIndice ? 1 : 0;
+                });
+            }, retida);
+        };
+        const unsigned dia = lidas(32000);
+        ASSERT_GT(linhas, 300) << conta;
+        const unsigned noLimite = lidas(60);
+        EXPECT_EQ(linhas, l.linhas);
+        EXPECT_EQ(Resume().impressao, l.impressao);
+        // sixty of the day's three hundred lines, with what every run reads (the chart, the balances)
+        if (l.cortaODia) {
+            EXPECT_LT(noLimite * 2, dia) << noLimite;
+        }
+        // the year from January, days of a few lines each: the part read ends with the line that
+        // meets the limit too
+        const unsigned noAno = lidas(60, "01/01/");
+        EXPECT_EQ(linhas, l.linhas);
+        EXPECT_EQ(Resume().impressao, l.impressaoDoAno);
+        EXPECT_LT(noAno * 2, dia) << noAno;
     }
 }
 

@@ -72,11 +72,13 @@ bool Emoldurada(const QWidget* w) {
 }
 
 // Waits for the frame the window manager draws around `w`, however long a loaded machine makes
-// it: false when none came. Offscreen a frame may come too, a moment after the show, or none.
+// it: false when none came to the window shown. Offscreen a frame may come too, a moment after the
+// show, or none; a window that closes itself as it shows gets none.
 bool EsperaMoldura(const QWidget* w) {
     if (!Emoldurada(w)) return true;
-    const bool veio = QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, ComGerenciador() ? 60000 : 1000);
-    return veio || !ComGerenciador();
+    const auto emoldurada = [w] { return w->frameGeometry() != w->geometry(); };
+    (void)QTest::qWaitFor([&] { return emoldurada() || !w->isVisible(); }, ComGerenciador() ? 30000 : 1000);
+    return emoldurada() || !w->isVisible() || !ComGerenciador();
 }
 
 // The frame of a top-level window: the one drawn (under a window manager, waited for by

@@ -485,8 +485,7 @@ void DialogoOpcionais::AlternaOpcao(size_t no) {
     }
 }
 
-long DialogoOpcionais::SerialInicialData(int indice) const {
-    const std::string& t = Campos[static_cast<size_t>(std::clamp(indice, 0, 20))];
+long DialogoOpcionais::SerialInicialData(const std::string& t) const {
     long serial = t.empty() ? 0 : DataSerial(t);
     if (serial <= 0) serial = DataSerial("01/" + Formata(s_.MesAtual, 2) + "/" + std::to_string(s_.AnoAtual));
     return serial;

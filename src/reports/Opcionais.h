@@ -84,8 +84,9 @@ public:
     void AlternaOpcao(size_t no);
     // The date picker's answer for field 4, 5 or 9 (10 or 20 characters, empty when cancelled).
     void RespostaData(int indice, const std::string& resposta);
-    // The starting serial for the date picker from field `indice`.
-    long SerialInicialData(int indice) const;
+    // The starting serial for the date picker from the text a date field shows (the first of the
+    // active month when it reads as no date).
+    long SerialInicialData(const std::string& texto) const;
     // The account picker's answer for field 2, 3 or 8: the number of the first pick and the
     // picked rows (fixed-position texts); the field filled last.
     int RespostaContas(int indice, const std::string& retorno, const std::vector<std::string>& itens);

@@ -258,7 +258,7 @@ TEST_F(OpcionaisTeste, PickersPreenchemOsCampos) {
     r.RespostaData(CampoDataInicial, "01/03/202415/03/2024");
     EXPECT_EQ(r.Campos[CampoDataInicial], "01/03/2024");
     EXPECT_EQ(r.Campos[CampoDataFinal], "15/03/2024");
-    EXPECT_EQ(r.SerialInicialData(CampoDataInicial), DataSerial("01/03/2024"));
+    EXPECT_EQ(r.SerialInicialData(r.Campos[CampoDataInicial]), DataSerial("01/03/2024"));
 }
 
 TEST_F(OpcionaisTeste, PaginasPorRelatorio) {

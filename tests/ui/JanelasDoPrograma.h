@@ -6,21 +6,27 @@
 // window of its own (QDialog, QMainWindow and the program's dialog bases JanelaSeletor,
 // JanelaExecucao, JanelaManutencao), the posting run in each of its purposes, and the grid's own
 // dialogs over a grid of the main window. (frmSomaSintetica is left out: a progress window that
-// runs and closes as it shows.) The child windows of the command table are opened by their
+// runs and closes as it shows; so is frmCentro00, which closes itself as it shows unless the month
+// holds entries of the centre 00.000, which only a journal changed for it has: its own tests,
+// frm_centro00_test and caixa_de_volta_test, make one.) The child windows of the command table are opened by their
 // commands, apart from this list.
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
 
 #include <cstring>
 #include <functional>
 
+#include "chart/ui/InserirConta.h"
 #include "chart/ui/frmPLC787.h"
 #include "chart/ui/frmResumoSaldos.h"
 #include "entries/CapasLote.h"
 #include "entries/ui/InserirLote.h"
+#include "entries/ui/LanCentro.h"
 #include "entries/ui/LanOpcionais.h"
 #include "entries/ui/LanPadrao.h"
 #include "entries/ui/RasCentro.h"
+#include "entries/ui/frmCopiarLote.h"
 #include "entries/ui/frmMultiplicar.h"
 #include "entries/ui/frmSituacaoLote.h"
 #include "entries/ui/verParLan.h"
@@ -30,6 +36,8 @@
 #include "maintenance/ui/pcsAgrupar.h"
 #include "maintenance/ui/pcsDeletar.h"
 #include "maintenance/ui/pcsRelacionar.h"
+#include "models/ModeloGrafico.h"
+#include "models/ui/ModeloGrafico.h"
 #include "periodic/ui/frmReposicionar.h"
 #include "periodic/ui/pcsApuracao.h"
 #include "periodic/ui/pcsLote995.h"
@@ -91,6 +99,7 @@
 #include "taxfiles/ui/pcsMagnetico_RFB787.h"
 #include "taxfiles/ui/pcsMagnetico_SRF86.h"
 #include "taxfiles/ui/pcsMagnetico_SRP58.h"
+#include "tools/ui/DialogoProcuraTexto.h"
 #include "tools/ui/HP.h"
 #include "tools/ui/frmCalendario.h"
 
@@ -187,6 +196,26 @@ inline void CadaJanelaDoPrograma(const std::function<void(const char* nome, Cria
     linha("verAjuda", [](Sessao&, QWidget* p) -> QWidget* { return new verAjuda(p); });
     linha("verParLan", [](Sessao& s, QWidget* p) -> QWidget* { return new verParLan(s, 1, "", p); });
     linha("frmDirf", [](Sessao& s, QWidget* p) -> QWidget* { return new frmDirf(s, "", p); });
+    linha("InserirConta", [](Sessao& s, QWidget* p) -> QWidget* {
+        return new InserirConta(s, [] { return 0L; }, [](long) {}, p);
+    });
+    linha("frmCopiarLote", [](Sessao& s, QWidget* p) -> QWidget* { return new frmCopiarLote(s, {{1, ""}}, p); });
+    // the centres of the entry card's side, made as the card makes it (its one dialog per batch
+    // and side, unloaded with the window here)
+    linha("LanCentro", [](Sessao& s, QWidget* p) -> QWidget* { return &LanCentro::Instancia(s, 1, 1, p); });
+    // the chart's properties, over a chart of their own (gone with the dialog)
+    linha("frmGrafico", [](Sessao& s, QWidget* p) -> QWidget* {
+        auto* motor = new ModeloGraficoMotor(s);
+        auto* d = new frmGrafico(*motor, p);
+        QObject::connect(d, &QObject::destroyed, [motor] { delete motor; });
+        return d;
+    });
+    // the text viewer's find and replace, over a text of the main window
+    linha("DialogoProcuraTexto", [](Sessao&, QWidget* p) -> QWidget* {
+        static QPointer<QPlainTextEdit> texto;
+        if (!texto) texto = new QPlainTextEdit(p);
+        return new DialogoProcuraTexto(*texto, true, p);
+    });
     // the grid's own dialogs, over a grid of the main window
     const auto grade = [](QWidget* p) {
         static QPointer<GradePlanilha> g;

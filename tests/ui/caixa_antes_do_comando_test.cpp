@@ -27,7 +27,6 @@
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
 #include "registry/ui/frmDiretivas.h"
-#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectEmpresa.h"
 #include "shell/ui/SelectPeriodo.h"
 #include "support/JanelaTeste.h"
@@ -341,7 +340,7 @@ private slots:
     void initTestCase() {
         InstalaRegraDasTeclas();  // the program's rule of the keys: F10 among them
         // The program's calculator: a window over the box, closed with Esc as soon as it is up.
-        JanelaSeletor::DefineCalculadora([this](QWidget* dono) {
+        ui::DefineCalculadora([this](QWidget* dono) {
             ++calculadoras_;
             QDialog calculadora(dono);
             calculadora.setWindowTitle(QStringLiteral("Calculadora"));

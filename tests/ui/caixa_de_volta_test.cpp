@@ -53,7 +53,6 @@
 #include "shell/ui/frmProcurar.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
-#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/MascaraBruvi.h"
 #include "taxfiles/ui/FrmFCONT.h"
 #include "taxfiles/ui/pcsMagnetico_ECF.h"
@@ -80,6 +79,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <map>
@@ -642,7 +642,7 @@ private slots:
         QVERIFY(semCentro_ > 0);
         // The program's calculator: a window of the program over the box, shown modally and closed
         // with Esc as soon as it is up.
-        JanelaSeletor::DefineCalculadora([this](QWidget* dono) {
+        ui::DefineCalculadora([this](QWidget* dono) {
             ++calculadoras_;
             QDialog calculadora(dono);
             calculadora.setWindowTitle(QStringLiteral("Calculadora"));
@@ -691,19 +691,25 @@ private slots:
         QString falha = ContinuaDepois(caixa, c.tecla);
         QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1, depois da caixa: %2").arg(c.nome, falha)));
 
-        // A pop-up menu takes it and gives it back: Esc once the menu is up.
+        // A pop-up menu takes it and gives it back: Esc once the menu is up, shown by the window
+        // system, and the focus looked at once the menu is gone there too (on a loaded machine the
+        // window system's word of the menu's show may come after the menu closed).
         {
             QMenu menu(j.get());
             menu.addAction(QStringLiteral("Copiar"));
             QTimer esc;
             esc.setInterval(10);
             connect(&esc, &QTimer::timeout, &menu, [&] {
-                if (QApplication::activePopupWidget() != &menu) return;
+                if (QApplication::activePopupWidget() != &menu || !menu.windowHandle() || !menu.windowHandle()->isExposed())
+                    return;
                 esc.stop();
                 QTest::keyClick(&menu, Qt::Key_Escape);
             });
             esc.start();
             menu.exec(caixa->mapToGlobal(QPoint(4, 4)));
+            QTRY_VERIFY2(!QApplication::activePopupWidget() && !menu.isVisible() &&
+                             (!menu.windowHandle() || !menu.windowHandle()->isExposed()),
+                         c.nome);
         }
         QTRY_VERIFY2(caixa->hasFocus(), c.nome);
         falha = ContinuaDepois(caixa, c.tecla);

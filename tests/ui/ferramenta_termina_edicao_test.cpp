@@ -477,8 +477,10 @@ private slots:
         }
     }
 
-    // The calendar, the same road: it opens on the month typed; a period refused opens nothing.
-    void CalendarioAbreNoMesDigitado() {
+    // The calendar is not that road: it is the period box's own picker, not a command that reads
+    // the box. It opens on the month marked, without the box's check; answered without a date, the
+    // box keeps what was typed, which is checked as the box is left (a period refused then).
+    void CalendarioNaoConfereACaixa() {
         area.reset();
         demo->mensagens.Limpa();
         const std::string ano = std::to_string(demo->Ano());
@@ -500,20 +502,24 @@ private slots:
             d->reject();
         });
         vigia.start();
-        teste::DigitaEmFoco(janela.CaixaPeriodo(), QString::fromStdString("04/" + ano));
-        QTest::mouseClick(janela.BotaoCalendario(), Qt::LeftButton);
-        QCOMPARE(aberturas, 1);
-        QCOMPARE(S().IndiceSelecao, DataSerial("01/04/" + ano));
-
-        janela.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
-        QTRY_VERIFY(janela.CaixaPeriodo()->hasFocus());
-        teste::DigitaEmFoco(janela.CaixaPeriodo(), QString::fromStdString("13/" + ano));
-        QTest::mouseClick(janela.BotaoCalendario(), Qt::LeftButton);
-        QApplication::processEvents();
-        QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{215});
-        QCOMPARE(aberturas, 1);
-        QVERIFY(!janela.BotaoCalendario()->isChecked());
+        for (const char* mes : {"04/", "13/"}) {
+            janela.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+            teste::DigitaEmFoco(janela.CaixaPeriodo(), QString::fromStdString(mes + ano));
+            const int antes = aberturas;
+            QTest::mouseClick(janela.BotaoCalendario(), Qt::LeftButton);
+            QTRY_COMPARE(aberturas, antes + 1);
+            QCOMPARE(S().IndiceSelecao, DataSerial("01/01/" + ano));
+            QVERIFY(demo->mensagens.Numeros().empty());
+            QVERIFY(!janela.BotaoCalendario()->isChecked());
+            QTRY_VERIFY(janela.CaixaPeriodo()->hasFocus());
+            QCOMPARE(janela.CaixaPeriodo()->text(), QString::fromStdString(mes + ano));
+            QCOMPARE(janela.Regras().MesAtual(), 1);
+        }
+        // left, the period typed is checked
+        janela.GradeMeses()->SetFocus();
+        QTRY_COMPARE(demo->mensagens.Numeros(), std::vector<int>{215});
+        QCOMPARE(janela.CaixaPeriodo()->text(), QString::fromStdString("01/" + ano));
     }
 };
 

@@ -7,7 +7,6 @@
 #include "platform/ui/TeclasDaJanela.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
-#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectData.h"
 #include "shell/ui/frmProcurar.h"
 #include "support/JanelaTeste.h"
@@ -133,7 +132,7 @@ private slots:
         QApplication::processEvents();  // entering it selected its (empty) text
         QTest::keyClicks(c, QStringLiteral("D"));
         bool mostrou = false;
-        JanelaSeletor::DefineCalculadora([&mostrou](QWidget* dono) {
+        ui::DefineCalculadora([&mostrou](QWidget* dono) {
             QDialog calculadora(dono);
             calculadora.setModal(true);
             QTimer::singleShot(0, &calculadora, [&] {
@@ -143,7 +142,7 @@ private slots:
             calculadora.exec();
         });
         QTest::keyClick(c, Qt::Key_F10);
-        JanelaSeletor::DefineCalculadora({});
+        ui::DefineCalculadora({});
         QVERIFY(mostrou);
         // the window system gives the activation back to the window (the offscreen one does not)
         janela_->activateWindow();

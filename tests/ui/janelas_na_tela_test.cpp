@@ -61,14 +61,38 @@ namespace {
 
 using Cria = teste::CriaJanela;
 
-// The frame of a top-level window: the one the window manager drew, or, where none is drawn (no
-// window manager), a caption and borders as a window manager draws them.
+// Whether a window manager frames the windows: the run on the X server under openbox
+// (e2e.janelas_na_tela); offscreen none does.
+bool ComGerenciador() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Whether the window gets a frame of the window manager's (a caption and borders).
+bool Emoldurada(const QWidget* w) {
+    return !(w->windowFlags() & Qt::FramelessWindowHint) && w->windowType() != Qt::Popup &&
+           w->windowType() != Qt::ToolTip && w->windowType() != Qt::SplashScreen;
+}
+
+// The frame the window manager draws around a window of the program: the main window's, once it
+// has it (a dialog gets the same caption and borders). Offscreen, where none is drawn, a caption
+// and borders as a window manager draws them.
+QMargins& MargensDaMoldura() {
+    static QMargins m(4, 28, 4, 4);
+    return m;
+}
+
+// Waits a while for the frame the window manager draws around `w` (a loaded machine draws it
+// late); a window that closes itself as it shows gets none.
+void EsperaMoldura(const QWidget* w) {
+    if (!Emoldurada(w)) return;
+    (void)QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry() || !w->isVisible(); },
+                          ComGerenciador() ? 10000 : 1000);
+}
+
+// The frame of a top-level window: the one drawn, or, where Qt has not learnt it (the window
+// manager's word of it late, or none drawn offscreen), the window manager's frame around it.
 QRect Moldura(const QWidget* w) {
     const QRect moldura = w->frameGeometry();
-    if (moldura != w->geometry() || (w->windowFlags() & Qt::FramelessWindowHint) ||
-        w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
-        return moldura;
-    return w->geometry().marginsAdded(QMargins(4, 28, 4, 4));
+    if (moldura != w->geometry() || !Emoldurada(w)) return moldura;
+    return w->geometry().marginsAdded(MargensDaMoldura());
 }
 
 // The screen of `largura` x 768; null when there is none.
@@ -95,6 +119,13 @@ private slots:
         principal_ = std::make_unique<MDISistema>(S());
         principal_->MostraJanela();
         QVERIFY(QTest::qWaitForWindowExposed(principal_.get()));
+        if (ComGerenciador()) {
+            // the frame the window manager draws, from the main window's, however late it comes
+            QVERIFY2(QTest::qWaitFor([this] { return principal_->frameGeometry() != principal_->geometry(); }, 60000),
+                     "a janela principal sem a moldura do gerenciador de janelas");
+            const QRect f = principal_->frameGeometry(), g = principal_->geometry();
+            MargensDaMoldura() = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        }
         const QRect tela = principal_->screen()->availableGeometry();
         QVERIFY2(tela.width() <= 1366 && tela.height() <= 768,
                  qPrintable(QStringLiteral("tela de %1 x %2").arg(tela.width()).arg(tela.height())));
@@ -164,9 +195,8 @@ private slots:
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        // the window manager draws the frame once the window is up; offscreen there is none, and
-        // the wait ends by its time
-        (void)QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 1000);
+        // the window manager draws the frame once the window is up
+        EsperaMoldura(w.get());
         const QRect tela = w->screen()->availableGeometry();
         // and on a loaded machine it may move the framed window into the screen a moment later: a
         // window it cannot fit stays out however long it is given
@@ -204,7 +234,8 @@ private slots:
 
     // A way's text on a book closed every month names every closing to undo and every entry to
     // type again: some thousands of characters. Shown by the program's message service on a screen
-    // of 1366 x 768 and on one of 1024 x 768, the box's whole frame lies on the screen it is on,
+    // of 1366 x 768 and on one of 1024 x 768, again and again, the box's whole frame lies on the
+    // screen it is on each time,
     // every button inside the box, and the text scrolls inside it to its end; Enter answers it.
     void CaixaDeTextoLongoNaTela_data() {
         QTest::addColumn<int>("numero");
@@ -238,54 +269,57 @@ private slots:
         dono.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dono));
         ServicoMensagensQt caixas(&dono);
-        QString falha = QStringLiteral("a caixa não apareceu");
-        bool olhou = false;
-        QTimer olha;
-        olha.setInterval(20);
-        connect(&olha, &QTimer::timeout, this, [&] {
-            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caixa || olhou) return;
-            olhou = true;
-            (void)QTest::qWaitForWindowExposed(caixa);
-            (void)QTest::qWaitFor([&] { return caixa->frameGeometry() != caixa->geometry(); }, 1000);  // as above
-            const QRect livre = tela->availableGeometry();
-            (void)QTest::qWaitFor([&] { return livre.contains(Moldura(caixa)); }, 5000);
-            QApplication::processEvents();
-            falha.clear();
-            const QRect moldura = Moldura(caixa);
-            if (caixa->screen() != tela) falha += QStringLiteral("; a caixa não está na tela da janela");
-            if (!livre.contains(moldura))
-                falha += QStringLiteral("; moldura (%1, %2) %3 x %4 fora da tela %5 x %6")
-                             .arg(moldura.x())
-                             .arg(moldura.y())
-                             .arg(moldura.width())
-                             .arg(moldura.height())
-                             .arg(livre.width())
-                             .arg(livre.height());
-            for (QAbstractButton* b : caixa->buttons())
-                if (!caixa->rect().contains(QRect(b->mapTo(caixa, QPoint(0, 0)), b->size())) || !b->isVisible())
-                    falha += QStringLiteral("; o botão \"%1\" fora da caixa").arg(b->text());
-            // the whole text is in the box, and its end is reached by scrolling inside it
-            QLabel* rotulo = nullptr;
-            for (QLabel* l : caixa->findChildren<QLabel*>())
-                if (l->text() == texto) rotulo = l;
-            auto* area = caixa->findChild<QScrollArea*>();
-            if (!rotulo) falha += QStringLiteral("; o texto não está na caixa");
-            else if (!area || !area->isAncestorOf(rotulo)) falha += QStringLiteral("; o texto não rola");
-            else {
-                QScrollBar* barra = area->verticalScrollBar();
-                barra->setValue(barra->maximum());
+        // shown again and again: the window manager frames it at its own moment each time
+        for (int vez = 1; vez <= 6; ++vez) {
+            QString falha = QStringLiteral("a caixa não apareceu");
+            bool olhou = false;
+            QTimer olha;
+            olha.setInterval(20);
+            connect(&olha, &QTimer::timeout, this, [&] {
+                auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!caixa || olhou) return;
+                olhou = true;
+                (void)QTest::qWaitForWindowExposed(caixa);
+                EsperaMoldura(caixa);
+                const QRect livre = tela->availableGeometry();
+                (void)QTest::qWaitFor([&] { return livre.contains(Moldura(caixa)); }, 5000);
                 QApplication::processEvents();
-                const QRect fim(rotulo->mapTo(area->viewport(), QPoint(0, rotulo->height() - 1)), QSize(1, 1));
-                if (barra->maximum() == 0 || !area->viewport()->rect().contains(fim))
-                    falha += QStringLiteral("; o fim do texto não se alcança");
-            }
-            QTest::keyClick(caixa, Qt::Key_Return);
-        });
-        olha.start();
-        const int resposta = caixas.MostraMensagem(numero, "as apurações de " + meses, caminho, registro);
-        QVERIFY2(falha.isEmpty(), qPrintable(falha));
-        QCOMPARE(resposta, RespostaOk);
+                falha.clear();
+                const QRect moldura = Moldura(caixa);
+                if (caixa->screen() != tela) falha += QStringLiteral("; a caixa não está na tela da janela");
+                if (!livre.contains(moldura))
+                    falha += QStringLiteral("; moldura (%1, %2) %3 x %4 fora da tela %5 x %6")
+                                 .arg(moldura.x())
+                                 .arg(moldura.y())
+                                 .arg(moldura.width())
+                                 .arg(moldura.height())
+                                 .arg(livre.width())
+                                 .arg(livre.height());
+                for (QAbstractButton* b : caixa->buttons())
+                    if (!caixa->rect().contains(QRect(b->mapTo(caixa, QPoint(0, 0)), b->size())) || !b->isVisible())
+                        falha += QStringLiteral("; o botão \"%1\" fora da caixa").arg(b->text());
+                // the whole text is in the box, and its end is reached by scrolling inside it
+                QLabel* rotulo = nullptr;
+                for (QLabel* l : caixa->findChildren<QLabel*>())
+                    if (l->text() == texto) rotulo = l;
+                auto* area = caixa->findChild<QScrollArea*>();
+                if (!rotulo) falha += QStringLiteral("; o texto não está na caixa");
+                else if (!area || !area->isAncestorOf(rotulo)) falha += QStringLiteral("; o texto não rola");
+                else {
+                    QScrollBar* barra = area->verticalScrollBar();
+                    barra->setValue(barra->maximum());
+                    QApplication::processEvents();
+                    const QRect fim(rotulo->mapTo(area->viewport(), QPoint(0, rotulo->height() - 1)), QSize(1, 1));
+                    if (barra->maximum() == 0 || !area->viewport()->rect().contains(fim))
+                        falha += QStringLiteral("; o fim do texto não se alcança");
+                }
+                QTest::keyClick(caixa, Qt::Key_Return);
+            });
+            olha.start();
+            const int resposta = caixas.MostraMensagem(numero, "as apurações de " + meses, caminho, registro);
+            QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("vez %1: %2").arg(vez).arg(falha)));
+            QCOMPARE(resposta, RespostaOk);
+        }
     }
 
     // The cover of batch 995: its five labels ("Partida" ... "Descritivo") whole in their column as

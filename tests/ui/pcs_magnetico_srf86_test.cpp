@@ -5,7 +5,6 @@
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/In86.h"
-#include "shell/ui/JanelaSeletor.h"
 #include "taxfiles/ui/pcsMagnetico_SRF86.h"
 
 #include <QCheckBox>
@@ -72,9 +71,9 @@ private slots:
 
         // F10 shows the program's calculator over the window.
         QWidget* calculadoraSobre = nullptr;
-        JanelaSeletor::DefineCalculadora([&calculadoraSobre](QWidget* w) { calculadoraSobre = w; });
+        ui::DefineCalculadora([&calculadoraSobre](QWidget* w) { calculadoraSobre = w; });
         QTest::keyClick(&j, Qt::Key_F10);
-        JanelaSeletor::DefineCalculadora(nullptr);
+        ui::DefineCalculadora(nullptr);
         QCOMPARE(calculadoraSobre, static_cast<QWidget*>(&j));
 
         // Alt+F closes the window.

@@ -121,42 +121,62 @@ private slots:
         QCOMPARE(d_->Campo(CampoDataFinal)->text().toStdString(), S().NomesMeses[12]);
     }
 
-    // F3 in a date being typed: its check runs, the date picker closed by Esc or by its close gives
-    // the date back as it was typed, the caret where it was and nothing selected, so that a digit
-    // typed next goes in there.
+    // F3 in a date being typed opens the date picker without the field's check (it is the field's
+    // own picker, no leave of it): closed by Esc or by its close, the date comes back as it was
+    // typed, the caret where it was and nothing selected, so that the digits typed next go in there
+    // (a year half typed is not completed under them, nor are they dropped by the field's length).
     void DataDevolvidaPeloSeletorComoEstava() {
         ledra::InstalaVoltaDoTeclado();  // the keys back to the window a box closes over, as in the program
-        for (const bool esc : {true, false}) {
-            Abre(111);
-            QLineEdit* e = d_->Campo(CampoDataInicial);
-            e->setFocus();
-            QTRY_VERIFY(e->hasFocus());
-            e->selectAll();
-            QTest::keyClicks(e, QStringLiteral("01/02/2025"));
-            QTest::keyClick(e, Qt::Key_Home);
-            for (int k = 0; k < 3; ++k) QTest::keyClick(e, Qt::Key_Right);
-            bool abriu = false;
-            auto* t = new QTimer;
-            t->setInterval(10);
-            QObject::connect(t, &QTimer::timeout, [t, this, esc, &abriu] {
-                QWidget* m = QApplication::activeModalWidget();
-                if (!m || m == d_.get()) return;
-                t->stop();
-                t->deleteLater();
-                abriu = true;
-                (void)QTest::qWaitForWindowActive(m);
-                if (!esc) return void(m->close());
-                QWidget* f = QApplication::focusWidget();
-                QTest::keyClick(f && f->window() == m ? f : m, Qt::Key_Escape);
-            });
-            t->start();
-            QTest::keyClick(e, Qt::Key_F3);
-            QTRY_VERIFY(abriu);
-            QTRY_VERIFY(e->hasFocus());
-            QCOMPARE(e->text(), QStringLiteral("01/02/2025"));
-            QVERIFY2(!e->hasSelectedText(), esc ? "Esc" : "fechado");
-            QCOMPARE(e->cursorPosition(), 3);
-        }
+        const struct {
+            QString digitado;
+            int direitas;  // from the start; -1: the caret left at the end
+            QString depois, esperado;
+        } casos[] = {
+            {QStringLiteral("01/02/2025"), 3, {}, QStringLiteral("01/02/2025")},
+            {QStringLiteral("01/01/20"), -1, QStringLiteral("25"), QStringLiteral("01/01/2025")},
+        };
+        for (const auto& c : casos)
+            for (const bool esc : {true, false}) {
+                Abre(111);
+                QLineEdit* e = d_->Campo(CampoDataInicial);
+                e->setFocus();
+                QTRY_VERIFY(e->hasFocus());
+                e->selectAll();
+                QTest::keyClicks(e, c.digitado);
+                if (c.direitas >= 0) {
+                    QTest::keyClick(e, Qt::Key_Home);
+                    for (int k = 0; k < c.direitas; ++k) QTest::keyClick(e, Qt::Key_Right);
+                }
+                const int cursor = e->cursorPosition();
+                bool abriu = false;
+                auto* t = new QTimer;
+                t->setInterval(10);
+                QObject::connect(t, &QTimer::timeout, [t, this, esc, &abriu] {
+                    QWidget* m = QApplication::activeModalWidget();
+                    if (!m || m == d_.get()) return;
+                    t->stop();
+                    t->deleteLater();
+                    abriu = true;
+                    (void)QTest::qWaitForWindowActive(m);
+                    if (!esc) return void(m->close());
+                    QWidget* f = QApplication::focusWidget();
+                    QTest::keyClick(f && f->window() == m ? f : m, Qt::Key_Escape);
+                });
+                t->start();
+                QTest::keyClick(e, Qt::Key_F3);
+                QTRY_VERIFY(abriu);
+                QTRY_VERIFY(e->hasFocus());
+                QApplication::processEvents();
+                QCOMPARE(e->text(), c.digitado);
+                QVERIFY2(!e->hasSelectedText(), esc ? "Esc" : "fechado");
+                QCOMPARE(e->cursorPosition(), cursor);
+                QTest::keyClicks(e, c.depois);
+                QCOMPARE(e->text(), c.esperado);
+                // the check runs as the field is left
+                QTest::keyClick(e, Qt::Key_Tab);
+                QCOMPARE(d_->Campo(CampoDataInicial)->text(), c.esperado);
+                QVERIFY(demo_->mensagens.Numeros().empty());
+            }
     }
 
     // The journal's dates of another year pass the field's own check and are refused by the run's

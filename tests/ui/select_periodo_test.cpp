@@ -5,6 +5,7 @@
 #include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/ui/VoltaDoTeclado.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/FigurasFerramentas.h"
 #include "shell/ui/SelectData.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <vector>
 
 namespace campos = ledra::db::campos;
 
@@ -166,6 +169,73 @@ private slots:
         QCOMPARE(S().ParametroForm, 365);
         QTest::mouseClick(janela_->BotaoSelecionar(), Qt::LeftButton);
         QCOMPARE(S().RetornoSelecao, "04/" + Ano() + "-001");
+    }
+
+    // The calendar is the period box's own picker, not a leave of the box: opened from the box
+    // being typed in (F3, its button) and answered without a date (Esc, its close), the box comes
+    // back as it was, its text, caret and selection, and the keys typed next go on from there;
+    // what was typed is checked as "Selecionar" takes it.
+    void CaixaDevolvidaPeloCalendarioComoEstava() {
+        InstalaVoltaDoTeclado();  // the keys back to the window a box closes over, as in the program
+        const QString ano = QString::fromStdString(Ano());
+        const struct {
+            const char* nome;
+            QString digitado;
+            std::vector<QKeyCombination> movimentos;
+            bool botao, esc;
+            QString depois, esperado;
+        } casos[] = {
+            {"ano pela metade, F3, Esc", "01/" + ano.left(2), {}, false, true, ano.mid(2), "01/" + ano},
+            {"cursor no início, botão, fechado", "1/" + ano, {Qt::Key_Home}, true, false, "1", "11/" + ano},
+            {"mês selecionado, F3, fechado", "02/" + ano,
+             {Qt::Key_Home, Qt::SHIFT | Qt::Key_Right, Qt::SHIFT | Qt::Key_Right}, false, false, "11", "11/" + ano},
+        };
+        for (const auto& c : casos) {
+            Abre();
+            QLineEdit* caixa = janela_->CaixaPeriodo();
+            caixa->setFocus();
+            QTRY_VERIFY2(caixa->hasFocus(), c.nome);
+            QApplication::processEvents();  // entering it selected its text
+            caixa->selectAll();
+            QTest::keyClicks(caixa, c.digitado);
+            for (const QKeyCombination k : c.movimentos) QTest::keyClick(caixa, k.key(), k.keyboardModifiers());
+            const int cursor = caixa->cursorPosition();
+            const QString selecionado = caixa->selectedText();
+            bool abriu = false;
+            long abertoEm = 0;
+            QTimer vigia;
+            vigia.setInterval(10);
+            connect(&vigia, &QTimer::timeout, this, [&] {
+                auto* cal = qobject_cast<SelectData*>(QApplication::activeModalWidget());
+                if (!cal) return;
+                vigia.stop();
+                abriu = true;
+                abertoEm = cal->Calendario().Data();
+                (void)QTest::qWaitForWindowActive(cal);
+                if (!c.esc) return void(cal->close());
+                QWidget* f = QApplication::focusWidget();
+                QTest::keyClick(f && f->window() == cal ? f : cal, Qt::Key_Escape);
+            });
+            vigia.start();
+            if (c.botao) QTest::mouseClick(janela_->BotaoCalendario(), Qt::LeftButton);
+            else QTest::keyClick(caixa, Qt::Key_F3);
+            QTRY_VERIFY2(abriu && !qobject_cast<SelectData*>(QApplication::activeModalWidget()), c.nome);
+            QTRY_VERIFY2(caixa->hasFocus(), c.nome);
+            QApplication::processEvents();
+            QVERIFY2(caixa->text() == c.digitado, qPrintable(QStringLiteral("%1: \"%2\"").arg(c.nome, caixa->text())));
+            QVERIFY2(caixa->selectedText() == selecionado && caixa->cursorPosition() == cursor,
+                     qPrintable(QStringLiteral("%1: selecionado \"%2\", cursor %3")
+                                    .arg(c.nome, caixa->selectedText())
+                                    .arg(caixa->cursorPosition())));
+            QVERIFY2(!janela_->BotaoCalendario()->isChecked(), c.nome);
+            QTest::keyClicks(caixa, c.depois);
+            QVERIFY2(caixa->text() == c.esperado, qPrintable(QStringLiteral("%1: \"%2\"").arg(c.nome, caixa->text())));
+            QTest::keyClick(caixa, Qt::Key_Return);
+            QCOMPARE(S().RetornoSelecao, c.esperado.toStdString() + "-001");
+            QVERIFY(demo_->mensagens.Numeros().empty());
+            // it opened on the month marked, not on the one being typed
+            QCOMPARE(abertoEm, DataSerial("01/03/" + Ano()));
+        }
     }
 
     void SoMesTravaOsAnosEACaixaDeFecharDevolveVazio() {

@@ -17,9 +17,9 @@
 #include "data/ApoioRotinas.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroCcu.h"
-#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -291,7 +291,7 @@ void LanCentro::closeEvent(QCloseEvent* e) {
 
 void LanCentro::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F10 && !(e->modifiers() & Qt::ShiftModifier)) {
-        JanelaSeletor::MostraCalculadora(this);
+        ui::MostraCalculadora(this);
         e->accept();
         return;
     }

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
-#include "shell/ui/JanelaSeletor.h"
+#include "platform/ui/TeclasDaJanela.h"
 
 namespace ledra::ui {
 
@@ -185,7 +185,7 @@ void LanOpcionais::Confirma() {
 
 void LanOpcionais::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F10 && !(e->modifiers() & Qt::ShiftModifier)) {
-        JanelaSeletor::MostraCalculadora(this);
+        ui::MostraCalculadora(this);
         e->accept();
         return;
     }

@@ -19,6 +19,12 @@ bool FocoSoEmprestado(const QWidget* dono, const QWidget* antigo, const QWidget*
     if (!novo) return false;
     if (qobject_cast<const QMenuBar*>(novo) || qobject_cast<const QMenu*>(novo)) return true;
     if (FocoEmprestadoAFerramenta(antigo, novo)) return true;
+    // A modal window of the program over the edit's own (a picker, a box) takes the focus as it
+    // opens and hands it back as it closes; on a loaded machine it may be closed (Esc typed at
+    // once) before the window system's word of its activation comes, and the focus then still
+    // reaches it, or a window of it no longer shown: that is no leave of the edit either.
+    if (const QWidget* para = novo->window(); para != dono->window() && (para->isModal() || !para->isVisible()))
+        return true;
     const QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == dono->window()) return false;  // the edit's own dialog: another of its controls
     return novo->window() == modal;

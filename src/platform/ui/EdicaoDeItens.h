@@ -49,7 +49,8 @@ namespace ledra::ui {
 
 // Whether the focus that went from `antigo` (the edit's editor, or a widget that had it lent) to
 // `novo` leaves the edit of `dono` (the grid or the list) open: the menu bar or a menu took it, a
-// tool of the program, or a modal window of the program over `dono`'s window. False for `novo`
+// tool of the program, or a modal window of the program over `dono`'s window (also as it opens
+// or closes, and a window of it no longer shown). False for `novo`
 // null (nowhere, as on going to another program): where the focus lands next decides.
 bool FocoSoEmprestado(const QWidget* dono, const QWidget* antigo, const QWidget* novo);
 

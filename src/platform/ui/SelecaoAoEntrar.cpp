@@ -202,6 +202,27 @@ void SelecionaTexto(QWidget* caixa) {
     else if (auto* n = qobject_cast<QAbstractSpinBox*>(caixa)) n->selectAll();
 }
 
+CaixaComoEstava::CaixaComoEstava(QLineEdit* caixa)
+    : caixa_(caixa),
+      texto_(caixa->text()),
+      cursor_(caixa->cursorPosition()),
+      inicio_(caixa->selectionStart()),
+      tamanho_(caixa->selectionLength()),
+      foco_(caixa->hasFocus()) {}
+
+void CaixaComoEstava::Devolve() const {
+    if (!caixa_) return;
+    if (caixa_->text() != texto_) caixa_->setText(texto_);
+    if (inicio_ >= 0 && tamanho_ > 0) {
+        // the caret at the end it was on, so that Shift and an arrow go on from there
+        if (cursor_ == inicio_) caixa_->setSelection(inicio_ + tamanho_, -tamanho_);
+        else caixa_->setSelection(inicio_, tamanho_);
+    } else {
+        caixa_->deselect();
+        caixa_->setCursorPosition(cursor_);
+    }
+}
+
 namespace {
 
 // Kept by a line edit checked as it is left: whether text was typed since it was last left or

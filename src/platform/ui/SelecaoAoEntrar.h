@@ -15,12 +15,13 @@
 // keeps no selection of its own on the focus's arrival, and checks a box as it is left only when
 // `CaixaDeixada` says so.
 #include <QEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 
-class QLineEdit;
 
 namespace ledra {
 class Sessao;
@@ -120,6 +121,29 @@ void AoDeixar(QLineEdit* caixa, std::function<void()> confere);
 // or `VoltaACaixaRecusada` called, or an item's editor kept open. The command then does not start,
 // and the refused box has the focus back with its text selected.
 bool RecusaAoDeixar(Sessao& sessao, QWidget* comando);
+
+// ------------------------------------------------------------------ a box's own picker
+//
+// A box's own picker (F3 in the box, or a click on its picker button, which takes no focus) is
+// neither a leave of the box nor a command that reads it: it opens without the box's check, and
+// its answer is no entry by the person. Answered without a pick, the box comes back as it was,
+// its text, caret and selection, what was typed still to be checked as the box is left or before
+// a run; a pick enters the box as the window's rule for that picker says.
+class CaixaComoEstava {
+public:
+    // Notes `caixa` as the picker opens.
+    explicit CaixaComoEstava(QLineEdit* caixa);
+    // Gives the box back as it was noted: the picker was answered without a pick.
+    void Devolve() const;
+    // Whether the box had the focus as the picker opened.
+    bool TinhaOFoco() const { return foco_; }
+
+private:
+    QPointer<QLineEdit> caixa_;
+    QString texto_;
+    int cursor_ = 0, inicio_ = -1, tamanho_ = 0;
+    bool foco_ = false;
+};
 
 // ------------------------------------------------------------------ a window coming back
 //

@@ -4,6 +4,7 @@
 #include "platform/ui/LugarNaTela.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -27,21 +29,36 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // back through closed months name every closing and entry) scrolls inside the box, the buttons
 // always in sight. The box sizes itself from its text as it shows and whenever its layout asks;
 // each time the size is checked against the screen's free area and cut down to it.
+//
+// Until the window manager has framed the box, its frame is a guess (`MolduraProvavel`); the window
+// manager frames it a moment after it shows, on a loaded machine well after, and may move it as it
+// does. So the box is placed again once its frame is drawn, and whenever it is moved while shown:
+// its whole frame on the screen every time.
 class CaixaMensagemQt : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit CaixaMensagemQt(QWidget* pai) : QMessageBox(pai) {
+        moldura_.setInterval(25);
+        connect(&moldura_, &QTimer::timeout, this, [this] {
+            if (!isVisible() || desdeAMostra_.hasExpired(kEsperaMoldura)) return moldura_.stop();
+            if (frameGeometry() == geometry()) return;  // not framed yet
+            moldura_.stop();
+            CabeNaTela();
+        });
+    }
 
 protected:
     bool event(QEvent* e) override {
         // once cut down, the box keeps the size worked out here: the message box's own sizing
         // knows nothing of the scroll area
         const bool r = (cortada_ && e->type() == QEvent::LayoutRequest) ? QDialog::event(e) : QMessageBox::event(e);
-        if (e->type() == QEvent::LayoutRequest) CabeNaTela();
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Move) CabeNaTela();
         return r;
     }
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         CabeNaTela();
+        desdeAMostra_.start();
+        moldura_.start();
     }
 
 private:
@@ -91,6 +108,11 @@ private:
         inteira_.setHeight(height() - alturaRotulo + rotulo->heightForWidth(std::max(1, larguraRotulo)));
     }
 
+    // How long after the box shows its frame is looked for: past it the window manager draws
+    // none (or there is none), and the guess stands.
+    static constexpr qint64 kEsperaMoldura = 30000;
+    QTimer moldura_;
+    QElapsedTimer desdeAMostra_;
     QScrollArea* area_ = nullptr;
     bool cortada_ = false;  // sized here from now on
     QSize inteira_;         // the box's size with the whole text in sight

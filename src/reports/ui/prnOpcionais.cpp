@@ -1,6 +1,7 @@
 #include "reports/ui/prnOpcionais.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -403,28 +404,39 @@ void prnOpcionais::FocaRecusado() {
 }
 
 void prnOpcionais::Picker(int indice) {
+    // A field's own picker is no leave of the field: it opens without the field's check, on what
+    // the field shows. Answered without a pick, the field comes back as it was, what was typed
+    // checked as it is left or before "Executar"; a pick fills the fields it names.
     DialogoOpcionais& d = *estado_;
+    QLineEdit* campo = indice > 0 && indice < static_cast<int>(campos_.size()) ? campos_[static_cast<size_t>(indice)] : nullptr;
+    std::optional<CaixaComoEstava> comoEstava;
+    if (campo) comoEstava.emplace(campo);
+    const auto semEscolha = [&] {
+        if (comoEstava) comoEstava->Devolve();
+    };
     int foco = indice;
     switch (indice) {
         case CampoLista:
         case CampoArquivo:
         case CampoListaSelecao: {
-            const std::string r = EscolheArquivoModelo(s_, true, d.Campos[static_cast<size_t>(indice)], "Txt");
-            if (!r.empty()) d.Campos[static_cast<size_t>(indice)] = r;
+            const std::string r = EscolheArquivoModelo(s_, true, campo ? S(campo->text()) : d.Campos[static_cast<size_t>(indice)], "Txt");
+            if (r.empty()) return semEscolha();
+            d.Campos[static_cast<size_t>(indice)] = r;
             break;
         }
         case CampoContaInicial:
         case CampoContaFinal:
         case CampoResultado:
-            if (EscolheConta(s_, true, true, false, true, false, true))
-                foco = d.RespostaContas(indice, s_.RetornoSelecao, s_.ItensSelecionados);
+            if (!EscolheConta(s_, true, true, false, true, false, true)) return semEscolha();
+            foco = d.RespostaContas(indice, s_.RetornoSelecao, s_.ItensSelecionados);
             break;
         case CampoDataInicial:
         case CampoDataFinal:
         case CampoAcumulado: {
-            s_.IndiceSelecao = d.SerialInicialData(indice);
+            s_.IndiceSelecao = d.SerialInicialData(campo ? S(campo->text()) : d.Campos[static_cast<size_t>(indice)]);
             s_.ParametroForm = 365;
             const std::string r = MostraSelectData(s_, this);
+            if (r.empty()) return semEscolha();
             d.RespostaData(indice, r);
             if ((indice == CampoDataInicial || indice == CampoDataFinal) && r.size() == 20) foco = CampoDataFinal;
             break;
@@ -440,7 +452,8 @@ void prnOpcionais::Picker(int indice) {
             } else {
                 return;
             }
-            if (!s_.RetornoSelecao.empty()) foco = d.RespostaSelecao(indice, s_.ItensSelecionados);
+            if (s_.RetornoSelecao.empty()) return semEscolha();
+            foco = d.RespostaSelecao(indice, s_.ItensSelecionados);
             break;
         case 20:
             EscolheConta(s_, false, true, false, true, s_.ParametrosRelatorio.Relatorio == 115, true);
@@ -495,23 +508,7 @@ bool prnOpcionais::eventFilter(QObject* o, QEvent* e) {
         }
         if (k->key() == Qt::Key_F3 && semModificador) {
             if (indice == 1 || indice == 2 || indice == 3 || indice == 4 || indice == 5 || indice == 9) {
-                // The field's check runs first; the picker answered without a pick gives the field
-                // back as that check left it, the caret where it was when the text is as typed
-                // (put back before the picker too: the focus coming back to the field restores the
-                // caret it had as the picker took it).
-                QLineEdit* campo = campos_[static_cast<size_t>(indice)];
-                const QString digitado = campo->text();
-                const int cursor = campo->cursorPosition();
-                const auto comoDigitado = [&] {
-                    if (focusWidget() != campo || campo->text() != digitado) return;
-                    campo->deselect();
-                    campo->setCursorPosition(cursor);
-                };
-                if (SaiCampo(indice)) {
-                    comoDigitado();
-                    Picker(indice);
-                    comoDigitado();
-                }
+                Picker(indice);
                 return true;
             }
             if (o == optPlano_[2]) Picker(CampoLista);

@@ -13,10 +13,6 @@
 
 namespace ledra::ui {
 
-void JanelaSeletor::DefineCalculadora(Calculadora c) { ui::DefineCalculadora(std::move(c)); }
-
-void JanelaSeletor::MostraCalculadora(QWidget* janela) { ui::MostraCalculadora(janela); }
-
 JanelaSeletor::JanelaSeletor(QWidget* pai) : QDialog(pai) { setModal(true); }
 
 JanelaSeletor::~JanelaSeletor() {

@@ -31,15 +31,6 @@ class JanelaSeletor : public QDialog {
 public:
     // The find dialog over a picker's grid, shown modally (IndiceSelecao holds the window id).
     using Localizador = std::function<void(QWidget* janela, GradePlanilha& grade, Sessao& sessao)>;
-    // The calculator shown modally by F10.
-    using Calculadora = std::function<void(QWidget* janela)>;
-
-    // One calculator for the whole program: F10 shows this one over whatever window has the keys
-    // (the rule of the keys, platform/ui/TeclasDaJanela.h).
-    static void DefineCalculadora(Calculadora c);
-    // Shows the installed calculator over `janela`; nothing happens while none is installed.
-    static void MostraCalculadora(QWidget* janela);
-
     GradePlanilha* Grade() const { return grade_; }
 
     void done(int r) override;

@@ -14,6 +14,7 @@
 #include "reports/ui/JanelasLivros.h"
 #include "platform/Sessao.h"
 #include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/TeclasDaJanela.h"
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
 #include "registry/ui/CadastroCcu.h"
@@ -32,7 +33,6 @@
 #include "shell/ui/SelectCodigo.h"
 #include "shell/ui/SelectLote.h"
 #include "shell/ui/SeletoresSessao.h"
-#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/frmStatus.h"
 #include "taxfiles/ui/FrmAgrupaSped.h"
 #include "taxfiles/ui/FrmFCONT.h"
@@ -154,7 +154,7 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
         MarcaFerramentaPropria(janela);
         return janela;
     });
-    JanelaSeletor::DefineCalculadora(&MostraCalculadoraHP);
+    ui::DefineCalculadora(&MostraCalculadoraHP);
     // 182: the diagnosis, modal by the command; owned and without blocking after a conversion
     catalogo.RegistraModal("frmDiagnostico", [s](QWidget* dono) { MostraFrmDiagnostico(*s, dono); });
     catalogo.RegistraJanela("frmDiagnostico", [s](int, QWidget* pai) { return new frmDiagnostico(*s, pai); });

@@ -261,21 +261,24 @@ void SelectPeriodo::Cadeado() {
 }
 
 void SelectPeriodo::Calendario() {
-    // the calendar opens on the month typed in the period box (the box left first, as above); a
-    // period refused opens nothing
-    if (recusaAgora_ || RecusaAoDeixar(s_, calendario_)) {
+    // The calendar is the period box's own picker, not a command that reads the box: it opens on
+    // the month marked, without the box's check. Answered without a date, the box comes back as it
+    // was, what was typed checked as the box is left or before "Selecionar"; a date picked marks
+    // its month and year and the box shows it, its text selected when the box had the focus.
+    if (recusaAgora_) {  // the press that left the box had its period refused
         calendario_->setChecked(false);
         return;
     }
+    const CaixaComoEstava caixa(periodo_);
     s_.IndiceSelecao = sel_.SerialCalendario();
     // One date, whatever mode another window left for the date picker.
     const std::string data = MostraSelectDataUnica(s_, s_.IndiceSelecao, this);
     calendario_->setChecked(false);
-    if (!data.empty()) {
-        sel_.AplicaCalendario(data);
-        AtualizaCaixa();
-        textoAoEntrar_ = periodo_->text();
-    }
+    if (data.empty()) return caixa.Devolve();
+    sel_.AplicaCalendario(data);
+    AtualizaCaixa();
+    textoAoEntrar_ = periodo_->text();
+    if (caixa.TinhaOFoco()) periodo_->selectAll();
 }
 
 void SelectPeriodo::Seleciona() {

@@ -316,7 +316,7 @@ TEST_F(EmpresaTeste, EmptyOrForeignFileIsRefusedNotTakenForANewOne) {
             db::ApagaBanco(c.arquivo);
             if (estranha) {
                 db::Conexao outra(raiz.Base());
-                outra.AbreBanco(c.arquivo, false)->AbreTabela(db::DefTabela{0, "Outra", {{"A", db::TipoCampo::Long}}, {}});
+                outra.AbreBanco(c.arquivo, false)->AbreTabela(db::DefTabela{0, "Outra", {{"A", db::TipoCampo::Long}}, {}, "as linhas de outra tabela"});
             } else {
                 teste::RaizTemporaria::GravaBytes(c.arquivo, "");
             }

@@ -19,72 +19,12 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "support/DiscoRecusado.h"
 
 namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
-
-// A disk under the engine that, when told to, refuses what the real one refuses: every write to the
-// file named `alvo` (and its rollback journal) answers a full disk or an input/output failure,
-// as the system's own layer answers ENOSPC and EIO (every read too, when told); and the file opened while `somenteLeitura` is
-// set opens for reading only, as a file without write permission does.
-namespace disco {
-int falha = SQLITE_OK;
-bool somenteLeitura = false;
-bool falhaLeitura = false;  // every read of the file answers an input/output failure
-std::string alvo = "L_0_2024.Mdb";  // the year's journal; the management file holds the standard entries
-sqlite3_vfs* base = nullptr;
-struct Arquivo {
-    sqlite3_file pai;
-    bool alvo;
-    sqlite3_file* real;
-};
-sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f)->real; }
-int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
-int Le(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    if (falhaLeitura && reinterpret_cast<Arquivo*>(f)->alvo) return SQLITE_IOERR_READ;
-    return R(f)->pMethods->xRead(R(f), b, n, o);
-}
-int Grava(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    if (falha != SQLITE_OK && reinterpret_cast<Arquivo*>(f)->alvo) return falha;
-    return R(f)->pMethods->xWrite(R(f), b, n, o);
-}
-int Trunca(sqlite3_file* f, sqlite3_int64 n) { return R(f)->pMethods->xTruncate(R(f), n); }
-int Sincroniza(sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); }
-int Tamanho(sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); }
-int Trava(sqlite3_file* f, int n) { return R(f)->pMethods->xLock(R(f), n); }
-int Destrava(sqlite3_file* f, int n) { return R(f)->pMethods->xUnlock(R(f), n); }
-int Reservado(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
-int Controle(sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); }
-int Setor(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
-int Caracteristicas(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
-const sqlite3_io_methods metodos = {1,       Fecha,    Le,        Grava,    Trunca, Sincroniza, Tamanho,
-                                    Trava,   Destrava, Reservado, Controle, Setor,  Caracteristicas,
-                                    nullptr, nullptr,  nullptr,   nullptr,  nullptr, nullptr};
-int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida) {
-    Arquivo* a = reinterpret_cast<Arquivo*>(f);
-    a->real = reinterpret_cast<sqlite3_file*>(a + 1);
-    a->alvo = nome && std::strstr(nome, alvo.c_str());
-    if (a->alvo && somenteLeitura && (flags & SQLITE_OPEN_MAIN_DB))
-        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
-    const int rc = base->xOpen(base, nome, a->real, flags, saida);
-    a->pai.pMethods = a->real->pMethods ? &metodos : nullptr;
-    return rc;
-}
-sqlite3_vfs vfs;
-// Made the engine's default disk once, before the fixture opens the company.
-void Instala() {
-    if (base) return;
-    base = sqlite3_vfs_find(nullptr);
-    vfs = *base;
-    vfs.iVersion = 1;
-    vfs.zName = "ledra-disco-recusado";
-    vfs.szOsFile = static_cast<int>(sizeof(Arquivo)) + base->szOsFile;
-    vfs.xOpen = Abre;
-    sqlite3_vfs_register(&vfs, 1);
-}
-}  // namespace disco
 
 class CardDisco : public FichaTeste {
 protected:

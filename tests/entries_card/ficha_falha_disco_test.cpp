@@ -64,16 +64,20 @@ TEST_F(CardDisco, ASaveTheDiskRefusesSaysWhyAndStoresOnceWhenConfirmedAgain) {
         bool somenteLeitura;   // the file opened for reading only
         int numero;            // the failure as reported
         const char* motivo;    // what the person reads of its cause and what to do
+        const char* motor;     // the engine's own words after it
     };
     const Caso casos[] = {
         {"disco cheio", SQLITE_FULL, false, db::ERRO_DISCO_CHEIO,
-         "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo"},
+         "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo",
+         " (database or disk is full)"},
         {"sem permissão de gravar", SQLITE_OK, true, db::ERRO_SOMENTE_LEITURA,
          "o arquivo da empresa não pode ser gravado: veja as permissões do arquivo e da sua pasta (quem usa o "
-         "sistema precisa poder gravar nos dois) e confirme de novo"},
+         "sistema precisa poder gravar nos dois) e confirme de novo",
+         ""},
         {"falha do disco", SQLITE_IOERR_WRITE, false, db::ERRO_DISCO,
          "o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta da "
-         "empresa fica em outro computador) e confirme de novo"},
+         "empresa fica em outro computador) e confirme de novo",
+         " (disk I/O error)"},
     };
     double valor = 40;
     for (const Caso& c : casos) {
@@ -102,11 +106,12 @@ TEST_F(CardDisco, ASaveTheDiskRefusesSaysWhyAndStoresOnceWhenConfirmedAgain) {
         // What the person read: the failure with its cause, then the card's own word.
         ASSERT_EQ(mensagens.chamadas.size(), 2u);
         const std::string caixa = mensagens.chamadas[0].texto;
-        EXPECT_EQ(caixa.rfind("Erro " + std::to_string(c.numero) + ": ", 0), 0u) << caixa;
-        EXPECT_NE(caixa.find(c.motivo), std::string::npos) << caixa;
-        // what failed, before the cause
-        EXPECT_NE(caixa.find("gravar"), std::string::npos) << caixa;
-        EXPECT_LT(caixa.find("gravar"), caixa.find(c.motivo)) << caixa;
+        // what failed (what was being saved; the file, when the file itself refuses writing), then the
+        // cause and what to do
+        const std::string oQue = c.somenteLeitura ? "Não foi possível gravar no arquivo " +
+                                                        (raiz.Dados() / "Fonte007" / "L_0_2024.Mdb").string()
+                                                  : std::string("Não foi possível gravar os lançamentos");
+        EXPECT_EQ(caixa, "Erro " + std::to_string(c.numero) + ": " + oQue + ": " + c.motivo + c.motor);
         EXPECT_EQ(mensagens.chamadas[1].numero, MsgFichaGravacaoFalhou);
         EXPECT_NE(Log().find(texto::ParaWindows1252(caixa.substr(caixa.find(": ") + 2))), std::string::npos);
 
@@ -191,9 +196,8 @@ TEST_F(CardDisco, AStandardEntrySaveOnAFullDiskSaysWhy) {
     const std::string caixa = mensagens.chamadas.back().texto;
     const std::string motivo =
         "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo";
-    EXPECT_EQ(caixa.rfind("Erro 3026: ", 0), 0u) << caixa;
-    EXPECT_NE(caixa.find(motivo), std::string::npos) << caixa;
-    EXPECT_LT(caixa.find("gravar"), caixa.find(motivo)) << caixa;
+    EXPECT_EQ(caixa, "Erro 3026: Não foi possível gravar os lançamentos padrão: " + motivo +
+                         " (database or disk is full)");
     EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
     EXPECT_FALSE(LocalizaLancaPad(*sessao, 1, 4, true));
 

@@ -2,6 +2,7 @@
 // A disk that refuses the engine's writes when a test tells it to, as a full disk, a file without
 // write permission or a failing disk refuse them.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -12,16 +13,21 @@ namespace ledra::teste {
 // file named `alvo` (and its rollback journal) answers a full disk or an input/output failure, as
 // the system's own layer answers ENOSPC and EIO (every read too, when told); and the file opened
 // while `somenteLeitura` is set opens for reading only, as a file without write permission does.
+// Armed with `morreNaSincronia`, it ends the process at the first flush of any database file: a
+// commit over several files cut after the first file's pages went out and before the others' did,
+// as a crash or a kill at that moment leaves it.
 // Made the engine's default disk by Instala, before the test opens the company.
 namespace disco {
 inline int falha = SQLITE_OK;
 inline bool somenteLeitura = false;
 inline bool falhaLeitura = false;  // every read of the file answers an input/output failure
 inline std::string alvo = "L_0_2024.Mdb";  // the year's journal; the management file holds the standard entries
+inline bool morreNaSincronia = false;
 inline sqlite3_vfs* base = nullptr;
 struct Arquivo {
     sqlite3_file pai;
     bool alvo;
+    int flags;
     sqlite3_file* real;
 };
 inline sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f)->real; }
@@ -35,7 +41,10 @@ inline int Grava(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     return R(f)->pMethods->xWrite(R(f), b, n, o);
 }
 inline int Trunca(sqlite3_file* f, sqlite3_int64 n) { return R(f)->pMethods->xTruncate(R(f), n); }
-inline int Sincroniza(sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); }
+inline int Sincroniza(sqlite3_file* f, int flags) {
+    if (morreNaSincronia && (reinterpret_cast<Arquivo*>(f)->flags & SQLITE_OPEN_MAIN_DB)) ::_exit(0);
+    return R(f)->pMethods->xSync(R(f), flags);
+}
 inline int Tamanho(sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); }
 inline int Trava(sqlite3_file* f, int n) { return R(f)->pMethods->xLock(R(f), n); }
 inline int Destrava(sqlite3_file* f, int n) { return R(f)->pMethods->xUnlock(R(f), n); }
@@ -50,6 +59,7 @@ inline int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags,
     Arquivo* a = reinterpret_cast<Arquivo*>(f);
     a->real = reinterpret_cast<sqlite3_file*>(a + 1);
     a->alvo = nome && std::strstr(nome, alvo.c_str());
+    a->flags = flags;
     if (a->alvo && somenteLeitura && (flags & SQLITE_OPEN_MAIN_DB))
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     const int rc = base->xOpen(base, nome, a->real, flags, saida);
@@ -57,7 +67,7 @@ inline int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags,
     return rc;
 }
 inline sqlite3_vfs vfs;
-// Made the engine's default disk once, before the fixture opens the company.
+// Made the engine's default disk once, before the test's first connection (in a child process too).
 inline void Instala() {
     if (base) return;
     base = sqlite3_vfs_find(nullptr);

@@ -64,9 +64,9 @@ DefIndice Unico(std::string nome, std::vector<std::string> campos) {
     return DefIndice{std::move(nome), std::move(campos), true, false};
 }
 
-DefTabela Tabela(int numero, std::string nome, std::vector<DefCampo> campos,
+DefTabela Tabela(int numero, std::string nome, std::string descricao, std::vector<DefCampo> campos,
                  std::vector<DefIndice> indices) {
-    DefTabela t{numero, std::move(nome), std::move(campos), std::move(indices)};
+    DefTabela t{numero, std::move(nome), std::move(campos), std::move(indices), std::move(descricao)};
     for (const DefIndice& i : t.indices) {
         if (!i.primario) continue;
         for (const std::string& n : i.campos)
@@ -122,7 +122,7 @@ DefTabela Empresas() {
         Flag("Deletado"),
         Texto("Nome80", 80),
     };
-    return Tabela(CAT_EMPRESAS, "Empresas", std::move(c),
+    return Tabela(CAT_EMPRESAS, "Empresas", "o cadastro das empresas", std::move(c),
                   {Primario({"Código"}), Indice("CódigoLivre", {"CódigoLivre"}),
                    Indice("Deletado", {"Deletado"}), Indice("Nome", {"Nome"}),
                    Indice("NomeReduzido", {"NomeReduzido"})});
@@ -130,7 +130,7 @@ DefTabela Empresas() {
 
 DefTabela Estados() {
     // Campo1 is never read nor written by this system.
-    return Tabela(CAT_ESTADOS, "Estados",
+    return Tabela(CAT_ESTADOS, "Estados", "as unidades federativas",
                   {Long("Código"), Texto("Campo1"), Texto("UF", 2), Texto("Nome")},
                   {Primario({"Código"}), Indice("UF", {"UF"})});
 }
@@ -138,7 +138,7 @@ DefTabela Estados() {
 DefTabela Moedas() {
     // The rates are written by another program; Campo0 is never read here. It carries the
     // primary key, so the engine numbers it: two rates of the same currency and day may exist.
-    return Tabela(CAT_MOEDAS, "Moedas",
+    return Tabela(CAT_MOEDAS, "Moedas", "as cotações das moedas",
                   {Contador("Campo0"), Long("Data"), Texto("Moeda"), Double("Cotacao")},
                   {Primario({"Campo0"}), Indice("MoeData", {"Moeda", "Data"})});
 }
@@ -146,12 +146,12 @@ DefTabela Moedas() {
 // ---- basic database ----
 
 DefTabela Mensagens() {
-    return Tabela(CAT_MENSAGENS, "Mensagens", {Long("Código"), Texto("Descrição", 50)},
+    return Tabela(CAT_MENSAGENS, "Mensagens", "as mensagens do usuário", {Long("Código"), Texto("Descrição", 50)},
                   {Primario({"Código"})});
 }
 
 DefTabela Formulas() {
-    return Tabela(CAT_FORMULAS, "Fórmulas",
+    return Tabela(CAT_FORMULAS, "Fórmulas", "as fórmulas do usuário",
                   {Long("Código"), Texto("Descrição"), Texto("Texto2")},
                   {Primario({"Código"})});
 }
@@ -179,11 +179,11 @@ DefTabela Fontes() {
              Flag("EscrituracaoAuxiliar"),
          })
         c.push_back(std::move(f));
-    return Tabela(CAT_FONTES, "Fontes", std::move(c), {Primario({"Empresa"})});
+    return Tabela(CAT_FONTES, "Fontes", "os dados de escrituração da empresa", std::move(c), {Primario({"Empresa"})});
 }
 
 DefTabela Fechamento() {
-    return Tabela(CAT_FECHAMENTO, "Fechamento",
+    return Tabela(CAT_FECHAMENTO, "Fechamento", "os meses fechados",
                   {Integer("Empresa"), Long("Ano"), Integer("Moeda"), Texto("Meses", 12)},
                   {Primario({"Empresa", "Ano", "Moeda"})});
 }
@@ -191,7 +191,7 @@ DefTabela Fechamento() {
 // One row per company, year and currency slot: "S" while the sums of that year's chart are
 // stale. The row of year 0 says that the company's marks were taken from Fontes.SomaPendente.
 DefTabela Somatorias() {
-    return Tabela(CAT_SOMATORIAS, "Somatorias",
+    return Tabela(CAT_SOMATORIAS, "Somatorias", "a marca de somatória pendente do plano de contas",
                   {Integer("Empresa"), Long("Ano"), Integer("Moeda"), Flag("Pendente")},
                   {Primario({"Empresa", "Ano", "Moeda"})});
 }
@@ -199,7 +199,7 @@ DefTabela Somatorias() {
 // ---- company management database ----
 
 DefTabela Centros() {
-    return Tabela(CAT_CENTROS, "Centros",
+    return Tabela(CAT_CENTROS, "Centros", "os centros de custo",
                   {
                       Texto("Centro", 6),
                       Texto("Descrição"),
@@ -219,17 +219,17 @@ DefTabela Centros() {
 }
 
 DefTabela Descricoes() {
-    return Tabela(CAT_DESCRICOES, "Descrições", {Long("Código"), Texto("Descrição", 50)},
+    return Tabela(CAT_DESCRICOES, "Descrições", "as descrições padrão", {Long("Código"), Texto("Descrição", 50)},
                   {Primario({"Código"})});
 }
 
 DefTabela Historicos() {
-    return Tabela(CAT_HISTORICOS, "Históricos", {Long("Código"), Texto("Descrição", 50)},
+    return Tabela(CAT_HISTORICOS, "Históricos", "os históricos padrão", {Long("Código"), Texto("Descrição", 50)},
                   {Primario({"Código"})});
 }
 
 DefTabela LancaPad() {
-    return Tabela(CAT_LANCAPAD, "LancaPad",
+    return Tabela(CAT_LANCAPAD, "LancaPad", "os lançamentos padrão",
                   {
                       Long("Registro"),
                       Texto("Documento"),
@@ -249,19 +249,19 @@ DefTabela LancaPad() {
 }
 
 DefTabela CentrosPad() {
-    return Tabela(CAT_CENTROSPAD, "CentrosPad",
+    return Tabela(CAT_CENTROSPAD, "CentrosPad", "a distribuição dos lançamentos padrão em centros",
                   {Long("Padrão"), Flag("Lado"), Texto("Centro", 6), Double("Valor")},
                   {Primario({"Padrão", "Lado", "Centro"}), Indice("Centro", {"Centro"})});
 }
 
 DefTabela CentrosCta() {
     // No primary key: the table is kept on "Centro", which also finds a pair.
-    return Tabela(CAT_CENTROSCTA, "CentrosCta", {Texto("Centro", 6), Long("Código")},
+    return Tabela(CAT_CENTROSCTA, "CentrosCta", "os centros de custo relacionados às contas", {Texto("Centro", 6), Long("Código")},
                   {Indice("Centro", {"Centro", "Código"}), Indice("Conta", {"Código"})});
 }
 
 DefTabela Lalur() {
-    return Tabela(CAT_LALUR, "Lalur",
+    return Tabela(CAT_LALUR, "Lalur", "as contas do Lalur - Parte B e da CSLL",
                   {
                       Contador("Registro"),
                       Long("Data"),
@@ -280,14 +280,14 @@ DefTabela Lalur() {
 
 DefTabela Periodos() {
     // Registro holds the Long `Lalur.Registro` of the control account.
-    return Tabela(CAT_PERIODOS, "Periodos",
+    return Tabela(CAT_PERIODOS, "Periodos", "os valores por período das contas do Lalur - Parte B e da CSLL",
                   {Long("Registro"), Long("Data"), Texto("Historico"), Double("Valor")},
                   {Primario({"Registro", "Data"})});
 }
 
 DefTabela Participa() {
     // Sizes are the lengths the participants register stores.
-    return Tabela(CAT_PARTICIPA, "Participa",
+    return Tabela(CAT_PARTICIPA, "Participa", "os participantes",
                   {
                       Contador("Código"),                // 0
                       Texto("DataInclusao", 10),         // 1
@@ -359,7 +359,7 @@ DefTabela Plano() {
              Texto("ReferenciaPLC"),
          })
         c.push_back(std::move(f));
-    return Tabela(CAT_PLANO, "Plano", std::move(c),
+    return Tabela(CAT_PLANO, "Plano", "o plano de contas", std::move(c),
                   {Primario({"Código"}), Indice("Conta", {"Conta"}),
                    Indice("Reduzido", {"Reduzido"}),
                    Indice("ContaDes", {"ContaPai", "Descrição"})});
@@ -368,14 +368,14 @@ DefTabela Plano() {
 DefTabela SaldoCentros() {
     std::vector<DefCampo> c{Long("Código"), Texto("Centro", 6), Double("SaldoInicial")};
     AcrescentaMeses(c);  // 3 to 50
-    return Tabela(CAT_SALDOCENTROS, "Centros", std::move(c),
+    return Tabela(CAT_SALDOCENTROS, "Centros", "os saldos das contas em centros de custo", std::move(c),
                   {Primario({"Código", "Centro"}), Indice("Centro", {"Centro"})});
 }
 
 // ---- journal database ----
 
 DefTabela Lancamentos() {
-    return Tabela(CAT_LANCAMENTOS, "Lançamentos",
+    return Tabela(CAT_LANCAMENTOS, "Lançamentos", "os lançamentos",
                   {
                       Contador("Registro"),
                       Integer("Mês"),
@@ -410,13 +410,13 @@ DefTabela Lancamentos() {
 }
 
 DefTabela CentrosLan() {
-    return Tabela(CAT_CENTROSLAN, "Centros",
+    return Tabela(CAT_CENTROSLAN, "Centros", "a distribuição dos lançamentos em centros",
                   {Long("Lançamento"), Flag("Lado"), Texto("Centro", 6), Double("Valor")},
                   {Primario({"Lançamento", "Lado", "Centro"}), Indice("Centro", {"Centro"})});
 }
 
 DefTabela CapaLote() {
-    return Tabela(CAT_CAPALOTE, "CapaLote",
+    return Tabela(CAT_CAPALOTE, "CapaLote", "as capas de lote",
                   {
                       Integer("Mês"),
                       Integer("Lote"),
@@ -434,7 +434,7 @@ DefTabela CapaLote() {
 
 DefTabela Rascunho() {
     // Registro is not a counter: a new draft takes the last number plus 1.
-    return Tabela(CAT_RASCUNHO, "Rascunho",
+    return Tabela(CAT_RASCUNHO, "Rascunho", "os lançamentos rascunho",
                   {
                       Long("Registro"),
                       Integer("Mês"),
@@ -456,7 +456,7 @@ DefTabela Rascunho() {
 }
 
 DefTabela CentroRas() {
-    return Tabela(CAT_CENTRORAS, "CentroRas",
+    return Tabela(CAT_CENTRORAS, "CentroRas", "a distribuição dos lançamentos rascunho em centros",
                   {Long("Rascunho"), Flag("Lado"), Texto("Centro", 6), Double("Valor")},
                   {Primario({"Rascunho", "Lado", "Centro"}), Indice("Centro", {"Centro"})});
 }
@@ -464,7 +464,7 @@ DefTabela CentroRas() {
 // ---- work database of the digital bookkeeping writer ----
 
 DefTabela Magnetico() {
-    return Tabela(CAT_MAGNETICO, "Magnetico",
+    return Tabela(CAT_MAGNETICO, "Magnetico", "o arquivo de trabalho da escrituração contábil digital",
                   {Texto("Conta"), Texto("Centro"), Integer("Dia"), Integer("Mês"),
                    Double("Debito"), Double("Credito")},
                   {Primario({"Conta", "Centro", "Mês", "Dia"}), Indice("MêsDia", {"Mês", "Dia"})});

@@ -31,6 +31,7 @@
 #include "platform/db/Transacao.h"
 #include "platform/db_Apoio.h"
 #include "support/ArquivosRetidos.h"
+#include "support/DiscoRecusado.h"
 #include "support/EmpresaTeste.h"
 #include "support/OutraEstacao.h"
 
@@ -316,7 +317,7 @@ TEST_F(EmpresaTeste, EmptyOrForeignFileIsRefusedNotTakenForANewOne) {
             db::ApagaBanco(c.arquivo);
             if (estranha) {
                 db::Conexao outra(raiz.Base());
-                outra.AbreBanco(c.arquivo, false)->AbreTabela(db::DefTabela{0, "Outra", {{"A", db::TipoCampo::Long}}, {}});
+                outra.AbreBanco(c.arquivo, false)->AbreTabela(db::DefTabela{0, "Outra", {{"A", db::TipoCampo::Long}}, {}, "as linhas de outra tabela"});
             } else {
                 teste::RaizTemporaria::GravaBytes(c.arquivo, "");
             }
@@ -1087,58 +1088,6 @@ TEST_F(EmpresaTeste, StationKilledBeforeCommitLeavesChartAndJournalAsTheyWere) {
     EsperaRazaoEDiarioIntactos(*sessao);
 }
 
-// A stand-in for the disk under the engine that ends the process at the first flush of a database
-// file once armed: a commit over several files cut after the first file's pages went out and
-// before the others' did, as a crash or a kill at that moment leaves it.
-namespace morte {
-bool armado = false;
-sqlite3_vfs* base = nullptr;
-struct Arquivo {
-    sqlite3_file pai;
-    int flags;
-    sqlite3_file* real;
-};
-sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f)->real; }
-int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
-int Le(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); }
-int Grava(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xWrite(R(f), b, n, o); }
-int Trunca(sqlite3_file* f, sqlite3_int64 n) { return R(f)->pMethods->xTruncate(R(f), n); }
-int Sincroniza(sqlite3_file* f, int flags) {
-    if (armado && (reinterpret_cast<Arquivo*>(f)->flags & SQLITE_OPEN_MAIN_DB)) ::_exit(0);
-    return R(f)->pMethods->xSync(R(f), flags);
-}
-int Tamanho(sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); }
-int Trava(sqlite3_file* f, int n) { return R(f)->pMethods->xLock(R(f), n); }
-int Destrava(sqlite3_file* f, int n) { return R(f)->pMethods->xUnlock(R(f), n); }
-int Reservado(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
-int Controle(sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); }
-int Setor(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
-int Caracteristicas(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
-// Version 1: no shared memory and no memory-mapped pages.
-const sqlite3_io_methods metodos = {1,       Fecha,    Le,       Grava,   Trunca,  Sincroniza, Tamanho,
-                                    Trava,   Destrava, Reservado, Controle, Setor, Caracteristicas,
-                                    nullptr, nullptr,  nullptr,   nullptr,  nullptr, nullptr};
-int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida) {
-    Arquivo* a = reinterpret_cast<Arquivo*>(f);
-    a->real = reinterpret_cast<sqlite3_file*>(a + 1);
-    a->flags = flags;
-    const int rc = base->xOpen(base, nome, a->real, flags, saida);
-    a->pai.pMethods = a->real->pMethods ? &metodos : nullptr;
-    return rc;
-}
-sqlite3_vfs vfs;
-// Made the engine's default disk in a child process, before its first connection.
-void Instala() {
-    base = sqlite3_vfs_find(nullptr);
-    vfs = *base;
-    vfs.iVersion = 1;
-    vfs.zName = "ledra-morte";
-    vfs.szOsFile = static_cast<int>(sizeof(Arquivo)) + base->szOsFile;
-    vfs.xOpen = Abre;
-    sqlite3_vfs_register(&vfs, 1);
-}
-}  // namespace morte
-
 void EsperaRazaoEDiarioEscritos(Sessao& s) {
     db::Tabela& plano = *s.Fonte.TabPlano;
     plano.Index("PrimaryKey");
@@ -1220,14 +1169,14 @@ TEST_P(CorteNoCommit, RootMovedOpensOrRefusesByWhereTheSuperJournalIs) {
     FechaTudo();
     {
         db::teste::Estacao outra([&] {
-            morte::Instala();
+            teste::disco::Instala();
             auto* s = new Sessao();
             auto* sv = new teste::ServicosTeste();
             teste::PreparaSessao(*s, raiz, *sv);
             if (!AbreGeral(*s, false) || !AbreFonte(*s, false)) throw std::runtime_error("não abriu");
             s->Conexao->BeginTrans();
             EscreveRazaoEDiario(*s);
-            morte::armado = true;
+            teste::disco::morreNaSincronia = true;
             s->Conexao->CommitTrans();
         });
         EXPECT_FALSE(outra.Pronto());  // ended inside the commit

@@ -19,72 +19,12 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "support/DiscoRecusado.h"
 
 namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
-
-// A disk under the engine that, when told to, refuses what the real one refuses: every write to the
-// file named `alvo` (and its rollback journal) answers a full disk or an input/output failure,
-// as the system's own layer answers ENOSPC and EIO (every read too, when told); and the file opened while `somenteLeitura` is
-// set opens for reading only, as a file without write permission does.
-namespace disco {
-int falha = SQLITE_OK;
-bool somenteLeitura = false;
-bool falhaLeitura = false;  // every read of the file answers an input/output failure
-std::string alvo = "L_0_2024.Mdb";  // the year's journal; the management file holds the standard entries
-sqlite3_vfs* base = nullptr;
-struct Arquivo {
-    sqlite3_file pai;
-    bool alvo;
-    sqlite3_file* real;
-};
-sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f)->real; }
-int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
-int Le(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    if (falhaLeitura && reinterpret_cast<Arquivo*>(f)->alvo) return SQLITE_IOERR_READ;
-    return R(f)->pMethods->xRead(R(f), b, n, o);
-}
-int Grava(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    if (falha != SQLITE_OK && reinterpret_cast<Arquivo*>(f)->alvo) return falha;
-    return R(f)->pMethods->xWrite(R(f), b, n, o);
-}
-int Trunca(sqlite3_file* f, sqlite3_int64 n) { return R(f)->pMethods->xTruncate(R(f), n); }
-int Sincroniza(sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); }
-int Tamanho(sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); }
-int Trava(sqlite3_file* f, int n) { return R(f)->pMethods->xLock(R(f), n); }
-int Destrava(sqlite3_file* f, int n) { return R(f)->pMethods->xUnlock(R(f), n); }
-int Reservado(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
-int Controle(sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); }
-int Setor(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
-int Caracteristicas(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
-const sqlite3_io_methods metodos = {1,       Fecha,    Le,        Grava,    Trunca, Sincroniza, Tamanho,
-                                    Trava,   Destrava, Reservado, Controle, Setor,  Caracteristicas,
-                                    nullptr, nullptr,  nullptr,   nullptr,  nullptr, nullptr};
-int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida) {
-    Arquivo* a = reinterpret_cast<Arquivo*>(f);
-    a->real = reinterpret_cast<sqlite3_file*>(a + 1);
-    a->alvo = nome && std::strstr(nome, alvo.c_str());
-    if (a->alvo && somenteLeitura && (flags & SQLITE_OPEN_MAIN_DB))
-        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
-    const int rc = base->xOpen(base, nome, a->real, flags, saida);
-    a->pai.pMethods = a->real->pMethods ? &metodos : nullptr;
-    return rc;
-}
-sqlite3_vfs vfs;
-// Made the engine's default disk once, before the fixture opens the company.
-void Instala() {
-    if (base) return;
-    base = sqlite3_vfs_find(nullptr);
-    vfs = *base;
-    vfs.iVersion = 1;
-    vfs.zName = "ledra-disco-recusado";
-    vfs.szOsFile = static_cast<int>(sizeof(Arquivo)) + base->szOsFile;
-    vfs.xOpen = Abre;
-    sqlite3_vfs_register(&vfs, 1);
-}
-}  // namespace disco
 
 class CardDisco : public FichaTeste {
 protected:
@@ -124,16 +64,20 @@ TEST_F(CardDisco, ASaveTheDiskRefusesSaysWhyAndStoresOnceWhenConfirmedAgain) {
         bool somenteLeitura;   // the file opened for reading only
         int numero;            // the failure as reported
         const char* motivo;    // what the person reads of its cause and what to do
+        const char* motor;     // the engine's own words after it
     };
     const Caso casos[] = {
         {"disco cheio", SQLITE_FULL, false, db::ERRO_DISCO_CHEIO,
-         "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo"},
+         "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo",
+         " (database or disk is full)"},
         {"sem permissão de gravar", SQLITE_OK, true, db::ERRO_SOMENTE_LEITURA,
          "o arquivo da empresa não pode ser gravado: veja as permissões do arquivo e da sua pasta (quem usa o "
-         "sistema precisa poder gravar nos dois) e confirme de novo"},
+         "sistema precisa poder gravar nos dois) e confirme de novo",
+         ""},
         {"falha do disco", SQLITE_IOERR_WRITE, false, db::ERRO_DISCO,
          "o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta da "
-         "empresa fica em outro computador) e confirme de novo"},
+         "empresa fica em outro computador) e confirme de novo",
+         " (disk I/O error)"},
     };
     double valor = 40;
     for (const Caso& c : casos) {
@@ -162,11 +106,12 @@ TEST_F(CardDisco, ASaveTheDiskRefusesSaysWhyAndStoresOnceWhenConfirmedAgain) {
         // What the person read: the failure with its cause, then the card's own word.
         ASSERT_EQ(mensagens.chamadas.size(), 2u);
         const std::string caixa = mensagens.chamadas[0].texto;
-        EXPECT_EQ(caixa.rfind("Erro " + std::to_string(c.numero) + ": ", 0), 0u) << caixa;
-        EXPECT_NE(caixa.find(c.motivo), std::string::npos) << caixa;
-        // what failed, before the cause
-        EXPECT_NE(caixa.find("gravar"), std::string::npos) << caixa;
-        EXPECT_LT(caixa.find("gravar"), caixa.find(c.motivo)) << caixa;
+        // what failed (what was being saved; the file, when the file itself refuses writing), then the
+        // cause and what to do
+        const std::string oQue = c.somenteLeitura ? "Não foi possível gravar no arquivo " +
+                                                        (raiz.Dados() / "Fonte007" / "L_0_2024.Mdb").string()
+                                                  : std::string("Não foi possível gravar os lançamentos");
+        EXPECT_EQ(caixa, "Erro " + std::to_string(c.numero) + ": " + oQue + ": " + c.motivo + c.motor);
         EXPECT_EQ(mensagens.chamadas[1].numero, MsgFichaGravacaoFalhou);
         EXPECT_NE(Log().find(texto::ParaWindows1252(caixa.substr(caixa.find(": ") + 2))), std::string::npos);
 
@@ -251,9 +196,8 @@ TEST_F(CardDisco, AStandardEntrySaveOnAFullDiskSaysWhy) {
     const std::string caixa = mensagens.chamadas.back().texto;
     const std::string motivo =
         "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo";
-    EXPECT_EQ(caixa.rfind("Erro 3026: ", 0), 0u) << caixa;
-    EXPECT_NE(caixa.find(motivo), std::string::npos) << caixa;
-    EXPECT_LT(caixa.find("gravar"), caixa.find(motivo)) << caixa;
+    EXPECT_EQ(caixa, "Erro 3026: Não foi possível gravar os lançamentos padrão: " + motivo +
+                         " (database or disk is full)");
     EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
     EXPECT_FALSE(LocalizaLancaPad(*sessao, 1, 4, true));
 

@@ -351,7 +351,7 @@ TEST(ErroBloqueado, DizQueAEmpresaEstaEmUsoENadaFoiSalvo) {
     PastaTemporaria pasta;
     ServicoMensagensRoteiro mensagens;
     RegistroErrosArquivo registro(pasta.caminho / "Ledra.Log", &mensagens);
-    registro.RegistraErro(ERRO_BLOQUEADO, "Não foi possível gravar na tabela Lançamentos: database is locked");
+    registro.RegistraErro(ERRO_BLOQUEADO, "Não foi possível gravar os lançamentos: database is locked");
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5295});
     std::ifstream log(pasta.caminho / "Ledra.Log", std::ios::binary);
     const std::string linha((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -416,8 +416,8 @@ TEST(ErroRelatado, ONumeroVemComPalavras) {
          "Erro 3043: o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta "
          "da empresa fica em outro computador) e confirme de novo"},
         {ERRO_SEM_REGISTRO, "", "Erro 3021: nenhum registro atual"},
-        {ERRO_DISCO_CHEIO, "Não foi possível gravar na tabela Plano: disco cheio",
-         "Erro 3026: Não foi possível gravar na tabela Plano: disco cheio"},
+        {ERRO_DISCO_CHEIO, "Não foi possível gravar o plano de contas: disco cheio",
+         "Erro 3026: Não foi possível gravar o plano de contas: disco cheio"},
         {0, "O modelo não pôde ser gravado.", "O modelo não pôde ser gravado."},
         {0, "", "falha inesperada, sem descrição"},
         {424242, "", "Erro 424242: falha inesperada, sem descrição"},

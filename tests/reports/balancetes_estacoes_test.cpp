@@ -27,6 +27,7 @@
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/Livros.h"
+#include "support/EscritaOutraEstacao.h"
 #include "support/EstacaoEmProcesso.h"
 #include "support/LivrosTeste.h"
 #include "support/ProgressoComGancho.h"
@@ -434,27 +435,30 @@ TEST_F(BalancetesEstacoesTeste, OModeloDemonstrativoDeixaGravarEAbrirEnquantoEsc
     EXPECT_EQ(modelo.Grade().NumberSRC(2, 4, 9), kAbertura) << modelo.Grade().TextSRC(2, 4, 5);
 }
 
-// With a progress window that takes a moment at each row, the statement model's build and its
-// generation each keep the books less than a tenth of the run.
-TEST_F(BalancetesEstacoesTeste, OModeloDemonstrativoFicaComOsArquivosUmaPequenaParteDaExecucao) {
+// The statement model's build and its generation read their figures in one read and let it go
+// before they write the sheet: at the first row written, and at every thousandth, another station's
+// save of the journal goes in at once. Asked at the run's own moments (its rows' progress texts),
+// never against the run's time, whose share of a read the machine's load decides.
+TEST_F(BalancetesEstacoesTeste, OModeloDemonstrativoEscreveAsLinhasSemLeitura) {
     JanelaModelo modelo{120, "Modelo Demonstrativo - [", ModeloInternoDemonstra()};
     modelo.NivelAcesso = 1;
     modelo.PlanilhaAtual = 1;
     EstadoDemonstra estado;
     for (const char* passo : {"montagem", "geração"}) {
         SCOPED_TRACE(passo);
-        gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+        long linhas = 0;
+        std::vector<int> esperas;  // the other station's, at each row asked
+        gancho.aoAtualizar = [&](std::string_view texto) {
+            if (!texto.starts_with("Enviando conta: ") && !texto.starts_with("Alterando linha número ")) return;
+            if (linhas++ % 1000 == 0) esperas.push_back(teste::OutraEstacaoEscreveODiario(*sessao));
+        };
         sessao->Conexao->LiberaLeituras();
-        sessao->Conexao->ZeraLeituraRetida();
-        const auto inicio = std::chrono::steady_clock::now();
         const long escritas = RodaDemonstra(modelo, estado);
-        const auto execucao = std::chrono::steady_clock::now() - inicio;
-        const auto retido = sessao->Conexao->MaiorTempoRetido();
         gancho.aoAtualizar = {};
         EXPECT_GT(escritas, 2 * kAnaliticas);
-        EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
-                                         << " ms of a run of "
-                                         << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+        EXPECT_GT(linhas, 2 * kAnaliticas);
+        EXPECT_EQ(esperas, std::vector<int>(esperas.size(), 0)) << "a save waited for the read (-1: given up)";
+        EXPECT_GE(esperas.size(), 3u);
         if (estado.Montagem) PoeCodigos(modelo);
     }
 }

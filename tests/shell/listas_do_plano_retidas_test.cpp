@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "chart/EditorPlano.h"
@@ -54,10 +52,10 @@ protected:
     }
 };
 
-// The longest time the load held a read of the books, against a load made long by its window's
-// text measuring (the grid fits its columns to the texts with the window's font metrics, slow here
-// as a window's drawing is; it comes after the read): the read of the chart, a small share of the
-// load, never the whole of it.
+// The chart is read whole and let go before the grid fills: when the grid measures its first text
+// (it fits its columns to the texts with the window's font metrics, after the rows are written),
+// another station's save of the journal goes in at once. Asked at the load's own moment, never
+// against the load's time, whose share of the read the machine's load decides.
 TEST_F(ListasDoPlanoTeste, OPlanoELidoEDepoisAGradeSePreenche) {
     struct Caso {
         const char* nome;
@@ -78,21 +76,15 @@ TEST_F(ListasDoPlanoTeste, OPlanoELidoEDepoisAGradeSePreenche) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         long medidas = 0;
-        const planilha::Pasta::MedidorTexto lento = [&medidas](std::string_view texto, const planilha::Estilo&) {
-            ++medidas;
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        int esperas = -2;  // the other station's at the first text measured (-1: given up)
+        const planilha::Pasta::MedidorTexto medidor = [&](std::string_view texto, const planilha::Estilo&) {
+            if (medidas++ == 0) esperas = OutraEstacaoEscreveODiario(*sessao);
             return static_cast<int>(texto.size()) * 100;
         };
         sessao->Conexao->LiberaLeituras();
-        sessao->Conexao->ZeraLeituraRetida();
-        const auto t0 = std::chrono::steady_clock::now();
-        EXPECT_EQ(c.carrega(lento), contas);
-        const auto carga = std::chrono::steady_clock::now() - t0;
-        const auto retido = sessao->Conexao->MaiorTempoRetido();
+        EXPECT_EQ(c.carrega(medidor), contas);
         EXPECT_GE(medidas, contas);
-        EXPECT_LT(retido * 10, carga) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
-                                      << " ms of a load of " << std::chrono::duration<double, std::milli>(carga).count()
-                                      << " ms";
+        EXPECT_EQ(esperas, 0) << "the other station's save waited for the chart's read while the grid filled";
     }
 }
 

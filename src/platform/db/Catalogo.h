@@ -37,6 +37,9 @@ struct DefTabela {
     std::string nome;  // usual table name inside its database
     std::vector<DefCampo> campos;    // in position order
     std::vector<DefIndice> indices;
+    // What a person keeps in the table, in the words of the windows that save it ("as capas de
+    // lote"): a failure of a save names that, never the table's internal name.
+    std::string descricao;
 };
 
 // The structure of a catalogue number; nullptr when the number is not assigned (2, 3, > 26).

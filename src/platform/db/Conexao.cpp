@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -882,10 +883,66 @@ void Conexao::DescarregaCache() {
     if (rc != SQLITE_OK) interno::Lanca(db_, rc, "Falha ao gravar as páginas alteradas");
 }
 
+namespace {
+
+// The table that one statement writes ("UPDATE", "DELETE FROM" or "INSERT INTO" a name written as
+// Banco::NomeQualificado writes it, "schema"."Table"): its schema and name, or false for any other
+// statement or for several statements (the one that failed is not known).
+bool TabelaEscrita(const std::string& sql, std::string& esquema, std::string& tabela) {
+    if (sql.find(';') != std::string::npos) return false;
+    size_t i = sql.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return false;
+    auto comeca = [&](std::string_view palavra) {
+        if (sql.size() - i < palavra.size()) return false;
+        for (size_t k = 0; k < palavra.size(); ++k)
+            if (std::toupper(static_cast<unsigned char>(sql[i + k])) != palavra[k]) return false;
+        i += palavra.size();
+        return true;
+    };
+    if (!comeca("UPDATE ") && !comeca("DELETE FROM ") && !comeca("INSERT INTO ")) return false;
+    auto nome = [&](std::string& saida) {
+        if (i >= sql.size() || sql[i] != '"') return false;
+        saida.clear();
+        for (++i; i < sql.size(); ++i) {
+            if (sql[i] != '"') {
+                saida += sql[i];
+            } else if (i + 1 < sql.size() && sql[i + 1] == '"') {
+                saida += '"';
+                ++i;
+            } else {
+                ++i;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!nome(esquema) || i >= sql.size() || sql[i] != '.') return false;
+    ++i;
+    return nome(tabela);
+}
+
+}  // namespace
+
 std::vector<std::vector<Valor>> Conexao::Executa(const std::string& sql, const std::vector<Valor>& parametros) {
     MaterializaTodas();
     AvancaGeracoes();
-    return interno::Consulta(db_, sql, parametros);
+    try {
+        return interno::Consulta(db_, sql, parametros);
+    } catch (const ErroBanco& e) {
+        // A write that the disk refused names what it was saving, in the words of the structure of
+        // a recordset open on its table, as a recordset's own write does, rather than the
+        // statement; the cause and what to do follow, then the engine's words.
+        const std::string motivo = MotivoFalhaGravacao(e.numero);
+        std::string esquema, tabela;
+        if (motivo.empty() || !TabelaEscrita(sql, esquema, tabela)) throw;
+        const auto estado = estados_.find(ChaveTabela(esquema, tabela));
+        if (estado == estados_.end() || estado->second->abertas.empty()) throw;
+        const std::string& descricao = estado->second->abertas.front()->descricao_;
+        const std::string texto = e.what();
+        const size_t causa = texto.find(": " + motivo);
+        if (descricao.empty() || causa == std::string::npos) throw;
+        throw ErroBanco(e.numero, "Não foi possível gravar " + descricao + texto.substr(causa));
+    }
 }
 
 EstadoTabela* Conexao::RegistraTabela(const std::string& esquema, const std::string& tabela, Tabela* t) {

@@ -161,6 +161,7 @@ void Tabela::VerificaAberta() const {
 
 void Tabela::Carrega(const DefTabela& def) {
     sqlite3* db = Db();
+    descricao_ = def.descricao;
     const std::string& esquema = banco_->esquema_;
 
     // Fields as the file has them.
@@ -1033,11 +1034,16 @@ void Tabela::Escreve(sqlite3_stmt* s) {
         // A failure that made the engine undo the whole transaction ends the walks kept across it.
         if (con_->NivelTransacao() > 0 && sqlite3_get_autocommit(Db())) con_->MaterializaTodas();
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_ROWID)
-            throw ErroBanco(ERRO_DUPLICADO, "Valor repetido em um índice único da tabela " + nome_ + ": " +
-                                                sqlite3_errmsg(Db()));
-        interno::Lanca(Db(), rc, "Não foi possível gravar na tabela " + nome_);
+            throw ErroBanco(ERRO_DUPLICADO, "Não foi possível gravar " + OQueGrava() +
+                                                ": o registro repetiria a chave de outro (" + sqlite3_errmsg(Db()) +
+                                                ")");
+        interno::Lanca(Db(), rc, "Não foi possível gravar " + OQueGrava());
     }
     avulsa.Confirma();
+}
+
+std::string Tabela::OQueGrava() const {
+    return descricao_.empty() ? "na tabela " + nome_ : descricao_;
 }
 
 void Tabela::Update() {
@@ -1062,7 +1068,7 @@ void Tabela::Update() {
             const int rc = sqlite3_step(s);
             const long long maior = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
             sqlite3_reset(s);
-            if (rc != SQLITE_ROW) interno::Lanca(Db(), rc, "Falha ao ler a tabela " + nome_);
+            if (rc != SQLITE_ROW) interno::Lanca(Db(), rc, "Não foi possível gravar " + OQueGrava());
             buffer_[static_cast<size_t>(contadorManual_)] = Valor(maior + 1);
         }
         if (!cmdInsere_) {
@@ -1137,7 +1143,8 @@ void Tabela::Update() {
     sqlite3_bind_int64(s, p, rowidEdicao_);
     Escreve(s);
     if (sqlite3_changes(Db()) == 0)
-        throw ErroBanco(ERRO_REGISTRO_EXCLUIDO, "O registro de " + nome_ + " foi excluído por outro usuário");
+        throw ErroBanco(ERRO_REGISTRO_EXCLUIDO,
+                        "Não foi possível gravar " + OQueGrava() + ": o registro foi excluído por outro usuário");
     // The edited row stays current, with its new values (at its new place in the index order).
     for (size_t i = 0; i < n; ++i)
         if (mascara[i] == '1') {
@@ -1214,8 +1221,9 @@ void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcel
     if (rc != SQLITE_DONE) {
         if (con_->NivelTransacao() > 0 && sqlite3_get_autocommit(Db())) con_->MaterializaTodas();
         if (std::string_view(sqlite3_errmsg(Db())) == interno::kEstouroSoma)
-            throw ErroBanco(ERRO_ESTOURO, "Estouro ao somar na tabela " + nome_);
-        interno::Lanca(Db(), rc, "Não foi possível gravar na tabela " + nome_);
+            throw ErroBanco(ERRO_ESTOURO,
+                            "Não foi possível gravar " + OQueGrava() + ": a soma fica fora dos limites do campo");
+        interno::Lanca(Db(), rc, "Não foi possível gravar " + OQueGrava());
     }
     if (sqlite3_changes(Db()) == 0) throw ErroBanco(ERRO_MARCADOR, "Marcador inválido em " + nome_);
     avulsa.Confirma();
@@ -1248,7 +1256,8 @@ void Tabela::Delete() {
     sqlite3_bind_int64(s, 1, rowid_);
     Escreve(s);
     if (sqlite3_changes(Db()) == 0)
-        throw ErroBanco(ERRO_REGISTRO_EXCLUIDO, "O registro de " + nome_ + " já tinha sido excluído");
+        throw ErroBanco(ERRO_REGISTRO_EXCLUIDO,
+                        "Não foi possível gravar " + OQueGrava() + ": o registro já tinha sido excluído");
     situacao_ = Estado::Excluida;
     DepoisDeEscrever();
 }

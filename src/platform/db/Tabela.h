@@ -213,11 +213,15 @@ private:
     Valor ConverteParaCampo(const Valor& v, const Coluna& c) const;
     Valor ConverteParaBusca(const Valor& v, const Coluna& c) const;
     void Escreve(sqlite3_stmt* s);
+    // What a failed save names: the words of the structure the table was opened with ("as capas
+    // de lote"), or, for a structure without them, the table's name.
+    std::string OQueGrava() const;
 
     Conexao* con_ = nullptr;
     Banco* banco_ = nullptr;
     std::string nome_;
     std::string qualificado_;  // "schema"."Table"
+    std::string descricao_;    // DefTabela::descricao
     EstadoTabela* estado_ = nullptr;
     std::vector<Coluna> colunas_;
     std::vector<IndiceTab> indices_;  // [0] is stored order (no index)

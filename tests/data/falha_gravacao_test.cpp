@@ -1,0 +1,139 @@
+// A save that the disk refuses says what was being saved in the words of the windows that save it
+// (the batch covers, an account's centres, the periods of the LALUR, the drafts ...), never the
+// table's internal name, then the cause and what to do, the engine's own words last; and every
+// table of the catalogue has those words.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "data/CamposTabelas.h"
+#include "data/CatalogoTabelas.h"
+#include "platform/RegistroErros.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "support/DiscoRecusado.h"
+#include "support/EmpresaAbertaTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace campos = db::campos;
+
+// Every structure of the catalogue says what a person keeps in it, each in words of its own, so a
+// table added without them is found here.
+TEST(PalavrasDoCatalogo, CadaTabelaDizOQueGuarda) {
+    std::set<std::string> vistas;
+    int tabelas = 0;
+    for (int n = 1; n <= db::CAT_MAIOR; ++n) {
+        const db::DefTabela* t = db::CatalogoTabelas(n);
+        if (!t) continue;
+        SCOPED_TRACE(t->nome);
+        ++tabelas;
+        ASSERT_FALSE(t->descricao.empty());
+        // an object of "Não foi possível gravar ...": an article first
+        const std::string& d = t->descricao;
+        EXPECT_TRUE(d.rfind("o ", 0) == 0 || d.rfind("a ", 0) == 0 || d.rfind("os ", 0) == 0 ||
+                    d.rfind("as ", 0) == 0)
+            << d;
+        EXPECT_TRUE(vistas.insert(d).second) << d;
+    }
+    EXPECT_EQ(tabelas, 25);
+}
+
+class FalhaDaGravacao : public EmpresaAbertaTeste {
+protected:
+    void SetUp() override {
+        disco::Instala();
+        EmpresaAbertaTeste::SetUp();
+    }
+    void TearDown() override {
+        disco::falha = SQLITE_OK;
+        disco::alvo = "L_0_2024.Mdb";
+        EmpresaAbertaTeste::TearDown();
+    }
+};
+
+constexpr const char* kCheio =
+    "o disco onde ficam os arquivos da empresa está cheio: libere espaço nele e confirme de novo "
+    "(database or disk is full)";
+constexpr const char* kFalhou =
+    "o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta da "
+    "empresa fica em outro computador) e confirme de novo (disk I/O error)";
+
+// The save of each table in a write as a window begins it, on a disk full or failing: the box the
+// error reporter shows reads what was being saved, then why and what to do; nothing is stored.
+TEST_F(FalhaDaGravacao, NomeiaOQueSeGravavaComAsPalavrasDasJanelas) {
+    Sessao& s = *sessao;
+    struct Caso {
+        const char* arquivo;  // the file whose disk refuses
+        int falha;
+        std::function<db::Tabela&()> tabela;
+        std::function<void(db::Tabela&)> grava;
+        const char* texto;  // what the person reads
+    };
+    const auto insere = [](std::vector<std::pair<int, db::Valor>> campos) {
+        return [campos](db::Tabela& t) { Insere(t, campos); };
+    };
+    const Caso casos[] = {
+        {"L_0_2024.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.Fonte.TabCapaLote; },
+         insere({{campos::CapaLote::Mes, db::Valor(3)}, {campos::CapaLote::Lote, db::Valor(7)}}),
+         "Erro 3026: Não foi possível gravar as capas de lote: "},
+        {"LedraGer.Mdb", SQLITE_IOERR_WRITE, [&]() -> db::Tabela& { return *s.Fonte.TabCentrosCta; },
+         insere({{campos::CentrosCta::Centro, db::Valor("01.001")}, {campos::CentrosCta::Codigo, db::Valor(1)}}),
+         "Erro 3043: Não foi possível gravar os centros de custo relacionados às contas: "},
+        {"LedraGer.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.Fonte.TabPeriodos; },
+         insere({{campos::Periodos::Registro, db::Valor(1)}, {campos::Periodos::Data, db::Valor(45366)}}),
+         "Erro 3026: Não foi possível gravar os valores por período das contas do Lalur - Parte B e da CSLL: "},
+        {"LedraDbe.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.TabSomatorias; },
+         insere({{campos::Somatorias::Empresa, db::Valor(kEmpresa)},
+                 {campos::Somatorias::Ano, db::Valor(1999)},
+                 {campos::Somatorias::Moeda, db::Valor(0)},
+                 {campos::Somatorias::Pendente, db::Valor("S")}}),
+         "Erro 3026: Não foi possível gravar a marca de somatória pendente do plano de contas: "},
+        {"L_0_2024.Mdb", SQLITE_IOERR_WRITE, [&]() -> db::Tabela& { return *s.Fonte.TabRascunho; },
+         insere({{campos::Rascunho::Registro, db::Valor(1)}, {campos::Rascunho::Mes, db::Valor(3)}}),
+         "Erro 3043: Não foi possível gravar os lançamentos rascunho: "},
+        // an amount added to an account's month, as a posting adds it
+        {"P_0_2024.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.Fonte.TabPlano; },
+         [](db::Tabela& t) {
+             t.MoveFirst();
+             const std::pair<int, double> parcela{db::PosicaoMesPlano(3, db::ColunaMes::Debito), 10.0};
+             t.SomaCampos(t.Bookmark(), &parcela, 1, 2);
+         },
+         "Erro 3026: Não foi possível gravar o plano de contas: "},
+        // a statement of a run that writes a table whole, as the posting run unmarks a month
+        {"L_0_2024.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.Fonte.TabCapaLote; },
+         [&](db::Tabela&) {
+             s.Conexao->Executa("UPDATE " + s.Fonte.BancoLancamentos->NomeQualificado("CapaLote") +
+                                " SET \"Dia\" = ?1", {db::Valor(2)});
+         },
+         "Erro 3026: Não foi possível gravar as capas de lote: "},
+    };
+    for (const Caso& c : casos) {
+        db::Tabela& t = c.tabela();
+        SCOPED_TRACE(t.Nome());
+        const long long antes = t.RecordCount();
+        s.Conexao->LiberaLeituras();
+        std::string caixa;
+        disco::alvo = c.arquivo;
+        disco::falha = c.falha;
+        try {
+            db::Transacao escrita(*s.Conexao);
+            c.grava(t);
+            escrita.Confirma();
+        } catch (const db::ErroBanco& e) {
+            caixa = TextoErro(e.numero, e.what());
+        }
+        disco::falha = SQLITE_OK;
+        EXPECT_EQ(caixa, c.texto + std::string(c.falha == SQLITE_FULL ? kCheio : kFalhou));
+        EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+        EXPECT_EQ(t.RecordCount(), antes);
+        s.Conexao->LiberaLeituras();
+    }
+}
+
+}  // namespace
+}  // namespace ledra::teste

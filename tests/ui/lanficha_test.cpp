@@ -21,6 +21,7 @@
 #include "support/JanelaTeste.h"
 #include "support/SeletorContaFixo.h"
 #include "support/LoteFichaFalso.h"
+#include "support/ProgressoComGancho.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -88,10 +90,12 @@ class TesteLanFicha : public QObject {
     long Lancamentos() { return static_cast<long>(S().Fonte.TabLancamentos->RecordCount()); }
 
 
-    // Types the whole entry on the insertion card.
-    void DigitaLancamento(LanFichaJanela* f) {
-        teste::DigitaEmFoco(f->Dia(), "10");
-        teste::DigitaEmFoco(f->Valor(), "100,00");
+    // Types the whole entry on the insertion card (past its day and amount when they are typed).
+    void DigitaLancamento(LanFichaJanela* f, bool diaEValor = true) {
+        if (diaEValor) {
+            teste::DigitaEmFoco(f->Dia(), "10");
+            teste::DigitaEmFoco(f->Valor(), "100,00");
+        }
         teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
         teste::DigitaEmFoco(f->Historico(1), "Rateio de despesas");
         QComboBox* c = f->Centro(1);
@@ -938,6 +942,70 @@ private slots:
         demo_->mensagens.Limpa();
         QVERIFY(!AbreFichaInsercao(S(), kLote, &lote, nullptr));
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{92});
+    }
+
+    // A fast typist on a busy machine keys the next entry at once after "Inserir + 1": the day
+    // right after Alt+I (the button acts a moment later), the rest while the save lets events
+    // through (a slow pump). None of it reaches the entry being stored; the next entry gets it all,
+    // in order, once it is shown with the focus in its day, so the day and amount typed are the
+    // ones stored. The batch window is not activated under the card meanwhile (it would take the
+    // keys): it moves to its last line and takes the keys once the card has closed.
+    void InserirMaisUmComOSeguinteDigitadoDeUmaVez() {
+        struct LoteQueVigia : LoteFalso {
+            bool ativadaSobAFicha = false;
+            void LancamentosInseridos() override {
+                LoteFalso::LancamentosInseridos();
+                ativadaSobAFicha = ativadaSobAFicha || QApplication::activeModalWidget() != nullptr;
+            }
+        } lote;
+        teste::ProgressoComGancho bomba;
+        int bombeadas = -1;  // counted from Alt+I
+        bomba.aoBombear = [&bombeadas] {
+            QThread::msleep(2);  // a loaded machine
+            // the rest of the next entry, typed while the save lets the events through
+            if (bombeadas >= 0 && bombeadas++ == 0) {
+                for (int k = 0; k < 2; ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // past the document
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("120"));
+            }
+            QCoreApplication::processEvents();
+        };
+        S().BarraProgresso = &bomba;
+        const auto semBomba = qScopeGuard([this] { S().BarraProgresso = nullptr; });
+        bool feito = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            DigitaLancamento(f);  // the focus left in the credit's second history line
+            QWidget* campo = QApplication::focusWidget();
+            QCOMPARE(campo, f->Historico(4));
+            bombeadas = 0;
+            QTest::keyClick(campo, Qt::Key_I, Qt::AltModifier);
+            QTest::keyClicks(campo, QStringLiteral("25"));
+            QTRY_COMPARE(lote.linhas.size(), size_t(1));
+            QTRY_COMPARE(f->Valor()->text(), QStringLiteral("120"));
+            QVERIFY(bombeadas > 0);
+            QCOMPARE(f->Dia()->text(), QStringLiteral("25"));
+            QVERIFY(f->Valor()->hasFocus());
+            QVERIFY(!lote.inseridos);
+            QCOMPARE(lote.atual, 1L);  // the batch grid on its last line
+            DigitaLancamento(f, false);
+            QTest::mouseClick(f->Ok(), Qt::LeftButton);
+            feito = true;
+        });
+        QVERIFY(AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QVERIFY(feito);
+        QVERIFY(lote.inseridos);
+        QVERIFY(!lote.ativadaSobAFicha);
+        QCOMPARE(lote.linhas.size(), size_t(2));
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas[0], 0, 0, -1, true));
+        QCOMPARE(t.Campo(campos::Lancamentos::Dia).ComoLong(), 10LL);
+        QCOMPARE(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 100.0);
+        QCOMPARE(t.Campo(campos::Lancamentos::HstCred2).ComoTexto(), std::string());
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas[1], 0, 0, -1, true));
+        QCOMPARE(t.Campo(campos::Lancamentos::Dia).ComoLong(), 25LL);
+        QCOMPARE(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 120.0);
     }
 
     void FichaCompanheiraSegueOCursor() {

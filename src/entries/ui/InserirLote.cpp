@@ -19,7 +19,6 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroSis.h"
 #include "platform/ui/MolduraFoco.h"
-#include "platform/ui/TeclasRetidas.h"
 
 namespace ledra::ui {
 
@@ -99,12 +98,8 @@ InserirLote::InserirLote(Sessao& sessao, const std::vector<int>& lotesUsados, QW
     connect(ssOk_, &QPushButton::clicked, this, [this] {
         if (grade_->EncerraParaFerramenta() && GravaNovaCapa()) accept();
     });
-    // The keys typed on after it go to the next cover, and are dropped when the cover was not
-    // written.
-    AcaoQueSegue(ssOkIns_, [this] {
-        if (!grade_->EncerraParaFerramenta() || !GravaNovaCapa()) return false;
-        ProximaCapa();
-        return true;
+    connect(ssOkIns_, &QPushButton::clicked, this, [this] {
+        if (grade_->EncerraParaFerramenta() && GravaNovaCapa()) ProximaCapa();
     });
     connect(ssFechar_, &QPushButton::clicked, this, [this] {
         grade_->CancelEdit();

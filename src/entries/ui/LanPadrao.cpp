@@ -24,7 +24,6 @@
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -114,9 +113,7 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     for (QPushButton* b : {ssSalvar_, ssCopiar_, ssDeletar_, ssImprimir_, ssLocalizar_, ssFechar_}) b->setAutoDefault(false);
     raiz->addLayout(linha);
 
-    // The keys typed on after "Salvar" wait until the entry is stored under the code typed before
-    // it, and are dropped when it was not.
-    AcaoQueSegue(ssSalvar_, [this] { return BotaoSalvar(); });
+    connect(ssSalvar_, &QPushButton::clicked, this, [this] { BotaoSalvar(); });
     connect(ssCopiar_, &QPushButton::clicked, this, [this] { BotaoCopiar(); });
     connect(ssDeletar_, &QPushButton::clicked, this, [this] { BotaoApagar(); });
     connect(ssImprimir_, &QPushButton::clicked, this, [this] { BotaoImprimir(); });
@@ -248,11 +245,11 @@ void LanPadrao::BotaoCopiar() {
     accept();
 }
 
-bool LanPadrao::BotaoSalvar() {
-    if (!ficha_ || !ssSalvar_->isEnabled() || RecusaAoDeixar(s_, ssSalvar_)) return false;
+void LanPadrao::BotaoSalvar() {
+    if (!ficha_ || !ssSalvar_->isEnabled() || RecusaAoDeixar(s_, ssSalvar_)) return;
     const long codigo = CodigoPadraoDigitado(txtRegistro_->text().toStdString(), Atual());
     VaiPara(codigo);
-    if (SalvaLancamentoPadrao(*ficha_, codigo) != 0) return false;
+    if (SalvaLancamentoPadrao(*ficha_, codigo) != 0) return;
     if (LocalizaLancaPad(s_, 1, codigo, false)) FormaLinha(codigo);
     if (!carregados_) {
         carregados_ = true;
@@ -261,7 +258,6 @@ bool LanPadrao::BotaoSalvar() {
         Habilita();
     }
     VaiPara(codigo);
-    return true;
 }
 
 void LanPadrao::BotaoApagar() {

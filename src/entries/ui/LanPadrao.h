@@ -36,7 +36,7 @@ public:
     QLabel* Vazio() const { return lblVazio_; }
     long Escolhido() const { return escolhido_; }
 
-    bool BotaoSalvar();  // whether the entry was stored
+    void BotaoSalvar();
     void BotaoCopiar();
     void BotaoApagar();
     // "&Imprimir": the standard entries (the hidden rows of free codes print nothing), with the

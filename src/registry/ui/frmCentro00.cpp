@@ -21,7 +21,6 @@
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
 #include "platform/ui/SelecaoAoEntrar.h"
-#include "platform/ui/TeclasRetidas.h"
 #include "registry/ui/CadastroCcu.h"
 
 namespace ledra::ui {
@@ -108,12 +107,8 @@ frmCentro00::frmCentro00(Sessao& sessao, std::vector<long> registros, std::funct
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (!RecusaAoDeixar(s_, ok_) && Grava()) accept();
     });
-    // The keys typed on after it wait for the next entry's centres (the search lets events
-    // through meanwhile), and are dropped when the save did not go.
-    AcaoQueSegue(proximo_, [this] {
-        if (RecusaAoDeixar(s_, proximo_) || !Grava()) return false;
-        Procura();
-        return true;
+    connect(proximo_, &QPushButton::clicked, this, [this] {
+        if (!RecusaAoDeixar(s_, proximo_) && Grava()) Procura();
     });
     connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
     HabilitaLados(0);

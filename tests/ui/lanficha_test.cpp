@@ -1085,6 +1085,59 @@ private slots:
         marcaContabilizado("S");
     }
 
+    // The companion card's "Ok+Próximo" by its key (Alt+X), and what is typed at once (the button
+    // acts a moment after its key): the entry shown is stored as typed before the key, and the keys
+    // go to the next entry, which the batch window's cursor loads, in the field that had them.
+    void OkProximoComOSeguinteDigitadoDeUmaVez() {
+        struct LoteQueRecarrega : LoteFalso {
+            void MoveLinha(long l) override {
+                LoteFalso::MoveLinha(l);
+                AtualizaFicha(kLote);  // as the batch window's own selection handling does
+            }
+        } lote;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof() && lote.linhas.size() < 2; t.MoveNext())
+            if (t.Campo(campos::Lancamentos::Deletado).ComoTexto() != "S")
+                lote.linhas.push_back(static_cast<long>(t.Campo(campos::Lancamentos::Registro).ComoLong()));
+        QCOMPARE(lote.linhas.size(), size_t(2));
+        std::vector<std::pair<std::string, std::string>> antes;  // flag and history, put back at the end
+        for (long registro : lote.linhas) {
+            QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
+            antes.emplace_back(t.Campo(campos::Lancamentos::Contabilizado).ComoTexto(),
+                               t.Campo(campos::Lancamentos::HstDebi1).ComoTexto());
+            t.Edit();
+            t.Define(campos::Lancamentos::Contabilizado, Valor("N"));
+            t.Update();
+        }
+        const auto devolve = qScopeGuard([&] {
+            for (size_t i = 0; i < lote.linhas.size(); ++i) {
+                if (!LocalizaLancamento(S(), 1, lote.linhas[i], 0, 0, -1, true)) continue;
+                t.Edit();
+                t.Define(campos::Lancamentos::Contabilizado, Valor(antes[i].first));
+                t.Define(campos::Lancamentos::HstDebi1, Valor(antes[i].second));
+                t.Update();
+            }
+        });
+        lote.atual = 1;
+        lote.edicao = true;
+        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        LanFichaJanela* f = FichaDoLote(kLote);
+        QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        teste::DigitaEmFoco(f->Historico(1), QStringLiteral("Primeiro"));
+        QTest::keyClick(f->Historico(1), Qt::Key_X, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Segundo"));
+        QTRY_COMPARE(f->Motor().Dados.Registro, lote.linhas[1]);
+        QTRY_COMPARE(f->Historico(1)->text(), QStringLiteral("Segundo"));
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas[0], 0, 0, -1, true));
+        QCOMPARE(t.Campo(campos::Lancamentos::HstDebi1).ComoTexto(), std::string("Primeiro"));
+        demo_->mensagens.respostas = {RespostaNao};
+        FechaFicha(kLote);
+        QVERIFY(!FichaAberta(kLote));
+    }
+
     // The card opened by the person takes the keys in its day, the day's text selected, so that a
     // day typed at once replaces it; asked for again while it is shown, with the keys left in
     // another of its fields, it does the same, and the batch window draws nothing new.

@@ -393,6 +393,31 @@ private slots:
         QVERIFY(abriu);
         QVERIFY(!demo_->mensagens.Mostrou(5000));
     }
+    // "Inserir + 1" by Alt+1 and the next account typed at once: it replaces the account proposed
+    // (its text selected once the box has the focus), and none of it reaches the account written.
+    void InserirMaisUmComASeguinteDigitadaDeUmaVez() {
+        long inseridas = 0;
+        InserirConta d(S(), [] { return 0L; }, [&inseridas](long) { ++inseridas; });
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.Conta()->setFocus();
+        QTRY_VERIFY(d.Conta()->hasFocus());
+        d.Conta()->selectAll();
+        QTest::keyClicks(d.Conta(), "111010781");
+        QTest::keyClick(d.Conta(), Qt::Key_Return);
+        QCOMPARE(d.Conta()->text(), QStringLiteral("1.1.1.01.0781"));
+        d.Descricao()->setFocus();
+        QTest::keyClicks(d.Descricao(), "Fundo A");
+        QTest::keyClick(d.Descricao(), Qt::Key_1, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "111010782");
+        QTRY_COMPARE(d.Conta()->text(), QStringLiteral("111010782"));
+        QCOMPARE(inseridas, 1L);
+        QVERIFY(PorConta("1.1.1.01.0781"));
+        QCOMPARE(Plano().Campo(campos::Plano::Descricao).ComoTexto(), std::string("    Fundo A"));
+        QVERIFY(!PorConta("1.1.1.01.0782"));
+    }
+
 };
 
 QTEST_MAIN(TesteEditarPlano)

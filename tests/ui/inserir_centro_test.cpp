@@ -108,6 +108,20 @@ private slots:
         QVERIFY(S().Confirmado);
     }
 
+    // Alt+1 and the next centre's description typed at once: the button acts a moment after its
+    // key, and what is typed meanwhile goes to the next centre, not into the one being written.
+    void InserirMaisUmComOSeguinteDigitadoDeUmaVez() {
+        Abre();
+        DigitaCodigo("77.11");
+        QTest::keyClicks(janela_->Descricao(), QStringLiteral("Almoxarifado"));
+        QTest::keyClick(janela_->Descricao(), Qt::Key_1, Qt::AltModifier);
+        QTest::keyClicks(janela_->Descricao(), QStringLiteral("Garagem"));
+        QTRY_COMPARE(linhas_, 1);
+        QTRY_COMPARE(janela_->Descricao()->text(), QStringLiteral("Garagem"));
+        QCOMPARE(NomeNoCadastro("77.011"), std::string("Almoxarifado"));
+        QCOMPARE(janela_->Codigo()->text(), QStringLiteral("77.012"));
+    }
+
     void FecharSemInserirNaoConfirma() {
         S().Confirmado = true;
         Abre();

@@ -21,6 +21,7 @@
 #include "support/JanelaTeste.h"
 #include "support/SeletorContaFixo.h"
 #include "support/LoteFichaFalso.h"
+#include "support/ProgressoComGancho.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -88,10 +90,12 @@ class TesteLanFicha : public QObject {
     long Lancamentos() { return static_cast<long>(S().Fonte.TabLancamentos->RecordCount()); }
 
 
-    // Types the whole entry on the insertion card.
-    void DigitaLancamento(LanFichaJanela* f) {
-        teste::DigitaEmFoco(f->Dia(), "10");
-        teste::DigitaEmFoco(f->Valor(), "100,00");
+    // Types the whole entry on the insertion card (past its day and amount when they are typed).
+    void DigitaLancamento(LanFichaJanela* f, bool diaEValor = true) {
+        if (diaEValor) {
+            teste::DigitaEmFoco(f->Dia(), "10");
+            teste::DigitaEmFoco(f->Valor(), "100,00");
+        }
         teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
         teste::DigitaEmFoco(f->Historico(1), "Rateio de despesas");
         QComboBox* c = f->Centro(1);
@@ -940,6 +944,70 @@ private slots:
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{92});
     }
 
+    // A fast typist on a busy machine keys the next entry at once after "Inserir + 1": the day
+    // right after Alt+I (the button acts a moment later), the rest while the save lets events
+    // through (a slow pump). None of it reaches the entry being stored; the next entry gets it all,
+    // in order, once it is shown with the focus in its day, so the day and amount typed are the
+    // ones stored. The batch window is not activated under the card meanwhile (it would take the
+    // keys): it moves to its last line and takes the keys once the card has closed.
+    void InserirMaisUmComOSeguinteDigitadoDeUmaVez() {
+        struct LoteQueVigia : LoteFalso {
+            bool ativadaSobAFicha = false;
+            void LancamentosInseridos() override {
+                LoteFalso::LancamentosInseridos();
+                ativadaSobAFicha = ativadaSobAFicha || QApplication::activeModalWidget() != nullptr;
+            }
+        } lote;
+        teste::ProgressoComGancho bomba;
+        int bombeadas = -1;  // counted from Alt+I
+        bomba.aoBombear = [&bombeadas] {
+            QThread::msleep(2);  // a loaded machine
+            // the rest of the next entry, typed while the save lets the events through
+            if (bombeadas >= 0 && bombeadas++ == 0) {
+                for (int k = 0; k < 2; ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // past the document
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("120"));
+            }
+            QCoreApplication::processEvents();
+        };
+        S().BarraProgresso = &bomba;
+        const auto semBomba = qScopeGuard([this] { S().BarraProgresso = nullptr; });
+        bool feito = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            DigitaLancamento(f);  // the focus left in the credit's second history line
+            QWidget* campo = QApplication::focusWidget();
+            QCOMPARE(campo, f->Historico(4));
+            bombeadas = 0;
+            QTest::keyClick(campo, Qt::Key_I, Qt::AltModifier);
+            QTest::keyClicks(campo, QStringLiteral("25"));
+            QTRY_COMPARE(lote.linhas.size(), size_t(1));
+            QTRY_COMPARE(f->Valor()->text(), QStringLiteral("120"));
+            QVERIFY(bombeadas > 0);
+            QCOMPARE(f->Dia()->text(), QStringLiteral("25"));
+            QVERIFY(f->Valor()->hasFocus());
+            QVERIFY(!lote.inseridos);
+            QCOMPARE(lote.atual, 1L);  // the batch grid on its last line
+            DigitaLancamento(f, false);
+            QTest::mouseClick(f->Ok(), Qt::LeftButton);
+            feito = true;
+        });
+        QVERIFY(AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QVERIFY(feito);
+        QVERIFY(lote.inseridos);
+        QVERIFY(!lote.ativadaSobAFicha);
+        QCOMPARE(lote.linhas.size(), size_t(2));
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas[0], 0, 0, -1, true));
+        QCOMPARE(t.Campo(campos::Lancamentos::Dia).ComoLong(), 10LL);
+        QCOMPARE(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 100.0);
+        QCOMPARE(t.Campo(campos::Lancamentos::HstCred2).ComoTexto(), std::string());
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas[1], 0, 0, -1, true));
+        QCOMPARE(t.Campo(campos::Lancamentos::Dia).ComoLong(), 25LL);
+        QCOMPARE(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 120.0);
+    }
+
     void FichaCompanheiraSegueOCursor() {
         LoteFalso lote;
         const long a = 1, b = 2;
@@ -1015,6 +1083,59 @@ private slots:
         FechaFicha(kLote);
         QVERIFY(!FichaAberta(kLote));
         marcaContabilizado("S");
+    }
+
+    // The companion card's "Ok+Próximo" by its key (Alt+X), and what is typed at once (the button
+    // acts a moment after its key): the entry shown is stored as typed before the key, and the keys
+    // go to the next entry, which the batch window's cursor loads, in the field that had them.
+    void OkProximoComOSeguinteDigitadoDeUmaVez() {
+        struct LoteQueRecarrega : LoteFalso {
+            void MoveLinha(long l) override {
+                LoteFalso::MoveLinha(l);
+                AtualizaFicha(kLote);  // as the batch window's own selection handling does
+            }
+        } lote;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof() && lote.linhas.size() < 2; t.MoveNext())
+            if (t.Campo(campos::Lancamentos::Deletado).ComoTexto() != "S")
+                lote.linhas.push_back(static_cast<long>(t.Campo(campos::Lancamentos::Registro).ComoLong()));
+        QCOMPARE(lote.linhas.size(), size_t(2));
+        std::vector<std::pair<std::string, std::string>> antes;  // flag and history, put back at the end
+        for (long registro : lote.linhas) {
+            QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
+            antes.emplace_back(t.Campo(campos::Lancamentos::Contabilizado).ComoTexto(),
+                               t.Campo(campos::Lancamentos::HstDebi1).ComoTexto());
+            t.Edit();
+            t.Define(campos::Lancamentos::Contabilizado, Valor("N"));
+            t.Update();
+        }
+        const auto devolve = qScopeGuard([&] {
+            for (size_t i = 0; i < lote.linhas.size(); ++i) {
+                if (!LocalizaLancamento(S(), 1, lote.linhas[i], 0, 0, -1, true)) continue;
+                t.Edit();
+                t.Define(campos::Lancamentos::Contabilizado, Valor(antes[i].first));
+                t.Define(campos::Lancamentos::HstDebi1, Valor(antes[i].second));
+                t.Update();
+            }
+        });
+        lote.atual = 1;
+        lote.edicao = true;
+        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        LanFichaJanela* f = FichaDoLote(kLote);
+        QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        teste::DigitaEmFoco(f->Historico(1), QStringLiteral("Primeiro"));
+        QTest::keyClick(f->Historico(1), Qt::Key_X, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Segundo"));
+        QTRY_COMPARE(f->Motor().Dados.Registro, lote.linhas[1]);
+        QTRY_COMPARE(f->Historico(1)->text(), QStringLiteral("Segundo"));
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas[0], 0, 0, -1, true));
+        QCOMPARE(t.Campo(campos::Lancamentos::HstDebi1).ComoTexto(), std::string("Primeiro"));
+        demo_->mensagens.respostas = {RespostaNao};
+        FechaFicha(kLote);
+        QVERIFY(!FichaAberta(kLote));
     }
 
     // The card opened by the person takes the keys in its day, the day's text selected, so that a

@@ -18,6 +18,7 @@
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "shell/Comandos.h"
 #include "shell/JanelaPrincipal.h"
@@ -98,10 +99,13 @@ InserirConta::InserirConta(Sessao& sessao, std::function<long()> linhasGrade, st
         if (RecusaAoDeixar(s_, ssOk_)) return;
         if (InsereConta()) accept();
     });
-    connect(ssOkMais_, &QPushButton::clicked, this, [this] {
-        if (RecusaAoDeixar(s_, ssOkMais_) || !InsereConta()) return;
+    // The keys typed on after it go to the next account, its proposal selected in its box first,
+    // and are dropped when the account was not inserted.
+    AcaoQueSegue(ssOkMais_, [this] {
+        if (RecusaAoDeixar(s_, ssOkMais_) || !InsereConta()) return false;
         FormaNovaConta();
         txtCta_->setFocus();
+        return true;
     });
     connect(ssFechar_, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdDes_, &QPushButton::clicked, this, &InserirConta::EscolheDescricao);

@@ -32,6 +32,7 @@
 #include "platform/ui/AtivaJanela.h"
 #include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -264,7 +265,13 @@ void LanFichaJanela::Monta() {
         botoes->addWidget(b);
     }
     raiz->addLayout(botoes);
-    connect(ssProximo_, &QPushButton::clicked, this, [this] { BotaoProximo(); });
+    // A fast typist types the next entry at once: the keys after the press (its access key presses
+    // the button a moment before it acts) wait for the next entry, shown with the focus in its
+    // first field, and are dropped when the save did not go.
+    AcaoQueSegue(ssProximo_, [this] {
+        BotaoProximo();
+        return proximoPronto_;
+    });
     connect(ssOk_, &QPushButton::clicked, this, [this] { BotaoOk(); });
     connect(ssCancel_, &QPushButton::clicked, this, [this] { reject(); });
     connect(ssPadrao_, &QPushButton::clicked, this, [this] { BotaoPadrao(); });
@@ -880,9 +887,11 @@ bool LanFichaJanela::Salva() {
         if (janela_) {
             long linha;
             if (insercao_) {
+                // The batch window moves to its last line and takes the keys once the card has
+                // closed (AbreFichaInsercao): activated now, under the modal card, it would take
+                // the keys typed on for the next entry.
                 linha = janela_->SemLancamentos() ? 1 : janela_->Linhas() + 1;
                 janela_->FormaLinhaLan(linha, f_->Dados.Registro);
-                janela_->LancamentosInseridos();
                 inseriu_ = true;
             } else {
                 // The row of the entry shown: the cursor may have moved since it was loaded.
@@ -916,18 +925,20 @@ void LanFichaJanela::BotaoOk() {
 }
 
 void LanFichaJanela::BotaoProximo() {
+    proximoPronto_ = false;
     SaiCampoAtual();
     if (f_->Alterado && !Salva()) return;
     if (insercao_) {
         f_->LinhasLote += 1;
         if (f_->LinhasLote < LimiteLinhasLote) {
             f_->GravaCamposFixos();
+            if (janela_) janela_->MoveLinha(janela_->Linhas());
             f_->NovoLancamentoFicha();
             f_->Alterado = true;
             Mostra();
             const int primeiro = PrimeiroCampoFicha(f_->Configuracao());
             if (primeiro) Foco(static_cast<CampoFicha>(primeiro));
-            if (janela_) janela_->MoveLinha(janela_->Linhas());
+            proximoPronto_ = true;
         } else {
             if (s_.Mensagens) s_.Mensagens->MostraMensagem(92, TextoLimiteLinhasLote);
             accept();
@@ -936,8 +947,10 @@ void LanFichaJanela::BotaoProximo() {
     }
     if (janela_) {
         const long proxima = janela_->LinhaAtual() >= janela_->Linhas() ? 1 : janela_->LinhaAtual() + 1;
+        // the batch window's cursor moved loads the card with that line's entry
         janela_->MoveLinha(proxima);
     }
+    proximoPronto_ = true;
 }
 
 void LanFichaJanela::BotaoPadrao() {
@@ -1082,6 +1095,7 @@ bool AbreFichaInsercao(Sessao& sessao, int lote, LoteFicha* janela, QWidget* don
     sessao.Confirmado = true;
     LanFichaJanela f(sessao, lote, janela, true, dono);
     f.exec();
+    if (f.Inseriu() && janela) janela->LancamentosInseridos();
     return f.Inseriu();
 }
 

@@ -124,6 +124,7 @@ private:
     bool carregando_ = false;
     bool fechada_ = false;
     bool recusada_ = false;         // the batch's cover was kept out: the card is closing
+    bool proximoPronto_ = false;    // "Ok+Próximo" / "Inserir + 1" got to the next entry
     QWidget* atual_ = nullptr;      // the field that has the focus
     QPointer<QWidget> deixado_;     // the field the person left last
     QString lembrado_;              // its text when it got the focus

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/TeclasRetidas.h"
 
 // Hands a key to a window as the window system does (its shortcuts first, then the window's focus
 // widget), so that a key held during a wait goes where it would have gone without it. Exported by
@@ -71,6 +72,28 @@ public:
         if (!fila_.empty()) AgendaEntrega(0);
     }
 
+    // A window's own hold (TeclasRetidas): the keys of `janela` held until the last hold ends.
+    void Segura(QWidget* janela) {
+        if (retidas_++ == 0) janelaRetida_ = janela;
+        if (!instalada_) {
+            qApp->installEventFilter(this);
+            instalada_ = true;
+        }
+    }
+    void Solta(bool entregar) {
+        if (retidas_ == 0) return;
+        // dropped when any of the holds under way says so
+        if (!entregar) descartar_ = true;
+        if (--retidas_ > 0) return;
+        janelaRetida_ = nullptr;
+        if (std::exchange(descartar_, false)) {
+            fila_.clear();
+            pressionadas_.clear();
+        } else if (!esperando_ && !fila_.empty()) {
+            AgendaEntrega(0);
+        }
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
@@ -112,10 +135,18 @@ private:
         return o == espera_->windowHandle();
     }
 
+    // A window's own hold keeps that window's keys: a box shown over it meanwhile takes its own.
+    bool NaJanelaRetida(QObject* o) const {
+        if (!janelaRetida_) return false;
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->window() == janelaRetida_;
+        return o == janelaRetida_->windowHandle();
+    }
+
     bool Tecla(QObject* o, QKeyEvent* k) {
-        if (!esperando_ && fila_.empty()) return false;
+        if (!esperando_ && fila_.empty() && retidas_ == 0) return false;
         // a key being delivered from the queue, in the loop it was delivered from
         if (entregando_ >= 0 && entregando_ == NivelLaco()) return false;
+        if (!esperando_ && retidas_ > 0 && !NaJanelaRetida(o)) return false;
         // the waiting window the person activated takes its own keys
         if (esperando_ && espera_ && espera_->isActiveWindow() && NaEspera(o)) return false;
         // F10 asks for the calculator, which opens nowhere while a save waits: dropped, not held
@@ -147,7 +178,7 @@ private:
     }
 
     void EntregaProxima() {
-        if (esperando_ || fila_.empty()) return;
+        if (esperando_ || retidas_ > 0 || fila_.empty()) return;
         QWindow* destino = QGuiApplication::focusWindow();
         if (!destino || !destino->isVisible()) {
             // between two windows (the waiting window the person activated has just gone): the
@@ -178,6 +209,9 @@ private:
     std::map<int, int> pressionadas_;  // keys pressed while held, whose release is held too
     int entregando_ = -1;              // the event loop level of the key being delivered
     int semDestino_ = 0;
+    int retidas_ = 0;                  // the windows' own holds under way (TeclasRetidas)
+    QPointer<QWidget> janelaRetida_;   // the window whose keys they hold
+    bool descartar_ = false;           // one of them said the keys held are to be dropped
 };
 
 }  // namespace
@@ -241,6 +275,18 @@ void EsperaGravacaoQt::Fecha() {
     delete janela_.data();
     texto_ = nullptr;
     RetencaoDeTeclas::Instancia().Termina(!cancelada_);
+}
+
+// ---------------------------------------------------------------- a window's own hold of its keys
+
+TeclasRetidas::TeclasRetidas(QWidget* janela) { RetencaoDeTeclas::Instancia().Segura(janela->window()); }
+
+TeclasRetidas::~TeclasRetidas() { Solta(); }
+
+void TeclasRetidas::Solta() {
+    if (solta_) return;
+    solta_ = true;
+    RetencaoDeTeclas::Instancia().Solta(entregar_);
 }
 
 }  // namespace ledra::ui

@@ -17,6 +17,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "registry/CentrosCusto.h"
 #include "shell/ui/JanelaSeletor.h"
 
@@ -89,14 +90,18 @@ InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
         if (InsereCentro()) accept();
         else txtCta_->setFocus();
     });
-    connect(ssOkIns_, &QPushButton::clicked, this, [this] {
-        if (RecusaAoDeixar(s_, ssOkIns_)) return;
+    // The keys typed on after it go to the next centre's description, and are dropped when the
+    // centre was not inserted.
+    AcaoQueSegue(ssOkIns_, [this] {
+        if (RecusaAoDeixar(s_, ssOkIns_)) return false;
         FormataCodigo();
-        if (InsereCentro()) {
+        const bool inserido = InsereCentro();
+        if (inserido) {
             txtCta_->setText(QString::fromStdString(ProximoCentroApos(txtCta_->text().toStdString())));
             txtDes_->clear();
         }
         txtDes_->setFocus();
+        return inserido;
     });
     connect(ssFechar_, &QPushButton::clicked, this, &QDialog::reject);
 

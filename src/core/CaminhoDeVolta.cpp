@@ -151,6 +151,27 @@ std::set<long> CopiasSemContabilizarListadas(const std::vector<ApuracaoLote992>&
     return listadas;
 }
 
+// The entries `lista` lists again to type (taken out, `tirados`) beside a standing entry of their
+// day and accounts with another amount (the look's `ComOutroValor`): one this way takes out (it
+// lists it from the journal) is listed under the entry, tied to it (`OutroValorDe`), for the person
+// to type once; one it leaves standing is named with the entry by the way's text (`r.ComOutroValor`).
+void ComOutroValorNoCaminho(const ConferenciaRegistro& conferencia, const std::set<long>& tirados,
+                            const std::vector<ApuracaoLote992>& apuracoes, std::vector<LancamentoAposApuracao>& lista,
+                            CaminhoDeVolta& r) {
+    for (const DigitadoDeNovo& p : conferencia.ComOutroValor) {
+        const auto listado = std::find_if(lista.begin(), lista.end(), [&](const LancamentoAposApuracao& l) {
+            return l.Registro == p.Listado.Registro && !l.ListadoSob.empty();
+        });
+        if (!tirados.count(p.Listado.Registro) || listado == lista.end()) continue;
+        const auto copia = std::find_if(lista.begin(), lista.end(), [&](const LancamentoAposApuracao& l) {
+            return l.Registro == p.Copia.Registro && l.ListadoSob.empty();
+        });
+        if (copia != lista.end() && TemMes(apuracoes, p.Copia.Mes)) copia->OutroValorDe = p.Listado.Registro;
+        else r.ComOutroValor.push_back(p);
+    }
+    PoeSobOListado(lista);
+}
+
 // The entries of batch 995 a way through the closings `apuracoes` names, into `r`: those the journal
 // holds in the months of those closings, to take out before their undo (AposApuracao, PorMes),
 // and those a way given before had the person take out (the record of the ways, read first and
@@ -250,6 +271,7 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
         return std::make_tuple(a.Mes, a.Dia, OrdemDoListado(a), a.Registro) <
                std::make_tuple(b.Mes, b.Dia, OrdemDoListado(b), b.Registro);
     });
+    ComOutroValorNoCaminho(conferencia, tirados, apuracoes, lista, r);
     for (LancamentoAposApuracao& l : lista) {
         const auto d = datas.find(l.Mes);
         if (d != datas.end()) l.ApuracaoDoMes = d->second;
@@ -354,19 +376,24 @@ CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int empresa, int ano, 
         r.Texto = r.TextoSemLista = r.Aviso;
         return r;
     }
+    // An entry to type again beside a standing one of its day and accounts with another amount:
+    // the pair, named after where they are.
+    const std::string pares = TextoComOutroValor(r.ComOutroValor, ano);
+    auto comPares = [&](const std::string& t) { return pares.empty() ? t : t.empty() ? pares : t + "; " + pares; };
     if (r.AposApuracao > 0) {
         std::vector<int> meses;
         for (const auto& [mes, n] : r.PorMes) meses.push_back(mes);
-        r.TextoSemLista = ComAviso(r, TextoTirarAposApuracao(r.AposApuracao, meses, ano, "", ""));
-        r.Texto = r.Listados ? ComAviso(r, TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob))
+        r.TextoSemLista = comPares(ComAviso(r, TextoTirarAposApuracao(r.AposApuracao, meses, ano, "", "")));
+        r.Texto = r.Listados ? comPares(ComAviso(r, TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob)))
                              : r.TextoSemLista;
         return r;
     }
     // Nothing left to take out: the text names where those to type again are listed.
     std::vector<int> meses;
     for (const auto& [mes, n] : r.ADigitar) meses.push_back(mes);
-    r.TextoSemLista = r.Aviso;
-    r.Texto = ComAviso(r, r.Listados ? TextoJaTirados(LancamentosADigitar(r), meses, ano, r.Arquivo, r.Sob) : std::string());
+    r.TextoSemLista = comPares(r.Aviso);
+    r.Texto = comPares(
+        ComAviso(r, r.Listados ? TextoJaTirados(LancamentosADigitar(r), meses, ano, r.Arquivo, r.Sob) : std::string()));
     return r;
 }
 

@@ -104,6 +104,8 @@ CaminhoDeVolta CaminhoDoRegistro(Sessao& s, int mensagem, int empresa, int ano, 
         onde = NomeiaLancamentos(resto.ADigitar, ano) + ", do lote 995 (após apuração), " +
                (um ? "já tirado, está listado em " : "já tirados, estão listados em ") + c.Arquivo + ", sob " + c.Sob +
                ", para digitar de novo";
+        // Beside a standing entry of its day and accounts with another amount: the pair.
+        if (const std::string pares = TextoComOutroValor(resto.ComOutroValor, ano); !pares.empty()) onde += "; " + pares;
     }
     CaminhoDeVolta semLista = c;
     semLista.Listados = false;

@@ -51,6 +51,11 @@ struct LancamentoAposApuracao {
     // typed again with that measure as the closing made again leaves it.
     int Medida = 0;
     long ContaMedida = 0;
+    // Listed standing with the day and accounts of an entry an earlier way listed, taken out and not
+    // typed back, and another amount (ConfereRegistro::ComOutroValor): that entry's number, 0 for
+    // none. It may be that entry typed back with another amount: it is listed under it, and leaves
+    // the record once that entry is back.
+    long OutroValorDe = 0;
     // For a copy typed back that a later way took out again: the number of the entry it stands for
     // (that entry's own, when it too was a copy). One day's entries are weighed, and listed, in the
     // order they were first listed: such a copy at that entry's place. 0 for any other entry.

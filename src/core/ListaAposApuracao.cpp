@@ -62,6 +62,42 @@ std::string TextoSemContabilizar(const std::vector<LancamentoAposApuracao>& copi
            DatasApuracoesADesfazer({antes}, ano);
 }
 
+std::string TextoComOutroValor(const std::vector<DigitadoDeNovo>& pares, int ano) {
+    std::string r;
+    for (const DigitadoDeNovo& p : pares) {
+        const LancamentoAposApuracao& l = p.Listado;
+        const std::string copia = Format(p.Copia.Registro, "000000"), listado = Format(l.Registro, "000000");
+        const std::string& lado = l.CodigoDebito == l.ContaMedida ? l.Debito : l.Credito;
+        const std::string valor =
+            l.Medida == MedidaResultado && l.ContaMedida ? "o resultado que a apuração desse mês trouxer à conta " + lado
+            : l.Medida == MedidaSaldo && l.ContaMedida
+                ? "o saldo que a conta " + lado + " tiver no dia da apuração desse mês, sem ele"
+                : Format(l.Valor, "#,##0.00");
+        r += (r.empty() ? "" : "; ") + NomeiaLancamentos({p.Copia}, ano) + " tem o dia e as contas d" +
+             NomeiaLancamentos({l}, ano) + ", tirado, e outro valor: se é ele digitado de novo, corrija o valor do " +
+             copia + " onde está para " + valor + " (e não digite o " + listado +
+             "), e se é outro lançamento, digite o " + listado + " como listado";
+    }
+    return r;
+}
+
+void PoeSobOListado(std::vector<LancamentoAposApuracao>& lista) {
+    std::vector<LancamentoAposApuracao> sob, r;
+    for (LancamentoAposApuracao& l : lista) (l.OutroValorDe ? sob : r).push_back(std::move(l));
+    for (LancamentoAposApuracao& x : sob) {
+        auto l = std::find_if(r.begin(), r.end(), [&](const LancamentoAposApuracao& e) { return e.Registro == x.OutroValorDe; });
+        if (l == r.end()) {
+            r.push_back(std::move(x));
+            continue;
+        }
+        // After those already put under it.
+        ++l;
+        while (l != r.end() && l->OutroValorDe == x.OutroValorDe) ++l;
+        r.insert(l, std::move(x));
+    }
+    lista = std::move(r);
+}
+
 namespace {
 
 std::string TextoLista(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
@@ -193,6 +229,8 @@ std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int an
     for (const LancamentoAposApuracao& l : lancamentos) {
         if (l.Deletado) continue;
         linha(l);
+        if (l.OutroValorDe)
+            linhas.push_back(TextoLista(s, kMsgOutroValorAposApuracao, Format(l.OutroValorDe, "000000")));
         if (!l.ListadoSob.empty()) linhas.push_back(TextoLista(s, kMsgListadoAntes, l.ListadoSob));
         if (!l.Contabilizado) linhas.push_back(TextoLista(s, kMsgSemContabilizarAposApuracao));
         if (l.LoteComum) linhas.push_back(TextoLista(s, kMsgLoteComumAposApuracao, l.ApuracaoDoMes));

@@ -41,6 +41,7 @@ inline constexpr int kMsgLoteComumAposApuracao = 5881;  // an entry to type agai
 inline constexpr int kMsgLadoDestinoAposApuracao = 5882;  // an entry with a side that is its closing's destination
 inline constexpr int kMsgResultadoAposApuracao = 5910;  // an entry that moves its closing's result on: typed with the new one
 inline constexpr int kMsgSaldoAposApuracao = 5911;      // an entry that moves the destination's whole balance on
+inline constexpr int kMsgOutroValorAposApuracao = 5965;  // listed under an entry of its day and accounts, another amount
 
 // The block of the list file for the box of message `mensagem` that names the closings
 // `apuracoes` of year `ano`, slot `moeda`, headed by the moment `sob`: its heading (the moment to
@@ -105,6 +106,10 @@ struct CaminhoDeVolta {
     // list them may list other entries of their month, typed again already (a way mid-way that
     // sends to the blocks that listed them); empty: each month's named as "listed".
     std::vector<LancamentoAposApuracao> Nomeados;
+    // The entries to type again beside a standing entry of their day and accounts with another
+    // amount that this way does not take out (ConferenciaRegistro::ComOutroValor): the text names
+    // each pair (TextoComOutroValor). One it takes out is listed under the entry instead.
+    std::vector<DigitadoDeNovo> ComOutroValor;
 };
 // "o lançamento 000123 de 30/06/2024 no valor de 1.000,00" for one entry, "os lançamentos 000123
 // de ... e 000130 de ..." for several: each by its number, day and amount, as the list's lines name
@@ -115,6 +120,17 @@ std::string NomeiaLancamentos(const std::vector<LancamentoAposApuracao>& lancame
 // de fazer de novo a apuração de 30/09/2024". Empty for none.
 std::string TextoSemContabilizar(const std::vector<LancamentoAposApuracao>& copias, const ApuracaoLote992& antes,
                                  int ano);
+// For each entry taken out and not typed again beside a standing entry of its day and accounts
+// with another amount (`pares`, ConferenciaRegistro::ComOutroValor): "o lançamento 000130 de
+// 31/03/2024 no valor de 1.000,01 tem o dia e as contas do lançamento 000123 de 31/03/2024 no valor
+// de 1.000,00, tirado, e outro valor: se é ele digitado de novo, corrija o valor do 000130 onde está
+// para 1.000,00 (e não digite o 000123); se é outro lançamento, digite o 000123 como listado" (for
+// one that moves its closing's result on, to the result or balance its line says). Clauses joined
+// by "; ". Empty for none.
+std::string TextoComOutroValor(const std::vector<DigitadoDeNovo>& pares, int ano);
+// Each entry of `lista` listed under an entry of it (`OutroValorDe`) moved right after that entry,
+// the others in their order.
+void PoeSobOListado(std::vector<LancamentoAposApuracao>& lista);
 // Whether the way names entries of batch 995: some to take out, or some taken out on an earlier
 // way's word to type again.
 bool NomeiaAposApuracao(const CaminhoDeVolta& caminho);

@@ -56,9 +56,12 @@ constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
 // Version 2 keeps each closing's destination and each entry's batch to type it again in; a record
 // of version 1 (written before) reads with none of either (its entries' batch judged at its look).
 // Version 3 keeps each entry's look-alikes when listed and the measure of a result moved on; one
-// of version 1 or 2 reads with none (its entries count as they always did). Version 4 keeps, for a
-// copy a way took out again, the entry it stands for; one written before reads with none.
-constexpr int kVersaoRegistro = 4;
+// of version 1 or 2 reads with none (its entries count as they always did).
+// Version 4 keeps, for an entry listed standing with another amount than an earlier listed entry
+// of its day and accounts, that entry's number; one of an earlier version reads with none.
+// Version 5 keeps, for a copy a way took out again, the entry it stands for; one of an earlier
+// version reads with none (each entry weighed and listed at its own number).
+constexpr int kVersaoRegistro = 5;
 // Far above any record of a year; a bigger file is not read (it is not one of ours).
 constexpr std::uintmax_t kMaiorRegistro = 32u << 20;
 
@@ -136,6 +139,7 @@ json ParaJson(const LancamentoAposApuracao& l) {
                 {"gemeos", l.Gemeos},
                 {"medida", l.Medida},
                 {"contaMedida", l.ContaMedida},
+                {"outroValorDe", l.OutroValorDe},
                 {"copiaDe", l.CopiaDe}};
 }
 
@@ -179,6 +183,7 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
     const bool v1 = versao == 1;
     const bool v3 = versao >= 3;
     const bool v4 = versao >= 4;
+    const bool v5 = versao >= 5;
     RegistroCaminhos r;
     r.SemLoteComum = v1;
     r.Ano = static_cast<int>(l.Inteiro(raiz, "ano", 1, 9999));
@@ -223,7 +228,8 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
                 x.Medida = static_cast<int>(l.Inteiro(e, "medida", 0, MedidaSaldo));
                 x.ContaMedida = static_cast<long>(l.Inteiro(e, "contaMedida", 0, 2147483647LL));
             }
-            if (v4) x.CopiaDe = static_cast<long>(l.Inteiro(e, "copiaDe", 0, 2147483647LL));
+            if (v4) x.OutroValorDe = static_cast<long>(l.Inteiro(e, "outroValorDe", 0, 2147483647LL));
+            if (v5) x.CopiaDe = static_cast<long>(l.Inteiro(e, "copiaDe", 0, 2147483647LL));
             bloco.Lancamentos.push_back(std::move(x));
         }
         r.Blocos.push_back(std::move(bloco));
@@ -307,6 +313,59 @@ bool CopiaFicaSemContabilizar(const RegistroCaminhos& registro, const std::vecto
     if (!antes) return false;
     semContabilizar.push_back({l, x, *antes, comum});
     return true;
+}
+
+// Whether `x` has the day and the accounts of `l` (for one that moves its closing's result on,
+// its accounts swapped too: the measure may have changed side) and another amount.
+bool OutroValorDoListado(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l) {
+    if (x.Mes != l.Mes || x.Dia != l.Dia || R2Texto(x.Valor) == R2Texto(l.Valor)) return false;
+    if (x.CodigoDebito == l.CodigoDebito && x.CodigoCredito == l.CodigoCredito) return true;
+    return l.Medida && x.CodigoDebito == l.CodigoCredito && x.CodigoCredito == l.CodigoDebito;
+}
+
+// An entry listed under another of its day and accounts (`OutroValorDe`), taken out and not typed
+// back, leaves with that entry once it is back: the person took it for that entry typed again with
+// another amount, or typed it again as listed.
+void SaemComOListado(const RegistroCaminhos& registro, std::map<long, SituacaoListado>& situacoes) {
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const LancamentoAposApuracao& x : b.Lancamentos) {
+            if (!x.OutroValorDe || situacoes.at(x.Registro) != SituacaoListado::Tirado) continue;
+            const auto l = situacoes.find(x.OutroValorDe);
+            if (l != situacoes.end() && l->second != SituacaoListado::NaoTirado && l->second != SituacaoListado::Tirado &&
+                l->second != SituacaoListado::ComOListado)
+                situacoes[x.Registro] = SituacaoListado::ComOListado;
+        }
+}
+
+// Each listed entry taken out and not typed back, against the entries standing in batch 995 that
+// no way lists and the look did not take for a copy (`tomadas`): the first by number with its day
+// and accounts and another amount, none of its look-alikes, is taken as it typed again with
+// another amount, one for each. Such an entry was typed after it was listed: the way that listed
+// it listed every entry its month's batch 995 then held. (An ordinary batch holds no such proof:
+// its entries are never listed.) The entry stays named to type; the texts name the pair.
+std::vector<DigitadoDeNovo> CopiasComOutroValor(const RegistroCaminhos& registro, const DiarioDoRegistro& d,
+                                                const std::map<long, SituacaoListado>& situacoes,
+                                                const std::map<long, size_t>& blocoDe, std::set<long> tomadas,
+                                                const std::set<long>& aguardam) {
+    std::vector<DigitadoDeNovo> r;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const LancamentoAposApuracao& l : b.Lancamentos) {
+            if (l.OutroValorDe || situacoes.at(l.Registro) != SituacaoListado::Tirado || aguardam.count(l.Registro))
+                continue;
+            if (std::any_of(r.begin(), r.end(), [&](const DigitadoDeNovo& p) { return p.Listado.Registro == l.Registro; }))
+                continue;
+            const LancamentoAposApuracao* copia = nullptr;
+            for (const LancamentoAposApuracao& x : d.Lote995) {
+                if (x.Deletado || tomadas.count(x.Registro) || blocoDe.count(x.Registro)) continue;
+                if (std::find(l.Gemeos.begin(), l.Gemeos.end(), x.Registro) != l.Gemeos.end()) continue;
+                if (!OutroValorDoListado(x, l)) continue;
+                if (!copia || x.Registro < copia->Registro) copia = &x;
+            }
+            if (!copia) continue;
+            tomadas.insert(copia->Registro);
+            r.push_back({l, b.Sob, *copia});
+        }
+    return r;
 }
 
 }  // namespace
@@ -418,6 +477,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
     std::map<long, SituacaoListado> situacoes;
     std::map<long, const LancamentoAposApuracao*> copiaDe;
     std::set<long> emComum;  // those whose copy stands in an ordinary batch
+    std::set<long> aguardam;  // balances not weighed: an entry before them is still to type
     auto julga = [&](size_t i, const LancamentoAposApuracao& l) {
         if (situacoes.count(l.Registro)) return;  // taken already as another way's copy
         if (naoTirado(l)) {
@@ -441,6 +501,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
                 const auto s = situacoes.find(numero);
                 if (s == situacoes.end() || s->second == SituacaoListado::Tirado) {
                     situacoes[l.Registro] = SituacaoListado::Tirado;
+                    aguardam.insert(l.Registro);
                     return;
                 }
                 if (s->second == SituacaoListado::DigitadoDeNovo) {
@@ -491,6 +552,10 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
     std::stable_sort(saldos.begin(), saldos.end(),
                      [&](const auto& a, const auto& b) { return ordemNoDia(a.second, b.second); });
     for (const auto& [i, p] : saldos) julga(i, *p);
+    SaemComOListado(registro, situacoes);
+    // A balance still waiting for an entry before it is not paired with a standing entry of another
+    // amount: its amount cannot be judged yet.
+    c.ComOutroValor = CopiasComOutroValor(registro, d, situacoes, blocoDe, tomadas, aguardam);
     // What stays: an entry not taken out, one still to type, and one typed again unposted for an
     // entry listed posted while a closing that takes the copy in is to be made again (counted as
     // typed again, kept until the copy is posted).
@@ -655,6 +720,9 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
                              return std::make_tuple(a.Mes, a.Dia, OrdemDoListado(a), a.Registro) <
                                     std::make_tuple(b.Mes, b.Dia, OrdemDoListado(b), b.Registro);
                          });
+        for (const LancamentoAposApuracao& l : r.ADigitar)
+            for (const DigitadoDeNovo& p : c.ComOutroValor)
+                if (p.Listado.Registro == l.Registro) r.ComOutroValor.push_back(p);
         r.ARefazer = c.ARefazer;
         r.SemContabilizar = c.SemContabilizar;
         std::stable_sort(r.SemContabilizar.begin(), r.SemContabilizar.end(),
@@ -667,6 +735,7 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
         r.ADigitar.clear();
         r.ARefazer.clear();
         r.SemContabilizar.clear();
+        r.ComOutroValor.clear();
     }
     return r;
 }

@@ -131,6 +131,7 @@ enum class SituacaoListado {
     NadaALevar,    // it moved its closing's result on and that measure is now 0,00, the closing standing
     DestinoMudou,  // a side was its closing's destination declared 04; that closing stands with another one
     CopiaDeOutro,  // listed standing by one way, it is the copy of an entry another way listed
+    ComOListado,   // listed under an entry it had another amount of (`OutroValorDe`), taken out: that entry is back
 };
 // A listed entry typed again, as the look found it: the entry as listed, the heading of the block
 // that listed it, and its copy as it stands (its number, day, amount and whether it is posted).
@@ -175,6 +176,11 @@ struct ConferenciaRegistro {
     // again (not `Tirados`: no text lists them again), kept in the record until posted or until
     // no such closing is left.
     std::vector<CopiaSemContabilizar> SemContabilizar;
+    // The entries taken out and not typed again (still `Tirados`) beside a standing entry no way
+    // lists with their day and accounts and another amount, typed after they were listed: that
+    // entry typed again with a typo, or another entry of the day. `Copia` the standing one; the
+    // texts name the pair, and a way that takes it out lists it under the entry (`OutroValorDe`).
+    std::vector<DigitadoDeNovo> ComOutroValor;
     bool AlgoTirado() const { return !Tirados.empty() || !ARefazer.empty(); }
 };
 // An entry listed to go into an ordinary batch (`LoteComum`) is back when such an entry stands in
@@ -219,6 +225,9 @@ struct RestoRegistro {
     std::vector<LancamentoAposApuracao> ADigitar;
     std::vector<ApuracaoLote992> ARefazer;
     std::vector<CopiaSemContabilizar> SemContabilizar;
+    // The entries of `ADigitar` beside a standing entry of their day and accounts with another
+    // amount (ConferenciaRegistro::ComOutroValor), in `ADigitar`'s order.
+    std::vector<DigitadoDeNovo> ComOutroValor;
     bool Algum() const { return !ADigitar.empty() || !ARefazer.empty() || !SemContabilizar.empty(); }
 };
 RestoRegistro RestoDoRegistro(Sessao& sessao, int empresa, int ano, int moeda);

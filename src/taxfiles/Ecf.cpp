@@ -208,8 +208,8 @@ public:
             }
             if (!periodos.empty()) {
                 const int n = Trimestral() ? kMensagemTrimestresSemApuracao : kMensagemAnoSemApuracao;
-                if (n == kMensagemTrimestresSemApuracao) MostraTrimestresSemApuracao(ListaComE(periodos));
-                else Mostra(n, ListaComE(periodos));
+                if (n == kMensagemTrimestresSemApuracao) return Fim(MostraTrimestresSemApuracao(ListaComE(periodos)));
+                Mostra(n, ListaComE(periodos));
                 return Fim(n);
             }
         }
@@ -323,7 +323,12 @@ private:
     // 5475 tells to undo every closing of the year; the undo stops at the entries of batch 995 of
     // a closing's month, named with their way (and listed) when there are any, and a closing undone
     // on an earlier way's word, or a record of the ways that could not be read, is named with it.
-    void MostraTrimestresSemApuracao(const std::string& periodos) {
+    // Over a year mid-way (the record of the ways has something left) the way is the likely cause:
+    // it is named first, to finish, as for the other files refused so (5887 with 5935). Answers
+    // the message shown.
+    int MostraTrimestresSemApuracao(const std::string& periodos) {
+        if (MostraRecusaArquivoNoCaminho(s_, MontaTextoMensagem(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno())))
+            return kMsgArquivoGeradoNoCaminho;
         std::vector<ApuracaoLote992> apuracoes;
         try {
             apuracoes = ApuracoesLote992(s_, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual);
@@ -343,10 +348,11 @@ private:
         });
         if (!CaminhoAlemDaRecusa(c)) {
             Mostra(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
-            return;
+            return kMensagemTrimestresSemApuracao;
         }
         Mostra(kMsgRecusaComAposApuracao, recusa, paragrafo(c.Texto));
         if (s_.Mensagens) MostraRelatorioAposApuracao(s_, c);
+        return kMensagemTrimestresSemApuracao;
     }
     // The last text of a file written: message `n` (with `t1`), or, over a year the record of the
     // ways back has mid-way, `texto` (its words without a success) followed by what is left and

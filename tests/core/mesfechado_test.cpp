@@ -253,7 +253,7 @@ TEST(RegistroCaminhos, VersaoSemLoteComumJulgadaNaLeitura) {
                                         {Lancamento(10, 12, 31, 1000, 10, 2), Lancamento(11, 3, 31, 1000, 10, 2)}}}};
     GravaRegistroCaminhos(arquivo, r);
     std::string bytes = teste::RaizTemporaria::LeBytes(arquivo);
-    const size_t versao = bytes.find("\"versao\": 4");
+    const size_t versao = bytes.find("\"versao\": 5");
     ASSERT_NE(versao, std::string::npos) << bytes;
     bytes.replace(versao, 12, "\"versao\": 1");
     std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << bytes;
@@ -279,6 +279,57 @@ TEST(RegistroCaminhos, VersaoSemLoteComumJulgadaNaLeitura) {
     EXPECT_FALSE(c.Registro.SemLoteComum);
 }
 
+// An entry taken out and not typed back, beside the entries of batch 995 that stand: the first by
+// number of its day and accounts with another amount that no way lists, none of its look-alikes
+// and none taken for a copy, is named with it (it stays to type); one listed under it leaves once
+// it is back, and stays while it is not.
+TEST(RegistroCaminhos, LancamentoComOutroValorNomeadoComOListado) {
+    LancamentoAposApuracao listado = Lancamento(10, 3, 31, 1000, 10, 2);
+    listado.Gemeos = {30};
+    struct Caso {
+        const char* nome;
+        std::vector<LancamentoAposApuracao> diario;
+        long par;                     // the copy named with it; 0 for none
+        bool tirado = true;
+    };
+    const std::vector<Caso> casos{
+        {"digitado com um centavo a mais", {Lancamento(20, 3, 31, 1000.01, 10, 2)}, 20},
+        {"o primeiro pelo número", {Lancamento(21, 3, 31, 999, 10, 2), Lancamento(20, 3, 31, 1000.01, 10, 2)}, 20},
+        {"outro dia", {Lancamento(20, 3, 30, 1000.01, 10, 2)}, 0},
+        {"outras contas", {Lancamento(20, 3, 31, 1000.01, 10, 3)}, 0},
+        {"contas trocadas", {Lancamento(20, 3, 31, 1000.01, 2, 10)}, 0},
+        {"marcado", {Lancamento(20, 3, 31, 1000.01, 10, 2, false, true)}, 0},
+        {"listado por um caminho", {Lancamento(11, 3, 31, 1000.01, 10, 2)}, 0},
+        {"gêmeo que já estava", {Lancamento(30, 3, 31, 1000.01, 10, 2)}, 0},
+        {"digitado de novo", {Lancamento(20, 3, 31, 1000, 10, 2), Lancamento(21, 3, 31, 1000.01, 10, 2)}, 0, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const RegistroCaminhos r{2024, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}},
+                                            {listado, Lancamento(11, 3, 31, 50, 10, 2)}}}};
+        std::vector<LancamentoAposApuracao> diario = k.diario;
+        if (k.nome != std::string("listado por um caminho")) diario.push_back(Lancamento(11, 3, 31, 50, 10, 2));
+        const ConferenciaRegistro c = ConfereRegistro(r, NoDiario(diario, {{3, 31}}));
+        EXPECT_EQ(c.Tirados, k.tirado ? std::vector<long>{10} : std::vector<long>{});
+        ASSERT_EQ(c.ComOutroValor.size(), k.par ? 1u : 0u);
+        if (!k.par) continue;
+        EXPECT_EQ(c.ComOutroValor[0].Listado.Registro, 10);
+        EXPECT_EQ(c.ComOutroValor[0].Copia.Registro, k.par);
+    }
+    // Listed under it by a later way and taken out: it stays while the entry is not back, and
+    // leaves with it.
+    LancamentoAposApuracao copia = Lancamento(20, 3, 31, 1000.01, 10, 2);
+    copia.OutroValorDe = 10;
+    const RegistroCaminhos r{2024, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}}, {listado}},
+                                       {"05/03/2025 15:00:00", 5887, {{3, 31, false}}, {copia}}}};
+    const ConferenciaRegistro antes = ConfereRegistro(r, NoDiario({}, {{3, 31}}));
+    EXPECT_EQ(antes.Tirados, (std::vector<long>{10, 20}));
+    const ConferenciaRegistro depois = ConfereRegistro(r, NoDiario({Lancamento(40, 3, 31, 1000, 10, 2)}, {{3, 31}}));
+    EXPECT_TRUE(depois.Tirados.empty());
+    for (const BlocoRegistrado& b : depois.Registro.Blocos) EXPECT_TRUE(b.Lancamentos.empty()) << b.Sob;
+    EXPECT_EQ(depois.Situacoes.at(20), SituacaoListado::ComOListado);
+}
+
 // Written and read back whole, every field as listed (the texts in any letters); without blocks
 // the file goes.
 TEST(RegistroCaminhos, GravadoELidoDeNovo) {
@@ -289,6 +340,7 @@ TEST(RegistroCaminhos, GravadoELidoDeNovo) {
     l.Historico = {"", "Gratificação", "de dezembro 🙂", "Gratificação", ""};
     l.Participante = 12;
     l.CentrosDebito = "01.001 600,00; 01.002 177,77";
+    l.OutroValorDe = 5;
     const RegistroCaminhos r{2024, 2, {{"05/03/2025 14:22:07", 1461, {{12, 31, true}}, {l}}}};
     GravaRegistroCaminhos(arquivo, r);
     const std::optional<RegistroCaminhos> lido = LeRegistroCaminhos(arquivo, 2024, 2);
@@ -310,6 +362,7 @@ TEST(RegistroCaminhos, GravadoELidoDeNovo) {
     EXPECT_EQ(x.Debito, l.Debito);
     EXPECT_FALSE(x.Contabilizado);
     EXPECT_EQ(x.CodigoDebito, 9);
+    EXPECT_EQ(x.OutroValorDe, 5);
     // Another year or slot is not this record.
     EXPECT_THROW(LeRegistroCaminhos(arquivo, 2024, 0), std::runtime_error);
     GravaRegistroCaminhos(arquivo, RegistroCaminhos{2024, 2, {}});

@@ -66,6 +66,7 @@ struct Digitado {
     std::string ladoDestino;    // its side the list names as its closing's destination
     bool medida = false;        // listed to type with its closing's result (or balance) as made again
     long registro = 0;          // its number in the list
+    long outroValorDe = 0;      // listed under that entry: its day and accounts, another amount
 };
 
 Digitado Dividendos();
@@ -237,6 +238,8 @@ protected:
                 d.ladoDestino = l.substr(12, l.find(" recebeu") - 12);
             } else if (l.rfind("    Ele leva adiante ", 0) == 0) {
                 d.medida = true;
+            } else if (l.rfind("    Tem o dia e as contas do lançamento ", 0) == 0) {
+                d.outroValorDe = std::stol(depois(l, "do lançamento ").substr(0, 6));
             } else if (l.rfind("    Listado primeiro sob ", 0) == 0) {
                 d.listadoSob = l.substr(25, 19);
             } else if (l.rfind("    Participante: ", 0) == 0) {
@@ -748,6 +751,42 @@ protected:
         ASSERT_TRUE(ContabilizaNaGrade(mes, fevereiro));
     }
     void TodosEliminadosPeloPrimeiroTexto(bool desfeitas);
+
+    // ---- a book whose quarters close into 2.2, moved on by hand in batch 995
+
+    static constexpr long kTransitoria = 12;
+    // 2.2 declared `natureza`, January's rent and, each month up to `ate`, a sale of 1.000,00 plus
+    // the month and a salary of 200,00 plus the month (each salary's number in `salarios`, by
+    // month); then February's salary of 300,00, to change: its number.
+    long LivroDaTransitoria(double natureza, int ate, std::map<int, long>* salarios = nullptr) {
+        Conta(kTransitoria, "2.2", "A", "C");
+        DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(natureza));
+        AluguelDeJaneiro();
+        for (int m = 1; m <= ate; ++m) {
+            Posta(m, kCaixa, kVendas, 1000 + m);
+            const long salario = Posta(m, kSalarios, kCaixa, 200 + m);
+            if (salarios) (*salarios)[m] = salario;
+        }
+        return Posta(2, kSalarios, kCaixa, 300);
+    }
+    // A transfer of the result in batch 995 on its quarter's closing day.
+    static Digitado Transferencia(int mes, double valor, const std::string& debito, const std::string& credito) {
+        Digitado d;
+        d.mes = mes;
+        d.dia = mes == 6 || mes == 9 ? 30 : 31;
+        d.valor = Format(valor, "#,##0.00");
+        d.debito = debito;
+        d.credito = credito;
+        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
+        return d;
+    }
+    // The closing of month `m` into 2.2, on its last day.
+    bool ApuraNaTransitoria(int m) {
+        ParametrosApuracao p = Parametros(m);
+        p.ContaResultado = "2.2";
+        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(*sessao, m)));
+        return ExecutaApuracao(*sessao, p);
+    }
     // A revenue typed in batch 995 after the closing of its month, followed on the road `pela204`.
     struct CasoDeReceita {
         const char* nome;
@@ -2569,8 +2608,9 @@ TEST_P(DigitadosSemContabilizar, ContabilizadosAntesDaApuracaoSeguinte) {
         if (c.numero == kMsgApuracaoSemCopias) perguntas.push_back(c.texto);
     ASSERT_EQ(perguntas.size(), 1u);
     EXPECT_EQ(perguntas[0], "O" + postar("30/06/2024").substr(1) +
-                                ".\n\nFeita agora, a apuração de 30/06/2024 fica sem ele, e o resultado dela, sem o "
-                                "valor. Ok faz a apuração assim mesmo; Cancelar não faz nada.");
+                                ".\n\nFeita agora, a apuração de 30/06/2024 fica sem ele; se ele move uma conta de "
+                                "resultado, o resultado dela fica sem o valor. Ok faz a apuração assim mesmo; Cancelar "
+                                "não faz nada.");
     EXPECT_EQ(mensagens.Mostrou(1177), ok);
     if (ok) {
         EXPECT_EQ(PeriodosApurados(s), "001001000000");
@@ -2750,25 +2790,8 @@ class TransferenciaDoResultado : public CaminhoMesFechadoTeste, public ::testing
 TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
     const bool errado = GetParam();
     Sessao& s = *sessao;
-    constexpr long kTransitoria = 12;
-    Conta(kTransitoria, "2.2", "A", "C");
-    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(4.0));
-    AluguelDeJaneiro();
-    for (int m = 1; m <= 12; ++m) {
-        Posta(m, kCaixa, kVendas, 1000 + m);
-        Posta(m, kSalarios, kCaixa, 200 + m);
-    }
-    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
-    auto transferencia = [](int mes, double valor, const std::string& debito, const std::string& credito) {
-        Digitado d;
-        d.mes = mes;
-        d.dia = mes == 6 || mes == 9 ? 30 : 31;
-        d.valor = Format(valor, "#,##0.00");
-        d.debito = debito;
-        d.credito = credito;
-        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
-        return d;
-    };
+    const long fevereiro = LivroDaTransitoria(4, 12);
+    const auto transferencia = Transferencia;
     for (int m : {3, 6, 9, 12}) {
         ParametrosApuracao p = Parametros(m);
         p.ContaResultado = "2.2";
@@ -2843,6 +2866,152 @@ TEST_P(TransferenciaDoResultado, DigitadaComONovoResultado) {
 
 INSTANTIATE_TEST_SUITE_P(CertoOuErrado, TransferenciaDoResultado, ::testing::Bool());
 
+// An entry to type again beside a standing one of its day and accounts with another amount, which
+// the way leaves standing: the text names the pair by number, day and amount, and says what to do
+// either way (the copy corrected where it stands, to the listed amount, the result its closing
+// brings or the balance; or the listed entry typed as listed).
+TEST(TextoComOutroValor, NomeiaOParEOQueFazer) {
+    auto lancamento = [](long registro, double valor, int medida) {
+        LancamentoAposApuracao l;
+        l.Registro = registro;
+        l.Mes = 3;
+        l.Dia = 31;
+        l.Valor = valor;
+        l.Debito = "2.2 Conta 2.2";
+        l.Credito = "2.1 Conta 2.1";
+        l.CodigoDebito = 12;
+        l.CodigoCredito = 4;
+        l.Medida = medida;
+        l.ContaMedida = medida ? 12 : 0;
+        return l;
+    };
+    std::vector<DigitadoDeNovo> pares;
+    for (const int medida : {0, MedidaResultado, MedidaSaldo})
+        pares.push_back({lancamento(449 + medida, 1000, medida), "", lancamento(648 + medida, 1000.01, 0)});
+    EXPECT_EQ(TextoComOutroValor(pares, 2024),
+              "o lançamento 000648 de 31/03/2024 no valor de 1.000,01 tem o dia e as contas do lançamento 000449 de "
+              "31/03/2024 no valor de 1.000,00, tirado, e outro valor: se é ele digitado de novo, corrija o valor do "
+              "000648 onde está para 1.000,00 (e não digite o 000449), e se é outro lançamento, digite o 000449 como "
+              "listado; o lançamento 000649 de 31/03/2024 no valor de 1.000,01 tem o dia e as contas do lançamento "
+              "000450 de 31/03/2024 no valor de 1.000,00, tirado, e outro valor: se é ele digitado de novo, corrija o "
+              "valor do 000649 onde está para o resultado que a apuração desse mês trouxer à conta 2.2 Conta 2.2 (e não "
+              "digite o 000450), e se é outro lançamento, digite o 000450 como listado; o lançamento 000650 de "
+              "31/03/2024 no valor de 1.000,01 tem o dia e as contas do lançamento 000451 de 31/03/2024 no valor de "
+              "1.000,00, tirado, e outro valor: se é ele digitado de novo, corrija o valor do 000650 onde está para o "
+              "saldo que a conta 2.2 Conta 2.2 tiver no dia da apuração desse mês, sem ele (e não digite o 000451), e "
+              "se é outro lançamento, digite o 000451 como listado");
+    EXPECT_EQ(TextoComOutroValor({}, 2024), "");
+}
+
+// A dividend typed back with a typo (100,01 for 100,00) into March's batch 995 while the way's
+// closings are still undone, and a tax file asked: its way names the pair by number, day and
+// amount, what to do if it is the dividend typed again and what if it is another entry. Followed
+// (the copy corrected where it stands), the dividend is back, the rest of the way goes as the next
+// text says, the record is gone and the books are as before.
+TEST_F(CaminhoMesFechadoTeste, DigitadoComOutroValorNomeadoPeloTextoDoArquivo) {
+    Sessao& s = *sessao;
+    const long fevereiro = LivroDaTransitoria(3, 12);
+    for (int m : {3, 6, 9, 12}) {
+        ASSERT_TRUE(ApuraNaTransitoria(m)) << m;
+        if (m == 3) DigitaAposApuracao(Transferencia(3, 100, "2.2", "1.1"));
+        DigitaAposApuracao(Transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
+    }
+    const double patrimonio = Saldo(kResultado, 12);
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 5u);
+    ASSERT_EQ(listados[0].credito, "1.1");
+    const long dividendo = listados[0].registro;
+    // The way followed up to the change (the salary kept: every listed amount stands), and the
+    // dividend typed with a typo before March's closing is made again.
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, "300,00"));
+    Digitado comErro = listados[0];
+    comErro.valor = "100,01";
+    const long copia = DigitaAposApuracao(comErro);
+
+    auto textoDoArquivo = [&] {
+        mensagens.Limpa();
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        return mensagens.chamadas.empty() ? std::string() : mensagens.chamadas.back().texto;
+    };
+    const std::string texto = textoDoArquivo();
+    const std::string d = Format(dividendo, "000000"), c = Format(copia, "000000");
+    EXPECT_NE(texto.find("para digitar de novo; o lançamento " + c + " de 31/03/2024 no valor de 100,01 tem o dia e as "
+                         "contas do lançamento " + d + " de 31/03/2024 no valor de 100,00, tirado, e outro valor: se é "
+                         "ele digitado de novo, corrija o valor do " + c + " onde está para 100,00 (e não digite o " + d +
+                         "), e se é outro lançamento, digite o " + d + " como listado; faça de novo"),
+              std::string::npos)
+        << texto;
+    // It is the dividend: corrected where it stands, through the batch window.
+    ASSERT_TRUE(ContabilizaNaGrade(3, copia, kLoteAposApuracao));
+    ASSERT_TRUE(EditaValor(3, copia, "100,00", kLoteAposApuracao));
+    ASSERT_TRUE(ContabilizaNaGrade(3, copia, kLoteAposApuracao));
+    const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
+    EXPECT_TRUE(resto.ComOutroValor.empty());
+    for (const LancamentoAposApuracao& l : resto.ADigitar) EXPECT_NE(l.Registro, dividendo);
+    // The rest of the way as the next text gives it.
+    const std::string depois = textoDoArquivo();
+    EXPECT_EQ(depois.find(" tem o dia e as contas do lançamento "), std::string::npos) << depois;
+    const size_t inicio = depois.find("para digitar de novo; ") + 22, fim = depois.rfind(") e gere o arquivo");
+    ASSERT_LT(inicio, fim) << depois;
+    contaResultado = "2.2";  // the closing window keeps the result account typed
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(depois.substr(inicio, fim - inicio), r.sob));
+    EXPECT_FALSE(RestoDoRegistro(s, s.FonteAtual, 2024, 0).Algum());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    EXPECT_EQ(Lote(3, kLoteAposApuracao).size(), 2u);
+    for (int m : {3, 6, 9, 12}) EXPECT_NEAR(Saldo(kTransitoria, m), 0, 1e-6) << m;
+    EXPECT_NEAR(Saldo(kResultado, 12), patrimonio, 1e-6);
+    mensagens.Limpa();
+    EXPECT_FALSE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+}
+
+// The balance a balance line found reads the journal as typed, posted or not. March moves a
+// dividend of 100,00 out of 2.2 (its closing's destination) and leaves the rest there; June moves
+// a dividend of 100,00 and the rest of 2.2's balance on to 2.1. A change of February followed with
+// every entry typed back unposted (the closing of 30/06 made again beside March's copy unposted,
+// Ok): June's rest typed with the balance 2.2 then has (March's dividend counted as typed) is back,
+// the record is gone, and posted, the books are the corrected book's.
+TEST_F(CaminhoMesFechadoTeste, SaldoDaLinhaContaACopiaSemContabilizarDeOutroTrimestre) {
+    Sessao& s = *sessao;
+    const long fevereiro = LivroDaTransitoria(3, 6);
+    for (int m : {3, 6}) {
+        ASSERT_TRUE(ApuraNaTransitoria(m)) << m;
+        DigitaAposApuracao(Transferencia(m, 100, "2.2", "1.1"));
+        if (m == 6) DigitaAposApuracao(Transferencia(6, Saldo(kTransitoria, 6), "2.2", "2.1"));
+    }
+    ASSERT_NEAR(Saldo(kTransitoria, 6), 0, 1e-9);
+    const double patrimonio = Saldo(kResultado, 6);
+
+    const Recusa r = TentaFevereiro(fevereiro);
+    ASSERT_EQ(r.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(r.sob);
+    ASSERT_EQ(listados.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, "350,00"));
+    lote995SemContabilizar = true;
+    for (int m : {3, 6}) {
+        if (m == 6) mensagens.respostas = {RespostaOk};  // March's copy stands unposted: made all the same
+        ASSERT_TRUE(ApuraNaTransitoria(m)) << m << ::testing::PrintToString(mensagens.Numeros());
+        mensagens.respostas.clear();
+        for (Digitado d : listados) {
+            if (d.mes != m) continue;
+            // The rest: the balance 2.2 has on 30/06 as typed (the posted figures less March's
+            // dividend, typed unposted) less June's dividend.
+            if (d.credito == "2.1") d.valor = Format(Saldo(kTransitoria, 6) - 200, "#,##0.00");
+            DigitaAposApuracao(d);
+        }
+    }
+    lote995SemContabilizar = false;
+    EXPECT_FALSE(RestoDoRegistro(s, s.FonteAtual, 2024, 0).Algum());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0)));
+    for (int m : {3, 6})
+        for (const auto& l : Lote(m, kLoteAposApuracao)) ASSERT_TRUE(ContabilizaNaGrade(m, l.registro, kLoteAposApuracao));
+    EXPECT_NEAR(Saldo(kTransitoria, 6), 0, 1e-6);
+    EXPECT_NEAR(Saldo(kResultado, 6), patrimonio - 50, 1e-6);
+    mensagens.Limpa();
+    EXPECT_FALSE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+}
+
 // The ECD's second way of 5845: December's result closed into 2.2, declared a result account (04),
 // and moved on to equity (2.1) by hand in batch 995. The ways list that transfer saying not to
 // type it again if the closing is made again into another account; followed so (December's
@@ -2850,15 +3019,7 @@ INSTANTIATE_TEST_SUITE_P(CertoOuErrado, TransferenciaDoResultado, ::testing::Boo
 // the year's result stands once, in 2.1.
 TEST_F(CaminhoMesFechadoTeste, TransferenciaDoDestinoDeResultadoNaoVoltaComOutroDestino) {
     Sessao& s = *sessao;
-    constexpr long kTransitoria = 12;
-    Conta(kTransitoria, "2.2", "A", "C");
-    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(4.0));
-    AluguelDeJaneiro();
-    for (int m = 1; m <= 12; ++m) {
-        Posta(m, kCaixa, kVendas, 1000 + m);
-        Posta(m, kSalarios, kCaixa, 200 + m);
-    }
-    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+    const long fevereiro = LivroDaTransitoria(4, 12);
     for (int m : {3, 6, 9}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
     ParametrosApuracao p = Parametros(12);
     p.ContaResultado = "2.2";
@@ -2969,6 +3130,13 @@ struct CasoDigitado {
     // asked again and its way followed to its end.
     int contabilizaPrimeiro = 0;
     bool mudancaNoMeio = false;
+    // A tax file asked before the last entry to type is typed right, its way followed as written:
+    // that quarter's transfer typed a cent over (`erroNoMes`); March's rent of 1.000,00 of batch 995
+    // (`aluguel`) typed as `aluguelDigitado`, or, empty, not typed and a second rent of its day and
+    // accounts of 250,00 typed instead (another entry: the way's list has it typed too).
+    int erroNoMes = 0;
+    bool aluguel = false;
+    std::string aluguelDigitado = "1.000,00";
 };
 void PrintTo(const CasoDigitado& c, std::ostream* os) { *os << c.nome; }
 class DigitadoDeNovo : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<CasoDigitado> {};
@@ -2976,33 +3144,22 @@ class DigitadoDeNovo : public CaminhoMesFechadoTeste, public ::testing::WithPara
 TEST_P(DigitadoDeNovo, ContaUmaVez) {
     const CasoDigitado& k = GetParam();
     Sessao& s = *sessao;
-    constexpr long kTransitoria = 12, kOutroDestino = 13;
-    Conta(kTransitoria, "2.2", "A", "C");
+    constexpr long kOutroDestino = 13;
     Conta(kOutroDestino, "2.3", "A", "C");
-    DefinePlano(kTransitoria, P::NaturezaSped, db::Valor(k.natureza));
-    AluguelDeJaneiro();
-    long agosto = 0;
-    for (int m = 1; m <= 12; ++m) {
-        Posta(m, kCaixa, kVendas, 1000 + m);
-        const long salario = Posta(m, kSalarios, kCaixa, 200 + m);
-        if (m == 8) agosto = salario;
-    }
-    const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
-    auto transferencia = [](int mes, double valor, const std::string& debito, const std::string& credito) {
+    std::map<int, long> salarios;
+    const long fevereiro = LivroDaTransitoria(k.natureza, 12, &salarios);
+    const long agosto = salarios[8];
+    const auto transferencia = Transferencia;
+    auto apura = [&](int m) { return ApuraNaTransitoria(m); };
+    auto aluguel = [](const std::string& valor) {
         Digitado d;
-        d.mes = mes;
-        d.dia = mes == 6 || mes == 9 ? 30 : 31;
-        d.valor = Format(valor, "#,##0.00");
-        d.debito = debito;
-        d.credito = credito;
-        d.historico = {"", "Resultado do trimestre", "", "Resultado do trimestre", ""};
+        d.mes = 3;
+        d.dia = 31;
+        d.valor = valor;
+        d.debito = "4.1";
+        d.credito = "1.1";
+        d.historico = {"", "Aluguel", "", "Aluguel", ""};
         return d;
-    };
-    auto apura = [&](int m) {
-        ParametrosApuracao p = Parametros(m);
-        p.ContaResultado = "2.2";
-        p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, m)));
-        return ExecutaApuracao(s, p);
     };
     for (int m : {3, 6, 9, 12}) {
         ASSERT_TRUE(apura(m)) << m;
@@ -3020,6 +3177,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
         }
         if (m == 3) DigitaAposApuracao(transferencia(3, 100, "2.2", "1.1"));
         DigitaAposApuracao(transferencia(m, Saldo(kTransitoria, m), "2.2", "2.1"));
+        if (m == 3 && k.aluguel) DigitaAposApuracao(aluguel("1.000,00"));
     }
     const double patrimonio = Saldo(kResultado, 12);
     const double mudanca = std::stod(std::regex_replace(std::regex_replace(k.fevereiro, std::regex("\\."), ""),
@@ -3028,10 +3186,11 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     const Recusa r = TentaFevereiro(fevereiro);
     ASSERT_EQ(r.numero, 1461);
     const std::vector<Digitado> listados = ListadosSob(r.sob);
-    ASSERT_EQ(listados.size(), 5u);
+    ASSERT_EQ(listados.size(), k.aluguel ? 6u : 5u);
     for (const Digitado& d : listados)
         EXPECT_EQ(d.medida, d.credito == "2.1" && !(k.duasDestinacoes && d.mes == 3)) << d.mes << " " << d.valor;
     if (k.duasDestinacoes) return;
+    const double outroAluguel = k.aluguel && k.aluguelDigitado.empty() ? 250 : 0;
 
     ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, k.fevereiro));
     // A balance moved on, typed as its line says: with the balance the account has then on its day.
@@ -3127,9 +3286,14 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
                 double valor = m == 3 ? resultado - 100 : resultado;
                 if (m == 3 && k.marcoErrado) valor = 2190;
                 if (m == 3 && k.marcoComErro) valor += 0.01;
+                if (m == k.erroNoMes) valor += 0.01;
                 if (std::abs(valor) < 0.005) continue;  // nothing to carry, as its line says
                 if (valor < 0) std::swap(d.debito, d.credito);
                 d.valor = Format(std::abs(valor), "#,##0.00");
+            }
+            if (d.debito == "4.1") {
+                // The rent typed with a typo, or left for later and another of its day typed.
+                d.valor = k.aluguelDigitado.empty() ? "250,00" : k.aluguelDigitado;
             }
             const long registro = DigitaAposApuracao(d);
             if (m == 3 && d.credito != "1.1" && d.debito != "1.1") copiaMarco = registro;
@@ -3168,6 +3332,51 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     }
     lote995SemContabilizar = false;
     const std::filesystem::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
+    if (k.erroNoMes || (k.aluguel && k.aluguelDigitado != "1.000,00")) {
+        // The entry stays to type, beside the one with its day and accounts and another amount.
+        const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
+        ASSERT_EQ(resto.ADigitar.size(), 1u);
+        ASSERT_EQ(resto.ComOutroValor.size(), 1u);
+        const long listado = resto.ADigitar[0].Registro, copia = resto.ComOutroValor[0].Copia.Registro;
+        EXPECT_EQ(resto.ComOutroValor[0].Listado.Registro, listado);
+        // A tax file asked: its way takes the copy out and lists it under the entry, tied to it.
+        mensagens.Limpa();
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        ASSERT_FALSE(mensagens.chamadas.empty());
+        const std::string texto = mensagens.chamadas.back().texto;
+        const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
+        ASSERT_FALSE(blocos.empty());
+        const std::string sob = blocos.back()[0].substr(0, 19);
+        EXPECT_NE(std::find(blocos.back().begin(), blocos.back().end(),
+                            "    Tem o dia e as contas do lançamento " + Format(listado, "000000") +
+                                " listado acima, com outro valor: se é ele digitado de novo, não o digite; se é outro "
+                                "lançamento, digite-o como listado."),
+                  blocos.back().end());
+        const std::vector<Digitado> doArquivo = ListadosSob(sob);
+        auto l = std::find_if(doArquivo.begin(), doArquivo.end(), [&](const Digitado& d) { return d.registro == listado; });
+        ASSERT_NE(l, doArquivo.end());
+        ASSERT_NE(l + 1, doArquivo.end());
+        EXPECT_EQ((l + 1)->registro, copia);
+        EXPECT_EQ((l + 1)->outroValorDe, listado);
+        EXPECT_EQ(std::count_if(doArquivo.begin(), doArquivo.end(), [](const Digitado& d) { return d.outroValorDe != 0; }),
+                  1);
+        // Followed as written: the copy typed only when it is another entry.
+        ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(texto, sob, 0));
+        for (int m : {3, 6, 9, 12}) {
+            const double antes = Saldo(kTransitoria, m);
+            ASSERT_TRUE(apura(m)) << m << ::testing::PrintToString(mensagens.Numeros());
+            const double resultado = Saldo(kTransitoria, m) - antes;
+            for (Digitado d : doArquivo) {
+                if (d.mes != m || (d.outroValorDe && !outroAluguel)) continue;
+                if (d.medida) {
+                    const double valor = m == 3 ? resultado - 100 : resultado;
+                    if (valor < 0) std::swap(d.debito, d.credito);
+                    d.valor = Format(std::abs(valor), "#,##0.00");
+                }
+                DigitaAposApuracao(d);
+            }
+        }
+    }
     if (k.marcoErrado || k.marcoComErro) {
         const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
         ASSERT_EQ(resto.ADigitar.size(), 1u) << DescreveRestoRegistro(resto, 2024);
@@ -3214,14 +3423,15 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
                 ASSERT_TRUE(ContabilizaNaGrade(m, l.registro, kLoteAposApuracao)) << m << " " << l.valor;
             }
     }
-    EXPECT_EQ(Lote(3, kLoteAposApuracao).size(), std::abs(mudanca - 1900) < 0.005 ? 1u : 2u);
+    const size_t alugueis = (k.aluguel ? 1u : 0u) + (outroAluguel ? 1u : 0u);
+    EXPECT_EQ(Lote(3, kLoteAposApuracao).size(), (std::abs(mudanca - 1900) < 0.005 ? 1u : 2u) + alugueis);
     for (int m : {3, 6, 9, 12}) EXPECT_NEAR(Saldo(kTransitoria, m), 0, 1e-6) << m;
-    EXPECT_NEAR(Saldo(kResultado, 12), patrimonio - mudanca, 1e-6);
+    EXPECT_NEAR(Saldo(kResultado, 12), patrimonio - mudanca - outroAluguel, 1e-6);
 
     const Recusa depois = TentaFevereiro(fevereiro);
     ASSERT_EQ(depois.numero, 1461);
     const std::vector<Digitado> outraVez = ListadosSob(depois.sob);
-    EXPECT_EQ(outraVez.size(), std::abs(mudanca - 1900) < 0.005 ? 4u : 5u);
+    EXPECT_EQ(outraVez.size(), (std::abs(mudanca - 1900) < 0.005 ? 4u : 5u) + alugueis);
     for (const Digitado& d : outraVez) EXPECT_EQ(d.listadoSob, "") << d.mes << " " << d.valor;
 }
 
@@ -3247,7 +3457,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDigitado{.nome = "contabilizaDividendoPrimeiroMudanca", .natureza = 3, .fevereiro = "350,00",
                                    .contabilizaPrimeiro = 1, .mudancaNoMeio = true},
                       CasoDigitado{.nome = "contabilizaRestoPrimeiroMudanca", .natureza = 3, .fevereiro = "350,00",
-                                   .contabilizaPrimeiro = 2, .mudancaNoMeio = true}),
+                                   .contabilizaPrimeiro = 2, .mudancaNoMeio = true},
+                      CasoDigitado{.nome = "transferenciaComErro", .natureza = 3, .fevereiro = "350,00", .erroNoMes = 9},
+                      CasoDigitado{.nome = "aluguelComErro", .natureza = 3, .fevereiro = "350,00", .aluguel = true,
+                                   .aluguelDigitado = "1.000,01"},
+                      CasoDigitado{.nome = "outroAluguelDoDia", .natureza = 3, .fevereiro = "350,00", .aluguel = true,
+                                   .aluguelDigitado = ""}),
     [](const ::testing::TestParamInfo<CasoDigitado>& i) { return std::string(i.param.nome); });
 
 // A record that cannot be read on a book whose ways never listed an entry (no list file): the way

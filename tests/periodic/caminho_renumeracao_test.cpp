@@ -781,7 +781,7 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoOlhaORegistroDeNovoComAEmpresaSegur
 }
 
 // A record written by the program's first version of it (no closing's destination, no entry's
-// batch to type it in), or by the third (no copy's entry it stands for), is read: what it has left
+// batch to type it in), or by the third or fourth (no copy's entry it stands for), is read: what it has left
 // is named as a record of today's would be.
 TEST_F(CaminhoRenumeracaoTeste, RegistroDaPrimeiraVersaoELido) {
     Sessao& s = *sessao;
@@ -791,9 +791,9 @@ TEST_F(CaminhoRenumeracaoTeste, RegistroDaPrimeiraVersaoELido) {
     EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
     const nlohmann::json hoje = nlohmann::json::parse(RaizTemporaria::LeBytes(Registro()));
-    ASSERT_EQ(hoje["versao"], 4);
-    // The first version, and the third (no copy's entry it stands for), alike.
-    for (const int versao : {1, 3}) {
+    ASSERT_EQ(hoje["versao"], 5);
+    // The first version, the third and the fourth (no copy's entry it stands for), alike.
+    for (const int versao : {1, 3, 4}) {
         SCOPED_TRACE(versao);
         nlohmann::json registro = hoje;
         registro["versao"] = versao;
@@ -802,6 +802,7 @@ TEST_F(CaminhoRenumeracaoTeste, RegistroDaPrimeiraVersaoELido) {
                 for (auto& a : bloco["apuracoes"]) a.erase("destino");
             for (auto& l : bloco["lancamentos"]) {
                 l.erase("copiaDe");
+                if (versao < 4) l.erase("outroValorDe");
                 if (versao == 1)
                     for (const char* campo : {"loteComum", "gemeos", "medida", "contaMedida"}) l.erase(campo);
             }

@@ -261,8 +261,9 @@ TEST_F(CaminhoArquivos, CaminhoDadoENuncaComecadoDeixaOSucesso) {
 // refused (the later closings first), its way followed: August's entry taken out and the closings
 // from 31/12 to 30/04 undone; the undo of 31/03 refused again (March's entry), March's entry taken
 // out and the closings of March, February and January undone; the months opened. The quarterly
-// ECF's refusal names every closing to make again by date, each month's entry right after its
-// closing.
+// ECF's refusal, over a year mid-way, names the way to finish first, as the other files refused
+// so do (not its own advice alone, to undo every closing of the year): every closing to make again
+// by date, each month's entry right after its closing.
 TEST_F(CaminhoArquivos, EcfNomeiaAsApuracoesARefazerComLancamentos) {
     MontaEmpresaPatrimonioProprio(2018);
     Prepara();
@@ -288,22 +289,34 @@ TEST_F(CaminhoArquivos, EcfNomeiaAsApuracoesARefazerComLancamentos) {
     ASSERT_NO_FATAL_FAILURE(AbreMeses(1));
 
     mensagens.Limpa();
-    EXPECT_EQ(GeraEcf(*sessao, EcfTrimestral()).Mensagem, kMensagemTrimestresSemApuracao);
+    EXPECT_EQ(GeraEcf(*sessao, EcfTrimestral()).Mensagem, kMsgArquivoGeradoNoCaminho);
     ASSERT_FALSE(mensagens.chamadas.empty());
-    EXPECT_EQ(mensagens.chamadas.back().numero, kMsgRecusaComAposApuracao);
+    EXPECT_EQ(mensagens.chamadas.back().numero, kMsgArquivoGeradoNoCaminho);
     const std::string texto = mensagens.chamadas.back().texto;
+    const std::string lancamentos = "os lançamentos " + Format(marco, "000000") + " de 31/03/2018 no valor de 33,00 e " +
+                                    Format(agosto, "000000") + " de 31/08/2018 no valor de 88,00, do lote 995 (após apuração), ";
+    const size_t sob = texto.find(", sob ");
+    ASSERT_NE(sob, std::string::npos) << texto;
+    const std::string blocos = texto.substr(sob + 6, texto.find(", para digitar", sob) - sob - 6);
     EXPECT_EQ(texto,
               MontaTextoMensagem(kMensagemTrimestresSemApuracao, "T01, T02, T03 e T04", "nenhuma") +
-                  "\n\nHá lançamentos do lote 995 (após apuração) tirados seguindo um texto anterior e ainda não "
-                  "digitados de novo: os 2 lançamentos do lote 995 (após apuração) de 03 e 08/2018 já tirados estão "
-                  "listados em " + Lista() + ", sob " + Sob(texto) +
+                  "\n\nO ano está no meio de um caminho de volta por um mês fechado, com " + lancamentos +
+                  "tirados e ainda não digitados de novo e as apurações de 31/01/2018, 28/02/2018, 31/03/2018, "
+                  "30/04/2018, 31/05/2018, 30/06/2018, 31/07/2018, 31/08/2018, 30/09/2018, 31/10/2018, 30/11/2018 e "
+                  "31/12/2018 desfeitas e ainda não feitas de novo: termine o caminho (" + lancamentos +
+                  "já tirados, estão listados em " + Lista() + ", sob " + blocos +
                   ", para digitar de novo; faça de novo, nesta ordem, as apurações de 31/01/2018, 28/02/2018 e "
                   "31/03/2018 (Processo > Apuração de resultado); logo depois da apuração de 31/03/2018 e antes da "
-                  "seguinte, digite de novo no lote 995 o lançamento listado de 03/2018; depois faça de novo, nesta "
-                  "ordem, as apurações de 30/04/2018, 31/05/2018, 30/06/2018, 31/07/2018 e 31/08/2018 (Processo > "
-                  "Apuração de resultado); logo depois da apuração de 31/08/2018 e antes da seguinte, digite de novo "
-                  "no lote 995 o lançamento listado de 08/2018; depois faça de novo, nesta ordem, as apurações de "
-                  "30/09/2018, 31/10/2018, 30/11/2018 e 31/12/2018 (Processo > Apuração de resultado).");
+                  "seguinte, digite de novo no lote 995 o lançamento " + Format(marco, "000000") +
+                  " de 31/03/2018 no valor de 33,00; depois faça de novo, nesta ordem, as apurações de 30/04/2018, "
+                  "31/05/2018, 30/06/2018, 31/07/2018 e 31/08/2018 (Processo > Apuração de resultado); logo depois "
+                  "da apuração de 31/08/2018 e antes da seguinte, digite de novo no lote 995 o lançamento " +
+                  Format(agosto, "000000") + " de 31/08/2018 no valor de 88,00; depois faça de novo, nesta ordem, as "
+                  "apurações de 30/09/2018, 31/10/2018, 30/11/2018 e 31/12/2018 (Processo > Apuração de resultado)) e "
+                  "gere o arquivo de novo. Se desistiu dele de propósito, apague o registro desse caminho (" +
+                  Registro().string() + ") e gere o arquivo de novo.");
+    // Both blocks that listed them named, the later first.
+    EXPECT_NE(blocos.find(" e "), std::string::npos) << blocos;
 }
 
 }  // namespace

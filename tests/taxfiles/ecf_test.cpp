@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "core/CaminhoDeVolta.h"
+#include "core/CaminhoDoRegistro.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/Textos.h"
@@ -1117,9 +1118,8 @@ TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {
     EXPECT_GT(std::fabs(ano), 1.0);
 }
 
-// The same refusal read again after the closing of December was undone on its word: the second
-// text still names 31/12, now to make again (with the quarters' closings the refusal asks for),
-// as every way back names a closing undone on an earlier way's word.
+// The same refusal read again after the closing of December was undone on its word: over a year
+// mid-way the way to finish is named first (31/12 to make again), as every file refused so names it.
 TEST(EcfDemo, ARecusaDeNovoNomeiaAApuracaoDesfeitaAFazerDeNovo) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();
@@ -1133,13 +1133,18 @@ TEST(EcfDemo, ARecusaDeNovoNomeiaAApuracaoDesfeitaAFazerDeNovo) {
     demo.mensagens.Limpa();
     ResultadoEcf r = GeraEcf(s, c);
     EXPECT_FALSE(r.Gerado);
-    ASSERT_EQ(demo.mensagens.Numeros(), (std::vector<int>{1219, 5212, kMsgRecusaComAposApuracao}));
+    EXPECT_EQ(r.Mensagem, kMsgArquivoGeradoNoCaminho);
+    ASSERT_EQ(demo.mensagens.Numeros(), (std::vector<int>{1219, 5212, kMsgArquivoGeradoNoCaminho}));
     const std::string texto = demo.mensagens.chamadas[2].texto;
     EXPECT_NE(texto.find("T01, T02, T03 e T04"), std::string::npos) << texto;
+    const std::string ano = std::to_string(s.AnoAtual);
     const std::string paragrafo =
-        "\n\nHá apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: faça de novo a "
-        "apuração de 31/12/" +
-        std::to_string(s.AnoAtual) + " (Processo > Apuração de resultado).";
+        "\n\nO ano está no meio de um caminho de volta por um mês fechado, com a apuração de 31/12/" + ano +
+        " desfeita e ainda não feita de novo: termine o caminho (abra o mês 12/" + ano +
+        " pelo cadeado do período (Seleção > Período de lançamento) e faça de novo a apuração de 31/12/" + ano +
+        " (Processo > Apuração de resultado)) e gere o arquivo de novo. Se desistiu dele de propósito, apague o "
+        "registro desse caminho (" + CaminhoRegistroCaminhos(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual).string() +
+        ") e gere o arquivo de novo.";
     ASSERT_GT(texto.size(), paragrafo.size());
     EXPECT_EQ(texto.substr(texto.size() - paragrafo.size()), paragrafo) << texto;
 

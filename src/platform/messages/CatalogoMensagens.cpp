@@ -1009,8 +1009,8 @@ constexpr DefMensagem kMensagens[] = {
     {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
         "gravado: escolha outro nome."},
     {5934, T::Aviso, B::OkCancelar,
-     "%1.\n\nFeita agora, a apuração de %2 fica sem %3, e o resultado dela, sem o valor. Ok faz a apuração assim "
-     "mesmo; Cancelar não faz nada."},
+     "%1.\n\nFeita agora, a apuração de %2 fica sem %3; se ele move uma conta de resultado, o resultado dela fica "
+     "sem o valor. Ok faz a apuração assim mesmo; Cancelar não faz nada."},
     {5935, T::Informacao, B::Ok,
      "O ano está no meio de um caminho de volta por um mês fechado, com %1: termine o caminho (%2) e gere o arquivo "
      "de novo. Se desistiu dele de propósito, apague o registro desse caminho (%3) e gere o arquivo de novo."},
@@ -1027,6 +1027,9 @@ constexpr DefMensagem kMensagens[] = {
         "retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5948, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos: a gravação de outra estação os "
         "retinha. O sistema será encerrado; entre nele de novo em instantes."},
+    {5965, T::Informacao, B::Ok,
+     "    Tem o dia e as contas do lançamento %1 listado acima, com outro valor: se é ele digitado de novo, não o "
+     "digite; se é outro lançamento, digite-o como listado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -3297,13 +3297,15 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
             }
             const long registro = DigitaAposApuracao(d);
             if (m == 3 && d.credito != "1.1" && d.debito != "1.1") copiaMarco = registro;
-            if (m == 3 && k.saldoDeEntao && k.restoAntes && registro == copiaMarco) {
-                // Typed before the dividend, the rest does not count: the texts name the dividend,
-                // then the rest.
+            if (m == 3 && k.restoAntes && !k.semContabilizar && registro == copiaMarco) {
+                // Typed before the dividend, the rest does not count, nor is it paired as a copy
+                // with another amount: the texts name the dividend, then the rest.
                 std::vector<double> nomeados;
-                for (const LancamentoAposApuracao& l : RestoDoRegistro(s, s.FonteAtual, 2024, 0).ADigitar)
+                const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
+                for (const LancamentoAposApuracao& l : resto.ADigitar)
                     if (l.Mes == 3) nomeados.push_back(l.CodigoDebito == kTransitoria && l.Valor != 100 ? 0 : l.Valor);
                 EXPECT_EQ(nomeados, (std::vector<double>{100, 0}));
+                EXPECT_TRUE(resto.ComOutroValor.empty());
             }
         }
         if (m == 3 && k.saldoDeEntao && k.restoAntes) {

@@ -234,6 +234,18 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
     r.ARefazer = conferencia.ARefazer;
     const std::set<long> tirados(conferencia.Tirados.begin(), conferencia.Tirados.end());
     const std::set<long> copiasListadas = CopiasSemContabilizarListadas(apuracoes, conferencia, r);
+    // The copies typed back of the entries the record lists: one taken out now keeps the place of
+    // the entry it stands for (its first listing), in the list and in the record.
+    std::map<long, long> copiaDe;
+    for (const DigitadoDeNovo& k : conferencia.Digitados) copiaDe[k.Copia.Registro] = OrdemDoListado(k.Listado);
+    if (lido.Registro)
+        for (const BlocoRegistrado& b : lido.Registro->Blocos)
+            for (const LancamentoAposApuracao& l : b.Lancamentos)
+                if (l.CopiaDe) copiaDe.emplace(l.Registro, l.CopiaDe);
+    auto ordem = [&](const LancamentoAposApuracao& l) {
+        const auto k = copiaDe.find(l.Registro);
+        return k != copiaDe.end() ? k->second : OrdemDoListado(l);
+    };
 
     std::vector<LancamentoAposApuracao> apos, lista;
     for (const LancamentoAposApuracao& l : todos) {
@@ -243,6 +255,7 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
         lista.push_back(l);
         // Typed again unposted for an entry listed posted: typed again as that entry was.
         if (copiasListadas.count(l.Registro)) lista.back().Contabilizado = true;
+        if (const auto k = copiaDe.find(l.Registro); k != copiaDe.end()) lista.back().CopiaDe = k->second;
     }
     // Taken out on an earlier way's word: listed again as that way listed them, to type again.
     for (const BlocoRegistrado& b : conferencia.Registro.Blocos)
@@ -253,8 +266,10 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
             x.Deletado = false;
             lista.push_back(std::move(x));
         }
+    // Each day's in the order they were first listed, then by number.
     std::stable_sort(lista.begin(), lista.end(), [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
-        return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
+        return std::make_tuple(a.Mes, a.Dia, OrdemDoListado(a), a.Registro) <
+               std::make_tuple(b.Mes, b.Dia, OrdemDoListado(b), b.Registro);
     });
     ComOutroValorNoCaminho(conferencia, tirados, apuracoes, lista, r);
     for (LancamentoAposApuracao& l : lista) {
@@ -290,7 +305,10 @@ void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moe
         const long conta = unico->second;
         if (l.CodigoDebito != conta && l.CodigoCredito != conta) continue;
         for (const int medida : {MedidaResultado, MedidaSaldo}) {
-            const std::optional<double> m = MedidaDoListado(diario, l, medida, conta);
+            // The balance it found: the entries of its day before it as first listed.
+            const std::optional<double> m = MedidaDoListado(diario, l, medida, conta, [&](const LancamentoAposApuracao& e) {
+                return std::make_pair(ordem(e), e.Registro) < std::make_pair(ordem(l), l.Registro);
+            });
             if (m && valor(std::fabs(*m)) == valor(l.Valor)) {
                 l.Medida = medida;
                 l.ContaMedida = conta;

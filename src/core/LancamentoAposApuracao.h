@@ -56,6 +56,10 @@ struct LancamentoAposApuracao {
     // none. It may be that entry typed back with another amount: it is listed under it, and leaves
     // the record once that entry is back.
     long OutroValorDe = 0;
+    // For a copy typed back that a later way took out again: the number of the entry it stands for
+    // (that entry's own, when it too was a copy). One day's entries are weighed, and listed, in the
+    // order they were first listed: such a copy at that entry's place. 0 for any other entry.
+    long CopiaDe = 0;
     // As a list names it (not recorded): its month's closing ("31/12/2024"), and the side that is
     // that closing's destination declared a result account, 04 ("2.3.1 Resultado a transferir";
     // empty when none).

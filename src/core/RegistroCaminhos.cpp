@@ -59,7 +59,9 @@ constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
 // of version 1 or 2 reads with none (its entries count as they always did).
 // Version 4 keeps, for an entry listed standing with another amount than an earlier listed entry
 // of its day and accounts, that entry's number; one of an earlier version reads with none.
-constexpr int kVersaoRegistro = 4;
+// Version 5 keeps, for a copy a way took out again, the entry it stands for; one of an earlier
+// version reads with none (each entry weighed and listed at its own number).
+constexpr int kVersaoRegistro = 5;
 // Far above any record of a year; a bigger file is not read (it is not one of ours).
 constexpr std::uintmax_t kMaiorRegistro = 32u << 20;
 
@@ -137,7 +139,8 @@ json ParaJson(const LancamentoAposApuracao& l) {
                 {"gemeos", l.Gemeos},
                 {"medida", l.Medida},
                 {"contaMedida", l.ContaMedida},
-                {"outroValorDe", l.OutroValorDe}};
+                {"outroValorDe", l.OutroValorDe},
+                {"copiaDe", l.CopiaDe}};
 }
 
 }  // namespace
@@ -180,6 +183,7 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
     const bool v1 = versao == 1;
     const bool v3 = versao >= 3;
     const bool v4 = versao >= 4;
+    const bool v5 = versao >= 5;
     RegistroCaminhos r;
     r.SemLoteComum = v1;
     r.Ano = static_cast<int>(l.Inteiro(raiz, "ano", 1, 9999));
@@ -225,6 +229,7 @@ std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int 
                 x.ContaMedida = static_cast<long>(l.Inteiro(e, "contaMedida", 0, 2147483647LL));
             }
             if (v4) x.OutroValorDe = static_cast<long>(l.Inteiro(e, "outroValorDe", 0, 2147483647LL));
+            if (v5) x.CopiaDe = static_cast<long>(l.Inteiro(e, "copiaDe", 0, 2147483647LL));
             bloco.Lancamentos.push_back(std::move(x));
         }
         r.Blocos.push_back(std::move(bloco));
@@ -340,11 +345,13 @@ void SaemComOListado(const RegistroCaminhos& registro, std::map<long, SituacaoLi
 // its entries are never listed.) The entry stays named to type; the texts name the pair.
 std::vector<DigitadoDeNovo> CopiasComOutroValor(const RegistroCaminhos& registro, const DiarioDoRegistro& d,
                                                 const std::map<long, SituacaoListado>& situacoes,
-                                                const std::map<long, size_t>& blocoDe, std::set<long> tomadas) {
+                                                const std::map<long, size_t>& blocoDe, std::set<long> tomadas,
+                                                const std::set<long>& aguardam) {
     std::vector<DigitadoDeNovo> r;
     for (const BlocoRegistrado& b : registro.Blocos)
         for (const LancamentoAposApuracao& l : b.Lancamentos) {
-            if (l.OutroValorDe || situacoes.at(l.Registro) != SituacaoListado::Tirado) continue;
+            if (l.OutroValorDe || situacoes.at(l.Registro) != SituacaoListado::Tirado || aguardam.count(l.Registro))
+                continue;
             if (std::any_of(r.begin(), r.end(), [&](const DigitadoDeNovo& p) { return p.Listado.Registro == l.Registro; }))
                 continue;
             const LancamentoAposApuracao* copia = nullptr;
@@ -378,7 +385,9 @@ double EfeitoNaConta(const LancamentoAposApuracao& l, long conta) {
 }
 
 std::optional<double> MedidaDoListado(const DiarioDoRegistro& d, const LancamentoAposApuracao& l, int medida,
-                                      long conta, const std::set<long>& tiradosDoBloco, double copiasAntes) {
+                                      long conta,
+                                      const std::function<bool(const LancamentoAposApuracao&)>& antes,
+                                      double outrosAntes) {
     const auto g = d.Grupos.find(l.Mes);
     if (g == d.Grupos.end()) return std::nullopt;
     if (medida == MedidaResultado) {
@@ -387,10 +396,9 @@ std::optional<double> MedidaDoListado(const DiarioDoRegistro& d, const Lancament
         return t->second;
     }
     if (medida != MedidaSaldo || !d.Saldo) return std::nullopt;
-    double saldo = d.Saldo(conta, l.Mes, g->second.Dia) + copiasAntes;
+    double saldo = d.Saldo(conta, l.Mes, g->second.Dia) + outrosAntes;
     for (const LancamentoAposApuracao& e : d.Lote995)
-        if (e.Mes == l.Mes && e.Dia == g->second.Dia && !e.Deletado && e.Registro < l.Registro &&
-            !tiradosDoBloco.count(e.Registro))
+        if (e.Mes == l.Mes && e.Dia == g->second.Dia && !e.Deletado && (antes ? antes(e) : e.Registro < l.Registro))
             saldo += EfeitoNaConta(e, conta);
     return saldo;
 }
@@ -452,83 +460,141 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         const auto g = d.Grupos.find(l.Mes);
         return g != d.Grupos.end() && !g->second.Destinos.empty() && !g->second.Destinos.count(era->second);
     };
-    // Each block's entries in day and number order: the balance an entry found is made of those
-    // listed before it.
+    // Every listed entry by number, whichever way lists it, and the entries listed before another
+    // on its day: in the order they were first listed (a copy a later way took out again at the
+    // place of the entry it stands for), then by number.
+    std::map<long, const LancamentoAposApuracao*> listado;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const LancamentoAposApuracao& l : b.Lancamentos) listado.emplace(l.Registro, &l);
+    auto antesNoDia = [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
+        return a.Mes == b.Mes && a.Dia == b.Dia && a.Registro != b.Registro &&
+               std::make_pair(OrdemDoListado(a), a.Registro) < std::make_pair(OrdemDoListado(b), b.Registro);
+    };
+    auto ordemNoDia = [](const LancamentoAposApuracao* a, const LancamentoAposApuracao* b) {
+        return std::make_tuple(a->Mes, a->Dia, OrdemDoListado(*a), a->Registro) <
+               std::make_tuple(b->Mes, b->Dia, OrdemDoListado(*b), b->Registro);
+    };
     std::map<long, SituacaoListado> situacoes;
     std::map<long, const LancamentoAposApuracao*> copiaDe;
     std::set<long> emComum;  // those whose copy stands in an ordinary batch
+    std::set<long> aguardam;  // balances not weighed: an entry before them is still to type
+    auto julga = [&](size_t i, const LancamentoAposApuracao& l) {
+        if (situacoes.count(l.Registro)) return;  // taken already as another way's copy
+        if (naoTirado(l)) {
+            situacoes[l.Registro] = SituacaoListado::NaoTirado;
+            return;
+        }
+        // A copy taken out again while the entry it stands for is still recorded: that entry is
+        // the one to type back, and counts for both.
+        if (l.CopiaDe && listado.count(l.CopiaDe)) {
+            situacoes[l.Registro] = SituacaoListado::CopiaDeOutro;
+            return;
+        }
+        std::optional<double> medida;
+        if (l.Medida == MedidaSaldo && l.ContaMedida) {
+            // The balance the closing made again leaves after every entry listed before it on its
+            // day, each once, at the amount that stands for it: its copy's, or its own while it
+            // stood all along. While one of them is still to type, the balance is not weighed.
+            double outros = 0;
+            for (const auto& [numero, e] : listado) {
+                if (!antesNoDia(*e, l)) continue;
+                const auto s = situacoes.find(numero);
+                if (s == situacoes.end() || s->second == SituacaoListado::Tirado) {
+                    situacoes[l.Registro] = SituacaoListado::Tirado;
+                    aguardam.insert(l.Registro);
+                    return;
+                }
+                if (s->second == SituacaoListado::DigitadoDeNovo) {
+                    outros += EfeitoNaConta(*copiaDe.at(numero), l.ContaMedida);
+                } else if (s->second == SituacaoListado::NaoTirado) {
+                    outros += EfeitoNaConta(*porNumero.at(numero), l.ContaMedida);
+                }
+            }
+            // Besides, the entries of its day that stood when it was listed and no way lists.
+            medida = MedidaDoListado(
+                d, l, l.Medida, l.ContaMedida,
+                [&](const LancamentoAposApuracao& e) {
+                    return e.Registro < l.Registro && !listado.count(e.Registro) && !tomadas.count(e.Registro);
+                },
+                outros);
+        } else if (l.Medida && l.ContaMedida) {
+            medida = MedidaDoListado(d, l, l.Medida, l.ContaMedida);
+        }
+        const LancamentoAposApuracao* x = procura(d.Lote995, l, i, medida);
+        if (!x && l.LoteComum && (x = procura(d.Comuns, l, i, medida))) emComum.insert(l.Registro);
+        if (x) {
+            tomadas.insert(x->Registro);
+            copiaDe[l.Registro] = x;
+            situacoes[l.Registro] = SituacaoListado::DigitadoDeNovo;
+            // Listed standing by another way, the copy leaves that way.
+            if (blocoDe.count(x->Registro)) situacoes[x->Registro] = SituacaoListado::CopiaDeOutro;
+            c.Digitados.push_back({l, registro.Blocos[i].Sob, *x});
+        } else if (medida && std::fabs(*medida) < 0.005) {
+            situacoes[l.Registro] = SituacaoListado::NadaALevar;
+        } else if (destinoMudou(l)) {
+            situacoes[l.Registro] = SituacaoListado::DestinoMudou;
+        } else {
+            situacoes[l.Registro] = SituacaoListado::Tirado;
+        }
+    };
+    // Every other entry first, each block's in its order; then the balances moved on, each day's
+    // in its order, once every entry before them is judged.
+    std::vector<std::pair<size_t, const LancamentoAposApuracao*>> saldos;
     for (size_t i = 0; i < registro.Blocos.size(); ++i) {
         std::vector<const LancamentoAposApuracao*> ordem;
         for (const LancamentoAposApuracao& l : registro.Blocos[i].Lancamentos) ordem.push_back(&l);
-        std::stable_sort(ordem.begin(), ordem.end(), [](const LancamentoAposApuracao* a, const LancamentoAposApuracao* b) {
-            return std::tie(a->Mes, a->Dia, a->Registro) < std::tie(b->Mes, b->Dia, b->Registro);
-        });
-        std::set<long> tiradosDoBloco;
+        std::stable_sort(ordem.begin(), ordem.end(), ordemNoDia);
         for (const LancamentoAposApuracao* p : ordem) {
-            const LancamentoAposApuracao& l = *p;
-            if (situacoes.count(l.Registro)) continue;  // taken already as another way's copy
-            if (naoTirado(l)) {
-                situacoes[l.Registro] = SituacaoListado::NaoTirado;
-                continue;
-            }
-            tiradosDoBloco.insert(l.Registro);
-            std::optional<double> medida;
-            if (l.Medida && l.ContaMedida) {
-                double copiasAntes = 0;
-                for (const LancamentoAposApuracao* q : ordem) {
-                    if (q == p) break;
-                    const auto k = copiaDe.find(q->Registro);
-                    if (q->Mes == l.Mes && q->Dia == l.Dia && k != copiaDe.end())
-                        copiasAntes += EfeitoNaConta(*k->second, l.ContaMedida);
-                }
-                medida = MedidaDoListado(d, l, l.Medida, l.ContaMedida, tiradosDoBloco, copiasAntes);
-            }
-            const LancamentoAposApuracao* x = procura(d.Lote995, l, i, medida);
-            if (!x && l.LoteComum && (x = procura(d.Comuns, l, i, medida))) emComum.insert(l.Registro);
-            if (x) {
-                tomadas.insert(x->Registro);
-                copiaDe[l.Registro] = x;
-                situacoes[l.Registro] = SituacaoListado::DigitadoDeNovo;
-                // Listed standing by another way, the copy leaves that way.
-                if (blocoDe.count(x->Registro)) situacoes[x->Registro] = SituacaoListado::CopiaDeOutro;
-                c.Digitados.push_back({l, registro.Blocos[i].Sob, *x});
-            } else if (medida && std::fabs(*medida) < 0.005) {
-                situacoes[l.Registro] = SituacaoListado::NadaALevar;
-            } else if (destinoMudou(l)) {
-                situacoes[l.Registro] = SituacaoListado::DestinoMudou;
-            } else {
-                situacoes[l.Registro] = SituacaoListado::Tirado;
-            }
+            if (p->Medida == MedidaSaldo && p->ContaMedida) saldos.emplace_back(i, p);
+            else julga(i, *p);
         }
     }
+    std::stable_sort(saldos.begin(), saldos.end(),
+                     [&](const auto& a, const auto& b) { return ordemNoDia(a.second, b.second); });
+    for (const auto& [i, p] : saldos) julga(i, *p);
     SaemComOListado(registro, situacoes);
-    c.ComOutroValor = CopiasComOutroValor(registro, d, situacoes, blocoDe, tomadas);
-    for (BlocoRegistrado& b : registro.Blocos) {
-        // An entry typed again stays (not named) while a balance moved on after it on its day, in
-        // its block, is still to type: that balance is weighed with its copy.
-        std::set<long> pesam;
+    // A balance still waiting for an entry before it is not paired with a standing entry of another
+    // amount: its amount cannot be judged yet.
+    c.ComOutroValor = CopiasComOutroValor(registro, d, situacoes, blocoDe, tomadas, aguardam);
+    // What stays: an entry not taken out, one still to type, and one typed again unposted for an
+    // entry listed posted while a closing that takes the copy in is to be made again (counted as
+    // typed again, kept until the copy is posted).
+    std::set<long> ficam;
+    for (const BlocoRegistrado& b : registro.Blocos)
         for (const LancamentoAposApuracao& l : b.Lancamentos) {
-            if (l.Medida != MedidaSaldo || situacoes.at(l.Registro) != SituacaoListado::Tirado) continue;
-            for (const LancamentoAposApuracao& p : b.Lancamentos)
-                if (p.Mes == l.Mes && p.Dia == l.Dia && p.Registro < l.Registro &&
-                    situacoes.at(p.Registro) == SituacaoListado::DigitadoDeNovo)
-                    pesam.insert(p.Registro);
-        }
-        std::vector<LancamentoAposApuracao> ficam;
-        for (LancamentoAposApuracao& l : b.Lancamentos) {
             const SituacaoListado s = situacoes.at(l.Registro);
-            if (s == SituacaoListado::Tirado) c.Tirados.push_back(l.Registro);
-            // Typed again unposted for an entry listed posted, while a closing that takes the copy in
-            // is to be made again: counted as typed again, kept until the copy is posted.
-            const bool semContabilizar =
-                s == SituacaoListado::DigitadoDeNovo &&
-                CopiaFicaSemContabilizar(registro, apuracoes, l, *copiaDe.at(l.Registro),
-                                         emComum.count(l.Registro) > 0, c.SemContabilizar);
-            if (s == SituacaoListado::NaoTirado || s == SituacaoListado::Tirado || pesam.count(l.Registro) ||
-                semContabilizar)
-                ficam.push_back(std::move(l));
+            if (s == SituacaoListado::NaoTirado || s == SituacaoListado::Tirado ||
+                (s == SituacaoListado::DigitadoDeNovo &&
+                 CopiaFicaSemContabilizar(registro, apuracoes, l, *copiaDe.at(l.Registro),
+                                          emComum.count(l.Registro) > 0, c.SemContabilizar)))
+                ficam.insert(l.Registro);
         }
-        b.Lancamentos = std::move(ficam);
+    // A balance moved on and the entries typed again before it on its day leave together: while
+    // one of them stays, the others typed again stay too (not named), so that the balance is
+    // weighed with the same copies whatever order they were typed or posted in.
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        for (const auto& saldo : saldos) {
+            const LancamentoAposApuracao* l = saldo.second;
+            if (situacoes.at(l->Registro) == SituacaoListado::NaoTirado) continue;
+            std::vector<long> juntos{l->Registro};
+            for (const auto& [numero, e] : listado)
+                if (antesNoDia(*e, *l)) juntos.push_back(numero);
+            const bool segura = std::any_of(juntos.begin(), juntos.end(), [&](long n) {
+                return ficam.count(n) && situacoes.at(n) != SituacaoListado::NaoTirado;
+            });
+            if (!segura) continue;
+            for (long n : juntos)
+                if (situacoes.at(n) == SituacaoListado::DigitadoDeNovo && ficam.insert(n).second) mudou = true;
+        }
+    }
+    for (BlocoRegistrado& b : registro.Blocos) {
+        std::vector<LancamentoAposApuracao> ficamNoBloco;
+        for (LancamentoAposApuracao& l : b.Lancamentos) {
+            if (situacoes.at(l.Registro) == SituacaoListado::Tirado) c.Tirados.push_back(l.Registro);
+            if (ficam.count(l.Registro)) ficamNoBloco.push_back(std::move(l));
+        }
+        b.Lancamentos = std::move(ficamNoBloco);
         std::vector<ApuracaoRegistrada> ficamApuracoes;
         for (ApuracaoRegistrada a : b.Apuracoes) {
             if (!TemMes(apuracoes, a.Mes)) {
@@ -648,9 +714,11 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
                 x.ListadoSob = b.Sob;
                 r.ADigitar.push_back(std::move(x));
             }
+        // Each day's in the order they were first listed: a balance after the entries it weighs.
         std::stable_sort(r.ADigitar.begin(), r.ADigitar.end(),
                          [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
-                             return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
+                             return std::make_tuple(a.Mes, a.Dia, OrdemDoListado(a), a.Registro) <
+                                    std::make_tuple(b.Mes, b.Dia, OrdemDoListado(b), b.Registro);
                          });
         for (const LancamentoAposApuracao& l : r.ADigitar)
             for (const DigitadoDeNovo& p : c.ComOutroValor)

@@ -103,11 +103,16 @@ bool MesmoLancamento(const LancamentoAposApuracao& x, const LancamentoAposApurac
 // as `diario` stands, credits less debits; none when its month's closing does not stand. The
 // result is what the closing brought into `conta`. The balance is the one `l` found: `conta` at
 // the closing's day from every entry but those of batch 995 of that day (Saldo), plus those of
-// them that stand numbered below `l` (they stood when it was listed) and are not entries of its
-// block taken out (`tiradosDoBloco`), plus `copiasAntes`, what the copies now standing of the
-// entries listed before it in its block move on `conta`.
+// them that stand before `l` (`antes`; without it, those numbered below `l`: they stood when it
+// was listed), plus `outrosAntes`, what the entries before it that are weighed apart move on
+// `conta` (the record's look: each listed entry at the amount that stands for it).
 std::optional<double> MedidaDoListado(const DiarioDoRegistro& diario, const LancamentoAposApuracao& l, int medida,
-                                      long conta, const std::set<long>& tiradosDoBloco = {}, double copiasAntes = 0);
+                                      long conta,
+                                      const std::function<bool(const LancamentoAposApuracao&)>& antes = {},
+                                      double outrosAntes = 0);
+// Where `l` was first listed on its day: its own number, or for a copy a later way took out again,
+// the number of the entry it stands for (`CopiaDe`).
+inline long OrdemDoListado(const LancamentoAposApuracao& l) { return l.CopiaDe ? l.CopiaDe : l.Registro; }
 // What `l` moves on account `conta`: credits less debits.
 double EfeitoNaConta(const LancamentoAposApuracao& l, long conta);
 // Whether `x` (unmarked, posted or not, in batch 995 of the month of `l`, or in any batch of it

@@ -253,7 +253,7 @@ TEST(RegistroCaminhos, VersaoSemLoteComumJulgadaNaLeitura) {
                                         {Lancamento(10, 12, 31, 1000, 10, 2), Lancamento(11, 3, 31, 1000, 10, 2)}}}};
     GravaRegistroCaminhos(arquivo, r);
     std::string bytes = teste::RaizTemporaria::LeBytes(arquivo);
-    const size_t versao = bytes.find("\"versao\": 4");
+    const size_t versao = bytes.find("\"versao\": 5");
     ASSERT_NE(versao, std::string::npos) << bytes;
     bytes.replace(versao, 12, "\"versao\": 1");
     std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << bytes;

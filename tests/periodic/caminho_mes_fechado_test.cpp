@@ -480,6 +480,9 @@ protected:
         ContabilizaNomeados(pergunta);
         return Executa(mes, ModoApurar);
     }
+    // When set, each entry of batch 995 the way types is first given what its lines say to type
+    // then (false: nothing to type).
+    std::function<bool(Digitado&)> comoALinhaDiz;
     void SegueFazerDeNovo(const std::string& caminho, const std::string& bloco) {
         // Those to type into an ordinary batch before the first closing come first, and the entries
         // typed again unposted to post before it.
@@ -520,10 +523,12 @@ protected:
                 const std::regex mes(R"(de (\d\d)/\d{4}\.?$)");
                 std::smatch m;
                 const int deQual = std::regex_search(clausula, m, mes) ? std::stoi(m[1]) : 0;
-                for (const Digitado& d : listados)
+                for (Digitado d : listados)
                     if (!d.loteComum && (!deQual || d.mes == deQual) && nomeado(d) &&
-                        !(outroDestino && !d.ladoDestino.empty()))
+                        !(outroDestino && !d.ladoDestino.empty())) {
+                        if (comoALinhaDiz && !comoALinhaDiz(d)) continue;
                         DigitaAposApuracao(d);
+                    }
             } else if (clausula.find("faça de novo") != std::string::npos) {
                 const std::regex data(R"(\d\d/(\d\d)/\d{4})");
                 for (auto i = std::sregex_iterator(clausula.begin(), clausula.end(), data); i != std::sregex_iterator(); ++i)
@@ -737,7 +742,7 @@ protected:
             for (auto i = std::sregex_iterator(datas.begin(), datas.end(), data); i != std::sregex_iterator(); ++i)
                 ASSERT_TRUE(Executa(std::stoi((*i)[1]), ModoDesapurar)) << (*i)[0];
         }
-        ASSERT_TRUE(std::regex_search(caminho, m, std::regex(R"(abra os meses ([0-9, e]+)/\d{4} pelo cadeado)")));
+        ASSERT_TRUE(std::regex_search(caminho, m, std::regex(R"(abra (?:os meses|o mês) ([0-9, e]+)/\d{4} pelo cadeado)")));
         const std::string meses = m[1];
         ASSERT_TRUE(Cadeado(std::stoi(meses.substr(0, 2)), std::stoi(meses.substr(meses.size() - 2))));
         if (!fevereiro) return;  // a way that changes nothing itself
@@ -3114,6 +3119,17 @@ struct CasoDigitado {
     bool semContabilizar = false; // typed back unposted; a change of August asked before posting
     bool restoAntes = false;      // March's rest typed before the dividend
     bool duasDestinacoes = false; // March's closing also brings 1,00 of the sales into 2.3
+    // March's rest typed as its line says, with the balance the account has then (the dividend not
+    // yet back when typed first: the rest's copy is then mended where it stands).
+    bool saldoDeEntao = false;
+    // March made again and its dividend typed back, the person stops and asks for a tax file, and
+    // follows its way in its list's order, each balance typed as its line says.
+    bool arquivoNoMeio = false;
+    // Typed back unposted and posted one by one before the next closing: March's dividend first (1)
+    // or its rest first (2); with `mudancaNoMeio`, after the first posting February's change is
+    // asked again and its way followed to its end.
+    int contabilizaPrimeiro = 0;
+    bool mudancaNoMeio = false;
     // A tax file asked before the last entry to type is typed right, its way followed as written:
     // that quarter's transfer typed a cent over (`erroNoMes`); March's rent of 1.000,00 of batch 995
     // (`aluguel`) typed as `aluguelDigitado`, or, empty, not typed and a second rent of its day and
@@ -3177,9 +3193,75 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     const double outroAluguel = k.aluguel && k.aluguelDigitado.empty() ? 250 : 0;
 
     ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(r.texto, r.sob, fevereiro, 2, k.fevereiro));
+    // A balance moved on, typed as its line says: with the balance the account has then on its day.
+    auto saldoDeEntao = [&](Digitado& d) {
+        if (d.credito != "2.1") return true;
+        const double saldo = Saldo(kTransitoria, d.mes);
+        if (std::abs(saldo) < 0.005) return false;  // nothing to carry
+        if (saldo < 0) std::swap(d.debito, d.credito);
+        d.valor = Format(std::abs(saldo), "#,##0.00");
+        return true;
+    };
+    // March's entries a list gives, by their credit side: the dividend's "1.1", the rest's "2.1".
+    auto marcoNaLista = [&](const std::string& sob) {
+        std::vector<std::string> r;
+        for (const Digitado& d : ListadosSob(sob))
+            if (d.mes == 3) r.push_back(d.credito);
+        return r;
+    };
+    const std::vector<std::string> dividendoEResto{"1.1", "2.1"};
     long copiaMarco = 0;
-    lote995SemContabilizar = k.semContabilizar;
+    lote995SemContabilizar = k.semContabilizar || k.contabilizaPrimeiro;
+    if (k.arquivoNoMeio) {
+        // March made again and its dividend typed back; the person stops and asks for a tax file.
+        ASSERT_TRUE(apura(3));
+        for (const Digitado& d : listados)
+            if (d.mes == 3 && d.credito == "1.1") DigitaAposApuracao(d);
+        mensagens.Limpa();
+        EXPECT_TRUE(MostraArquivoNoCaminho(s, "Arquivo magnético do LEDRA gerado."));
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{kMsgArquivoGeradoNoCaminho});
+        const std::string texto = mensagens.chamadas.back().texto;
+        const std::string de = "gere o arquivo de novo (";
+        const size_t i = texto.find(de), f = texto.rfind("). Se desistiu");
+        ASSERT_TRUE(i != std::string::npos && f != std::string::npos && i < f) << texto;
+        const std::string via = texto.substr(i + de.size(), f - i - de.size());
+        const std::string sob = BlocosLista(LinhasListaAposApuracao(s)).back()[0].substr(0, 19);
+        // Its list gives March's as first listed: the dividend's copy, then the rest.
+        EXPECT_EQ(marcoNaLista(sob), dividendoEResto);
+        comoALinhaDiz = saldoDeEntao;
+        contaResultado = "2.2";  // the closing window keeps the result account typed
+        ASSERT_NO_FATAL_FAILURE(SegueAteAMudanca(via, sob, 0));
+        ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(via, sob));
+        comoALinhaDiz = nullptr;
+    }
     for (int m : {3, 6, 9, 12}) {
+        if (k.arquivoNoMeio) break;
+        if (k.contabilizaPrimeiro && m > 3) {
+            // The quarter before's copies posted one by one before the closing, March's in the
+            // row's order; no copy posted is named again.
+            std::vector<long> copias = NumerosDoLote995(m - 3);
+            if (m == 6 && k.contabilizaPrimeiro == 2) std::reverse(copias.begin(), copias.end());
+            for (size_t i = 0; i < copias.size() && !(m == 6 && k.mudancaNoMeio && i == 1); ++i) {
+                ASSERT_TRUE(ContabilizaNaGrade(m - 3, copias[i], kLoteAposApuracao)) << copias[i];
+                for (const LancamentoAposApuracao& l : RestoDoRegistro(s, s.FonteAtual, 2024, 0).ADigitar)
+                    EXPECT_NE(l.Mes, m - 3) << Format(l.Registro, "000000");
+            }
+            if (m == 6 && k.mudancaNoMeio) {
+                // February's change asked again: its way lists March's two once, the dividend's
+                // copy first, to type back posted.
+                lote995SemContabilizar = false;
+                const Recusa a = TentaFevereiro(fevereiro);
+                ASSERT_EQ(a.numero, 1461);
+                EXPECT_EQ(marcoNaLista(a.sob), dividendoEResto);
+                digitaComoListado = true;
+                contaResultado = "2.2";
+                comoALinhaDiz = saldoDeEntao;
+                ASSERT_NO_FATAL_FAILURE(SegueCaminho(a.texto, a.sob, fevereiro, 2, k.fevereiro));
+                comoALinhaDiz = nullptr;
+                digitaComoListado = false;
+                break;
+            }
+        }
         // What the closing made again brought (the copies typed unposted are not in the figures).
         const double antes = Saldo(kTransitoria, m);
         // Made again while the copies of an earlier quarter stand unposted, the closing names them
@@ -3198,7 +3280,9 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
             if (d.mes == m) doMes.push_back(d);
         if (k.restoAntes) std::reverse(doMes.begin(), doMes.end());
         for (Digitado d : doMes) {
-            if (d.credito == "2.1") {
+            if (d.credito == "2.1" && k.saldoDeEntao) {
+                if (!saldoDeEntao(d)) continue;
+            } else if (d.credito == "2.1") {
                 double valor = m == 3 ? resultado - 100 : resultado;
                 if (m == 3 && k.marcoErrado) valor = 2190;
                 if (m == 3 && k.marcoComErro) valor += 0.01;
@@ -3213,6 +3297,39 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
             }
             const long registro = DigitaAposApuracao(d);
             if (m == 3 && d.credito != "1.1" && d.debito != "1.1") copiaMarco = registro;
+            if (m == 3 && k.restoAntes && !k.semContabilizar && registro == copiaMarco) {
+                // Typed before the dividend, the rest does not count, nor is it paired as a copy
+                // with another amount: the texts name the dividend, then the rest.
+                std::vector<double> nomeados;
+                const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
+                for (const LancamentoAposApuracao& l : resto.ADigitar)
+                    if (l.Mes == 3) nomeados.push_back(l.CodigoDebito == kTransitoria && l.Valor != 100 ? 0 : l.Valor);
+                EXPECT_EQ(nomeados, (std::vector<double>{100, 0}));
+                EXPECT_TRUE(resto.ComOutroValor.empty());
+            }
+        }
+        if (m == 3 && k.saldoDeEntao && k.restoAntes) {
+            // The dividend back, the rest typed with the balance it found is still named; mended
+            // where it stands to the balance the dividend leaves, it counts.
+            auto deMarco = [&] {
+                std::vector<LancamentoAposApuracao> r;
+                for (const LancamentoAposApuracao& l : RestoDoRegistro(s, s.FonteAtual, 2024, 0).ADigitar)
+                    if (l.Mes == 3) r.push_back(l);
+                return r;
+            };
+            const std::vector<LancamentoAposApuracao> nomeado = deMarco();
+            ASSERT_EQ(nomeado.size(), 1u);
+            EXPECT_EQ(nomeado[0].CodigoDebito, kTransitoria);
+            const double certo = ValorDe(copiaMarco) + Saldo(kTransitoria, 3);
+            ASSERT_TRUE(ContabilizaNaGrade(3, copiaMarco, kLoteAposApuracao));
+            ASSERT_TRUE(EditaValor(3, copiaMarco, Format(certo, "#,##0.00"), kLoteAposApuracao));
+            ASSERT_TRUE(ContabilizaNaGrade(3, copiaMarco, kLoteAposApuracao));
+            EXPECT_TRUE(deMarco().empty());
+        }
+    }
+    if (k.contabilizaPrimeiro && !k.mudancaNoMeio) {
+        for (long l : NumerosDoLote995(12)) {
+            ASSERT_TRUE(ContabilizaNaGrade(12, l, kLoteAposApuracao)) << l;
         }
     }
     lote995SemContabilizar = false;
@@ -3264,7 +3381,7 @@ TEST_P(DigitadoDeNovo, ContaUmaVez) {
     }
     if (k.marcoErrado || k.marcoComErro) {
         const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, 2024, 0);
-        ASSERT_EQ(resto.ADigitar.size(), 1u);
+        ASSERT_EQ(resto.ADigitar.size(), 1u) << DescreveRestoRegistro(resto, 2024);
         EXPECT_EQ(resto.ADigitar[0].Mes, 3);
         if (k.marcoErrado) return;
         // A tax file asked: its way lists the copy from the journal, in a block of its own.
@@ -3331,6 +3448,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDigitado{"semContabilizar", 3, "350,00", false, false, true},
                       CasoDigitado{"semContabilizarRestoAntes", 3, "350,00", false, false, true, true},
                       CasoDigitado{"duasDestinacoes", 3, "350,00", false, false, false, false, true},
+                      CasoDigitado{.nome = "restoAntes", .natureza = 3, .fevereiro = "350,00", .restoAntes = true},
+                      CasoDigitado{.nome = "restoAntesComOSaldoDeEntao", .natureza = 3, .fevereiro = "350,00",
+                                   .restoAntes = true, .saldoDeEntao = true},
+                      CasoDigitado{.nome = "arquivoNoMeio", .natureza = 3, .fevereiro = "350,00", .arquivoNoMeio = true},
+                      CasoDigitado{.nome = "contabilizaDividendoPrimeiro", .natureza = 3, .fevereiro = "350,00",
+                                   .contabilizaPrimeiro = 1},
+                      CasoDigitado{.nome = "contabilizaRestoPrimeiro", .natureza = 3, .fevereiro = "350,00",
+                                   .contabilizaPrimeiro = 2},
+                      CasoDigitado{.nome = "contabilizaDividendoPrimeiroMudanca", .natureza = 3, .fevereiro = "350,00",
+                                   .contabilizaPrimeiro = 1, .mudancaNoMeio = true},
+                      CasoDigitado{.nome = "contabilizaRestoPrimeiroMudanca", .natureza = 3, .fevereiro = "350,00",
+                                   .contabilizaPrimeiro = 2, .mudancaNoMeio = true},
                       CasoDigitado{.nome = "transferenciaComErro", .natureza = 3, .fevereiro = "350,00", .erroNoMes = 9},
                       CasoDigitado{.nome = "aluguelComErro", .natureza = 3, .fevereiro = "350,00", .aluguel = true,
                                    .aluguelDigitado = "1.000,01"},

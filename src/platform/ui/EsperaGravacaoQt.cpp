@@ -89,7 +89,11 @@ protected:
             // A release goes on to the window (the widget it reaches refuses it): refused there,
             // the press made before the wait would keep the window's mouse grab after it.
             if (e->type() == QEvent::MouseButtonRelease && !o->isWidgetType()) return false;
-            return (o->isWidgetType() || o->isWindowType()) && !NaEspera(o);
+            if (!(o->isWidgetType() || o->isWindowType()) || NaEspera(o)) return false;
+            // The window manager raised the window clicked (the one that saves, say) over the
+            // waiting window: it is put back in front, where the person sees it and its Cancelar.
+            if (e->type() == QEvent::MouseButtonPress && o->isWindowType() && espera_) espera_->raise();
+            return true;
         }
         default: return false;
         }

@@ -249,10 +249,10 @@ private slots:
         });
         MostraCadastroSis(S(), &principal);
         S().EsperaGravacao = nullptr;
-        QVERIFY(naFrente);
         QCOMPARE(duranteAEspera, std::string("(nenhum)"));
-        QCOMPARE(naCelula, QStringLiteral("Aluguel na espera"));
         QCOMPARE(Gravado(7), std::string("(nenhum)"));
+        QCOMPARE(naCelula, QStringLiteral("Aluguel na espera"));
+        QVERIFY(naFrente);
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{});
         // the give-up told to nobody: the error reporter passes it over
         for (const auto& r : demo_->erros.registros) QCOMPARE(r.numero, db::ERRO_CANCELADO);

@@ -166,14 +166,14 @@ private slots:
         QTest::keyClicks(modal.campo, QStringLiteral("texto"));
         EsperaGravacaoQt espera(&principal);
         espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
-        QCOMPARE(espera.Janela()->parentWidget(), static_cast<QWidget*>(&modal));
-        QCOMPARE(espera.Janela()->windowHandle()->transientParent(), modal.windowHandle());
         FicaAtiva(modal, espera);
         if (QTest::currentTestFailed()) return;
         QTest::keyClicks(modal.campo, QStringLiteral("xy"));
         QTest::keyClick(modal.campo, Qt::Key_Escape);
         ClicaCancelar(espera);
         QVERIFY(espera.Cancelada());
+        QCOMPARE(espera.Janela()->parentWidget(), static_cast<QWidget*>(&modal));
+        QCOMPARE(espera.Janela()->windowHandle()->transientParent(), modal.windowHandle());
         const unsigned desistidas = GravacoesDesistidas();
         espera.Fecha();
         QCOMPARE(GravacoesDesistidas(), desistidas + 1);

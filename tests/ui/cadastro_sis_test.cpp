@@ -2,12 +2,19 @@
 // root: a typed text reaches the table at the end of the edit, an emptied cell deletes the
 // record, consultation rights write nothing, column 1 is never edited, the picker hands the
 // picked row back (also on a right click), Ordenar sorts by text and back keeping the cursor on
-// its record, and printing lays out only the rows with text.
+// its record, and printing lays out only the rows with text. Run modal as the program runs it, a
+// history typed while another station holds the company's write waits with the register's own
+// waiting window in front of it, and a click on its "Cancelar" gives the save up: nothing stored,
+// the cell in edit with the text typed.
 #include "data/CamposTabelas.h"
+#include "data/Abertura.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/ErroBanco.h"
+#include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroSis.h"
+#include "support/EscritaEmOutroProcesso.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -16,6 +23,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace campos = ledra::db::campos;
 
@@ -169,6 +178,85 @@ private slots:
         QCOMPARE(g->SS().TextRC(1, 2), std::string("PRIMEIRO HISTORICO"));
         QCOMPARE(g->SS().TextRC(999, 2), std::string("ULTIMO HISTORICO"));
         janela_->close();
+    }
+
+    // The register run modal over the main window, as the menu runs it; another station (a
+    // process of its own) holds the company's write. A history typed and Enter: the save waits,
+    // its waiting window the register's, in front of it; a click on its "Cancelar" gives the save
+    // up: nothing stored, nothing told, the register open with the cell in edit on the text typed.
+    void HistoricoNaEsperaDesistidoPeloCancelarDaJanelaModal() {
+        Apaga(7);
+        FechaFonte(S());
+        FechaGeral(S());
+        S().Conexao.reset();
+        teste::EscritaEmOutroProcesso outra(S());
+        QVERIFY(outra.Pronta());
+        demo_->AbreSessao(3);
+        S().ModoFormulario = 42;
+        S().AbertoParaEdicao = true;
+        S().AbertoParaImpressao = false;
+        QWidget principal;
+        principal.resize(800, 600);
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        EsperaGravacaoQt espera(&principal);
+        S().EsperaGravacao = &espera;
+        demo_->mensagens.Limpa();
+        demo_->erros.registros.clear();
+        bool naFrente = false, solta = false;
+        QString naCelula = QStringLiteral("(fechada)");
+        std::string duranteAEspera;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* j = qobject_cast<CadastroSis*>(w);
+            QVERIFY(j);
+            teste::FechaAoSair fecha{j};
+            GradePlanilha* g = j->Grade();
+            g->SetActiveCell(7, 2);
+            g->ShowActiveCell();
+            S().Conexao->LiberaLeituras();
+            QVERIFY(outra.Segura());
+            QTest::keyClicks(g->Visao(), QStringLiteral("A"));
+            QVERIFY(g->EditorAtivo());
+            QTest::keyClicks(g->EditorAtivo(), QStringLiteral("luguel na espera"));
+            // While the save waits: its window's "Cancelar" clicked as the window system hands a
+            // click (a click the register's modality refuses leaves the save waiting, until the
+            // other station lets go a few seconds later).
+            auto* relogio = new QTimer(j);
+            int depois = -1;
+            QObject::connect(relogio, &QTimer::timeout, j, [&, j, relogio] {
+                QDialog* d = espera.Janela();
+                if (depois < 0) {
+                    if (!d || !d->isVisible()) return;
+                    naFrente = d->parentWidget() == j && d->windowHandle()->transientParent() == j->windowHandle();
+                    duranteAEspera = Gravado(7);
+                    auto* cancelar = d->findChild<QPushButton*>(QStringLiteral("CmdCancelar"));
+                    QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, cancelar->mapTo(d, cancelar->rect().center()));
+                    depois = 0;
+                } else if (++depois == 150 && !solta) {
+                    solta = outra.Solta();
+                    relogio->stop();
+                }
+            });
+            relogio->start(20);
+            QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
+            relogio->stop();
+            if (g->EditorAtivo()) naCelula = g->EditorAtivo()->text();
+            QVERIFY(j->isVisible());
+            if (!solta) solta = outra.Solta();
+            // the text dropped with Esc, the register closed with Esc
+            if (g->EditorAtivo()) QTest::keyClick(g->EditorAtivo(), Qt::Key_Escape);
+            QTest::keyClick(g->Visao(), Qt::Key_Escape);
+        });
+        MostraCadastroSis(S(), &principal);
+        S().EsperaGravacao = nullptr;
+        QCOMPARE(duranteAEspera, std::string("(nenhum)"));
+        QCOMPARE(Gravado(7), std::string("(nenhum)"));
+        QCOMPARE(naCelula, QStringLiteral("Aluguel na espera"));
+        QVERIFY(naFrente);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{});
+        // the give-up told to nobody: the error reporter passes it over
+        for (const auto& r : demo_->erros.registros) QCOMPARE(r.numero, db::ERRO_CANCELADO);
+        QVERIFY(solta);
     }
 
     void ConsultaNaoGrava() {

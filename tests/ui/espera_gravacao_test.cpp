@@ -1,18 +1,23 @@
 // The waiting window of a save takes none of the keys typed on while the save waits: it opens
-// without taking the activation, every key typed meanwhile (letters, Space, Enter, Esc, a window's
-// own shortcut, Alt+C) reaches nothing and gives nothing up, and clicks on the program's windows are
-// refused. The save stored, the keys go, in order, where they would have gone without the wait; the
-// save given up by a click on "Cancelar", they are dropped and the give-up is counted for the window
-// that saved.
+// without taking the activation (the window the person works in stays the active one), every key
+// typed meanwhile (letters, Space, Enter, Esc, a window's own shortcut, Alt+C) reaches nothing and
+// gives nothing up, and clicks on the program's windows are refused. The save stored, the keys go,
+// in order, where they would have gone without the wait; the save given up by a click on
+// "Cancelar", they are dropped and the give-up is counted for the window that saved. Over a modal
+// window the waiting window is that window's, and the click on its "Cancelar" reaches it. A window's
+// close asked by the window system during the wait asks nothing then: carried out after a stored
+// save, behind the keys typed before it; dropped with them by a save given up.
 #include "platform/ui/EsperaGravacaoQt.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -20,7 +25,8 @@ using namespace ledra::ui;
 
 namespace {
 
-// The window a person types in while its save waits: a box, a button, a shortcut of its own.
+// The window a person types in while its save waits: a box, a button, a shortcut of its own; its
+// close asks, as the program's main window does (the text of its box when asked).
 struct JanelaQueSalva : QWidget {
     JanelaQueSalva() {
         campo = new QLineEdit(this);
@@ -38,7 +44,23 @@ struct JanelaQueSalva : QWidget {
     QLineEdit* campo;
     QPushButton* botao;
     int atalhos = 0, enters = 0, cliques = 0;
+    QStringList fechamentos;  // the box's text each time its close was asked
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        fechamentos << campo->text();
+        e->ignore();
+    }
 };
+
+// "Cancelar" of the waiting window clicked as the window system hands a click: to its window, where
+// a modal window that is not its own refuses it.
+void ClicaCancelar(EsperaGravacaoQt& espera) {
+    auto* cancelar = espera.Janela()->findChild<QPushButton*>(QStringLiteral("CmdCancelar"));
+    QVERIFY(cancelar);
+    QTest::mouseClick(espera.Janela()->windowHandle(), Qt::LeftButton, {},
+                      cancelar->mapTo(espera.Janela(), cancelar->rect().center()));
+}
 
 }  // namespace
 
@@ -46,12 +68,13 @@ class TesteEsperaGravacao : public QObject {
     Q_OBJECT
 
 private:
-    // The offscreen platform activates every window shown; a window manager activates no window
-    // shown without activation (the end-to-end script checks the waiting window under one): the
-    // person's window is active again, as it stays there.
-    static void DeixaAtiva(JanelaQueSalva& j) {
-        j.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+    // The waiting window opened over the window the person works in leaves it the active one (the
+    // offscreen platform activates every window shown, as a window system may; the end-to-end
+    // script checks it under a window manager).
+    static void FicaAtiva(JanelaQueSalva& j, EsperaGravacaoQt& espera) {
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&j));
+        QTest::qWait(100);
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&j));
     }
 
     // The keys typed on while the save waits: none reaches the window or gives the save up.
@@ -82,7 +105,8 @@ private slots:
         EsperaGravacaoQt espera(&j);
         espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
         QVERIFY(espera.Janela() && espera.Janela()->isVisible());
-        DeixaAtiva(j);
+        FicaAtiva(j, espera);
+        if (QTest::currentTestFailed()) return;
         DigitaNaEspera(j, espera);
         if (QTest::currentTestFailed()) return;
         const unsigned desistidas = GravacoesDesistidas();
@@ -107,12 +131,11 @@ private slots:
         j.campo->setFocus();
         EsperaGravacaoQt espera(&j);
         espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
-        DeixaAtiva(j);
+        FicaAtiva(j, espera);
+        if (QTest::currentTestFailed()) return;
         DigitaNaEspera(j, espera);
         if (QTest::currentTestFailed()) return;
-        auto* cancelar = espera.Janela()->findChild<QPushButton*>(QStringLiteral("CmdCancelar"));
-        QVERIFY(cancelar);
-        QTest::mouseClick(cancelar, Qt::LeftButton);
+        ClicaCancelar(espera);
         QVERIFY(espera.Cancelada());
         const unsigned desistidas = GravacoesDesistidas();
         espera.Fecha();  // the save given up
@@ -124,6 +147,78 @@ private slots:
         // and the keys typed after it are the window's at once
         QTest::keyClicks(j.campo, QStringLiteral("f"));
         QCOMPARE(j.campo->text(), QStringLiteral("f"));
+    }
+
+    // A save of a modal window (a register, a card, a dialog run over the main window): the
+    // waiting window is the modal window's, in front of it, and a click on its "Cancelar" gives
+    // the save up there too; the keys typed meanwhile are dropped, the modal window's box keeps
+    // what it had.
+    void OverAModalWindowTheClickOnCancelarGivesTheSaveUp() {
+        JanelaQueSalva principal;
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        JanelaQueSalva modal;
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        modal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&modal));
+        modal.campo->setFocus();
+        QTest::keyClicks(modal.campo, QStringLiteral("texto"));
+        EsperaGravacaoQt espera(&principal);
+        espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
+        FicaAtiva(modal, espera);
+        if (QTest::currentTestFailed()) return;
+        QTest::keyClicks(modal.campo, QStringLiteral("xy"));
+        QTest::keyClick(modal.campo, Qt::Key_Escape);
+        ClicaCancelar(espera);
+        QVERIFY(espera.Cancelada());
+        QCOMPARE(espera.Janela()->parentWidget(), static_cast<QWidget*>(&modal));
+        QCOMPARE(espera.Janela()->windowHandle()->transientParent(), modal.windowHandle());
+        const unsigned desistidas = GravacoesDesistidas();
+        espera.Fecha();
+        QCOMPARE(GravacoesDesistidas(), desistidas + 1);
+        QTest::qWait(200);
+        QCOMPARE(modal.campo->text(), QStringLiteral("texto"));
+        QVERIFY(modal.isVisible());
+    }
+
+    // A close of the window asked by the window system while the save waits (its title bar, the
+    // window manager's Alt+F4) asks nothing in the wait; the save stored, it is carried out in its
+    // place among the keys typed (after "ab", before "cd"); given up, it is dropped with them.
+    void AWindowsCloseDuringTheWaitWaitsForTheSave_data() {
+        QTest::addColumn<bool>("gravada");
+        QTest::newRow("gravação feita") << true;
+        QTest::newRow("gravação desistida") << false;
+    }
+    void AWindowsCloseDuringTheWaitWaitsForTheSave() {
+        QFETCH(bool, gravada);
+        JanelaQueSalva j;
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.campo->setFocus();
+        EsperaGravacaoQt espera(&j);
+        espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
+        FicaAtiva(j, espera);
+        if (QTest::currentTestFailed()) return;
+        QTest::keyClicks(j.campo, QStringLiteral("ab"));
+        j.windowHandle()->close();  // as the window manager asks it
+        QTest::keyClicks(j.campo, QStringLiteral("cd"));
+        QTest::qWait(200);
+        QVERIFY(!espera.Cancelada());
+        QCOMPARE(j.fechamentos, QStringList());
+        QVERIFY(j.isVisible());
+        if (!gravada) ClicaCancelar(espera);
+        QCOMPARE(espera.Cancelada(), !gravada);
+        espera.Fecha();
+        if (gravada) {
+            QTRY_COMPARE(j.campo->text(), QStringLiteral("abcd"));
+            QCOMPARE(j.fechamentos, QStringList{QStringLiteral("ab")});
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(j.campo->text(), QString());
+            QCOMPARE(j.fechamentos, QStringList());
+        }
     }
 };
 

@@ -1,11 +1,13 @@
 // The program on screen: the start-up from the hand-off file, the tools by rights, the changes of
-// company and period through scripted pickers, the close question and the shutdown. Message boxes
+// company and period through scripted pickers, the close question and the shutdown (a close the
+// window manager asks while a save waits for another station asks nothing until the save is over). Message boxes
 // are real and are answered by clicking their buttons.
 #include "chart/ui/EditarPlano.h"
 #include "core/Direitos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "data/InicioEscrita.h"
 #include "data/Preferencias.h"
 #include "demo/GeradorDemo.h"
 #include "platform/Progresso.h"
@@ -27,6 +29,7 @@
 #include "support/DireitosTeste.h"
 #include "support/JanelaTeste.h"
 #include "support/EmpresaTeste.h"
+#include "support/EscritaEmOutroProcesso.h"
 #include "support/RaizTemporaria.h"
 
 #include <QAbstractButton>
@@ -42,6 +45,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -416,6 +420,100 @@ private slots:
         QVERIFY(janela->JanelaFilha(33));
         QVERIFY(sessao->BancoGeral && sessao->Fonte.BancoLancamentos);
         QVERIFY(fs::exists(EmUso()));
+    }
+
+    // The main window's close asked by the window manager (its title bar's button, Alt+F4) while a
+    // save waits for another station's write: no question in the wait, where the person could not
+    // answer it (its window would block the waiting window and the wait would never end). The
+    // other station lets go: the save goes in and the close asks 1002 as it would have ("Não"
+    // keeps the program). The save given up by "Cancelar": the close goes with it, nothing asked.
+    void FechamentoNaEsperaDeUmaGravacaoEsperaPorEla_data() {
+        QTest::addColumn<bool>("gravada");
+        QTest::newRow("a outra estação solta") << true;
+        QTest::newRow("Cancelar na espera") << false;
+    }
+    void FechamentoNaEsperaDeUmaGravacaoEsperaPorEla() {
+        QFETCH(bool, gravada);
+        QVERIFY(Inicia());
+        Sessao como;
+        como.PastaRaiz = sessao->PastaRaiz;
+        como.PastaDados = sessao->PastaDados;
+        como.PastaPrograma = sessao->PastaPrograma;
+        como.FonteAtual = sessao->FonteAtual;
+        como.AnoAtual = sessao->AnoAtual;
+        como.MoedaAtual = sessao->MoedaAtual;
+        Termina();
+        EscritaEmOutroProcesso outra(como);  // forked with nothing of this process open
+        QVERIFY(outra.Pronta());
+        QVERIFY(Inicia());
+        QTest::mouseClick(janela->Sobre()->CmdOk(), Qt::LeftButton);
+        QTRY_VERIFY(!janela->Sobre());
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        sessao->Conexao->LiberaLeituras();
+        QVERIFY(outra.Segura());
+        caixas->textos.clear();
+        caixas->respostas = {QStringLiteral("&Não")};
+
+        // While the save waits: the close as the window manager asks it, then, a moment later,
+        // what the person sees; then the other station lets go, or "Cancelar" is clicked.
+        QStringList naEspera;
+        bool principalNaEspera = false, solta = false;
+        int passo = 0;
+        QTimer relogio;
+        connect(&relogio, &QTimer::timeout, this, [&] {
+            QDialog* espera = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("EsperaGravacao") && w->isVisible()) espera = qobject_cast<QDialog*>(w);
+            if (passo == 0) {
+                if (!espera) return;
+                janela->windowHandle()->close();
+                passo = 1;
+            } else if (++passo == 15) {
+                naEspera = caixas->textos;
+                principalNaEspera = janela->isVisible();
+                if (gravada || !espera) {
+                    solta = outra.Solta();
+                } else {
+                    auto* cancelar = espera->findChild<QPushButton*>(QStringLiteral("CmdCancelar"));
+                    QTest::mouseClick(espera->windowHandle(), Qt::LeftButton, {},
+                                      cancelar->mapTo(espera, cancelar->rect().center()));
+                }
+                relogio.stop();
+            }
+        });
+        relogio.start(20);
+        bool feita = false;
+        try {
+            db::Transacao t(*sessao->Conexao, IniciaEscrita);
+            db::Tabela& h = *sessao->Fonte.TabHistoricos;
+            h.AddNew();
+            h.Define(campos::Historicos::Codigo, db::Valor(77L));
+            h.Define(campos::Historicos::Descricao, db::Valor(std::string("GRAVADO NA ESPERA")));
+            h.Update();
+            t.Confirma();
+            feita = true;
+        } catch (const std::exception&) {
+        }
+        relogio.stop();
+        if (!solta) solta = outra.Solta();
+        QVERIFY(solta);
+        QCOMPARE(naEspera, QStringList());
+        QVERIFY(principalNaEspera);
+        QCOMPARE(feita, gravada);
+        if (gravada) {
+            QTRY_VERIFY(caixas->Mostrou(1002));
+        } else {
+            QTest::qWait(500);
+            QCOMPARE(caixas->textos, QStringList());
+        }
+        QCOMPARE(caixas->textos.size(), qsizetype(gravada ? 1 : 0));
+        QVERIFY(janela->isVisible());
+        QVERIFY(!janela->Encerrado());
+        db::Tabela& h = *sessao->Fonte.TabHistoricos;
+        h.Index("PrimaryKey");
+        h.Seek("=", {db::Valor(77L)});
+        QCOMPARE(!h.NoMatch(), gravada);
     }
 
     void FimDeExecucaoComSimEncerraEApagaOArquivoDeUso() {

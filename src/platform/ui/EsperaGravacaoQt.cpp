@@ -100,6 +100,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride: return Tecla(o, static_cast<QKeyEvent*>(e));
+        case QEvent::Close: return Fechamento(o, e);
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -111,7 +112,11 @@ protected:
             // A release goes on to the window (the widget it reaches refuses it): refused there,
             // the press made before the wait would keep the window's mouse grab after it.
             if (e->type() == QEvent::MouseButtonRelease && !o->isWidgetType()) return false;
-            return (o->isWidgetType() || o->isWindowType()) && !NaEspera(o);
+            if (!(o->isWidgetType() || o->isWindowType()) || NaEspera(o)) return false;
+            // The window manager raised the window clicked (the one that saves, say) over the
+            // waiting window: it is put back in front, where the person sees it and its Cancelar.
+            if (e->type() == QEvent::MouseButtonPress && o->isWindowType() && espera_) espera_->raise();
+            return true;
         }
         default: return false;
         }
@@ -125,6 +130,7 @@ private:
         QString texto;
         bool repetida;
         ushort quantas;
+        QPointer<QWindow> fechar;  // a window's close the window system asked for, not a key
     };
 
     static int NivelLaco() { return QThread::currentThread()->loopLevel(); }
@@ -169,7 +175,20 @@ private:
             if (p == pressionadas_.end()) return true;
             if (--p->second == 0) pressionadas_.erase(p);
         }
-        fila_.push_back({k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count())});
+        fila_.push_back({k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()), {}});
+        return true;
+    }
+
+    // A close of one of the program's windows that comes from the window system (its title bar's
+    // button, the window manager's Alt+F4 or its menu) while the save waits: a question it raised
+    // now (the program's end asks one) would stand in the wait, answered by nothing the person can
+    // reach, the save's own window blocked under it. It is held in its place among the keys and
+    // carried out, as the window system asked it, once the save is stored; a save given up drops
+    // it with them. The waiting window's own close is its give-up.
+    bool Fechamento(QObject* o, QEvent* e) {
+        if (!esperando_ || !e->spontaneous() || !o->isWindowType() || NaEspera(o)) return false;
+        fila_.push_back({QEvent::Close, 0, {}, {}, false, 0, static_cast<QWindow*>(o)});
+        e->ignore();
         return true;
     }
 
@@ -179,6 +198,13 @@ private:
 
     void EntregaProxima() {
         if (esperando_ || retidas_ > 0 || fila_.empty()) return;
+        if (fila_.front().tipo == QEvent::Close) {
+            const QPointer<QWindow> janela = fila_.front().fechar;
+            fila_.pop_front();
+            if (!fila_.empty()) AgendaEntrega(0);
+            if (janela && janela->isVisible()) janela->close();
+            return;
+        }
         QWindow* destino = QGuiApplication::focusWindow();
         if (!destino || !destino->isVisible()) {
             // between two windows (the waiting window the person activated has just gone): the
@@ -229,7 +255,13 @@ void EsperaGravacaoQt::Abre(std::string_view texto) {
         return;
     }
     cancelada_ = false;
-    auto* janela = new DialogoEspera(principal_, cancelada_);
+    // The window that saves owns it: a modal window (a register, a card, a dialog) when one runs,
+    // whose modality would refuse the person's click on any window but its own; in front of it.
+    QWidget* dono = QApplication::activeModalWidget();
+    if (!dono) dono = principal_;
+    // the window the person works in, which keeps the keys
+    const QPointer<QWidget> ativa = QApplication::activeWindow();
+    auto* janela = new DialogoEspera(dono, cancelada_);
     janela->setObjectName("EsperaGravacao");
     janela->setWindowTitle(QStringLiteral("Aguardando para gravar"));
     // In front of the main window without taking the keys: the person typing on does not give the
@@ -258,6 +290,10 @@ void EsperaGravacaoQt::Abre(std::string_view texto) {
     RetencaoDeTeclas::Instancia().Comeca(janela);
     janela->show();
     janela->raise();
+    // A window system that activates every window shown (none honouring the attribute above) has
+    // given it the keys: they go back to the window the person works in.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (ativa && janela->isActiveWindow()) ativa->activateWindow();
 }
 
 bool EsperaGravacaoQt::Cancelada() {

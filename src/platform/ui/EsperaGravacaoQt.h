@@ -1,9 +1,11 @@
 #pragma once
 // The window of a save waiting for other stations (platform/JanelaEsperaGravacao.h) on screen: a
-// small window in front of the main window with the text and a "Cancelar" button.
+// small window with the text and a "Cancelar" button, owned by the window that saves (the modal
+// window that runs, a register, a card, a dialog; else the main window) and in front of it, so that
+// the person's click reaches it there too.
 //
 // It is a window the person did not ask for, so, as the progress windows, it is shown without
-// taking the activation, and it takes no key:
+// taking the activation (given back where the window system gave it anyway), and it takes no key:
 //  - while the save waits, every key pressed in the program is held, in order (its shortcuts and
 //    access keys too), and none reaches a window; when the save is stored they are delivered, one
 //    after the other, to the window and the widget that then have the keys, as they would have
@@ -14,7 +16,10 @@
 //  - a save given up drops the keys held meanwhile: they were typed for the next step, which does
 //    not come. The window that saved keeps what was typed (a grid's cell in edit again, GravacoesDesistidas);
 //  - clicks, the wheel and context menus on the program's other windows are refused while it waits
-//    (the save's transaction is open: no other window may start a write into it).
+//    (the save's transaction is open: no other window may start a write into it);
+//  - a window's close asked by the window system (its title bar, the window manager's Alt+F4) is
+//    held with the keys: carried out once the save is stored (the program's end then asks as it
+//    would have), dropped with them when the save is given up. No question stands in the wait.
 #include <QPointer>
 
 #include "platform/JanelaEsperaGravacao.h"

@@ -74,6 +74,15 @@ void SessaoDemo::FechaSessao() {
     sessao.reset();
 }
 
+std::unique_ptr<EscritaEmOutroProcesso> SessaoDemo::OutraEstacao(int mes) {
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    auto outra = std::make_unique<EscritaEmOutroProcesso>(*sessao);
+    AbreSessao(mes);
+    return outra;
+}
+
 void SessaoDemo::IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido) {
     db::Tabela& t = *sessao->TabEmpresas;
     t.AddNew();

@@ -12,6 +12,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/EscritaEmOutroProcesso.h"
 #include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
@@ -30,6 +31,9 @@ public:
     // one opened as the constructor opens it, on month `mes`.
     void FechaSessao();
     void AbreSessao(int mes);
+    // Another station (a process of its own, forked while nothing of this one is open) on this
+    // session's company, and this session opened again on month `mes`.
+    std::unique_ptr<EscritaEmOutroProcesso> OutraEstacao(int mes);
     int Ano() const { return ano_; }
     // The number of the demo chart's account whose description (without the indentation of its
     // level) is `descricao`; the chart's last account when empty; empty when none is.

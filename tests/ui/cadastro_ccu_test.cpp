@@ -16,7 +16,6 @@
 #include "registry/ui/CadastroCcu.h"
 #include "shell/ui/SelectUF.h"
 #include "support/JanelaTeste.h"
-#include "support/EscritaEmOutroProcesso.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -246,26 +245,22 @@ private slots:
     // while a name is typed: the register tells the person that another station is writing
     // (5295), nothing goes to the error log, the name is not stored and the cell keeps it.
     void NomeComOutraEstacaoGravandoDizQueEOutraEstacao() {
-        FechaFonte(S());
-        FechaGeral(S());
-        S().Conexao.reset();
-        teste::EscritaEmOutroProcesso outra(S());
-        QVERIFY(outra.Pronta());
-        demo_->AbreSessao(3);
+        const auto outra = demo_->OutraEstacao(3);
+        QVERIFY(outra->Pronta());
         Abre(true);
         VaiPara("88.001");
         const std::string antes = Nome("88.001");
         S().Conexao->LiberaLeituras();
         demo_->mensagens.Limpa();
         demo_->erros.registros.clear();
-        QVERIFY(outra.Segura());
+        QVERIFY(outra->Segura());
         Digita(QStringLiteral("Nome na espera"));
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgEmpresaOcupada});
         QCOMPARE(demo_->mensagens.chamadas[0].texto,
                  std::string("A empresa está em uso por outra estação e não pôde ser gravada agora. Nada foi salvo; "
                              "tente novamente em instantes."));
         QVERIFY(demo_->erros.registros.empty());
-        QVERIFY(outra.Solta());
+        QVERIFY(outra->Solta());
         QCOMPARE(QString::fromStdString(Nome("88.001")), QString::fromStdString(antes));
         QCOMPARE(QString::fromStdString(janela_->Grade()->SS().TextRC(LinhaDe("88.001"), 2)),
                  QStringLiteral("Nome na espera"));

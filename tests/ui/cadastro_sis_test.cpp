@@ -14,7 +14,6 @@
 #include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroSis.h"
-#include "support/EscritaEmOutroProcesso.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -186,12 +185,8 @@ private slots:
     // up: nothing stored, nothing told, the register open with the cell in edit on the text typed.
     void HistoricoNaEsperaDesistidoPeloCancelarDaJanelaModal() {
         Apaga(7);
-        FechaFonte(S());
-        FechaGeral(S());
-        S().Conexao.reset();
-        teste::EscritaEmOutroProcesso outra(S());
-        QVERIFY(outra.Pronta());
-        demo_->AbreSessao(3);
+        const auto outra = demo_->OutraEstacao(3);
+        QVERIFY(outra->Pronta());
         S().ModoFormulario = 42;
         S().AbertoParaEdicao = true;
         S().AbertoParaImpressao = false;
@@ -214,7 +209,7 @@ private slots:
             g->SetActiveCell(7, 2);
             g->ShowActiveCell();
             S().Conexao->LiberaLeituras();
-            QVERIFY(outra.Segura());
+            QVERIFY(outra->Segura());
             QTest::keyClicks(g->Visao(), QStringLiteral("A"));
             QVERIFY(g->EditorAtivo());
             QTest::keyClicks(g->EditorAtivo(), QStringLiteral("luguel na espera"));
@@ -233,7 +228,7 @@ private slots:
                     QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, cancelar->mapTo(d, cancelar->rect().center()));
                     depois = 0;
                 } else if (++depois == 150 && !solta) {
-                    solta = outra.Solta();
+                    solta = outra->Solta();
                     relogio->stop();
                 }
             });
@@ -242,7 +237,7 @@ private slots:
             relogio->stop();
             if (g->EditorAtivo()) naCelula = g->EditorAtivo()->text();
             QVERIFY(j->isVisible());
-            if (!solta) solta = outra.Solta();
+            if (!solta) solta = outra->Solta();
             // the text dropped with Esc, the register closed with Esc
             if (g->EditorAtivo()) QTest::keyClick(g->EditorAtivo(), Qt::Key_Escape);
             QTest::keyClick(g->Visao(), Qt::Key_Escape);

@@ -77,6 +77,17 @@ private:
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&j));
     }
 
+    // The person types in the window's box, active; the save's waiting window opens over it.
+    static void AbreSobreAJanela(JanelaQueSalva& j, EsperaGravacaoQt& espera) {
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.campo->setFocus();
+        espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
+        QVERIFY(espera.Janela() && espera.Janela()->isVisible());
+        FicaAtiva(j, espera);
+    }
+
     // The keys typed on while the save waits: none reaches the window or gives the save up.
     static void DigitaNaEspera(JanelaQueSalva& j, EsperaGravacaoQt& espera) {
         QTest::keyClicks(j.campo, QStringLiteral("a b"));
@@ -98,14 +109,8 @@ private:
 private slots:
     void KeysTypedDuringTheWaitGoWhereTheyWouldHaveGoneOnceTheSaveIsStored() {
         JanelaQueSalva j;
-        j.show();
-        j.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
-        j.campo->setFocus();
         EsperaGravacaoQt espera(&j);
-        espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
-        QVERIFY(espera.Janela() && espera.Janela()->isVisible());
-        FicaAtiva(j, espera);
+        AbreSobreAJanela(j, espera);
         if (QTest::currentTestFailed()) return;
         DigitaNaEspera(j, espera);
         if (QTest::currentTestFailed()) return;
@@ -125,13 +130,8 @@ private slots:
 
     void ASaveGivenUpByCancelarDropsTheKeysHeld() {
         JanelaQueSalva j;
-        j.show();
-        j.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
-        j.campo->setFocus();
         EsperaGravacaoQt espera(&j);
-        espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
-        FicaAtiva(j, espera);
+        AbreSobreAJanela(j, espera);
         if (QTest::currentTestFailed()) return;
         DigitaNaEspera(j, espera);
         if (QTest::currentTestFailed()) return;
@@ -193,13 +193,8 @@ private slots:
     void AWindowsCloseDuringTheWaitWaitsForTheSave() {
         QFETCH(bool, gravada);
         JanelaQueSalva j;
-        j.show();
-        j.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
-        j.campo->setFocus();
         EsperaGravacaoQt espera(&j);
-        espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
-        FicaAtiva(j, espera);
+        AbreSobreAJanela(j, espera);
         if (QTest::currentTestFailed()) return;
         QTest::keyClicks(j.campo, QStringLiteral("ab"));
         j.windowHandle()->close();  // as the window manager asks it

@@ -11,7 +11,6 @@
 #include "platform/db/Db.h"
 #include "registry/CentrosCusto.h"
 #include "registry/ui/InserirCentro.h"
-#include "support/EscritaEmOutroProcesso.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QCoreApplication>
@@ -136,26 +135,22 @@ private slots:
     // "Inserir" tells the person that another station is writing (5295), nothing goes to the error
     // log, nothing is stored, and the dialog stays open with what was typed.
     void InserirComOutraEstacaoGravandoDizQueEOutraEstacao() {
-        FechaFonte(S());
-        FechaGeral(S());
-        S().Conexao.reset();
-        teste::EscritaEmOutroProcesso outra(S());
-        QVERIFY(outra.Pronta());
-        demo_->AbreSessao(3);
+        const auto outra = demo_->OutraEstacao(3);
+        QVERIFY(outra->Pronta());
         Abre();
         DigitaCodigo("78.1");
         QTest::keyClicks(janela_->Descricao(), QStringLiteral("Na espera"));
         S().Conexao->LiberaLeituras();
         demo_->mensagens.Limpa();
         demo_->erros.registros.clear();
-        QVERIFY(outra.Segura());
+        QVERIFY(outra->Segura());
         QTest::mouseClick(janela_->Inserir(), Qt::LeftButton);
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgEmpresaOcupada});
         QCOMPARE(demo_->mensagens.chamadas[0].texto,
                  std::string("A empresa está em uso por outra estação e não pôde ser gravada agora. Nada foi salvo; "
                              "tente novamente em instantes."));
         QVERIFY(demo_->erros.registros.empty());
-        QVERIFY(outra.Solta());
+        QVERIFY(outra->Solta());
         QCOMPARE(NomeNoCadastro("78.001"), std::string("<ausente>"));
         QVERIFY(janela_->isVisible());
         QCOMPARE(janela_->Codigo()->text(), QStringLiteral("78.001"));

@@ -171,6 +171,16 @@ class TesteLanFicha : public QObject {
         QTest::keyClick(e, Qt::Key_Home);
         for (int k = 0; k < n; ++k) QTest::keyClick(e, Qt::Key_Right);
     }
+    // The companion card of the batch in edit, on its entry `atual`, active (null when it is not).
+    LanFichaJanela* FichaAtivaEmEdicao(LoteFalso& lote, long atual) {
+        lote.atual = atual;
+        lote.edicao = true;
+        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        LanFichaJanela* f = FichaDoLote(kLote);
+        if (!f) return nullptr;
+        f->activateWindow();
+        return QTest::qWaitForWindowActive(f) ? f : nullptr;
+    }
     void GravaHistorico(long codigo, const std::string& texto) {
         db::Tabela& t = *S().Fonte.TabHistoricos;
         t.Index("PrimaryKey");
@@ -1065,13 +1075,8 @@ private slots:
                 lote.linhas.push_back(static_cast<long>(t.Campo(campos::Lancamentos::Registro).ComoLong()));
         QCOMPARE(lote.linhas.size(), size_t(2));
         marcaContabilizado("N");
-        lote.atual = 1;
-        lote.edicao = true;
-        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
-        LanFichaJanela* f = FichaDoLote(kLote);
+        LanFichaJanela* f = FichaAtivaEmEdicao(lote, 1);
         QVERIFY(f);
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
         QVERIFY(f->Historico(1)->isEnabled());
         teste::DigitaEmFoco(f->Historico(1), QStringLiteral("Historico mudado"));
         demo_->mensagens.Limpa();
@@ -1119,13 +1124,8 @@ private slots:
                 t.Update();
             }
         });
-        lote.atual = 1;
-        lote.edicao = true;
-        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
-        LanFichaJanela* f = FichaDoLote(kLote);
+        LanFichaJanela* f = FichaAtivaEmEdicao(lote, 1);
         QVERIFY(f);
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
         teste::DigitaEmFoco(f->Historico(1), QStringLiteral("Primeiro"));
         QTest::keyClick(f->Historico(1), Qt::Key_X, Qt::AltModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Segundo"));
@@ -1208,13 +1208,8 @@ private slots:
         QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
         const std::string contabilizado = t.Campo(campos::Lancamentos::Contabilizado).ComoTexto();
         define(campos::Lancamentos::Contabilizado, "N");
-        lote.atual = 2;
-        lote.edicao = true;
-        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
-        LanFichaJanela* f = FichaDoLote(kLote);
+        LanFichaJanela* f = FichaAtivaEmEdicao(lote, 2);
         QVERIFY(f);
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
         teste::DigitaEmFoco(f->Historico(1), QStringLiteral("Historico mudado"));
         marca("S");
         demo_->mensagens.Limpa();

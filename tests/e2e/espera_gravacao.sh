@@ -129,7 +129,12 @@ desistida() {
   ate 100 sumiu '^Aguardando para gravar$' || aborta "$1: a janela de espera não fechou"
   sleep 1
   foto "$1-desistida"
-  [ "$(valor)" = "55.0" ] || erro "$1: o valor mudou para $(valor) numa gravação desistida"
+  celula_mantida "$1" "$2"
+}
+# What a give-up leaves: the value stored still $3 (55.0 unless given), the cell in edit with $2.
+celula_mantida() {
+  local guardado=${3:-55.0}
+  [ "$(valor)" = "$guardado" ] || erro "$1: o valor mudou para $(valor) numa gravação desistida"
   ate 50 ativa_e "$principal" || erro "$1: a janela principal não voltou a ter as teclas"
   digita 1
   sleep 0.3
@@ -137,7 +142,7 @@ desistida() {
   [ "$lido" = "${2}1" ] || erro "$1: depois da desistência, \"1\" digitado deixa \"$lido\" na célula, não \"${2}1\""
   teclas Escape
   sleep 0.5
-  [ "$(valor)" = "55.0" ] || erro "$1: o valor mudou para $(valor) com Esc na célula"
+  [ "$(valor)" = "$guardado" ] || erro "$1: o valor mudou para $(valor) com Esc na célula"
 }
 
 # b) "66" Enter; typing on never gives the save up; a click on "Cancelar" does.
@@ -218,15 +223,7 @@ sleep 2
 solta
 visivel '^Ledra$' && { erro "g: a pergunta apareceu depois da desistência"; pergunta g-encerrar alt+n; }
 fim && aborta "g: o programa terminou"
-[ "$(valor)" = "88.0" ] || erro "g: o valor mudou para $(valor) numa gravação desistida"
-ate 50 ativa_e "$principal" || erro "g: a janela principal não voltou a ter as teclas"
-digita 1
-sleep 0.3
-lido=$(texto_digitado)
-[ "$lido" = "991" ] || erro "g: depois da desistência, \"1\" digitado deixa \"$lido\" na célula, não \"991\""
-teclas Escape
-sleep 0.5
-[ "$(valor)" = "88.0" ] || erro "g: o valor mudou para $(valor) com Esc na célula"
+celula_mantida g 99 88.0
 
 # d) The batch's card: entry 2's day typed ("09") and Alt+K while the other station writes, the
 # save given up by "Cancelar": nothing stored, the card keeps the day typed in its box, the caret

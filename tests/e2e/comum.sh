@@ -103,6 +103,7 @@ chmod 700 "$trabalho/xdg"
 export HOME="$trabalho/casa" XDG_RUNTIME_DIR="$trabalho/xdg"
 openbox --sm-disable --startup "touch $trabalho/openbox-pronto" >"$trabalho/openbox.log" 2>&1 &
 pids+=($!)
+pid_gerenciador=$!  # the window manager's process, for a script that holds it still a moment
 ate 300 test -e "$trabalho/openbox-pronto" || aborta "o openbox não iniciou: $(cat "$trabalho/openbox.log")"
 
 # ---------------------------------------------------------------- the data root

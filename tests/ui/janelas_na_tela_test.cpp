@@ -37,9 +37,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/types.h>
+#ifdef LEDRA_TESTE_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include "ui/JanelasDoPrograma.h"
 #include "chart/ui/verSaldo.h"
@@ -94,6 +104,109 @@ QRect Moldura(const QWidget* w) {
     if (moldura != w->geometry() || !Emoldurada(w)) return moldura;
     return w->geometry().marginsAdded(MargensDaMoldura());
 }
+
+// The frame of a top-level window as the X server has it: the window the window manager put it in
+// (the child of the root that holds it), where it lies on the screen, whatever Qt believes; the
+// window's own rectangle while no window manager has taken it in (`emoldurada` false then). Null
+// where there is no X server.
+QRect MolduraNoServidor(const QWidget* w, bool* emoldurada = nullptr) {
+    if (emoldurada) *emoldurada = false;
+#ifdef LEDRA_TESTE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !w->internalWinId()) return {};
+    xcb_connection_t* c = x11->connection();
+    const auto propria = static_cast<xcb_window_t>(w->internalWinId());
+    xcb_window_t janela = propria;
+    for (;;) {
+        xcb_query_tree_reply_t* arvore = xcb_query_tree_reply(c, xcb_query_tree(c, janela), nullptr);
+        if (!arvore) return {};
+        const xcb_window_t pai = arvore->parent, raiz = arvore->root;
+        std::free(arvore);
+        if (pai == raiz || pai == XCB_NONE) break;
+        janela = pai;
+    }
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, janela), nullptr);
+    if (!g) return {};
+    const QRect moldura(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    std::free(g);
+    if (emoldurada) *emoldurada = janela != propria;
+    return moldura;
+#else
+    (void)w;
+    return {};
+#endif
+}
+
+// The window manager's process, when the run gives it (e2e.janelas_na_tela); 0 otherwise.
+pid_t PidDoGerenciador() {
+    bool ok = false;
+    const int pid = qEnvironmentVariableIntValue("LEDRA_E2E_GERENCIADOR", &ok);
+    return ok && pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+// The window manager held still a moment in the middle of framing a window, as a window manager on
+// a loaded machine is now and then: when it has put the window into the frame it has just made
+// (still a pixel in the screen's corner) and before it has sized and placed that frame. It watches
+// the X server on a connection and a thread of its own, so that the window manager is stopped
+// (SIGSTOP) as it reparents the window, whatever the program is doing, and let go (SIGCONT) a moment
+// later from the same thread. Armed for the next window framed; does nothing without the window
+// manager's process or an X server.
+class GerenciadorParadoAoEmoldurar {
+public:
+    explicit GerenciadorParadoAoEmoldurar(int ms) : pid_(PidDoGerenciador()), ms_(ms) {
+#ifdef LEDRA_TESTE_XCB
+        if (pid_ <= 0) return;
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_)) return;
+        raiz_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const uint32_t mascara = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, raiz_, XCB_CW_EVENT_MASK, &mascara);
+        xcb_flush(c_);
+        vigia_ = std::thread([this] { Vigia(); });
+#endif
+    }
+    ~GerenciadorParadoAoEmoldurar() {
+        fim_ = true;
+        if (vigia_.joinable()) vigia_.join();
+#ifdef LEDRA_TESTE_XCB
+        if (c_) xcb_disconnect(c_);
+#endif
+    }
+    GerenciadorParadoAoEmoldurar(const GerenciadorParadoAoEmoldurar&) = delete;
+    GerenciadorParadoAoEmoldurar& operator=(const GerenciadorParadoAoEmoldurar&) = delete;
+
+    bool Ativo() const { return vigia_.joinable(); }
+    void Arma() { armado_ = true; }
+    int Paradas() const { return paradas_; }
+
+private:
+#ifdef LEDRA_TESTE_XCB
+    void Vigia() {
+        pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+        while (!fim_ && !xcb_connection_has_error(c_)) {
+            if (::poll(&p, 1, 50) <= 0) continue;
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const auto* r = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
+                if ((e->response_type & 0x7f) == XCB_REPARENT_NOTIFY && armado_ && r->parent != raiz_ &&
+                    ::kill(pid_, SIGSTOP) == 0) {
+                    armado_ = false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(ms_));
+                    ::kill(pid_, SIGCONT);
+                    ++paradas_;
+                }
+                std::free(e);
+            }
+        }
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t raiz_ = 0;
+#endif
+    pid_t pid_;
+    int ms_;
+    std::thread vigia_;
+    std::atomic<bool> fim_{false}, armado_{false};
+    std::atomic<int> paradas_{0};
+};
 
 // The screen of `largura` x 768; null when there is none.
 QScreen* TelaDe(int largura) {
@@ -235,8 +348,11 @@ private slots:
     // A way's text on a book closed every month names every closing to undo and every entry to
     // type again: some thousands of characters. Shown by the program's message service on a screen
     // of 1366 x 768 and on one of 1024 x 768, again and again, the box's whole frame lies on the
-    // screen it is on each time,
-    // every button inside the box, and the text scrolls inside it to its end; Enter answers it.
+    // screen it is on each time (under a window manager, the frame the X server has, the window
+    // manager held still a moment as it frames the box: Qt read the corner of the frame just made for
+    // the box's place, and a resize from it put the caption above the screen, now and then on a
+    // loaded machine), every button inside the box, and the text scrolls inside it to its end; Enter
+    // answers it.
     void CaixaDeTextoLongoNaTela_data() {
         QTest::addColumn<int>("numero");
         QTest::addColumn<int>("largura");
@@ -269,8 +385,10 @@ private slots:
         dono.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dono));
         ServicoMensagensQt caixas(&dono);
+        GerenciadorParadoAoEmoldurar parado(200);
         // shown again and again: the window manager frames it at its own moment each time
         for (int vez = 1; vez <= 6; ++vez) {
+            parado.Arma();
             QString falha = QStringLiteral("a caixa não apareceu");
             bool olhou = false;
             QTimer olha;
@@ -281,11 +399,17 @@ private slots:
                 olhou = true;
                 (void)QTest::qWaitForWindowExposed(caixa);
                 EsperaMoldura(caixa);
+                // the frame judged: under a window manager, the one it put the box in, as the X
+                // server has it; offscreen, the one Qt counts
+                bool emoldurada = !ComGerenciador();
+                const auto molduraReal = [&] { return ComGerenciador() ? MolduraNoServidor(caixa, &emoldurada) : Moldura(caixa); };
+                if (ComGerenciador()) (void)QTest::qWaitFor([&] { return molduraReal(), emoldurada; }, 10000);
                 const QRect livre = tela->availableGeometry();
-                (void)QTest::qWaitFor([&] { return livre.contains(Moldura(caixa)); }, 5000);
+                (void)QTest::qWaitFor([&] { return livre.contains(molduraReal()); }, 5000);
                 QApplication::processEvents();
                 falha.clear();
-                const QRect moldura = Moldura(caixa);
+                const QRect moldura = molduraReal();
+                if (!emoldurada) falha += QStringLiteral("; a caixa sem a moldura do gerenciador de janelas");
                 if (caixa->screen() != tela) falha += QStringLiteral("; a caixa não está na tela da janela");
                 if (!livre.contains(moldura))
                     falha += QStringLiteral("; moldura (%1, %2) %3 x %4 fora da tela %5 x %6")
@@ -319,6 +443,10 @@ private slots:
             const int resposta = caixas.MostraMensagem(numero, "as apurações de " + meses, caminho, registro);
             QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("vez %1: %2").arg(vez).arg(falha)));
             QCOMPARE(resposta, RespostaOk);
+            // the run that gives the window manager's process has it held still as it framed the box
+            if (PidDoGerenciador() > 0)
+                QVERIFY2(parado.Ativo() && parado.Paradas() == vez,
+                         qPrintable(QStringLiteral("vez %1: o gerenciador de janelas não foi parado ao emoldurar a caixa").arg(vez)));
         }
     }
 

@@ -10,12 +10,18 @@ namespace ledra::ui {
 namespace {
 
 QMargins Desenhada(const QWidget* w) {
-    if (!w || !w->isVisible()) return {};
+    if (!w || !MolduraDesenhada(w)) return {};
     const QRect f = w->frameGeometry(), g = w->geometry();
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
 
 }  // namespace
+
+bool MolduraDesenhada(const QWidget* janela) {
+    if (!janela->isVisible()) return false;
+    const QRect moldura = janela->frameGeometry(), dentro = janela->geometry();
+    return moldura != dentro && moldura.contains(dentro);
+}
 
 QMargins MolduraProvavel(const QWidget* janela, const QWidget* referencia) {
     const int borda = 4, titulo = std::max(24, janela->style()->pixelMetric(QStyle::PM_TitleBarHeight));

@@ -10,6 +10,12 @@ class QWidget;
 
 namespace ledra::ui {
 
+// Whether the window manager has framed `janela`: Qt knows a frame around it that encloses it. As
+// the window manager takes a window in, it puts it into a frame it has just made (a pixel in the
+// screen's corner) and sizes and places that frame only after; the frame Qt reads meanwhile is not
+// the window's, and a place worked out from it is worked out from nothing.
+bool MolduraDesenhada(const QWidget* janela);
+
 // The frame around `janela`: the one the window manager drew, once it did; before, the one it drew
 // around `referencia` (the window it opens over), and never less than a caption and thin borders (a
 // maximised window shows none of its own).

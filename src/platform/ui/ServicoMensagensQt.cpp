@@ -32,15 +32,17 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 //
 // Until the window manager has framed the box, its frame is a guess (`MolduraProvavel`); the window
 // manager frames it a moment after it shows, on a loaded machine well after, and may move it as it
-// does. So the box is placed again once its frame is drawn, and whenever it is moved while shown:
-// its whole frame on the screen every time.
+// does. So the box is placed again once its frame is drawn (`MolduraDesenhada`: not the one the
+// window manager has just made and not yet sized, whose corner Qt may meanwhile take for the box's
+// place, a resize worked out from it putting the box's caption above the screen), and whenever it
+// is moved while shown: its whole frame on the screen every time.
 class CaixaMensagemQt : public QMessageBox {
 public:
     explicit CaixaMensagemQt(QWidget* pai) : QMessageBox(pai) {
         moldura_.setInterval(25);
         connect(&moldura_, &QTimer::timeout, this, [this] {
             if (!isVisible() || desdeAMostra_.hasExpired(kEsperaMoldura)) return moldura_.stop();
-            if (frameGeometry() == geometry()) return;  // not framed yet
+            if (!ui::MolduraDesenhada(this)) return;  // not framed yet
             moldura_.stop();
             CabeNaTela();
         });

@@ -142,12 +142,13 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), digitado.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
         for (QChar c : razao ? QStringLiteral("5X") : QStringLiteral("5")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (!razao) {
             QTRY_COMPARE(S().Fonte.TabLalur->RecordCount(), 2LL);
             QCOMPARE(SaldoGravado(), 2000.0);
+            QTRY_VERIFY(g->EmEdicao());  // the key typed on opens the cell the list is refilled on
             return;
         }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(S().Fonte.TabPeriodos->RecordCount(), 2LL);
         QTRY_COMPARE(QString::fromStdString(janela_->Grade()->SS().TextRC(3, 2)), QStringLiteral("5X"));
         std::map<long, std::string> historicos;  // by date: the first movement first

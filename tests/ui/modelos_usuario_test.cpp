@@ -364,6 +364,10 @@ private slots:
             QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::AltModifier);  // "&Aplicar"
             for (QChar c : depois) QTest::keyClicks(QApplication::focusWidget(), QString(c));
             QTRY_COMPARE(d->Propriedades().Trabalho.ContasGrafico[1][1], conta);
+            if (!depois.isEmpty()) {  // the keys typed on open the cell under the cursor, in the grid shown again
+                QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+                QTRY_COMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), depois);
+            }
             editada = g->item(0, 0)->text();
             d->Fechar();
         });

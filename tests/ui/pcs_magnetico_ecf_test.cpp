@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,19 @@
 
 using namespace ledra;
 using namespace ledra::ui;
+
+// The text of the keys a widget receives (delivered keys included).
+class TeclasRecebidas : public QObject {
+public:
+    explicit TeclasRecebidas(QWidget* w) { w->installEventFilter(this); }
+    QString texto;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) texto += static_cast<QKeyEvent*>(e)->text();
+        return false;
+    }
+};
 
 class TesteEcf : public QObject {
     Q_OBJECT
@@ -474,9 +488,12 @@ private slots:
         QTRY_VERIFY(e->hasFocus());
         e->selectAll();
         QTest::keyClicks(e, digitado);
+        TeclasRecebidas recebidas(j.Salvar());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
         QTest::keyClicks(QApplication::focusWidget(), depois);
         QTRY_VERIFY(std::filesystem::exists(arquivo));
+        // the keys typed on go, after the save, to the button, which has the focus then as after a click
+        QTRY_COMPARE(recebidas.texto, depois);
         const ConfiguracaoEcf lida = LeConfiguracaoEcf(demo_->S());
         QCOMPARE(QString::fromStdString(caixa < 0 ? lida.Text3 : lida.J930[static_cast<size_t>(caixa)]), salvo);
         QVERIFY(j.isVisible());

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,19 @@
 
 using namespace ledra;
 using namespace ledra::ui;
+
+// The text of the keys a widget receives (delivered keys included).
+class TeclasRecebidas : public QObject {
+public:
+    explicit TeclasRecebidas(QWidget* w) { w->installEventFilter(this); }
+    QString texto;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) texto += static_cast<QKeyEvent*>(e)->text();
+        return false;
+    }
+};
 
 class TestePcsMagnetico : public QObject {
     Q_OBJECT
@@ -567,9 +581,12 @@ private slots:
         QTRY_VERIFY(e->hasFocus());
         e->selectAll();
         QTest::keyClicks(e, digitado);
+        TeclasRecebidas recebidas(j.Salvar());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
         QTest::keyClicks(QApplication::focusWidget(), depois);
         QTRY_VERIFY(std::filesystem::exists(arquivo));
+        // the keys typed on go, after the save, to the button, which has the focus then as after a click
+        QTRY_COMPARE(recebidas.texto, depois);
         ConfiguracaoEcd lida;
         LeConfiguracoes(demo->S(), lida);
         const size_t i = static_cast<size_t>(caixa);

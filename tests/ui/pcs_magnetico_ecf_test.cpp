@@ -492,10 +492,10 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
         QTest::keyClicks(QApplication::focusWidget(), depois);
         QTRY_VERIFY(std::filesystem::exists(arquivo));
-        // the keys typed on go, after the save, to the button, which has the focus then as after a click
-        QTRY_COMPARE(recebidas.texto, depois);
         const ConfiguracaoEcf lida = LeConfiguracaoEcf(demo_->S());
         QCOMPARE(QString::fromStdString(caixa < 0 ? lida.Text3 : lida.J930[static_cast<size_t>(caixa)]), salvo);
+        // the keys typed on go, after the save, to the button, which has the focus then as after a click
+        QTRY_COMPARE(recebidas.texto, depois);
         QVERIFY(j.isVisible());
     }
 };

@@ -585,12 +585,12 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
         QTest::keyClicks(QApplication::focusWidget(), depois);
         QTRY_VERIFY(std::filesystem::exists(arquivo));
-        // the keys typed on go, after the save, to the button, which has the focus then as after a click
-        QTRY_COMPARE(recebidas.texto, depois);
         ConfiguracaoEcd lida;
         LeConfiguracoes(demo->S(), lida);
         const size_t i = static_cast<size_t>(caixa);
         QCOMPARE(QString::fromStdString(i030 ? lida.I030[i] : lida.J930[i]), salvo);
+        // the keys typed on go, after the save, to the button, which has the focus then as after a click
+        QTRY_COMPARE(recebidas.texto, depois);
         QVERIFY(j.isVisible());
     }
 };

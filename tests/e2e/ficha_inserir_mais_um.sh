@@ -13,6 +13,9 @@
 #   the day and amount as typed (read back from the card once the keys are handled).
 # The last round's entry is then completed and stored by Alt+K: its day and amount are the ones
 # typed.
+# Then a window that saves and stays open: the digital bookkeeping (ECD), "Qualificação:" of tab
+# J930-S typed, Alt+L ("Salvar") and at once more letters: the file keeps the text typed before
+# Alt+L.
 #
 #   ficha_inserir_mais_um.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -93,8 +96,28 @@ gravado=$(ultimo)
   erro "o último lançamento foi gravado no dia $(lancamento "$gravado" Dia), não ${dias[-1]}"
 [ "$(lancamento "$gravado" Valor)" = "120.0" ] || erro "o último lançamento foi gravado com $(lancamento "$gravado" Valor)"
 
+# The ECD's "Salvar" by its key, and at once more letters, as one burst.
+ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
+configuracao="$raiz/Ledra/Fonte007/Magnetico787.Txt"
+rm -f "$configuracao"
+teclas alt+p e                       # Processo > IN 787/2007 - Escrituração Digital
+ecd=$(janela '^Escrituração Contábil Digital') || aborta "a janela da ECD não apareceu"
+ate 100 ativa_e "$ecd" || xdotool windowactivate --sync "$ecd"
+clica_em "$ecd" 262 4                # the tab "J930-S"
+clica_em "$ecd" 472 112              # "Qualificação:"
+teclas ctrl+a
+digita ADMINISTRADOR
+xdotool key --delay 20 alt+l x y
+ate 100 test -s "$configuracao" || aborta "\"Salvar\" não gravou as configurações da ECD"
+sleep 0.5
+q=$(sed -n 10p "$configuracao" | tr -d '\r')
+[ "$q" = ADMINISTRADOR ] || erro "\"Qualificação\" foi gravada como \"$q\", não ADMINISTRADOR"
+teclas Escape
+ate 100 sumiu '^Escrituração Contábil Digital' || erro "a janela da ECD não fechou"
+
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2
   exit 1
 fi
-echo "ok: as teclas digitadas logo após \"Inserir + 1\" vão para o lançamento seguinte, como digitadas"
+echo "ok: as teclas digitadas logo após \"Inserir + 1\" vão para o lançamento seguinte, como digitadas," \
+  "e as digitadas logo após \"Salvar\" não entram no que ele grava"

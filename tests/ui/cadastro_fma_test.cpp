@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
 
 namespace campos = ledra::db::campos;
@@ -97,6 +98,26 @@ private slots:
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
         QVERIFY(!janela_->isVisible());
         QCOMPARE(S().LinhaPorFormulario[49], 7L);
+    }
+
+    // A formula in edit, Alt+O and at once the next keys, as a fast typist does: the button acts
+    // a moment after its key, the cell still having the keys meanwhile. The formula stored is the
+    // one typed before the key; the keys typed after it go to the cell the cursor is on once the
+    // rows are sorted (the same record).
+    void OrdenarComOQueSegueDigitadoDeUmaVez() {
+        Abre(true);
+        Digita(9, 3, "zebra");
+        janela_->Grade()->SetActiveCell(5, 2);
+        janela_->Grade()->ShowActiveCell();
+        QTest::keyClicks(janela_->Grade()->Visao(), QStringLiteral("C"));
+        QVERIFY(janela_->Grade()->EditorAtivo());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+"));
+        QTRY_COMPARE(Gravado(5), std::string("C001|"));
+        QTRY_VERIFY(janela_->Grade()->EmEdicao());
+        QCOMPARE(qobject_cast<QLineEdit*>(janela_->Grade()->EditorAtivo())->text(), QStringLiteral("+"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
 
     void ConsultaNaoGrava() {

@@ -12,9 +12,13 @@
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <map>
+#include <string>
 
 namespace campos = ledra::db::campos;
 
@@ -103,6 +107,57 @@ private slots:
         QVERIFY(!janela_->Grade()->StartEdit(false, false, true));
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
         QVERIFY(!janela_->isVisible());
+    }
+
+    // A value in edit, Alt+I and at once the next keys, as a fast typist does: the button acts a
+    // moment after its key, and the cell being typed in has the keys meanwhile. The value stored
+    // is the one typed before the key; what follows belongs to what the insertion makes ready
+    // (in the ledger, the new movement's history).
+    void InserirComOSeguinteDigitadoDeUmaVez_data() {
+        QTest::addColumn<bool>("razao");  // the ledger's insertion, else the list's
+        QTest::newRow("account") << false;
+        QTest::newRow("movement") << true;
+    }
+    void InserirComOSeguinteDigitadoDeUmaVez() {
+        QFETCH(bool, razao);
+        Abre(46, true);
+        demo_->mensagens.respostaPadrao = RespostaSim;  // 82
+        QTest::mouseClick(janela_->BotaoInsData(), Qt::LeftButton);
+        QTRY_VERIFY(janela_->Lista()->isEnabled());
+        GradePlanilha* g = janela_->Lista();
+        if (razao) {
+            g = janela_->Grade();
+            g->SetFocus();
+            QTRY_VERIFY(janela_->BotaoInserir()->isEnabled());
+            QTest::mouseClick(janela_->BotaoInserir(), Qt::LeftButton);
+            QTRY_COMPARE(S().Fonte.TabPeriodos->RecordCount(), 1LL);
+        }
+        QCoreApplication::processEvents();  // the turn of the event loop after a click, as in the program
+        g->SetFocus();
+        g->SetActiveCell(razao ? 2 : 1, 2);
+        g->ShowActiveCell();
+        const QString digitado = razao ? QStringLiteral("ABC") : QStringLiteral("2000");
+        QTest::keyClicks(g->Visao(), digitado.left(1));
+        QVERIFY(g->EditorAtivo());
+        QTest::keyClicks(QApplication::focusWidget(), digitado.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        for (QChar c : razao ? QStringLiteral("5X") : QStringLiteral("5")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        if (!razao) {
+            QTRY_COMPARE(S().Fonte.TabLalur->RecordCount(), 2LL);
+            QCOMPARE(SaldoGravado(), 2000.0);
+            QTRY_VERIFY(g->EmEdicao());  // the key typed on opens the cell the list is refilled on
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(S().Fonte.TabPeriodos->RecordCount(), 2LL);
+        QTRY_COMPARE(QString::fromStdString(janela_->Grade()->SS().TextRC(3, 2)), QStringLiteral("5X"));
+        std::map<long, std::string> historicos;  // by date: the first movement first
+        db::Tabela& t = *S().Fonte.TabPeriodos;
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            historicos[t.Campo(campos::Periodos::Data).ComoLong()] = t.Campo(campos::Periodos::Historico).ComoTexto();
+        QCOMPARE(historicos.size(), size_t{2});
+        QCOMPARE(QString::fromStdString(historicos.begin()->second), QStringLiteral("ABC"));
+        QCOMPARE(QString::fromStdString(historicos.rbegin()->second), QStringLiteral("5X"));
     }
 
     void ConsultaNaoGrava() {

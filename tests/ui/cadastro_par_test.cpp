@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QLineEdit>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace campos = ledra::db::campos;
@@ -34,6 +36,7 @@ class TesteCadastroPar : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
     }
     void Digita(int linha, const QString& texto) {
+        QCoreApplication::processEvents();  // the turn of the event loop after a click, as in the program
         janela_->Grade()->SetFocus();
         janela_->Grade()->SetActiveCell(linha, 2);
         janela_->Grade()->ShowActiveCell();
@@ -114,12 +117,33 @@ private slots:
         QVERIFY(!janela_->isVisible());
     }
 
+    // Alt+I on a participant's name and at once the next one's free code, as a fast typist does:
+    // the button acts a moment after its key. What is typed after the key is the new participant's
+    // (its first cell, the free code); the one the cursor was on keeps its name.
+    void InserirComOSeguinteDigitadoDeUmaVez() {
+        Abre();
+        demo_->mensagens.respostaPadrao = RespostaSim;  // 82
+        QTest::mouseClick(janela_->BotaoInserir(), Qt::LeftButton);
+        const long primeiro = janela_->CodigoAtual();
+        Digita(3, "Fornecedor Alfa");
+        janela_->Grade()->SetActiveCell(3, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        for (QChar c : QStringLiteral("77")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(janela_->Lista()->model()->rowCount(), 2);
+        const long segundo = janela_->CodigoAtual();
+        QVERIFY(segundo != primeiro);
+        QTRY_COMPARE(Gravado(segundo, campos::Participa::DataInclusao), std::string("77"));
+        QCOMPARE(Gravado(primeiro, campos::Participa::Reduzido), std::string("Fornecedor Alfa"));
+    }
+
     // A CEP the row refuses, left by the Down arrow or by Tab: the cursor stays on the CEP with the
     // text typed, where the corrected CEP goes; the row below keeps what it had.
     void CepRecusadoPelaTeclaFicaNoCep() {
         Abre();
         demo_->mensagens.respostas.push_back(RespostaSim);  // 82
         QTest::mouseClick(janela_->BotaoInserir(), Qt::LeftButton);
+        QCoreApplication::processEvents();  // the turn of the event loop after a click, as in the program
         const long codigo = janela_->CodigoAtual();
         QVERIFY(codigo > 0);
         for (Qt::Key saida : {Qt::Key_Down, Qt::Key_Tab}) {

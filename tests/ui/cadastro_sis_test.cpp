@@ -314,6 +314,30 @@ private slots:
         janela_->close();
     }
 
+    // A history in edit, Alt+O and at once the next keys, as a fast typist does: the button acts
+    // a moment after its key, the cell still having the keys meanwhile. The history stored is the
+    // one typed before the key; the keys typed after it open the cell the cursor is on once the
+    // rows are sorted (the same record).
+    void OrdenarComOQueSegueDigitadoDeUmaVez() {
+        for (long c = 1; c <= 999; ++c) Apaga(c);
+        Grava(5, "zebra");
+        Grava(9, "Ábaco");
+        Abre(42, true);
+        Vai(20);
+        QTest::keyClicks(janela_->Grade()->Visao(), QStringLiteral("m"));
+        QVERIFY(janela_->Grade()->EditorAtivo());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("eio"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+        QTRY_COMPARE(janela_->Grade()->SS().TextRC(2, 2), std::string("meio"));
+        QCOMPARE(Gravado(20), std::string("meio"));
+        QTRY_VERIFY(janela_->Grade()->EmEdicao());
+        int linha = 0, coluna = 0;
+        janela_->Grade()->GetActiveCell(linha, coluna);
+        QCOMPARE(linha, 2);  // record 20
+        QCOMPARE(qobject_cast<QLineEdit*>(janela_->Grade()->EditorAtivo())->text(), QStringLiteral("X"));
+    }
+
     void CliqueDireitoEscolheALinhaSobOPonteiro() {
         Grava(3, "TRANSFERENCIA");
         Abre(42, false);

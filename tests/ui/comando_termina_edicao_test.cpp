@@ -598,6 +598,7 @@ private slots:
         DigitaSemEnter(lur->Lista(), 1, 1, QStringLiteral("15/13/2025"));
         demo_->mensagens.Limpa();
         QTest::mouseClick(lur->BotaoInsData(), Qt::LeftButton);
+        QCoreApplication::processEvents();  // the turn of the event loop after a click, as in the program
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{215});
         QVERIFY(lur->Lista()->EmEdicao());
         QCOMPARE(lur->Lista()->EditorAtivo()->text(), QStringLiteral("15/13/2025"));

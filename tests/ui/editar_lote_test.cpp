@@ -230,6 +230,53 @@ private slots:
         QVERIFY(achou);
     }
 
+    // "Inserir + 1" by its key with a cover's description still in edit, and the next cover typed
+    // at once, each key to whatever has the keys when it comes: the description typed stays the
+    // first cover's, and the day typed after the key is the next cover's.
+    void InserirMaisUmComASeguinteDigitadaDeUmaVez() {
+        Abre();
+        int primeiro = 0, segundo = 0;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* d = qobject_cast<InserirLote*>(w);
+            QVERIFY(d);
+            teste::FechaAoSair fecha{d};
+            GradePlanilha* g = d->Grade();
+            QTRY_VERIFY(g->Visao()->hasFocus());
+            auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+                QTest::keyClick(QApplication::focusWidget(), k, m);
+            };
+            auto digita = [](const QString& texto) {
+                for (QChar c : texto) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            };
+            primeiro = static_cast<int>(g->SS().NumberRC(2, 2));
+            Vai(g, 3, 2);
+            Digita(g, "12");
+            Vai(g, 5, 2);
+            digita(QStringLiteral("Primeira"));
+            tecla(Qt::Key_1, Qt::AltModifier);
+            tecla(Qt::Key_Down);
+            tecla(Qt::Key_Down);
+            digita(QStringLiteral("25"));
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Down);
+            tecla(Qt::Key_Down);
+            digita(QStringLiteral("Segunda"));
+            QTRY_COMPARE(g->SS().TextRC(3, 2), std::string("25"));
+            segundo = static_cast<int>(g->SS().NumberRC(2, 2));
+            tecla(Qt::Key_I, Qt::AltModifier);
+        });
+        janela_->Ferramenta("ID_01")->trigger();
+        QVERIFY(primeiro >= 1);
+        QVERIFY(segundo > primeiro);
+        const auto a = LeCapa(S(), 3, primeiro);
+        const auto b = LeCapa(S(), 3, segundo);
+        QVERIFY(a && b);
+        QCOMPARE(a->Dia, 12);
+        QCOMPARE(a->Descricao, std::string("Primeira"));
+        QCOMPARE(b->Dia, 25);
+        QCOMPARE(b->Descricao, std::string("Segunda"));
+    }
+
     // A cover's description typed and left by Ctrl+Home or Ctrl+End is stored in that cover, and
     // the covers of the rows the keys go to keep theirs.
     void DescricaoDeixadaPorCtrlInicioOuFimFicaNaSuaCapa() {

@@ -19,6 +19,7 @@
 #include "support/SessaoDemoTeste.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -202,6 +203,34 @@ private slots:
         QCOMPARE(capa->Partida, std::string("M"));
         QVERIFY(S().Confirmado);
         QCOMPARE(S().ParametroForm, 1);
+    }
+
+    // The description typed, Alt+I and at once more keys, as a fast typist does: the button acts
+    // a moment after its key, the cell still having the keys meanwhile. The cover is saved with
+    // the description shown at the key; the keys typed after it go to the window the person is
+    // in next.
+    void CapaDoLote995ComOQueSegueDigitadoDeUmaVez() {
+        pcsLote995 j(S());
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        GradePlanilha* g = j.Grade();
+        QTRY_VERIFY(g->Visao()->hasFocus());
+        g->SetActiveCell(5, 2);
+        QTest::keyClicks(g->Visao(), QStringLiteral("A"));
+        QVERIFY(g->EditorAtivo());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("juste"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QTRY_VERIFY(LeCapa(S(), 12, kLoteAposApuracao).has_value());
+        QCOMPARE(QString::fromStdString(LeCapa(S(), 12, kLoteAposApuracao)->Descricao), QStringLiteral("Ajuste"));
+        QTRY_VERIFY(!j.isVisible());
+        QVERIFY(S().Confirmado);
+        QLineEdit seguinte;
+        seguinte.show();
+        seguinte.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&seguinte));
+        QTRY_COMPARE(seguinte.text(), QStringLiteral("x"));
     }
 
     // The undo with a box of the range left empty: 5400 names the box, and the focus goes into

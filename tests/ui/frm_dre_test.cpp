@@ -151,6 +151,40 @@ private slots:
         QVERIFY(!j.isVisible());
         QCOMPARE(Codigo(internoA), std::string("ROB1"));
     }
+
+    // A code typed, Alt+G and at once the next key, as a fast typist does: the button acts a moment
+    // after its key, and the key would open the cell under the cursor, whose edit the save takes
+    // first (a key that is no code refusing the whole save). The codes shown at the key are stored.
+    void GravarComOQueSegueDigitadoDeUmaVez() {
+        int a = 0;
+        long internoA = 0;
+        {
+            frmDRE previa(S());
+            const auto& contas = previa.Contas();
+            for (size_t i = 0; i < contas.size() && !a; ++i)
+                if (!contas[i].conta.empty() && contas[i].conta[0] >= '3' && contas[i].tipo == "A")
+                    a = int(i) + 1, internoA = contas[i].codigoInterno;
+            previa.Fechar()->click();
+        }
+        QVERIFY(a);
+        frmDRE j(S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        GradePlanilha* g = j.Grade();
+        g->setFocus();
+        g->SetActiveCell(a, 4);
+        g->SetSelection(a, 4, a, 4);
+        QCoreApplication::processEvents();
+        QTest::keyClick(g->Visao(), 'r');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ob1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(j.Gravar()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QTRY_COMPARE(QString::fromStdString(Codigo(internoA)), QStringLiteral("ROB1"));
+        demo_->mensagens.respostaPadrao = RespostaSim;
+    }
 };
 
 QTEST_MAIN(TesteFrmDRE)

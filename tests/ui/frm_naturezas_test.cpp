@@ -76,6 +76,7 @@ class TesteFrmNaturezas : public QObject {
         QTRY_VERIFY(janela_->Grade()->Visao()->hasFocus());
     }
     void Digita(const QString& texto) {
+        QCoreApplication::processEvents();  // the turn of the event loop after a click, as in the program
         QTest::keyClicks(janela_->Grade()->Visao(), texto.left(1));
         QWidget* editor = janela_->Grade()->EditorAtivo();
         QVERIFY(editor);
@@ -347,6 +348,25 @@ private slots:
         demo_->mensagens.respostas = {RespostaSim};
         janela_->close();
         QVERIFY(!janela_->isVisible());
+    }
+
+    // An indicator in edit, Alt+G and at once the next key, as a fast typist does: the button acts
+    // a moment after its key. The indicator typed before the key is the one stored; the key typed
+    // after it is not part of the save (it made "73", refused, and nothing was stored).
+    void GravarComOQueSegueDigitadoDeUmaVez() {
+        Zera(campos::Plano::NaturezaSped);
+        Abre(2);
+        planilha::Pasta& p = janela_->Grade()->SS();
+        janela_->Grade()->SetActiveCell(3, 4);
+        const long codigo3 = static_cast<long>(p.NumberRC(3, 10));
+        auto aoFoco = [](const QString& texto, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClicks(QApplication::focusWidget(), texto, m);
+        };
+        aoFoco(QStringLiteral("7"));
+        QVERIFY(janela_->Grade()->EmEdicao());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        aoFoco(QStringLiteral("3"));
+        QTRY_COMPARE(Gravado(codigo3, campos::Plano::NaturezaSped), 7.0);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,7 @@ private slots:
         QCOMPARE(emp.TextSRC(1, linha, 3), std::string("1.01.01.01.00"));
         QVERIFY(janela.Gravar()->isEnabled());
         QTest::mouseClick(janela.Gravar(), Qt::LeftButton);
+        QCoreApplication::processEvents();  // the turn of the event loop after a click, as in the program
         QCOMPARE(Referencia(codigo), std::string("1.01.01.01.00"));
         QVERIFY(!janela.Gravar()->isEnabled());
 
@@ -97,6 +99,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(emp.TextSRC(1, outra, 3), std::string("9.99"));
         QTest::mouseClick(janela.Gravar(), Qt::LeftButton);
+        QCoreApplication::processEvents();
         QCOMPARE(Referencia(codigoOutra), std::string("9.99"));
 
         // a change not stored: No to 98 keeps the window open
@@ -146,6 +149,34 @@ private slots:
         QTest::keyClick(janela.GradeEmpresa()->Visao(), Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(!janela.isVisible());
         QVERIFY(demo_->mensagens.chamadas.empty());
+    }
+
+    // A relation typed, Alt+G and at once the next key, as a fast typist does: the button acts a
+    // moment after its key, and the key would open the cell under the cursor (the relation just
+    // typed), whose edit the save takes. The save stores what was shown at the key.
+    void GravarComOQueSegueDigitadoDeUmaVez() {
+        frmPLC787 janela(S());
+        teste::FechaAoSair guarda{&janela};
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        planilha::Pasta& emp = janela.GradeEmpresa()->SS();
+        const int linha = LinhaAnalitica(emp, LinhaAnalitica(emp, LinhaAnalitica(emp)));
+        QVERIFY(linha > 0);
+        const long codigo = static_cast<long>(emp.NumberSRC(1, linha, referencial::ColCodigo));
+        janela.GradeEmpresa()->SetFocus();
+        janela.GradeEmpresa()->SetActiveCell(linha, 3);
+        janela.GradeEmpresa()->SetSelection(linha, 3, linha, 3);
+        QCoreApplication::processEvents();
+        QTest::keyClick(janela.GradeEmpresa()->Visao(), '9');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".97"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // (a key the last window's close left held comes first, to the window that has the keys)
+        QTRY_COMPARE(emp.TextSRC(1, linha, 3), std::string("9.97"));
+        QVERIFY(janela.Gravar()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+        QTRY_COMPARE(QString::fromStdString(Referencia(codigo)), QStringLiteral("9.97"));
+        demo_->mensagens.respostaPadrao = RespostaSim;
     }
 };
 

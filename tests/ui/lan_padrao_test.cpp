@@ -1,8 +1,11 @@
 // The register of standard entries opened from the printing menu: "&Imprimir" lays out the list
 // (area, header, footer, only the codes in use) and shows the print dialog, then the person's
 // selection comes back; "&Localizar" finds a history and moves the cursor to its code. The
-// history column takes the width the other columns leave.
+// history column takes the width the other columns leave. Opened from the entry card, "&Salvar"
+// by its key stores the card's entry under the code typed before the key, whatever follows it.
 #include "data/CamposTabelas.h"
+#include "entries/Ficha.h"
+#include "data/Localiza.h"
 #include "entries/ui/LanPadrao.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -176,6 +179,39 @@ private slots:
         QVERIFY(g.ColWidth(4) + outras + g.HdrWidth() < grade);
         QVERIFY(g.ColWidth(4) + outras + g.HdrWidth() > grade - 900);
         QCOMPARE(g.ColWidth(1) + g.ColWidth(2) + g.ColWidth(3) + g.ColWidth(5) + g.ColWidth(6), outras);
+    }
+
+    // A code typed, Alt+S and at once more keys, as a fast typist does: the button acts a moment
+    // after its key, and the code box still has the keys meanwhile. What is typed after the key
+    // is not part of the save: the card's entry is stored under the code typed before it.
+    void SalvarComOQueSegueDigitadoDeUmaVez() {
+        S().AbertoParaImpressao = false;
+        Ficha ficha(S(), 1, true);
+        ficha.Dados.Codigo[1] = ContaAnalitica();
+        ficha.Dados.Documento = "DOC20";
+        ficha.Dados.Historico[1] = "FRETE DE ENTRADA";
+        ficha.Dados.Valor = 80;
+        LanPadrao janela(S(), &ficha);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(janela.Salvar()->isEnabled());
+        janela.Registro()->setFocus();
+        janela.Registro()->selectAll();  // as the box is entered by Tab or a click
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostaPadrao = RespostaSim;
+        QTest::keyClicks(janela.Registro(), QStringLiteral("20"));
+        QTest::keyClick(janela.Registro(), Qt::Key_S, Qt::AltModifier);
+        QTest::keyClicks(janela.Registro(), QStringLiteral("21"));
+        QTRY_COMPARE(demo_->mensagens.Numeros(), std::vector<int>{1143});
+        QCOMPARE(QString::fromStdString(demo_->mensagens.chamadas[0].textos.at(0)), QStringLiteral("020"));
+        QTRY_VERIFY(LocalizaLancaPad(S(), 1, 20, true));
+        QCOMPARE(S().Fonte.TabLancaPad->Campo(cp::LancaPad::Documento).ComoTexto(), std::string("DOC20"));
+        QCOMPARE(S().Fonte.TabLancaPad->Campo(cp::LancaPad::HstDebi1).ComoTexto(), std::string("FRETE DE ENTRADA"));
+        for (long outro : {202L, 21L, 2L})
+            QVERIFY2(!LocalizaLancaPad(S(), 1, outro, true), qPrintable(QString::number(outro)));
+        QCOMPARE(janela.Grade()->SS().TextRC(20, 1), std::string("DOC20"));
+        janela.reject();
     }
 };
 

@@ -903,6 +903,7 @@ private slots:
                 QVERIFY(!r->Apagar()->isEnabled());
                 QCOMPARE(r->Registro()->text(), QString("001"));
                 QTest::mouseClick(r->Salvar(), Qt::LeftButton);
+                QCoreApplication::processEvents();  // the turn of the event loop after a click, as in the program
                 QVERIFY(r->Grade()->isVisible());
                 QVERIFY(r->Copiar()->isEnabled());
                 r->Grade()->setFocus();

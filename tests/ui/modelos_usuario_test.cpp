@@ -313,8 +313,16 @@ private slots:
     }
 
     // An account still being typed in the properties' grid when "Aplicar" is pressed by its key
-    // (Alt+A leaves the cell's edit open) is applied with the rest, as after Enter.
+    // (Alt+A leaves the cell's edit open) is applied with the rest, as after Enter; also when a
+    // fast typist types on at once (the button acts a moment after its key, the cell still having
+    // the keys meanwhile): the account applied is the one shown at the key.
+    void ContaEmEdicaoEntraAoAplicar_data() {
+        QTest::addColumn<QString>("depois");  // typed at once after Alt+A
+        QTest::newRow("Alt+A") << QString();
+        QTest::newRow("Alt+A, then keys at once") << QStringLiteral("9");
+    }
     void ContaEmEdicaoEntraAoAplicar() {
+        QFETCH(QString, depois);
         auto* w = static_cast<ModeloGrafico*>(ModeloGrafico::Cria(S(), nullptr));
         QVERIFY(w);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -354,7 +362,12 @@ private slots:
             QTRY_VERIFY(editor->hasFocus());
             // through the window, as the window system delivers it, so that the button's key is seen
             QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::AltModifier);  // "&Aplicar"
+            for (QChar c : depois) QTest::keyClicks(QApplication::focusWidget(), QString(c));
             QTRY_COMPARE(d->Propriedades().Trabalho.ContasGrafico[1][1], conta);
+            if (!depois.isEmpty()) {  // the keys typed on open the cell under the cursor, in the grid shown again
+                QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+                QTRY_COMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), depois);
+            }
             editada = g->item(0, 0)->text();
             d->Fechar();
         });

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,19 @@
 
 using namespace ledra;
 using namespace ledra::ui;
+
+// The text of the keys a widget receives (delivered keys included).
+class TeclasRecebidas : public QObject {
+public:
+    explicit TeclasRecebidas(QWidget* w) { w->installEventFilter(this); }
+    QString texto;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) texto += static_cast<QKeyEvent*>(e)->text();
+        return false;
+    }
+};
 
 class TesteEcf : public QObject {
     Q_OBJECT
@@ -441,6 +455,48 @@ private slots:
             QVERIFY(!j.Executando());
             QVERIFY(j.Executar()->isEnabled());
         }
+    }
+
+    // A box typed, Alt+L and at once the next keys, as a fast typist does: the button acts a
+    // moment after its key, and the box still has the keys meanwhile. What is saved is what the
+    // box showed at the key; the keys typed after it are not part of the save.
+    void SalvarComOQueSegueDigitadoDeUmaVez_data() {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<int>("caixa");  // J930's box, or -3 for the SCPs' quantity
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("salvo");
+        QTest::newRow("signatory's name") << 2 << 0 << QStringLiteral("Jose") << QStringLiteral("X") << QStringLiteral("Jose");
+        QTest::newRow("SCPs' quantity") << 1 << -3 << QStringLiteral("5") << QStringLiteral("7") << QStringLiteral("005");
+    }
+    void SalvarComOQueSegueDigitadoDeUmaVez() {
+        QFETCH(int, aba);
+        QFETCH(int, caixa);
+        QFETCH(QString, digitado);
+        QFETCH(QString, depois);
+        QFETCH(QString, salvo);
+        const auto arquivo = CaminhoConfiguracaoEcf(demo_->S());
+        std::filesystem::remove(arquivo);
+        pcsMagnetico_ECF j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.Abas()->setCurrentIndex(aba);
+        QLineEdit* e = caixa < 0 ? j.Texto(-caixa) : j.J930(caixa);
+        e->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(e->hasFocus());
+        e->selectAll();
+        QTest::keyClicks(e, digitado);
+        TeclasRecebidas recebidas(j.Salvar());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), depois);
+        QTRY_VERIFY(std::filesystem::exists(arquivo));
+        const ConfiguracaoEcf lida = LeConfiguracaoEcf(demo_->S());
+        QCOMPARE(QString::fromStdString(caixa < 0 ? lida.Text3 : lida.J930[static_cast<size_t>(caixa)]), salvo);
+        // the keys typed on go, after the save, to the button, which has the focus then as after a click
+        QTRY_COMPARE(recebidas.texto, depois);
+        QVERIFY(j.isVisible());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "support/JanelaTeste.h"
 #include "support/MoedaFuncionalTeste.h"
 #include "support/SessaoDemoTeste.h"
+#include "taxfiles/ConfiguracaoEcd.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/ui/pcsMagnetico_RFB787.h"
 
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +34,19 @@
 
 using namespace ledra;
 using namespace ledra::ui;
+
+// The text of the keys a widget receives (delivered keys included).
+class TeclasRecebidas : public QObject {
+public:
+    explicit TeclasRecebidas(QWidget* w) { w->installEventFilter(this); }
+    QString texto;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) texto += static_cast<QKeyEvent*>(e)->text();
+        return false;
+    }
+};
 
 class TestePcsMagnetico : public QObject {
     Q_OBJECT
@@ -529,6 +544,54 @@ private slots:
         QVERIFY(demo->mensagens.Mostrou(5311));
         QVERIFY(!demo->mensagens.Mostrou(1219));
         QVERIFY(!std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 12)));
+    }
+
+    // A box typed, Alt+L and at once the next keys, as a fast typist does: the button acts a
+    // moment after its key, and the box still has the keys meanwhile. What is saved is what the
+    // box showed at the key (as its check leaves it); the keys typed after it are not part of it.
+    void SalvarComOQueSegueDigitadoDeUmaVez_data() {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<bool>("i030");  // the box is of I030, else of J930
+        QTest::addColumn<int>("caixa");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("salvo");
+        QTest::newRow("signatory's name") << 4 << false << 0 << QStringLiteral("JOSE") << QStringLiteral("X")
+                                          << QStringLiteral("JOSE");
+        QTest::newRow("auditor") << 3 << true << 8 << QStringLiteral("auditor s.a.") << QStringLiteral("x")
+                                 << QStringLiteral("AUDITOR SA");
+    }
+    void SalvarComOQueSegueDigitadoDeUmaVez() {
+        QFETCH(int, aba);
+        QFETCH(bool, i030);
+        QFETCH(int, caixa);
+        QFETCH(QString, digitado);
+        QFETCH(QString, depois);
+        QFETCH(QString, salvo);
+        const auto arquivo = CaminhoConfiguracaoEcd(demo->S());
+        std::filesystem::remove(arquivo);
+        pcsMagnetico_RFB787 j(demo->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.Abas()->setCurrentIndex(aba);
+        QLineEdit* e = i030 ? j.I030(caixa) : j.J930(caixa);
+        e->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(e->hasFocus());
+        e->selectAll();
+        QTest::keyClicks(e, digitado);
+        TeclasRecebidas recebidas(j.Salvar());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), depois);
+        QTRY_VERIFY(std::filesystem::exists(arquivo));
+        ConfiguracaoEcd lida;
+        LeConfiguracoes(demo->S(), lida);
+        const size_t i = static_cast<size_t>(caixa);
+        QCOMPARE(QString::fromStdString(i030 ? lida.I030[i] : lida.J930[i]), salvo);
+        // the keys typed on go, after the save, to the button, which has the focus then as after a click
+        QTRY_COMPARE(recebidas.texto, depois);
+        QVERIFY(j.isVisible());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "chart/PlanoReferencial.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
 #include "shell/ui/frmLocalizar.h"
@@ -81,7 +82,12 @@ frmPLC787::frmPLC787(Sessao& sessao, QWidget* pai)
     connect(grade2_, &GradePlanilha::KeyDownEvent, this, [this](int& k, int& sh) { Tecla(grade2_, k, sh); });
     connect(grade1_, &GradePlanilha::GotFocus, this, [this] { ultimaGrade_ = 1; });
     connect(grade2_, &GradePlanilha::GotFocus, this, [this] { ultimaGrade_ = 2; });
-    connect(ssGravar_, &QPushButton::clicked, this, [this] { Grava(); });
+    // The keys typed on after Alt+G are not part of the relation stored (the cell in edit has them
+    // until the button acts): held until the save is over.
+    AcaoQueSegue(ssGravar_, [this] {
+        Grava();
+        return true;
+    });
     connect(ssImprimir_, &QPushButton::clicked, this, [this] { Imprime(); });
     connect(ssLocalizar_, &QPushButton::clicked, this, [this] { Localiza(); });
     // "Fechar" closes as the title bar does: the relation being typed counts (done).

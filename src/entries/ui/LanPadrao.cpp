@@ -24,6 +24,7 @@
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -113,7 +114,9 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     for (QPushButton* b : {ssSalvar_, ssCopiar_, ssDeletar_, ssImprimir_, ssLocalizar_, ssFechar_}) b->setAutoDefault(false);
     raiz->addLayout(linha);
 
-    connect(ssSalvar_, &QPushButton::clicked, this, [this] { BotaoSalvar(); });
+    // The keys typed on after Alt+S are not the code being stored (the code box has them until
+    // the button acts): held until the save is over, dropped when nothing was stored.
+    AcaoQueSegue(ssSalvar_, [this] { return BotaoSalvar(); });
     connect(ssCopiar_, &QPushButton::clicked, this, [this] { BotaoCopiar(); });
     connect(ssDeletar_, &QPushButton::clicked, this, [this] { BotaoApagar(); });
     connect(ssImprimir_, &QPushButton::clicked, this, [this] { BotaoImprimir(); });
@@ -245,11 +248,11 @@ void LanPadrao::BotaoCopiar() {
     accept();
 }
 
-void LanPadrao::BotaoSalvar() {
-    if (!ficha_ || !ssSalvar_->isEnabled() || RecusaAoDeixar(s_, ssSalvar_)) return;
+bool LanPadrao::BotaoSalvar() {
+    if (!ficha_ || !ssSalvar_->isEnabled() || RecusaAoDeixar(s_, ssSalvar_)) return false;
     const long codigo = CodigoPadraoDigitado(txtRegistro_->text().toStdString(), Atual());
     VaiPara(codigo);
-    if (SalvaLancamentoPadrao(*ficha_, codigo) != 0) return;
+    if (SalvaLancamentoPadrao(*ficha_, codigo) != 0) return false;
     if (LocalizaLancaPad(s_, 1, codigo, false)) FormaLinha(codigo);
     if (!carregados_) {
         carregados_ = true;
@@ -258,6 +261,7 @@ void LanPadrao::BotaoSalvar() {
         Habilita();
     }
     VaiPara(codigo);
+    return true;
 }
 
 void LanPadrao::BotaoApagar() {

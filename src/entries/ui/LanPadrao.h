@@ -36,7 +36,7 @@ public:
     QLabel* Vazio() const { return lblVazio_; }
     long Escolhido() const { return escolhido_; }
 
-    void BotaoSalvar();
+    bool BotaoSalvar();
     void BotaoCopiar();
     void BotaoApagar();
     // "&Imprimir": the standard entries (the hidden rows of free codes print nothing), with the

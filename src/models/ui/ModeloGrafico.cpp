@@ -69,6 +69,7 @@
 #include "platform/ui/MolduraFoco.h"
 #include "platform/ui/EdicaoDeItens.h"
 #include "platform/ui/TeclasDaJanela.h"
+#include "platform/ui/TeclasRetidas.h"
 
 namespace ledra::ui {
 
@@ -1125,7 +1126,12 @@ frmGrafico::frmGrafico(ModeloGraficoMotor& janela, QWidget* pai)
             dados_->Remove(f.topRow() + 1, f.leftColumn() + 1, f.bottomRow() + 1, f.rightColumn() + 1);
         MostraGrade();
     });
-    connect(aplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
+    // The keys typed on after Alt+A are not part of the accounts applied (the account being typed
+    // has them until the button acts): held until the grid is shown again.
+    AcaoQueSegue(aplicar, [this] {
+        Aplicar();
+        return true;
+    });
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(fechar, &QPushButton::clicked, this, [this] { Fechar(); });
     grade_->setCurrentCell(0, 0);

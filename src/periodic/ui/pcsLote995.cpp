@@ -13,6 +13,7 @@
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -67,8 +68,11 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     ssInserir_->setEnabled(!capa_.Existe && !acesso_.Consulta());
     ssOk_->setVisible(capa_.Existe);
     ssInserir_->setVisible(!capa_.Existe);
-    connect(ssOk_, &QPushButton::clicked, this, &pcsLote995::Grava);
-    connect(ssInserir_, &QPushButton::clicked, this, &pcsLote995::Grava);
+    connect(ssOk_, &QPushButton::clicked, this, [this] { Grava(); });
+    // Alt+I presses the button a moment before it acts: the keys typed on meanwhile are not part of
+    // the cover saved (the cell in edit has them until then). Held until the save is over, as
+    // after Alt+K, which saves at once; dropped when nothing was saved.
+    AcaoQueSegue(ssInserir_, [this] { return Grava(); });
     connect(ssCancel_, &QPushButton::clicked, this, &pcsLote995::reject);
 
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
@@ -169,19 +173,20 @@ void pcsLote995::EscolheDescritivo() {
         grade_->SS().SetTextRC(5, 2, texto::Esquerda(texto::Meio(s_.RetornoSelecao, 5), kTamanhoDescricaoCapa));
 }
 
-void pcsLote995::Grava() {
-    if (acesso_.Consulta()) return;
+bool pcsLote995::Grava() {
+    if (acesso_.Consulta()) return false;
     // the cover is saved with what was typed, stored as Enter stores it; a value refused keeps the
     // cell in edit with its text, and nothing is saved
-    if (!grade_->EncerraParaFerramenta()) return;
+    if (!grade_->EncerraParaFerramenta()) return false;
     const planilha::Pasta& g = grade_->SS();
     capa_.Valor = g.NumberRC(4, 2);
     capa_.Descricao = g.TextRC(5, 2);
     const bool nova = !capa_.Existe;
-    if (!GravaCapaLote995(s_, capa_)) return;
+    if (!GravaCapaLote995(s_, capa_)) return false;
     s_.Confirmado = true;
     s_.ParametroForm = nova ? 1 : 2;
     QDialog::accept();
+    return true;
 }
 
 bool pcsLote995::eventFilter(QObject* o, QEvent* e) {

@@ -27,8 +27,9 @@ public:
     QPushButton* Inserir() const { return ssInserir_; }
     QPushButton* Cancelar() const { return ssCancel_; }
 
-    // Saving (Ok or "&Inserir") and the standard descriptions (F3 on row 5).
-    void Grava();
+    // Saving (Ok or "&Inserir"; false when nothing was saved) and the standard descriptions (F3 on
+    // row 5).
+    bool Grava();
     void EscolheDescritivo();
 
 protected:

@@ -18,6 +18,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -81,7 +82,10 @@ CadastroFma::CadastroFma(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
         grade_->SetActiveCell(linhaAtual_, 2);
         grade_->ShowActiveCell();
     });
-    connect(ordenar_, &QPushButton::clicked, this, &CadastroFma::Ordena);
+    // The keys typed on after Alt+O are not part of the text stored before the rows move (the cell
+    // in edit has them until the button acts): held until the rows are sorted, dropped when the
+    // text was refused.
+    AcaoQueSegue(ordenar_, [this] { return Ordena(); });
     connect(imprimir_, &QPushButton::clicked, this, &CadastroFma::Imprime);
     connect(selecionar_, &QPushButton::clicked, this, &CadastroFma::Seleciona);
     connect(fechar_, &QPushButton::clicked, this, &CadastroFma::Fecha);
@@ -263,9 +267,9 @@ void CadastroFma::InsereCodigo() {
     textoAntes_ = antes;
 }
 
-void CadastroFma::Ordena() {
+bool CadastroFma::Ordena() {
     // the rows move: the text being typed goes to its own row first
-    if (!EncerraEdicao()) return;
+    if (!EncerraEdicao()) return false;
     planilha::Pasta& p = grade_->SS();
     const long lembrado = CodigoDaLinha(linhaAtual_);
     std::vector<CadastroFormulas::Linha> linhas;
@@ -286,6 +290,7 @@ void CadastroFma::Ordena() {
     grade_->SetActiveCell(alvo, 2);
     grade_->ShowActiveCell();
     AoMudarSelecao();
+    return true;
 }
 
 void CadastroFma::Imprime() {

@@ -48,7 +48,7 @@ private:
     void AoMudarSelecao();
     bool ValidaRegistro();
     void InsereCodigo();
-    void Ordena();
+    bool Ordena();
     void Imprime();
     void Seleciona();
     long CodigoDaLinha(int linha) const;

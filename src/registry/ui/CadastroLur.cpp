@@ -17,6 +17,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "platform/ui/EdicoesAbertas.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -125,9 +126,12 @@ CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
             if (EncerraEdicoes()) (this->*acao)();
         });
     };
-    botao(insData_, &CadastroLur::IncluiConta);
+    // The keys typed on after an insertion's Alt+I belong to what the insertion makes ready, not to
+    // the cell being typed in (which has them until the button acts): held until the new account
+    // or movement is shown, dropped when none was inserted.
+    AcaoQueSegue(insData_, [this] { return EncerraEdicoes() && IncluiConta(); });
     botao(delData_, &CadastroLur::RemoveContas);
-    botao(inserir_, &CadastroLur::IncluiMovimento);
+    AcaoQueSegue(inserir_, [this] { return EncerraEdicoes() && IncluiMovimento(); });
     botao(remover_, &CadastroLur::RemoveMovimentos);
     botao(atualizar_, &CadastroLur::CarregaGrades);
     connect(imprimir_, &QPushButton::clicked, this, &CadastroLur::Imprime);
@@ -390,11 +394,12 @@ void CadastroLur::AoTerminarRazao(QString& texto, bool& cancela) {
     }
 }
 
-void CadastroLur::IncluiConta() {
-    if (!Editavel() || !s_.Mensagens || s_.Mensagens->MostraMensagem(82) != RespostaSim) return;
-    if (lalur_.IncluiConta() == 0) return;
+bool CadastroLur::IncluiConta() {
+    if (!Editavel() || !s_.Mensagens || s_.Mensagens->MostraMensagem(82) != RespostaSim) return false;
+    if (lalur_.IncluiConta() == 0) return false;
     QApplication::processEvents();
     CarregaGrades();
+    return true;
 }
 
 void CadastroLur::RemoveContas() {
@@ -408,10 +413,10 @@ void CadastroLur::RemoveContas() {
     if (lalur_.RemoveContas(chaves)) CarregaGrades();
 }
 
-void CadastroLur::IncluiMovimento() {
+bool CadastroLur::IncluiMovimento() {
     if (!Editavel() || conta_.registro == 0 || !s_.Mensagens || s_.Mensagens->MostraMensagem(82) != RespostaSim)
-        return;
-    if (lalur_.IncluiMovimento(conta_.registro) == 0) return;
+        return false;
+    if (lalur_.IncluiMovimento(conta_.registro) == 0) return false;
     QApplication::processEvents();
     PreencheRazao(conta_.registro);
     const int k = static_cast<int>(movimentos_.size()) + 1;
@@ -419,6 +424,7 @@ void CadastroLur::IncluiMovimento() {
     grade_->ShowActiveCell();
     linhaAtual_ = k;
     colunaAtual_ = 2;
+    return true;
 }
 
 void CadastroLur::RemoveMovimentos() {

@@ -49,9 +49,9 @@ private:
     void AoTerminarLista(QString& texto, bool& cancela);
     void Recusa();
     void AoMudarLista();
-    void IncluiConta();
+    bool IncluiConta();
     void RemoveContas();
-    void IncluiMovimento();
+    bool IncluiMovimento();
     void RemoveMovimentos();
     void Imprime();
     void Fecha();

@@ -21,6 +21,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/EdicoesAbertas.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -116,7 +117,10 @@ CadastroPar::CadastroPar(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
     raiz->addLayout(botoes);
     resize(860, 560);
 
-    connect(inserir_, &QPushButton::clicked, this, &CadastroPar::Insere);
+    // The keys typed on after Alt+I belong to the new participant, not to the one the cursor was
+    // on (its cell has them until the button acts): held until the new one is shown, dropped when
+    // none was inserted.
+    AcaoQueSegue(inserir_, [this] { return Insere(); });
     connect(lances_, &QPushButton::clicked, this, &CadastroPar::Lancamentos);
     connect(fechar_, &QPushButton::clicked, this, &CadastroPar::Fecha);
     connect(divisor_, &QSplitter::splitterMoved, this, [this] { DispoeColunas(); });
@@ -278,17 +282,17 @@ void CadastroPar::AoTerminarEdicao(QString& texto, bool& cancela) {
     texto = QStringLiteral("'") + QString::fromStdString(valor);
 }
 
-void CadastroPar::Insere() {
-    if (nivel_ != 1) return;
+bool CadastroPar::Insere() {
+    if (nivel_ != 1) return false;
     // the value being typed is written to its participant first; one the row refuses stays in edit
-    if (!EncerraEdicaoParaComando(grade_)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return false;
     long codigo = 0;
     try {
         codigo = cadastro_.Insere();
     } catch (const std::exception& e) {
         if (s_.Erros) s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
     }
-    if (codigo == 0) return;
+    if (codigo == 0) return false;
     participantes_.push_back({codigo, "< NOVO >"});
     modelo_->Acrescentado();
     if (!gradeAtiva_) {
@@ -301,6 +305,7 @@ void CadastroPar::Insere() {
     lista_->scrollTo(modelo_->index(linha, 0));
     if (linhaLista_ != linha) SelecionaParticipante(linha);
     grade_->SetFocus();
+    return true;
 }
 
 void CadastroPar::Lancamentos() {

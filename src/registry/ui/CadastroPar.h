@@ -37,7 +37,7 @@ public:
     long CodigoAtual() const;
 
     // "&Inserir" and "&Lançamentos".
-    void Insere();
+    bool Insere();
     void Lancamentos();
 
 protected:

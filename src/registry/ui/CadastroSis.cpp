@@ -26,6 +26,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 
 namespace ledra::ui {
 
@@ -80,7 +81,10 @@ CadastroSis::CadastroSis(Sessao& sessao, QWidget* pai)
         grade_->SetActiveCell(linhaAtual_, 2);
         grade_->ShowActiveCell();
     });
-    connect(ordenar_, &QPushButton::clicked, this, &CadastroSis::Ordena);
+    // The keys typed on after Alt+O are not part of the text stored before the rows move (the cell
+    // in edit has them until the button acts): held until the rows are sorted, dropped when the
+    // text was refused.
+    AcaoQueSegue(ordenar_, [this] { return Ordena(); });
     connect(imprimir_, &QPushButton::clicked, this, &CadastroSis::Imprime);
     connect(fechar_, &QPushButton::clicked, this, &CadastroSis::Fecha);
     AoDeixar(registro_, [this] { ValidaRegistro(); });
@@ -248,9 +252,9 @@ bool CadastroSis::ValidaRegistro() {
     return achou;
 }
 
-void CadastroSis::Ordena() {
+bool CadastroSis::Ordena() {
     // the rows move: the text being typed goes to its own row first
-    if (!EncerraEdicaoParaComando(grade_)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return false;
     planilha::Pasta& p = grade_->SS();
     const long lembrado = CodigoDaLinha(linhaAtual_);
     std::vector<CadastroSistema::Linha> linhas;
@@ -270,6 +274,7 @@ void CadastroSis::Ordena() {
     }
     grade_->SetActiveCell(linhaAtual_, 2);
     grade_->ShowActiveCell();
+    return true;
 }
 
 void CadastroSis::Imprime() {

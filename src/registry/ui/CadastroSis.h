@@ -44,7 +44,7 @@ private:
     void AoTeclar(int& codigo, int& shift);
     void AoMudarSelecao();
     bool ValidaRegistro();
-    void Ordena();
+    bool Ordena();
     void Imprime();
     void Seleciona();
     void Fecha();

@@ -21,6 +21,7 @@
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "registry/ui/CadastroCcu.h"
 
 namespace ledra::ui {
@@ -107,8 +108,13 @@ frmCentro00::frmCentro00(Sessao& sessao, std::vector<long> registros, std::funct
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (!RecusaAoDeixar(s_, ok_) && Grava()) accept();
     });
-    connect(proximo_, &QPushButton::clicked, this, [this] {
-        if (!RecusaAoDeixar(s_, proximo_) && Grava()) Procura();
+    // The keys typed on after Alt+X belong to the next entry's centre, not to the one being stored
+    // (its box has them until the button acts): held until the next entry is shown, its centre
+    // selected, and dropped when the entry was not stored or no entry follows.
+    AcaoQueSegue(proximo_, [this] {
+        if (RecusaAoDeixar(s_, proximo_) || !Grava()) return false;
+        Procura();
+        return isVisible();
     });
     connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
     HabilitaLados(0);

@@ -21,6 +21,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -118,7 +119,9 @@ frmNaturezas::frmNaturezas(Sessao& sessao, QWidget* pai)
         MostraLocalizador(LocalizadorInstalado(), s_);
         grade_->SetFocus();
     });
-    connect(gravar_, &QPushButton::clicked, this, &frmNaturezas::Grava);
+    // The keys typed on after Alt+G are not part of what is stored (the indicator in edit has them
+    // until the button acts): held until the save is over, dropped when it was refused.
+    AcaoQueSegue(gravar_, [this] { return Grava(); });
     // "Fechar" closes as the title bar does: the indicator being typed is taken first (done).
     connect(fechar_, &QPushButton::clicked, this, [this] { close(); });
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
@@ -251,10 +254,10 @@ void frmNaturezas::AoTeclar(int& codigo, int& shift) {
     codigo = 0;
 }
 
-void frmNaturezas::Grava() {
+bool frmNaturezas::Grava() {
     // the indicator being typed is stored with the others; one its rule refuses stays in edit and
     // nothing is stored
-    if (!EncerraEdicaoParaComando(grade_)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return false;
     std::vector<std::pair<long, std::optional<int>>> valores;
     const planilha::Pasta& p = grade_->SS();
     for (int r = 1; r <= linhas_; ++r) {
@@ -263,7 +266,9 @@ void frmNaturezas::Grava() {
         valores.emplace_back(static_cast<long>(p.NumberRC(r, kColCodigo)), v);
     }
     // A failure has been reported; the changes stay pending and Gravar stays enabled.
-    if (indicadores_.Grava(valores)) gravar_->setEnabled(false);
+    if (!indicadores_.Grava(valores)) return false;
+    gravar_->setEnabled(false);
+    return true;
 }
 
 void frmNaturezas::FechaPelaTecla() { close(); }

@@ -38,7 +38,7 @@ private:
     void Ativa();
     void AoTerminarEdicao(QString& texto, bool& cancela);
     void AoTeclar(int& codigo, int& shift);
-    void Grava();
+    bool Grava();
 
     Sessao& s_;
     IndicadoresNatureza indicadores_;

@@ -20,6 +20,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/EdicoesAbertas.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
@@ -106,7 +107,9 @@ frmDRE::frmDRE(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     connect(ssExecutar_, &QPushButton::clicked, this, [this] { Executa(); });
     connect(ssImprimir_, &QPushButton::clicked, this, [this] { Imprime(); });
     connect(ssLocalizar_, &QPushButton::clicked, this, [this] { Localiza(); });
-    connect(ssGravar_, &QPushButton::clicked, this, [this] { Grava(); });
+    // The keys typed on after Alt+G are not part of the codes stored (the cell in edit has them
+    // until the button acts): held until the save is over, dropped when it was refused.
+    AcaoQueSegue(ssGravar_, [this] { return Grava(); });
     connect(ssFechar_, &QPushButton::clicked, this, [this] { FechaClique(); });
     connect(cmdPasta_, &QToolButton::clicked, this, [this] { SalvaArquivo(); });
 }
@@ -365,12 +368,13 @@ void frmDRE::SalvaArquivo() {
     cmdPasta_->setVisible(false);
 }
 
-void frmDRE::Grava() {
-    if (!grade_->EncerraParaFerramenta()) return;  // as Executa
-    if (nivelAcesso_ != 1 || nulo_) return;
-    if (GravaCodigosDRE(s_, contas_) < 0) return;  // not stored: the codes stay to be saved again
+bool frmDRE::Grava() {
+    if (!grade_->EncerraParaFerramenta()) return false;  // as Executa
+    if (nivelAcesso_ != 1 || nulo_) return false;
+    if (GravaCodigosDRE(s_, contas_) < 0) return false;  // not stored: the codes stay to be saved again
     modificado_ = false;
     ssGravar_->setEnabled(false);
+    return true;
 }
 
 void frmDRE::Imprime() {

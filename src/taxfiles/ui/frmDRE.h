@@ -59,7 +59,7 @@ private:
     void AlternaVisao(bool definicao);
     void Executa();
     void SalvaArquivo();
-    void Grava();
+    bool Grava();
     void Imprime();
     void Localiza();
     void FechaClique();

@@ -32,6 +32,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectVts.h"
 #include "taxfiles/CodigosTabelaEcf.h"
@@ -239,8 +240,10 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
     principal->addWidget(picTab_, 1);
     principal->addLayout(botoes);
 
-    connect(ssSalvar_, &QPushButton::clicked, this, [this] {
-        if (!RecusaAoDeixar(s_, ssSalvar_)) GravaConfiguracaoEcf(s_, Configuracao());
+    // The keys typed on after Alt+L are not part of the settings saved (the box being typed in has
+    // them until the button acts): held until the save is over, dropped when it was refused.
+    AcaoQueSegue(ssSalvar_, [this] {
+        return !RecusaAoDeixar(s_, ssSalvar_) && GravaConfiguracaoEcf(s_, Configuracao());
     });
     connect(ssExecutar_, &QPushButton::clicked, this, [this] { Executa(); });
     connect(ssCancel_, &QPushButton::clicked, this, [this] { close(); });

@@ -30,6 +30,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "platform/ui/SelecaoAoEntrar.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/MDISistema.h"
 #include "shell/ui/SelectVts.h"
@@ -321,7 +322,9 @@ void pcsMagnetico_RFB787::Monta() {
     }
     v->addLayout(hb);
     connect(ssExecutar_, &QPushButton::clicked, this, [this] { Executa(); });
-    connect(ssSalvar_, &QPushButton::clicked, this, [this] { Salva(); });
+    // The keys typed on after Alt+L are not part of the settings saved (the box being typed in has
+    // them until the button acts): held until the save is over, dropped when it was refused.
+    AcaoQueSegue(ssSalvar_, [this] { return Salva(); });
     auto abre = [this](const char* nome) {
         const auto* m = Principal() ? Principal()->Catalogo().Modal(nome) : nullptr;
         if (m) (*m)(this);
@@ -574,11 +577,11 @@ void pcsMagnetico_RFB787::Move(int seta) {
     }
 }
 
-void pcsMagnetico_RFB787::Salva() {
+bool pcsMagnetico_RFB787::Salva() {
     // Alt+L leaves the box being typed in as a click does: a text its check refuses is not saved.
-    if (RecusaAoDeixar(s_, ssSalvar_)) return;
+    if (RecusaAoDeixar(s_, ssSalvar_)) return false;
     ColheTela();
-    GravaConfiguracoes(s_, c_);
+    return GravaConfiguracoes(s_, c_);
 }
 
 void pcsMagnetico_RFB787::Executa() {

@@ -64,7 +64,7 @@ public:
     const ConfiguracaoEcd& Configuracao() const { return c_; }
 
     void Executa();
-    void Salva();
+    bool Salva();
     // 0007 (1) and I012 (2) rows, the I015 accounts (0).
     void Inclui(int lista);
     void Exclui(int lista);

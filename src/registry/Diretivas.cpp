@@ -119,19 +119,8 @@ bool Diretivas::Grava(int linhas, const std::array<std::string, kPastas>& pastas
     for (int i = 0; i < kPastas; ++i) caixas.push_back({Grupos()[static_cast<size_t>(i)].texto, pastas[static_cast<size_t>(i)]});
     pastaRecusada_ = RecusaTextoForaDaConfiguracao(s_, caixas);
     if (pastaRecusada_ >= 0) return false;
-    const int linhasAntes = s_.MaxLinhasRelatorio;
-    const std::array<std::string, 11> preferenciasAntes = s_.PreferenciasUsuario;
-    s_.MaxLinhasRelatorio = linhas;
-    for (int i = 0; i < kPastas; ++i)
-        s_.PreferenciasUsuario[static_cast<size_t>(i + 2)] = ComSeparador(pastas[static_cast<size_t>(i)]);
-    try {
-        GravaPreferencias(s_);
-    } catch (const std::exception& e) {
-        s_.MaxLinhasRelatorio = linhasAntes;
-        s_.PreferenciasUsuario = preferenciasAntes;
-        Reporta(s_, db::ERRO_GERAL, e.what());
-        return false;
-    }
+    // The groups first: their write may wait for another station and be given up there, and then
+    // nothing is changed, the lines and folders neither.
     try {
         PosicionaFonte(s_);
         if (!s_.TabFontes) throw db::ErroBanco(db::ERRO_FECHADO, "Fontes não está aberta");
@@ -147,6 +136,19 @@ bool Diretivas::Grava(int linhas, const std::array<std::string, kPastas>& pastas
         Reporta(s_, e.numero, e.what());
         return false;
     } catch (const std::exception& e) {
+        Reporta(s_, db::ERRO_GERAL, e.what());
+        return false;
+    }
+    const int linhasAntes = s_.MaxLinhasRelatorio;
+    const std::array<std::string, 11> preferenciasAntes = s_.PreferenciasUsuario;
+    s_.MaxLinhasRelatorio = linhas;
+    for (int i = 0; i < kPastas; ++i)
+        s_.PreferenciasUsuario[static_cast<size_t>(i + 2)] = ComSeparador(pastas[static_cast<size_t>(i)]);
+    try {
+        GravaPreferencias(s_);
+    } catch (const std::exception& e) {
+        s_.MaxLinhasRelatorio = linhasAntes;
+        s_.PreferenciasUsuario = preferenciasAntes;
         Reporta(s_, db::ERRO_GERAL, e.what());
         return false;
     }

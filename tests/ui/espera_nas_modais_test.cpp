@@ -26,6 +26,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/CentrosCusto.h"
 #include "registry/ui/CadastroCcu.h"
+#include "registry/ui/CadastroEmp.h"
 #include "registry/ui/CadastroFma.h"
 #include "registry/ui/CadastroLur.h"
 #include "registry/ui/CadastroPar.h"
@@ -39,6 +40,7 @@
 #include "support/JanelaTeste.h"
 #include "support/LoteFichaFalso.h"
 #include "support/SessaoDemoTeste.h"
+#include "taxfiles/ui/frmDRE.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -295,6 +297,7 @@ long LancamentosComHistorico(Sessao& s, const std::string& historico) {
 teste::LoteFichaFalso* loteFalso = nullptr;
 std::unique_ptr<Ficha> fichaPadrao;
 std::vector<int> lotesDoMes;
+int linhaDaConta = 0;
 // The account whose row the window's row types into.
 long contaDaLinha = 0;
 
@@ -566,6 +569,42 @@ const std::vector<Caso>& Casos() {
              return t.Campo("Opcao12").ComoTexto() + (d.S().Opcionais[12] ? " S" : " N");
          },
          "N N", "S S"}),
+        // the company register stores what was typed as it closes (Esc)
+        {"cadastro da empresa", [](teste::SessaoDemo&) {}, Modal<CadastroEmp>(), nullptr,
+         [](QWidget* j) {
+             GradePlanilha* g = static_cast<CadastroEmp*>(j)->Grade();
+             DigitaCelula(g, 4, 2, QStringLiteral("Razao na espera"));
+             EnterNaCelula(g);
+         },
+         [](QWidget* j) { QTest::keyClick(static_cast<CadastroEmp*>(j)->Grade()->Visao(), Qt::Key_Escape); },
+         [](QWidget* j) { return TextoCelula(static_cast<CadastroEmp*>(j)->Grade(), 4, 2); }, QStringLiteral("Razao na espera"),
+         [](teste::SessaoDemo& d) {
+             db::Tabela& t = *d.S().TabEmpresas;
+             t.Index("PrimaryKey");
+             t.Seek("=", {db::Valor(d.S().FonteAtual)});
+             return t.NoMatch() ? std::string("(nenhuma)") : t.Campo("Nome").ComoTexto();
+         },
+         "EMPRESA EXEMPLO LTDA", "Razao na espera"},
+        // the income statement's codes of the accounts, stored by Gravar
+        {"demonstrativo do resultado", [](teste::SessaoDemo&) {}, Modal<frmDRE>(),
+         [](QWidget* j, teste::SessaoDemo&) {
+             const auto& contas = static_cast<frmDRE*>(j)->Contas();
+             for (size_t i = 0; i < contas.size() && !contaDaLinha; ++i)
+                 if (!contas[i].conta.empty() && contas[i].conta[0] >= '3' && contas[i].tipo == "A") {
+                     contaDaLinha = contas[i].codigoInterno;
+                     linhaDaConta = int(i) + 1;
+                 }
+             QVERIFY(contaDaLinha);
+         },
+         [](QWidget* j) {
+             GradePlanilha* g = static_cast<frmDRE*>(j)->Grade();
+             g->SetSelection(linhaDaConta, 4, linhaDaConta, 4);
+             DigitaCelula(g, linhaDaConta, 4, QStringLiteral("rob1"));
+             EnterNaCelula(g);
+         },
+         [](QWidget* j) { QTest::mouseClick(static_cast<frmDRE*>(j)->Gravar(), Qt::LeftButton); },
+         [](QWidget* j) { return TextoCelula(static_cast<frmDRE*>(j)->Grade(), linhaDaConta, 4); }, QStringLiteral("ROB1"),
+         [](teste::SessaoDemo& d) { return CampoDaConta(d.S(), contaDaLinha, campos::Plano::Aglutinacao); }, "", "ROB1"},
     };
     return casos;
 }
@@ -583,6 +622,7 @@ private slots:
     void cleanup() {
         fichaPadrao.reset();
         contaDaLinha = 0;
+        linhaDaConta = 0;
         demo_.reset();
     }
 

@@ -736,7 +736,7 @@ private slots:
         c.abre(S(), &principal);
         S().EsperaGravacao = nullptr;
         QVERIFY(!QTest::currentTestFailed());
-        QVERIFY2(viuEspera, "a gravação não esperou pela outra estação");
+        QVERIFY2(viuEspera, ("a gravação não esperou pela outra estação (gravado: " + depois + ")").c_str());
         QVERIFY2(naFrente, "a janela de espera não é da janela modal");
         QCOMPARE(QString::fromStdString(duranteAEspera), QString::fromStdString(c.semNada));
         QCOMPARE(mensagens, c.perguntas);

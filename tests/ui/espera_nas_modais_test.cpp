@@ -1,9 +1,11 @@
 // Every modal window that saves, run over the main window as the program runs it, saved while
-// another station (a process of its own) holds the company's write: the save waits, its waiting
-// window is the modal window's own and in front of it. A click on its "Cancelar" (as the window
-// system hands a click) gives the save up: nothing stored, no box, the keys typed meanwhile
-// dropped, the text typed still where it was typed, and the window still saves once the other
-// station is done. Let go instead, the other station ends and the save goes in, once.
+// another station holds the write (a process of its own holding the company's; a session of its
+// own holding the general set's, for the windows that write the system's files): the save waits,
+// its waiting window is the modal window's own and in front of it. A click on its "Cancelar" (as
+// the window system hands a click) gives the save up: nothing stored, no box, the keys typed
+// meanwhile dropped, the text typed still where it was typed, and the window still saves once the
+// other station is done. Let go instead, the save goes in, once. For some, the window's close asked
+// by the window manager during the wait asks nothing there and is carried out after the save.
 #include "chart/PlanoReferencial.h"
 #include "chart/ui/InserirConta.h"
 #include "chart/ui/frmPLC787.h"

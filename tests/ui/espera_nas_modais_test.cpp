@@ -11,6 +11,7 @@
 #include "chart/ui/frmPLC787.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "entries/CapasLote.h"
 #include "entries/ConfiguracaoUsuario.h"
@@ -27,6 +28,7 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/CentrosCusto.h"
+#include "registry/Mascaras.h"
 #include "registry/ui/CadastroCcu.h"
 #include "registry/ui/CadastroEmp.h"
 #include "registry/ui/CadastroFma.h"
@@ -35,6 +37,7 @@
 #include "registry/ui/CadastroSis.h"
 #include "registry/ui/InserirCentro.h"
 #include "registry/ui/frmDiretivas.h"
+#include "registry/ui/frmMascara.h"
 #include "registry/ui/frmOpcionais.h"
 #include "registry/ui/frmNaturezas.h"
 #include "support/EscritaEmOutroProcesso.h"
@@ -134,6 +137,9 @@ enum Modo { Desiste, Solta, Fecha };
 
 // A grid's cell typed into: the first key on the grid opens its editor, which takes the rest.
 void DigitaCelula(GradePlanilha* g, int linha, int coluna, const QString& texto) {
+    // the window's activation handled first: a window that shows its data again when activated
+    // (the masks) puts its cursor back where it starts
+    QCoreApplication::processEvents();
     g->SetActiveCell(linha, coluna);
     g->ShowActiveCell();
     g->SetFocus();
@@ -587,6 +593,30 @@ const std::vector<Caso>& Casos() {
              return t.NoMatch() ? std::string("(nenhuma)") : t.Campo("Nome").ComoTexto();
          },
          "EMPRESA EXEMPLO LTDA", "Razao na espera"},
+        // the masks of the groups, stored as the window closes (Esc); group 9, which the demo's
+        // chart leaves empty, takes any mask
+        ComFechamento(NoGeral({"máscaras dos grupos",
+         [](teste::SessaoDemo& d) {
+             PosicionaFonte(d.S());
+             d.S().TabFontes->Edit();
+             d.S().TabFontes->Define(campos::Fontes::Mascara9, db::Valor(std::string(kMascaraPadrao)));
+             d.S().TabFontes->Update();
+         },
+         Modal<frmMascara>(), nullptr,
+         [](QWidget* j) {
+             GradePlanilha* g = static_cast<frmMascara*>(j)->Grade();
+             DigitaCelula(g, 9, 2, QStringLiteral("9.99"));
+             EnterNaCelula(g);
+         },
+         [](QWidget* j) { QTest::keyClick(static_cast<frmMascara*>(j)->Grade()->Visao(), Qt::Key_Escape); },
+         [](QWidget* j) { return TextoCelula(static_cast<frmMascara*>(j)->Grade(), 9, 2); }, QStringLiteral("#.##"),
+         [](teste::SessaoDemo& d) {
+             db::Tabela& t = *d.S().TabFontes;
+             t.Index("PrimaryKey");
+             t.Seek("=", {db::Valor(d.S().FonteAtual)});
+             return t.NoMatch() ? std::string("(nenhuma)") : t.Campo(campos::Fontes::Mascara9).ComoTexto();
+         },
+         std::string(kMascaraPadrao), "#.##"})),
         // the income statement's codes of the accounts, stored by Gravar
         {"demonstrativo do resultado", [](teste::SessaoDemo&) {}, Modal<frmDRE>(),
          [](QWidget* j, teste::SessaoDemo&) {

@@ -9,7 +9,9 @@
 #include "chart/PlanoReferencial.h"
 #include "chart/ui/InserirConta.h"
 #include "chart/ui/frmPLC787.h"
+#include "core/Contabiliza.h"
 #include "data/Abertura.h"
+#include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
@@ -28,6 +30,7 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/CentrosCusto.h"
+#include "registry/RedefinicaoCentro00.h"
 #include "registry/Mascaras.h"
 #include "registry/ui/CadastroCcu.h"
 #include "registry/ui/CadastroEmp.h"
@@ -37,9 +40,12 @@
 #include "registry/ui/CadastroSis.h"
 #include "registry/ui/InserirCentro.h"
 #include "registry/ui/frmDiretivas.h"
+#include "registry/ui/frmCentro00.h"
+#include "registry/ui/frmDirf.h"
 #include "registry/ui/frmMascara.h"
 #include "registry/ui/frmOpcionais.h"
 #include "registry/ui/frmNaturezas.h"
+#include "shell/SelecaoConta.h"
 #include "support/EscritaEmOutroProcesso.h"
 #include "support/EscritaOutraEstacao.h"
 #include "support/JanelaTeste.h"
@@ -48,6 +54,7 @@
 #include "taxfiles/ui/frmDRE.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -58,6 +65,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,6 +320,84 @@ long contaDaLinha = 0;
 std::string CampoDaConta(Sessao& s, long codigo, const db::CampoTabela& campo) {
     if (!LocalizaConta(s, db::Valor(codigo), 3, true)) return "(nenhuma)";
     return s.Fonte.TabPlano->Campo(campo).ComoTexto();
+}
+
+// The DIRF list's centre, and the account picker answering with the account picked, as the
+// picker hands it back.
+const std::string centroDirf = "01.001";
+class SeletorDaConta : public SeletorConta {
+public:
+    std::vector<std::string> itens;
+    void MostraSelectConta(Sessao& s) override {
+        s.ItensSelecionados = itens;
+        s.RetornoSelecao = itens.empty() ? std::string() : ContaDoTexto(itens.front());
+    }
+};
+SeletorDaConta seletorDirf;
+
+long ContasDirfDoCentro(Sessao& s) {
+    db::Tabela& t = *s.Fonte.TabCentrosCta;
+    t.Index("Centro");
+    long n = 0;
+    t.Seek("=", {db::Valor(centroDirf)});
+    for (; !t.NoMatch() && !t.Eof() && t.Campo("Centro").ComoTexto() == centroDirf; t.MoveNext()) ++n;
+    return n;
+}
+
+// The entry whose debit side the centre reassignment puts back on its centre, and that centre.
+long registroCentro00 = 0;
+std::string centroDoDebito;
+
+// A posted entry whose debit side has one split row, on a real centre whose account also has a
+// "00.000" balance row: that row moved to "00.000", the entry posted again.
+void PreparaCentro00(teste::SessaoDemo& d) {
+    Sessao& s = d.S();
+    db::Tabela& c = *s.Fonte.TabCentrosLancamento;
+    db::Tabela& l = *s.Fonte.TabLancamentos;
+    db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
+    std::map<long, std::vector<std::string>> debitos;
+    c.Index("PrimaryKey");
+    for (c.MoveFirst(); !c.Eof(); c.MoveNext())
+        if (c.Campo(campos::CentrosLan::Lado).ComoTexto() == "D")
+            debitos[c.Campo(campos::CentrosLan::Lancamento).ComoLong()].push_back(c.Campo(campos::CentrosLan::Centro).ComoTexto());
+    registroCentro00 = 0;
+    for (const auto& [r, centros] : debitos) {
+        if (centros.size() != 1 || centros[0] == "00.000") continue;
+        l.Index("PrimaryKey");
+        l.Seek("=", {db::Valor(r)});
+        if (l.NoMatch() || l.Campo("Contabilizado").ComoTexto() != "S") continue;
+        saldos.Index("PrimaryKey");
+        saldos.Seek("=", {db::Valor(l.Campo(campos::Lancamentos::Debite).ComoLong()), db::Valor("00.000")});
+        if (saldos.NoMatch()) continue;
+        registroCentro00 = r;
+        centroDoDebito = centros[0];
+        break;
+    }
+    QVERIFY(registroCentro00);
+    l.Index("PrimaryKey");
+    l.Seek("=", {db::Valor(registroCentro00)});
+    QVERIFY(ContabilizaLancamento(s, false));
+    c.Index("PrimaryKey");
+    c.Seek("=", {db::Valor(registroCentro00), db::Valor("D"), db::Valor(centroDoDebito)});
+    QVERIFY(!c.NoMatch());
+    c.Edit();
+    c.Define(campos::CentrosLan::Centro, db::Valor("00.000"));
+    c.Update();
+    l.Index("PrimaryKey");
+    l.Seek("=", {db::Valor(registroCentro00)});
+    QVERIFY(ContabilizaLancamento(s, true));
+    QCOMPARE(ClassificaLadosCentro00(s, registroCentro00) & 1, 1);
+}
+
+std::string CentroDoDebito(Sessao& s) {
+    db::Tabela& c = *s.Fonte.TabCentrosLancamento;
+    c.Index("PrimaryKey");
+    std::string centro = "(nenhum)";
+    for (c.MoveFirst(); !c.Eof(); c.MoveNext())
+        if (c.Campo(campos::CentrosLan::Lancamento).ComoLong() == registroCentro00 &&
+            c.Campo(campos::CentrosLan::Lado).ComoTexto() == "D")
+            centro = c.Campo(campos::CentrosLan::Centro).ComoTexto();
+    return centro;
 }
 
 const std::vector<Caso>& Casos() {
@@ -617,6 +703,84 @@ const std::vector<Caso>& Casos() {
              return t.NoMatch() ? std::string("(nenhuma)") : t.Campo(campos::Fontes::Mascara9).ComoTexto();
          },
          std::string(kMascaraPadrao), "#.##"})),
+        // the DIRF list of a centre: an account picked through "Inserir" (the picker's answer is
+        // not kept when the save is given up: "Inserir" picks again)
+        {"contas da DIRF",
+         [](teste::SessaoDemo& d) {
+             db::Tabela& t = *d.S().Fonte.TabCentrosCta;
+             t.Index("Centro");
+             while (!t.Vazia()) {
+                 t.MoveFirst();
+                 t.Delete();
+             }
+             db::Tabela& saldos = *d.S().Fonte.TabSaldosCentro;
+             saldos.Index("Centro");
+             saldos.Seek("=", {db::Valor(centroDirf)});
+             QVERIFY(!saldos.NoMatch());
+             ContaEscolhida conta;
+             conta.codigo = saldos.Campo("Código").ComoLong();
+             db::Tabela& plano = *d.S().Fonte.TabPlano;
+             plano.Index("PrimaryKey");
+             plano.Seek("=", {db::Valor(conta.codigo)});
+             QVERIFY(!plano.NoMatch());
+             conta.tipo = plano.Campo(campos::Plano::Tipo).ComoTexto();
+             conta.reduzido = plano.Campo(campos::Plano::Reduzido).ComoTexto();
+             conta.conta = plano.Campo(campos::Plano::Conta).ComoTexto();
+             seletorDirf.itens = {TextoEscolhaConta(conta)};
+             d.S().Seletor = &seletorDirf;
+         },
+         [](Sessao& s, QWidget* p) { MostraFrmDirf(s, centroDirf, p); },
+         [](QWidget* j, teste::SessaoDemo&) {
+             QTRY_VERIFY(static_cast<frmDirf*>(j)->RotuloVazio()->isVisible());
+             // no control has the focus yet: the keys go to the window once the program has it active
+             QTRY_VERIFY(j->isActiveWindow());
+         },
+         [](QWidget*) {},
+         [](QWidget* j) {
+             QWidget* f = QApplication::focusWidget();
+             QTest::keyClick(f ? f : j, Qt::Key_I, Qt::AltModifier);
+         },
+         [](QWidget* j) {
+             auto* d = static_cast<frmDirf*>(j);
+             return d->RotuloVazio()->isVisible() ? d->RotuloVazio()->text()
+                                                   : QString::number(d->Grade()->SS().MaxRow()) + " conta(s)";
+         },
+         QStringLiteral("Nenhuma Conta definida para este Centro de Custo."),
+         [](teste::SessaoDemo& d) { return std::to_string(ContasDirfDoCentro(d.S())); }, "0", "1"},
+        // the reassignment of a side left on "00.000": the centre typed, Alt+K
+        {"redefinição de centro 00.000", PreparaCentro00,
+         [](Sessao& s, QWidget* p) {
+             frmCentro00 janela(s, {registroCentro00}, nullptr, p);
+             // its search for the first entry lets events through: shown once until it has shown
+             // the entry, so that the steps below do not run inside that search, then run modally
+             // (the main window active between the two, as the window system leaves it)
+             janela.show();
+             QTRY_COMPARE(janela.RegistroMostrado(), registroCentro00);
+             janela.hide();
+             p->activateWindow();
+             QTRY_COMPARE(QApplication::activeWindow(), p);
+             janela.exec();
+         },
+         [](QWidget* j, teste::SessaoDemo&) {
+             QTRY_VERIFY(j->isActiveWindow());
+             QTRY_VERIFY(static_cast<frmCentro00*>(j)->CaixaCentro(0)->hasFocus());
+         },
+         [](QWidget* j) {
+             // typed without its dot, as people do
+             teste::DigitaEmFoco(static_cast<frmCentro00*>(j)->CaixaCentro(0), QString::fromStdString(centroDoDebito).remove('.'));
+         },
+         [](QWidget* j) { QTest::keyClick(static_cast<frmCentro00*>(j)->CaixaCentro(0), Qt::Key_K, Qt::AltModifier); },
+         // the entry's own centre (the one taken away from it) said as such
+         [](QWidget* j) {
+             const QString t = static_cast<frmCentro00*>(j)->CaixaCentro(0)->text();
+             return t == QString::fromStdString(centroDoDebito) ? QStringLiteral("o centro digitado") : t;
+         },
+         QStringLiteral("o centro digitado"),
+         [](teste::SessaoDemo& d) {
+             const std::string c = CentroDoDebito(d.S());
+             return c == centroDoDebito ? std::string("o centro digitado") : c;
+         },
+         "00.000", "o centro digitado"},
         // the income statement's codes of the accounts, stored by Gravar
         {"demonstrativo do resultado", [](teste::SessaoDemo&) {}, Modal<frmDRE>(),
          [](QWidget* j, teste::SessaoDemo&) {
@@ -746,6 +910,7 @@ private slots:
             });
             relogio->start(20);
             c.grava(j);
+
             // an access key clicks its button a moment later (animated), the save then
             QTest::qWait(300);
             relogio->stop();

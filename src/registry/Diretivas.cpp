@@ -119,6 +119,33 @@ bool Diretivas::Grava(int linhas, const std::array<std::string, kPastas>& pastas
     for (int i = 0; i < kPastas; ++i) caixas.push_back({Grupos()[static_cast<size_t>(i)].texto, pastas[static_cast<size_t>(i)]});
     pastaRecusada_ = RecusaTextoForaDaConfiguracao(s_, caixas);
     if (pastaRecusada_ >= 0) return false;
+    // The groups first: their write may wait for another station and be given up there, and then
+    // nothing is changed, the lines and folders neither. The preference file failing after them,
+    // they go back to what they were.
+    std::string gruposAntes;
+    // writes `valor`, the groups it replaces into `antes` when given
+    const auto gravaGrupos = [&](const std::string& valor, std::string* antes) {
+        try {
+            PosicionaFonte(s_);
+            if (!s_.TabFontes) throw db::ErroBanco(db::ERRO_FECHADO, "Fontes não está aberta");
+            db::Tabela& f = *s_.TabFontes;
+            if (antes) *antes = f.Campo(db::campos::Fontes::Grupos).ComoTexto();
+            f.Edit();
+            f.Define(db::campos::Fontes::Grupos, db::Valor(valor));
+            f.Update();
+            return true;
+        } catch (const db::ErroBanco& e) {
+            try {
+                if (s_.TabFontes && s_.TabFontes->EditMode() != 0) s_.TabFontes->CancelUpdate();
+            } catch (...) {
+            }
+            Reporta(s_, e.numero, e.what());
+        } catch (const std::exception& e) {
+            Reporta(s_, db::ERRO_GERAL, e.what());
+        }
+        return false;
+    };
+    if (!gravaGrupos(grupos, &gruposAntes)) return false;
     const int linhasAntes = s_.MaxLinhasRelatorio;
     const std::array<std::string, 11> preferenciasAntes = s_.PreferenciasUsuario;
     s_.MaxLinhasRelatorio = linhas;
@@ -130,24 +157,7 @@ bool Diretivas::Grava(int linhas, const std::array<std::string, kPastas>& pastas
         s_.MaxLinhasRelatorio = linhasAntes;
         s_.PreferenciasUsuario = preferenciasAntes;
         Reporta(s_, db::ERRO_GERAL, e.what());
-        return false;
-    }
-    try {
-        PosicionaFonte(s_);
-        if (!s_.TabFontes) throw db::ErroBanco(db::ERRO_FECHADO, "Fontes não está aberta");
-        db::Tabela& f = *s_.TabFontes;
-        f.Edit();
-        f.Define(db::campos::Fontes::Grupos, db::Valor(grupos));
-        f.Update();
-    } catch (const db::ErroBanco& e) {
-        try {
-            if (s_.TabFontes && s_.TabFontes->EditMode() != 0) s_.TabFontes->CancelUpdate();
-        } catch (...) {
-        }
-        Reporta(s_, e.numero, e.what());
-        return false;
-    } catch (const std::exception& e) {
-        Reporta(s_, db::ERRO_GERAL, e.what());
+        gravaGrupos(gruposAntes, nullptr);
         return false;
     }
     return true;

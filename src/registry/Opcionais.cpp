@@ -109,7 +109,12 @@ void EdicaoOpcionais::Confirma() {
             fon.Define("Opcao15", db::Valor(opcoes_[kOpcaoAtivoPassivo] ? "S" : "N"));
             fon.Update();
         } catch (...) {
-            fon.CancelUpdate();
+            // a write that failed (or waited and was given up) may have left no edit to cancel:
+            // its own failure is the one told
+            try {
+                if (fon.EditMode() != 0) fon.CancelUpdate();
+            } catch (...) {
+            }
             throw;
         }
     }

@@ -18,6 +18,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/EdicoesAbertas.h"
+#include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -279,11 +280,15 @@ void CadastroEmp::done(int r) {
     if (alterado_) {
         std::string erro;
         ResultadoGravacao g = ResultadoGravacao::Falhou;
+        const unsigned desistidas = GravacoesDesistidas();
         try {
             g = GravaEmpresa(s_, Valores(), erro);
         } catch (const std::exception& e) {
             erro = e.what();
         }
+        // The save waited for another station and the person gave it up: the window stays with
+        // what was typed, nothing more asked (the question is for a save that failed).
+        if (g == ResultadoGravacao::Falhou && GravacoesDesistidas() != desistidas) return;
         if (g == ResultadoGravacao::Falhou) {
             int resposta = RespostaNao;
             if (s_.Mensagens)

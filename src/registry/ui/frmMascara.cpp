@@ -4,6 +4,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/ui/EdicoesAbertas.h"
+#include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -131,12 +132,15 @@ void frmMascara::PrimeiraAtivacao() {
 
 // However the window closes ("Fechar", Alt+F, the title bar), the mask being typed is taken as
 // Enter takes it and stored with the others; one its rule refuses keeps the window on the cell.
+// The masks are stored before the window goes: a save that waited for another station and was
+// given up there keeps the window with the masks typed (still changed), and asks nothing.
 void frmMascara::done(int r) {
     if (!EncerraEdicaoParaComando(grade_)) return;
+    const unsigned desistidas = GravacoesDesistidas();
+    Grava();
+    if (mascaras_.Alterado() && GravacoesDesistidas() != desistidas) return;
     JanelaSeletor::done(r);
 }
-
-void frmMascara::Descarrega() { Grava(); }
 
 void MostraFrmMascara(Sessao& sessao, QWidget* dono) {
     frmMascara janela(sessao, dono);

@@ -24,7 +24,6 @@ protected:
     void FechaPelaTecla() override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void Descarrega() override;
     void PrimeiraAtivacao() override;
 
 private:

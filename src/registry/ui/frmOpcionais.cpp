@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "data/InicioEscrita.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "shell/ui/JanelaSeletor.h"
@@ -178,7 +179,8 @@ void frmOpcionais::Confirma() {
     try {
         edicao_.Confirma();
     } catch (const std::exception& e) {
-        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+        // a failed write told as such (a wait the person gave up tells nothing), the window kept
+        RelataFalhaEscrita(s_, e);
         return;
     }
     accept();

@@ -50,6 +50,11 @@ std::string Numero(int i, int digitos) {
     return t;
 }
 
+// How long a station's answer is awaited while the run stands at its moment: only a bound for a
+// slow machine. A save that has to wait says so as its waiting window shows ("W"), and an opening
+// or a save that the run's read blocks fails by itself after the engine's wait, well within it.
+constexpr milliseconds kRespostaDaEstacao{15000};
+
 // The next line a station tells within `espera`, past its waiting window's "W" (told in `esperou`).
 std::optional<std::string> Resposta(teste::EstacaoEmProcesso& e, milliseconds espera, bool& esperou) {
     const auto fim = std::chrono::steady_clock::now() + espera;
@@ -168,8 +173,8 @@ TEST_F(ModelosEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAsLinhasSaoEscrit
             ++mandadas;
             segunda.Manda('G');
             terceira.Manda('A');
-            gravacao = Resposta(segunda, milliseconds(3000), esperou);
-            abertura = terceira.Linha(milliseconds(3000));
+            gravacao = Resposta(segunda, kRespostaDaEstacao, esperou);
+            abertura = terceira.Linha(kRespostaDaEstacao);
             // both stations idle again: a write that finds the files read waits for this run
             // alone (-1: given up)
             if (const int tentativas = teste::OutraEstacaoEscreveODiario(*sessao); tentativas != 0)

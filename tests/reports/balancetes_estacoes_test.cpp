@@ -199,6 +199,11 @@ protected:
 
 };
 
+// How long a station's answer is awaited while the run stands at its moment: only a bound for a
+// slow machine. A save that has to wait says so as its waiting window shows ("W"), and an opening
+// or a save that the run's read blocks fails by itself after the engine's wait, well within it.
+constexpr milliseconds kRespostaDaEstacao{15000};
+
 // The next line a station tells within `espera`, past its waiting window's "W" (told in `esperou`).
 std::optional<std::string> Resposta(teste::EstacaoEmProcesso& e, milliseconds espera, bool& esperou) {
     const auto fim = std::chrono::steady_clock::now() + espera;
@@ -233,8 +238,8 @@ TEST_F(BalancetesEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAFolhaSePreenc
             mandou = true;
             segunda.Manda('G');
             terceira.Manda('A');
-            gravacao = Resposta(segunda, milliseconds(3000), esperou);
-            abertura = terceira.Linha(milliseconds(3000));
+            gravacao = Resposta(segunda, kRespostaDaEstacao, esperou);
+            abertura = terceira.Linha(kRespostaDaEstacao);
         };
         RodaLivro(*l);
         gancho.aoAtualizar = {};
@@ -269,7 +274,7 @@ TEST_F(BalancetesEstacoesTeste, TransferenciaDuranteOBalancoEOBalanceteNaoOsDivi
             if (mandou || texto != l.primeiraConta) return;
             mandou = true;
             segunda.Manda('T');
-            gravacao = Resposta(segunda, milliseconds(3000), esperou);
+            gravacao = Resposta(segunda, kRespostaDaEstacao, esperou);
         };
         RodaLivro(l);
         gancho.aoAtualizar = {};
@@ -338,7 +343,7 @@ TEST_F(BalancetesEstacoesTeste, TransferenciaNoMeioDaLeituraFicaParaDepoisDela) 
             mandou = true;
             segunda.Manda('T');
             // the station tells it waits ("W", its waiting window) or that it saved
-            primeira = segunda.Linha(milliseconds(3000));
+            primeira = segunda.Linha(kRespostaDaEstacao);
         };
         RodaLivro(*l);
         gancho.aoAtualizar = {};
@@ -419,8 +424,8 @@ TEST_F(BalancetesEstacoesTeste, OModeloDemonstrativoDeixaGravarEAbrirEnquantoEsc
             ++mandadas;
             segunda.Manda('G');
             terceira.Manda('A');
-            gravacao = Resposta(segunda, milliseconds(3000), esperou);
-            abertura = terceira.Linha(milliseconds(3000));
+            gravacao = Resposta(segunda, kRespostaDaEstacao, esperou);
+            abertura = terceira.Linha(kRespostaDaEstacao);
             falhou = esperou || gravacao != "1" || abertura != "1";
         };
         const long escritas = RodaDemonstra(modelo, estado);

@@ -2,9 +2,9 @@
 // and the list model, beside two other stations as processes: one saving into the chart and the
 // journal, one opening the company and reading an account, both told as the rows are written. A
 // model reads its records' figures and lets go before it writes their rows, so every save goes in
-// without its waiting window, every opening goes through, and, with a progress window that takes
-// a moment at each row as a window's painting does, the longest time it keeps the books is a small
-// part of its run.
+// without its waiting window, every opening goes through, and a station's write of the journal at
+// those moments goes in at once: told by what the run does, not by a clock, so that a busy machine
+// does not decide it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "data/Abertura.h"
@@ -27,6 +26,7 @@
 #include "platform/db/Transacao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
+#include "support/EscritaOutraEstacao.h"
 #include "support/EstacaoEmProcesso.h"
 #include "support/LivrosTeste.h"
 #include "support/ProgressoComGancho.h"
@@ -49,6 +49,11 @@ std::string Numero(int i, int digitos) {
     std::snprintf(t, sizeof t, "%0*d", digitos, i);
     return t;
 }
+
+// How long a station's answer is awaited while the run stands at its moment: only a bound for a
+// slow machine. A save that has to wait says so as its waiting window shows ("W"), and an opening
+// or a save that the run's read blocks fails by itself after the engine's wait, well within it.
+constexpr milliseconds kRespostaDaEstacao{15000};
 
 // The next line a station tells within `espera`, past its waiting window's "W" (told in `esperou`).
 std::optional<std::string> Resposta(teste::EstacaoEmProcesso& e, milliseconds espera, bool& esperou) {
@@ -162,24 +167,22 @@ TEST_F(ModelosEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAsLinhasSaoEscrit
         int textos = 0, mandadas = 0;
         bool falhou = false, esperou = false;
         std::optional<std::string> gravacao, abertura;
-        gancho.aoAtualizar = [&](std::string_view) {
-            // a progress window that takes a moment at each row, as its painting does (long enough
-            // that a slower machine's read, held alone, stays a small part of the run)
-            std::this_thread::sleep_for(milliseconds(3));
+        std::vector<std::string> esperadas;  // the texts at which a write of the journal waited
+        gancho.aoAtualizar = [&](std::string_view texto) {
             if (falhou || textos++ % kTextosEntreEstacoes != 0) return;
             ++mandadas;
             segunda.Manda('G');
             terceira.Manda('A');
-            gravacao = Resposta(segunda, milliseconds(3000), esperou);
-            abertura = terceira.Linha(milliseconds(3000));
-            falhou = esperou || gravacao != "1" || abertura != "1";
+            gravacao = Resposta(segunda, kRespostaDaEstacao, esperou);
+            abertura = terceira.Linha(kRespostaDaEstacao);
+            // both stations idle again: a write that finds the files read waits for this run
+            // alone (-1: given up)
+            if (const int tentativas = teste::OutraEstacaoEscreveODiario(*sessao); tentativas != 0)
+                esperadas.push_back(std::string(texto) + ": " + std::to_string(tentativas));
+            falhou = esperou || gravacao != "1" || abertura != "1" || !esperadas.empty();
         };
         sessao->Conexao->LiberaLeituras();
-        sessao->Conexao->ZeraLeituraRetida();
-        const auto inicio = std::chrono::steady_clock::now();
         const long linhas = c.roda(modelo);
-        const auto execucao = std::chrono::steady_clock::now() - inicio;
-        const auto retido = sessao->Conexao->MaiorTempoRetido();
         gancho.aoAtualizar = {};
         sessao->Conexao->LiberaLeituras();
         EXPECT_GT(linhas, c.linhas);
@@ -187,9 +190,7 @@ TEST_F(ModelosEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAsLinhasSaoEscrit
         EXPECT_FALSE(esperou) << "a save waited for this station's read at the " << mandadas << "th time";
         EXPECT_EQ(gravacao.value_or("(nada durante a execução)"), "1") << "at the " << mandadas << "th time";
         EXPECT_EQ(abertura.value_or("(nada durante a execução)"), "1") << "at the " << mandadas << "th time";
-        EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
-                                         << " ms of a run of "
-                                         << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+        EXPECT_EQ(esperadas, std::vector<std::string>{}) << "a write waited for the run's read";
         // what came only after the run, so that the next model starts with both stations idle
         bool depois = false;
         if (!gravacao) Resposta(segunda, milliseconds(15000), depois);

@@ -3,15 +3,14 @@
 // save of another station goes in while the sheet fills and a third station opens the company
 // meanwhile; a save that moves an amount between two accounts during the run never splits the
 // sheet (the balance sheet's sides, its closing total and the trial balance's check line agree
-// with its rows); and the time they keep the books is a small part of the run. The statement model
-// likewise, its build of the structure from the accounts and its generation.
+// with its rows); and a write of another station at the rows they fill goes in at once. The
+// statement model likewise, its build of the structure from the accounts and its generation.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "data/Abertura.h"
@@ -200,6 +199,11 @@ protected:
 
 };
 
+// How long a station's answer is awaited while the run stands at its moment: only a bound for a
+// slow machine. A save that has to wait says so as its waiting window shows ("W"), and an opening
+// or a save that the run's read blocks fails by itself after the engine's wait, well within it.
+constexpr milliseconds kRespostaDaEstacao{15000};
+
 // The next line a station tells within `espera`, past its waiting window's "W" (told in `esperou`).
 std::optional<std::string> Resposta(teste::EstacaoEmProcesso& e, milliseconds espera, bool& esperou) {
     const auto fim = std::chrono::steady_clock::now() + espera;
@@ -234,8 +238,8 @@ TEST_F(BalancetesEstacoesTeste, OutrasEstacoesGravamEAbremEnquantoAFolhaSePreenc
             mandou = true;
             segunda.Manda('G');
             terceira.Manda('A');
-            gravacao = Resposta(segunda, milliseconds(3000), esperou);
-            abertura = terceira.Linha(milliseconds(3000));
+            gravacao = Resposta(segunda, kRespostaDaEstacao, esperou);
+            abertura = terceira.Linha(kRespostaDaEstacao);
         };
         RodaLivro(*l);
         gancho.aoAtualizar = {};
@@ -270,7 +274,7 @@ TEST_F(BalancetesEstacoesTeste, TransferenciaDuranteOBalancoEOBalanceteNaoOsDivi
             if (mandou || texto != l.primeiraConta) return;
             mandou = true;
             segunda.Manda('T');
-            gravacao = Resposta(segunda, milliseconds(3000), esperou);
+            gravacao = Resposta(segunda, kRespostaDaEstacao, esperou);
         };
         RodaLivro(l);
         gancho.aoAtualizar = {};
@@ -339,7 +343,7 @@ TEST_F(BalancetesEstacoesTeste, TransferenciaNoMeioDaLeituraFicaParaDepoisDela) 
             mandou = true;
             segunda.Manda('T');
             // the station tells it waits ("W", its waiting window) or that it saved
-            primeira = segunda.Linha(milliseconds(3000));
+            primeira = segunda.Linha(kRespostaDaEstacao);
         };
         RodaLivro(*l);
         gancho.aoAtualizar = {};
@@ -369,23 +373,27 @@ TEST_F(BalancetesEstacoesTeste, TransferenciaNoMeioDaLeituraFicaParaDepoisDela) 
     }
 }
 
-// With a progress window that takes a moment at each account (as a window's painting does), each
-// report keeps the books less than a tenth of its run.
-TEST_F(BalancetesEstacoesTeste, OLivroFicaComOsArquivosUmaPequenaParteDaExecucao) {
+// Each report reads its figures in one read and lets go before it fills the sheet: at the sheet's
+// first account and at every few hundred accounts after it, another station's write of the journal
+// goes in at once. Asked at the run's own moments (its accounts' progress texts), never against the
+// run's time, whose share of a read the machine's load decides.
+TEST_F(BalancetesEstacoesTeste, OLivroPreencheAFolhaSemLeitura) {
     for (const Livro* l : {&kBalancete, &kBalanceteCentros, &kLucroPrejuizo, &kBalanco}) {
         SCOPED_TRACE(l->nome);
-        gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::microseconds(500)); };
+        long contas = 0;  // the accounts' texts from the first account written on
+        std::vector<std::string> esperadas;  // the texts at which the write waited (-1: given up)
+        gancho.aoAtualizar = [&](std::string_view texto) {
+            if (contas == 0 && texto != l->primeiraConta) return;
+            if (contas++ % 500 != 0) return;
+            if (const int tentativas = teste::OutraEstacaoEscreveODiario(*sessao); tentativas != 0)
+                esperadas.push_back(std::string(texto) + ": " + std::to_string(tentativas));
+        };
         sessao->Conexao->LiberaLeituras();
-        sessao->Conexao->ZeraLeituraRetida();
-        const auto inicio = std::chrono::steady_clock::now();
         RodaLivro(*l);
-        const auto execucao = std::chrono::steady_clock::now() - inicio;
-        const auto retido = sessao->Conexao->MaiorTempoRetido();
         gancho.aoAtualizar = {};
         EXPECT_GT(linhas, 2 * kAnaliticas);
-        EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
-                                         << " ms of a run of "
-                                         << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+        EXPECT_GT(contas, 2 * kAnaliticas);
+        EXPECT_EQ(esperadas, std::vector<std::string>{}) << "a write waited for the run's read";
     }
 }
 
@@ -416,8 +424,8 @@ TEST_F(BalancetesEstacoesTeste, OModeloDemonstrativoDeixaGravarEAbrirEnquantoEsc
             ++mandadas;
             segunda.Manda('G');
             terceira.Manda('A');
-            gravacao = Resposta(segunda, milliseconds(3000), esperou);
-            abertura = terceira.Linha(milliseconds(3000));
+            gravacao = Resposta(segunda, kRespostaDaEstacao, esperou);
+            abertura = terceira.Linha(kRespostaDaEstacao);
             falhou = esperou || gravacao != "1" || abertura != "1";
         };
         const long escritas = RodaDemonstra(modelo, estado);
@@ -464,9 +472,10 @@ TEST_F(BalancetesEstacoesTeste, OModeloDemonstrativoEscreveAsLinhasSemLeitura) {
 }
 
 // The column model over the accounts (each row an account's figures, a synthetic account's beside
-// those of the accounts below it), with a progress window that takes a moment at each row: it keeps
-// the books less than a tenth of its run.
-TEST_F(BalancetesEstacoesTeste, OModeloColunaDasContasFicaComOsArquivosUmaPequenaParteDaExecucao) {
+// those of the accounts below it) reads them in one read and lets go before it writes the rows: at
+// the first row and at every few hundred rows after it, another station's write of the journal goes
+// in at once (asked at the rows' progress texts, never against the run's time).
+TEST_F(BalancetesEstacoesTeste, OModeloColunaDasContasEscreveAsLinhasSemLeitura) {
     Sessao& s = *sessao;
     JanelaModelo modelo{152, "Modelo Coluna - [", ModeloInternoColuna()};
     modelo.NivelAcesso = 1;
@@ -481,21 +490,20 @@ TEST_F(BalancetesEstacoesTeste, OModeloColunaDasContasFicaComOsArquivosUmaPequen
     p.SelecaoContas = p.SelecaoLotes = p.SelecaoCentros = 1;
     Periodo(p, "01/03/2024", "31/03/2024");
     GravaParametrosModelo(p, g);
-    // a progress that takes a moment at each row, long enough that a slower machine's single read
-    // stays a small part of the run
-    gancho.aoAtualizar = [](std::string_view) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+    long textos = 0;
+    std::vector<std::string> esperadas;  // the texts at which the write waited (-1: given up)
+    gancho.aoAtualizar = [&](std::string_view texto) {
+        if (textos++ % 500 != 0) return;
+        if (const int tentativas = teste::OutraEstacaoEscreveODiario(s); tentativas != 0)
+            esperadas.push_back(std::string(texto) + ": " + std::to_string(tentativas));
+    };
     s.Conexao->LiberaLeituras();
-    s.Conexao->ZeraLeituraRetida();
     long ultima = -1;
-    const auto inicio = std::chrono::steady_clock::now();
     MontaRelatorioColuna(s, modelo, [] { return true; }, ultima);
-    const auto execucao = std::chrono::steady_clock::now() - inicio;
-    const auto retido = s.Conexao->MaiorTempoRetido();
     gancho.aoAtualizar = {};
     EXPECT_GT(ultima, 2 * kAnaliticas);
-    EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
-                                     << " ms of a run of "
-                                     << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+    EXPECT_GT(textos, 2 * kAnaliticas);
+    EXPECT_EQ(esperadas, std::vector<std::string>{}) << "a write waited for the run's read";
     EXPECT_EQ(g.TextSRC(2, 2, 1), "1");
     EXPECT_EQ(g.NumberSRC(2, 2, 3), 150000.0);
 }

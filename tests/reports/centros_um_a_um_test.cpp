@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "data/Abertura.h"
@@ -27,6 +26,7 @@
 #include "platform/text/Arredondamento.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/Livros.h"
+#include "support/EscritaOutraEstacao.h"
 #include "support/EstacaoEmProcesso.h"
 #include "support/LivrosTeste.h"
 #include "support/ProgressoComGancho.h"
@@ -330,36 +330,36 @@ TEST_F(CentrosUmAUmTeste, AGravacaoDeOutraEstacaoEntraEntreDuasPartes) {
     }
 }
 
-// The longest the run held a read of the books is a small share of the run: a centre's (an
-// account's) read, never the filling of the sheet. Measured so that the machine's load does not
-// decide it: the most pages read between two let-gos against the pages the run read, and the
-// longest time held against a run made long by its progress window, which takes a moment at each
-// new text as its painting does (the filling holds no read, so that moment is never held).
+// The run holds the books only while it reads one centre's figures (budget against actual: one
+// account's with its centre rows), never while the sheet fills. Told by what the run does, so that
+// the machine's load does not decide it: the most pages read between two let-gos against the pages
+// the run read, and, as each part of the sheet begins (its first new progress text) and at every
+// tenth part, another station's write of the journal goes in at once.
 TEST_F(CentrosUmAUmTeste, ALeituraRetidaEUmaPequenaParteDaExecucao) {
     for (const Relatorio* r : {&kDemonstra, &kGerencial, &kPrevisto}) {
         SCOPED_TRACE(r->nome);
         std::string ultimo;
-        gancho.aoAtualizar = [&ultimo](std::string_view texto) {
+        int partes = 0;
+        std::vector<std::string> esperadas;  // the texts at which the write waited (-1: given up)
+        gancho.aoAtualizar = [&](std::string_view texto) {
             if (texto == ultimo) return;
             ultimo = texto;
-            std::this_thread::sleep_for(milliseconds(5));
+            if (partes++ % 10 != 0) return;
+            if (const int tentativas = teste::OutraEstacaoEscreveODiario(*sessao); tentativas != 0)
+                esperadas.push_back(std::string(texto) + ": " + std::to_string(tentativas));
         };
         sessao->Conexao->LiberaLeituras();
         sessao->Conexao->ZeraLeituraRetida();
         const unsigned antes = sessao->Conexao->PaginasLidas();
-        const auto t0 = std::chrono::steady_clock::now();
         RodaRelatorio(*r);
-        const auto execucao = std::chrono::steady_clock::now() - t0;
-        const auto retido = sessao->Conexao->MaiorTempoRetido();
         const unsigned retidas = sessao->Conexao->MaiorLeituraRetida();
         const unsigned lidas = sessao->Conexao->PaginasLidas() - antes;
         gancho.aoAtualizar = {};
         ASSERT_TRUE(Mensagens().empty());
         ASSERT_GT(linhas, 400);
         EXPECT_LT(retidas * 10, lidas) << "held " << retidas << " pages of the " << lidas << " read";
-        EXPECT_LT(retido * 10, execucao) << "kept " << std::chrono::duration<double, std::milli>(retido).count()
-                                         << " ms of a run of "
-                                         << std::chrono::duration<double, std::milli>(execucao).count() << " ms";
+        EXPECT_GE(partes, kCentros / 2);
+        EXPECT_EQ(esperadas, std::vector<std::string>{}) << "a write waited for the run's read";
     }
 }
 

@@ -2,7 +2,8 @@
 // register when the edit ends; with consultation rights nothing can be written; the keypad "+"
 // with Ctrl cycles the letter case; the picker returns the selected analytic centres; a
 // refused deletion (a centre used by an entry split) deletes nothing; a name typed while another
-// station holds the company's write is told as that, nothing stored, the cell keeping it.
+// station holds the company's write is told as that, nothing stored, the cell keeping it; a key
+// typed at once after Inserir's Alt+I never reaches the name being stored.
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/InicioEscrita.h"
@@ -14,6 +15,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/CentrosCusto.h"
 #include "registry/ui/CadastroCcu.h"
+#include "registry/ui/InserirCentro.h"
 #include "shell/ui/SelectUF.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
@@ -220,6 +222,33 @@ private slots:
             }
             janela_.reset();
         }
+    }
+
+    // A name in edit, Alt+I and at once a key more, as a fast typist does: the button acts a
+    // moment after its key, and the cell being typed in has the keys meanwhile. The name stored is
+    // the one typed before the key; the key is dropped (the insertion box is not there yet) and
+    // the box opens as before.
+    void InserirComOSeguinteDigitadoDeUmaVez() {
+        Abre(true);
+        VaiPara("88.001");
+        QTest::keyClick(janela_->Grade()->Visao(), 'F');
+        QVERIFY(janela_->Grade()->EmEdicao());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ilial Sul"));
+        bool abriu = false;
+        teste::QuandoAbrir<InserirCentro>([&abriu](InserirCentro* caixa) {
+            abriu = true;
+            teste::FechaAoSair fecha{caixa};
+            QTRY_VERIFY_WITH_TIMEOUT(caixa->isActiveWindow(), 20000);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+        QTRY_VERIFY(abriu);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(QString::fromStdString(Nome("88.001")), QStringLiteral("Filial Sul"));
+        QCOMPARE(QString::fromStdString(janela_->Grade()->SS().TextRC(LinhaDe("88.001"), 2)),
+                 QStringLiteral("Filial Sul"));
+        QVERIFY(!janela_->Grade()->EmEdicao());
     }
 
     void DelecaoRecusadaNaoApagaNada() {

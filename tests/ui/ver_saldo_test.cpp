@@ -1,6 +1,8 @@
 // The balance viewer on the demo company: an account's months as the chart holds them, one of its
 // cost centres chosen in the list, and a centre's opening balance typed in the centres view
-// stored in its balance row with the sums left pending.
+// stored in its balance row with the sums left pending, never with a key typed at once after
+// Inserir's or Copiar's access key.
+#include "chart/VisorSaldos.h"
 #include "chart/ui/verSaldo.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -8,6 +10,9 @@
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/ui/CadastroCcu.h"
+#include "shell/ui/SelectConta.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QComboBox>
@@ -28,8 +33,9 @@ class TesteVerSaldo : public QObject {
     std::unique_ptr<teste::SessaoDemo> demo_;
     Sessao& S() { return demo_->S(); }
 
-    // An analytic account with debits in the year and cost centres: its internal code.
-    long ContaComMovimento(bool comCentros) {
+    // An analytic account with debits in the year and cost centres: its internal code (`depois`
+    // such accounts passed over).
+    long ContaComMovimento(bool comCentros, int depois = 0) {
         db::Tabela& p = *S().Fonte.TabPlano;
         p.Index("Conta");
         for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
@@ -39,7 +45,7 @@ class TesteVerSaldo : public QObject {
             for (int m = 1; m <= 12; ++m)
                 soma += p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Debito)).ComoDouble() +
                         p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble();
-            if (soma != 0) return static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong());
+            if (soma != 0 && depois-- == 0) return static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong());
         }
         return 0;
     }
@@ -176,6 +182,66 @@ private slots:
             QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
             QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), valor);
         }
+    }
+
+    // A centre's amount in edit, Alt+I or Alt+C and at once a key more, as a fast typist does: the
+    // button acts a moment after its key, and the cell being typed in has the keys meanwhile. The
+    // amount stored is the one typed before the key; the key is dropped (the picker the button
+    // opens is not there yet) and the picker opens as before. Copiar is offered for an account
+    // whose centres lack the catch-all row.
+    void InserirECopiarComOSeguinteDigitadoDeUmaVez_data() {
+        QTest::addColumn<bool>("copiar");
+        QTest::newRow("Inserir") << false;
+        QTest::newRow("Copiar") << true;
+    }
+    void InserirECopiarComOSeguinteDigitadoDeUmaVez() {
+        QFETCH(bool, copiar);
+        // an account of its own: the catch-all row of the one the other cases use stays
+        const long codigo = ContaComMovimento(true, 1);
+        QVERIFY(codigo > 0);
+        if (copiar && LocalizaSaldoCentro(S(), 1, codigo, visor::CentroGeral, true))
+            S().Fonte.TabSaldosCentro->Delete();
+        QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
+        const std::string reduzido = S().Fonte.TabPlano->Campo(campos::Plano::Reduzido).ComoTexto();
+        auto* v = verSaldo::MostraVisor(S(), nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        v->DefineVisao(2, true);
+        v->MostraConta({codigo, reduzido, "", 3, true});
+        planilha::Pasta& g = v->Grade()->SS();
+        QCOMPARE(g.Sheet(), 6);
+        QVERIFY(g.MaxRowS(6) >= 3);
+        QVERIFY((copiar ? v->Copiar() : v->Inserir())->isEnabled());
+        const std::string centro = g.TextSRC(6, 3, 6);
+        v->Grade()->SetFocus();
+        v->Grade()->SetActiveCell(3, 3);
+        QCoreApplication::processEvents();
+        QTest::keyClick(v->Grade()->Visao(), '2');
+        QVERIFY(v->Grade()->EmEdicao());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("000"));
+        bool abriu = false;
+        const auto responde = [&abriu](QDialog* seletor) {
+            abriu = true;
+            teste::FechaAoSair fecha{seletor};
+            QTRY_VERIFY_WITH_TIMEOUT(seletor->isActiveWindow(), 20000);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        };
+        SeletorContaQt seletor(v);  // the program's account picker, for this case only
+        S().Seletor = &seletor;
+        const std::shared_ptr<void> solta(nullptr, [this](void*) { S().Seletor = nullptr; });
+        if (copiar) teste::QuandoAbrir<SelectConta>(responde);
+        else teste::QuandoAbrir<CadastroCcu>(responde);
+        QTest::keyClick(QApplication::focusWidget(), copiar ? Qt::Key_C : Qt::Key_I, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        QTRY_VERIFY(abriu);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
+        QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), 2000.0);
+        QCOMPARE(g.TextSRC(6, 3, 3), std::string("2.000,00"));
+        QVERIFY(!v->Grade()->EmEdicao());
+        v->close();
+        QTRY_VERIFY(verSaldo::Atual() == nullptr);
     }
 };
 

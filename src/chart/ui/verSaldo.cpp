@@ -25,6 +25,7 @@
 #include "platform/Sessao.h"
 #include "platform/ui/AtivaJanela.h"
 #include "platform/ui/TeclasDaJanela.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/JanelasCompanheiras.h"
 #include "registry/ui/CadastroCcu.h"
@@ -125,9 +126,18 @@ verSaldo::verSaldo(Sessao& sessao, QWidget* dono) : QWidget(dono, Qt::Tool), s_(
         emEdicao_ = false;
     });
     connect(cmbCcu_, qOverload<int>(&QComboBox::activated), this, [this](int i) { EscolheItem(i); });
-    connect(ssInserir_, &QPushButton::clicked, this, [this] { InsereCentros(); });
+    // Inserir and Copiar store the amount being typed, then open a picker: the keys typed at once
+    // after their access key are held from the press and dropped, never reaching the amount being
+    // stored (the picker, once shown, takes its own keys).
+    AcaoQueSegue(ssInserir_, [this] {
+        InsereCentros();
+        return false;
+    });
     connect(ssExcluir_, &QPushButton::clicked, this, [this] { ExcluiCentros(); });
-    connect(ssCopiar_, &QPushButton::clicked, this, [this] { CopiaCentros(); });
+    AcaoQueSegue(ssCopiar_, [this] {
+        CopiaCentros();
+        return false;
+    });
     connect(ssZeros_, &QPushButton::clicked, this, [this] {
         planilha::Pasta& p = grade_->SS();
         p.SetShowZeroValues(!p.ShowZeroValues());

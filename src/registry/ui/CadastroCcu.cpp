@@ -30,6 +30,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/TeclasDaJanela.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -152,7 +153,13 @@ CadastroCcu::CadastroCcu(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
         else QTimer::singleShot(0, this, [this] { ssTab_->setCurrentIndex(grade_->SS().Sheet() - 1); });
     });
     connect(ssSelecionar_, &QPushButton::clicked, this, [this] { Escolhe(); });
-    connect(ssInserir_, &QPushButton::clicked, this, [this] { InsereCentros(); });
+    // Inserir stores the name being typed, then opens the insertion box: the keys typed at once
+    // after Alt+I are held from the press and dropped, never reaching the name being stored (the
+    // box, once shown, takes its own keys).
+    AcaoQueSegue(ssInserir_, [this] {
+        InsereCentros();
+        return false;
+    });
     connect(ssDeletar_, &QPushButton::clicked, this, [this] { DeletaCentros(); });
     connect(ssLocalizar_, &QPushButton::clicked, this, [this] { Procura(); });
     connect(ssImprimir_, &QPushButton::clicked, this, [this] { ImprimeLista(); });

@@ -108,12 +108,9 @@ struct Caso {
 // writes the general set, a session of its own holding that set's write.
 class OutraEstacao {
 public:
-    OutraEstacao(teste::SessaoDemo& d, bool geral) : demo_(d), geral_(geral) {
-        if (geral_) return;
-        FechaFonte(d.S());
-        FechaGeral(d.S());
-        d.S().Conexao.reset();
-        processo_ = std::make_unique<teste::EscritaEmOutroProcesso>(d.S());
+    // The company's station forked, this session opened again on month `mes`.
+    OutraEstacao(teste::SessaoDemo& d, bool geral, int mes) : demo_(d), geral_(geral) {
+        if (!geral_) processo_ = d.OutraEstacao(mes);
     }
     bool Pronta() const { return geral_ || processo_->Pronta(); }
     bool Segura() {
@@ -838,9 +835,8 @@ private slots:
         QFETCH(int, modo);
         const bool desiste = modo == Desiste;
         const Caso& c = Casos()[static_cast<size_t>(caso)];
-        OutraEstacao outra(*demo_, c.geral);
+        OutraEstacao outra(*demo_, c.geral, 3);
         QVERIFY(outra.Pronta());
-        if (!c.geral) demo_->AbreSessao(3);
         S().AbertoParaEdicao = true;
         S().AbertoParaImpressao = false;
         c.prepara(*demo_);

@@ -8,7 +8,7 @@ pacotes=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libreoffice-calc-nogui
   poppler-utils
-  xvfb openbox xdotool sqlite3
+  xvfb openbox xdotool sqlite3 libxcb1-dev
 )
 if [ "${LEDRA_DEPS_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$LEDRA_DEPS_EXTRA"

@@ -37,6 +37,17 @@ class TesteFrmPLC787 : public QObject {
             if (g.TextSRC(1, r, referencial::ColTipo) == "A") return r;
         return 0;
     }
+    // A relation typed into column 3 of row `linha` of the company's chart and entered, as a person
+    // types it: the first key opens the cell's editor, the rest go to it.
+    static void DigitaRelacao(frmPLC787& janela, int linha, const QString& texto) {
+        janela.GradeEmpresa()->SetFocus();
+        janela.GradeEmpresa()->SetActiveCell(linha, 3);
+        janela.GradeEmpresa()->SetSelection(linha, 3, linha, 3);
+        QCoreApplication::processEvents();
+        QTest::keyClick(janela.GradeEmpresa()->Visao(), texto.at(0).toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
     std::string Referencia(long codigo) {
         if (!LocalizaConta(S(), db::Valor(codigo), 3, true)) return "<ausente>";
         return S().Fonte.TabPlano->Campo(campos::Plano::ReferenciaPLC).ComoTexto();
@@ -90,13 +101,7 @@ private slots:
         const int outra = LinhaAnalitica(emp, linha);
         QVERIFY(outra > 0);
         const long codigoOutra = static_cast<long>(emp.NumberSRC(1, outra, referencial::ColCodigo));
-        janela.GradeEmpresa()->SetFocus();
-        janela.GradeEmpresa()->SetActiveCell(outra, 3);
-        janela.GradeEmpresa()->SetSelection(outra, 3, outra, 3);
-        QCoreApplication::processEvents();
-        QTest::keyClick(janela.GradeEmpresa()->Visao(), '9');
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".99"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        DigitaRelacao(janela, outra, QStringLiteral("9.99"));
         QCOMPARE(emp.TextSRC(1, outra, 3), std::string("9.99"));
         QTest::mouseClick(janela.Gravar(), Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -163,13 +168,7 @@ private slots:
         const int linha = LinhaAnalitica(emp, LinhaAnalitica(emp, LinhaAnalitica(emp)));
         QVERIFY(linha > 0);
         const long codigo = static_cast<long>(emp.NumberSRC(1, linha, referencial::ColCodigo));
-        janela.GradeEmpresa()->SetFocus();
-        janela.GradeEmpresa()->SetActiveCell(linha, 3);
-        janela.GradeEmpresa()->SetSelection(linha, 3, linha, 3);
-        QCoreApplication::processEvents();
-        QTest::keyClick(janela.GradeEmpresa()->Visao(), '9');
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".97"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        DigitaRelacao(janela, linha, QStringLiteral("9.97"));
         // (a key the last window's close left held comes first, to the window that has the keys)
         QTRY_COMPARE(emp.TextSRC(1, linha, 3), std::string("9.97"));
         QVERIFY(janela.Gravar()->isEnabled());

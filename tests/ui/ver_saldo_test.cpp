@@ -50,6 +50,20 @@ class TesteVerSaldo : public QObject {
         return 0;
     }
 
+    // The viewer, active, on the cost centres' balances of the account `codigo` (null when it is
+    // not in the chart or the viewer did not become active).
+    verSaldo* VisorDosCentros(long codigo) {
+        if (!LocalizaConta(S(), db::Valor(codigo), 3, true)) return nullptr;
+        const std::string reduzido = S().Fonte.TabPlano->Campo(campos::Plano::Reduzido).ComoTexto();
+        auto* v = verSaldo::MostraVisor(S(), nullptr);
+        if (!QTest::qWaitForWindowExposed(v)) return nullptr;
+        v->activateWindow();
+        if (!QTest::qWaitForWindowActive(v)) return nullptr;
+        v->DefineVisao(2, true);
+        v->MostraConta({codigo, reduzido, "", 3, true});
+        return v;
+    }
+
 private slots:
     void initTestCase() { demo_ = std::make_unique<teste::SessaoDemo>(3, 400); }
     void cleanupTestCase() { demo_.reset(); }
@@ -138,16 +152,10 @@ private slots:
     // "Fechar"; a text the cell refuses keeps the window open on the cell with what was typed.
     void FecharGuardaOValorDigitado() {
         const long codigo = ContaComMovimento(true);
-        QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
-        const std::string reduzido = S().Fonte.TabPlano->Campo(campos::Plano::Reduzido).ComoTexto();
         for (const bool pelaBarra : {true, false}) {
             const QString caminho = pelaBarra ? QStringLiteral("barra de título") : QStringLiteral("Fechar");
-            auto* v = verSaldo::MostraVisor(S(), nullptr);
-            QVERIFY(QTest::qWaitForWindowExposed(v));
-            v->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(v));
-            v->DefineVisao(2, true);
-            v->MostraConta({codigo, reduzido, "", 3, true});
+            auto* v = VisorDosCentros(codigo);
+            QVERIFY(v);
             planilha::Pasta& g = v->Grade()->SS();
             QCOMPARE(g.Sheet(), 6);
             const std::string centro = g.TextSRC(6, 3, 6);
@@ -201,14 +209,8 @@ private slots:
         QVERIFY(codigo > 0);
         if (copiar && LocalizaSaldoCentro(S(), 1, codigo, visor::CentroGeral, true))
             S().Fonte.TabSaldosCentro->Delete();
-        QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
-        const std::string reduzido = S().Fonte.TabPlano->Campo(campos::Plano::Reduzido).ComoTexto();
-        auto* v = verSaldo::MostraVisor(S(), nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(v));
-        v->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(v));
-        v->DefineVisao(2, true);
-        v->MostraConta({codigo, reduzido, "", 3, true});
+        auto* v = VisorDosCentros(codigo);
+        QVERIFY(v);
         planilha::Pasta& g = v->Grade()->SS();
         QCOMPARE(g.Sheet(), 6);
         QVERIFY(g.MaxRowS(6) >= 3);

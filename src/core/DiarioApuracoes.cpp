@@ -99,6 +99,11 @@ void LeTabelaAno(Sessao& s, int empresa, int ano, int moeda, const char* prefixo
 
 }  // namespace
 
+void LeTabelaDoAno(Sessao& s, int empresa, int ano, int moeda, const char* prefixo, int catalogo, const char* tabela,
+                   const std::function<void(db::Tabela&)>& le) {
+    LeTabelaAno(s, empresa, ano, moeda, prefixo, catalogo, tabela, le);
+}
+
 std::vector<ApuracaoLote992> ApuracoesLote992(Sessao& s, int empresa, int ano, int moeda) {
     std::vector<ApuracaoLote992> datas;
     LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos",

@@ -2,6 +2,7 @@
 // The result closings of a year (batch 992) and the entries made after them (batch 995) as the
 // journal and the chart of a company, year and currency slot hold them, each file attached only
 // for the look-up: what the record of the ways is looked at against and the ways' texts name.
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -13,6 +14,16 @@
 namespace ledra {
 
 class Sessao;
+namespace db {
+class Tabela;
+}
+
+// Runs `le` over table `tabela` (catalogue `catalogo`) of file `prefixo` ("L_", "P_") of the
+// company, year and slot: the file is attached only for the look-up and detached afterwards (a
+// database the session already has open is read through a recordset of its own). A file or table
+// that does not exist is not read, and nothing is created. A file that cannot be read throws.
+void LeTabelaDoAno(Sessao& sessao, int empresa, int ano, int moeda, const char* prefixo, int catalogo,
+                   const char* tabela, const std::function<void(db::Tabela&)>& le);
 
 // Every month that holds an entry of batch 992 in the journal of the company, year and currency
 // slot, in month order. The journal file ("L_" slot "_" year) is attached only for this look-up

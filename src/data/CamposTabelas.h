@@ -451,6 +451,34 @@ inline constexpr CampoTabela kTodos[] = {
     DataInicial, DataFinal, Relacionamento};
 }  // namespace Participa
 
+// "ApuracaoRetida" (catalogue 28), in the journal database.
+namespace ApuracaoRetida {
+inline constexpr int kCatalogo = CAT_APURACAORETIDA;
+inline constexpr CampoTabela Mes{"Mês", 0};
+inline constexpr CampoTabela Dia{"Dia", 1};
+inline constexpr CampoTabela ContaResultado{"ContaResultado", 2};
+inline constexpr CampoTabela Historico{"Historico", 3};
+inline constexpr CampoTabela Centros{"Centros", 4};
+inline constexpr CampoTabela ContaInicial{"ContaInicial", 5};
+inline constexpr CampoTabela ContaFinal{"ContaFinal", 6};
+inline constexpr CampoTabela kTodos[] = {Mes, Dia, ContaResultado, Historico, Centros, ContaInicial, ContaFinal};
+}  // namespace ApuracaoRetida
+
+// "LancamentoRetido" (catalogue 29), in the journal database.
+namespace LancamentoRetido {
+inline constexpr int kCatalogo = CAT_LANCAMENTORETIDO;
+inline constexpr CampoTabela Registro{"Registro", 0};
+inline constexpr CampoTabela Mes{"Mês", 1};
+inline constexpr CampoTabela Dia{"Dia", 2};
+inline constexpr CampoTabela Debite{"Debite", 3};
+inline constexpr CampoTabela Credite{"Credite", 4};
+inline constexpr CampoTabela Valor{"Valor", 5};
+inline constexpr CampoTabela Contabilizado{"Contabilizado", 6};
+inline constexpr CampoTabela Medida{"Medida", 7};
+inline constexpr CampoTabela ContaMedida{"ContaMedida", 8};
+inline constexpr CampoTabela kTodos[] = {Registro, Mes, Dia, Debite, Credite, Valor, Contabilizado, Medida, ContaMedida};
+}  // namespace LancamentoRetido
+
 }  // namespace campos
 
 }  // namespace ledra::db

@@ -461,6 +461,40 @@ DefTabela CentroRas() {
                   {Primario({"Rascunho", "Lado", "Centro"}), Indice("Centro", {"Centro"})});
 }
 
+// A closing undone by a way back and not made again: the settings its batch-992 entries showed,
+// which the closing window proposes when it is made again. One row a month.
+DefTabela ApuracaoRetida() {
+    return Tabela(CAT_APURACAORETIDA, "ApuracaoRetida", "as apurações desfeitas para fazer de novo",
+                  {
+                      Integer("Mês"),
+                      Integer("Dia"),
+                      Texto("ContaResultado", 30),
+                      Texto("Historico"),
+                      Flag("Centros"),
+                      Texto("ContaInicial", 30),
+                      Texto("ContaFinal", 30),
+                  },
+                  {Primario({"Mês"})});
+}
+
+// An entry of batch 995 held while its month's closing is undone: what it was when held, so that
+// the closing made again brings it back as it was, or measured again.
+DefTabela LancamentoRetido() {
+    return Tabela(CAT_LANCAMENTORETIDO, "LancamentoRetido", "os lançamentos retidos do lote 995",
+                  {
+                      Long("Registro"),
+                      Integer("Mês"),
+                      Integer("Dia"),
+                      Long("Debite"),
+                      Long("Credite"),
+                      Double("Valor"),
+                      Flag("Contabilizado"),
+                      Integer("Medida"),
+                      Long("ContaMedida"),
+                  },
+                  {Primario({"Registro"}), Indice("Mês", {"Mês"})});
+}
+
 // ---- work database of the digital bookkeeping writer ----
 
 DefTabela Magnetico() {
@@ -479,7 +513,7 @@ Catalogo MontaCatalogo() {
              Fontes(),    Fechamento(), Centros(),    Descricoes(),  Historicos(),
              LancaPad(),  CentrosPad(), CentrosCta(), Lalur(),       Periodos(),
              Participa(), Plano(),      SaldoCentros(), Lancamentos(), CentrosLan(),
-             CapaLote(),  Rascunho(),   CentroRas(),  Magnetico(), Somatorias(),
+             CapaLote(),  Rascunho(),   CentroRas(),  Magnetico(), Somatorias(), ApuracaoRetida(), LancamentoRetido(),
          }) {
         const int n = t.numero;
         c[n] = std::move(t);

@@ -36,10 +36,13 @@ inline constexpr int CAT_CENTROSLAN = 17;  // split of journal lines, table "Cen
 inline constexpr int CAT_CAPALOTE = 18;
 inline constexpr int CAT_RASCUNHO = 19;
 inline constexpr int CAT_CENTRORAS = 21;
+// The closings a way back undid and the entries of batch 995 it holds until they are made again.
+inline constexpr int CAT_APURACAORETIDA = 28;
+inline constexpr int CAT_LANCAMENTORETIDO = 29;
 // Work database of the digital bookkeeping writer ("X_" slot "_" year ".Mdb").
 inline constexpr int CAT_MAGNETICO = 24;
 
-inline constexpr int CAT_MAIOR = 27;  // highest catalogue number in use
+inline constexpr int CAT_MAIOR = 29;  // highest catalogue number in use
 
 // Position of a field of a structure by its name, matched without regard to case (accented
 // letters included); -1 when the number is not assigned or the structure has no such field.

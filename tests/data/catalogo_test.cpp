@@ -221,7 +221,7 @@ TEST(Catalogo, NamedFieldPositionsAgreeWithTheCatalogue) {
         LEDRA_TABELA(CapaLote),   LEDRA_TABELA(Rascunho),    LEDRA_TABELA(CentrosCta),
         LEDRA_TABELA(CentroRas),  LEDRA_TABELA(Lalur),       LEDRA_TABELA(Fechamento),
         LEDRA_TABELA(Magnetico),  LEDRA_TABELA(Periodos),    LEDRA_TABELA(Participa),
-        LEDRA_TABELA(Somatorias),
+        LEDRA_TABELA(Somatorias), LEDRA_TABELA(ApuracaoRetida), LEDRA_TABELA(LancamentoRetido),
     };
 #undef LEDRA_TABELA
     std::set<int> vistos;

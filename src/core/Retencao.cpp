@@ -1,0 +1,177 @@
+#include "core/Retencao.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <tuple>
+
+#include "core/DiarioApuracoes.h"
+#include "data/CamposTabelas.h"
+#include "data/CatalogoTabelas.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+
+namespace ledra {
+
+namespace {
+
+namespace AR = db::campos::ApuracaoRetida;
+namespace LR = db::campos::LancamentoRetido;
+using db::Valor;
+
+constexpr const char* kTabelaApuracoes = "ApuracaoRetida";
+constexpr const char* kTabelaLancamentos = "LancamentoRetido";
+
+int Inteiro(const Valor& v) { return v.Nulo() ? 0 : static_cast<int>(v.ComoLong()); }
+long Longo(const Valor& v) { return v.Nulo() ? 0 : static_cast<long>(v.ComoLong()); }
+std::string Texto(const Valor& v) { return v.Nulo() ? std::string() : v.ComoTexto(); }
+
+// A table of the hold on the session's open journal, created when missing.
+std::shared_ptr<db::Tabela> TabelaDaSessao(Sessao& s, int catalogo, const char* nome) {
+    if (!s.Fonte.BancoLancamentos) throw std::runtime_error("diário do ano não está aberto");
+    return s.Fonte.BancoLancamentos->AbreTabela(catalogo, nome);
+}
+
+// Runs `faz` over the table and closes it however it ends.
+template <typename Faz>
+void ComTabela(Sessao& s, int catalogo, const char* nome, Faz&& faz) {
+    std::shared_ptr<db::Tabela> t = TabelaDaSessao(s, catalogo, nome);
+    try {
+        faz(*t);
+    } catch (...) {
+        t->Fecha();
+        throw;
+    }
+    t->Fecha();
+}
+
+}  // namespace
+
+const ApuracaoRetida* Retencao::Apuracao(int mes) const {
+    for (const ApuracaoRetida& a : Apuracoes)
+        if (a.Mes == mes) return &a;
+    return nullptr;
+}
+
+const LancamentoRetido* Retencao::Lancamento(long registro) const {
+    for (const LancamentoRetido& l : Lancamentos)
+        if (l.Registro == registro) return &l;
+    return nullptr;
+}
+
+int Retencao::PrimeiroMes() const { return Apuracoes.empty() ? 0 : Apuracoes.front().Mes; }
+
+Retencao LeRetencao(Sessao& s, int empresa, int ano, int moeda) {
+    Retencao r;
+    LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            ApuracaoRetida a;
+            a.Mes = Inteiro(t.Campo(AR::Mes));
+            a.Dia = Inteiro(t.Campo(AR::Dia));
+            a.ContaResultado = Texto(t.Campo(AR::ContaResultado));
+            a.Historico = Texto(t.Campo(AR::Historico));
+            a.Centros = Texto(t.Campo(AR::Centros)) == "S";
+            a.ContaInicial = Texto(t.Campo(AR::ContaInicial));
+            a.ContaFinal = Texto(t.Campo(AR::ContaFinal));
+            r.Apuracoes.push_back(std::move(a));
+        }
+    });
+    LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            LancamentoRetido l;
+            l.Registro = Longo(t.Campo(LR::Registro));
+            l.Mes = Inteiro(t.Campo(LR::Mes));
+            l.Dia = Inteiro(t.Campo(LR::Dia));
+            l.Debito = Longo(t.Campo(LR::Debite));
+            l.Credito = Longo(t.Campo(LR::Credite));
+            const Valor v = t.Campo(LR::Valor);
+            l.Valor = v.Nulo() ? 0.0 : v.ComoDouble();
+            l.Contabilizado = Texto(t.Campo(LR::Contabilizado)) != "N";
+            l.Medida = Inteiro(t.Campo(LR::Medida));
+            l.ContaMedida = Longo(t.Campo(LR::ContaMedida));
+            r.Lancamentos.push_back(l);
+        }
+    });
+    std::sort(r.Apuracoes.begin(), r.Apuracoes.end(),
+              [](const ApuracaoRetida& a, const ApuracaoRetida& b) { return a.Mes < b.Mes; });
+    std::sort(r.Lancamentos.begin(), r.Lancamentos.end(), [](const LancamentoRetido& a, const LancamentoRetido& b) {
+        return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
+    });
+    return r;
+}
+
+Retencao LeRetencao(Sessao& s) { return LeRetencao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual); }
+
+void GravaApuracaoRetida(Sessao& s, const ApuracaoRetida& a) {
+    ComTabela(s, db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(a.Mes)});
+        if (t.NoMatch()) {
+            t.AddNew();
+            t.Define(AR::Mes, Valor(a.Mes));
+        } else {
+            t.Edit();
+        }
+        t.Define(AR::Dia, Valor(a.Dia));
+        t.Define(AR::ContaResultado, Valor(a.ContaResultado));
+        t.Define(AR::Historico, Valor(a.Historico));
+        t.Define(AR::Centros, Valor(a.Centros ? "S" : "N"));
+        t.Define(AR::ContaInicial, Valor(a.ContaInicial));
+        t.Define(AR::ContaFinal, Valor(a.ContaFinal));
+        t.Update();
+    });
+}
+
+void GravaLancamentoRetido(Sessao& s, const LancamentoRetido& l) {
+    ComTabela(s, db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(l.Registro)});
+        if (t.NoMatch()) {
+            t.AddNew();
+            t.Define(LR::Registro, Valor(l.Registro));
+        } else {
+            t.Edit();
+        }
+        t.Define(LR::Mes, Valor(l.Mes));
+        t.Define(LR::Dia, Valor(l.Dia));
+        t.Define(LR::Debite, Valor(l.Debito));
+        t.Define(LR::Credite, Valor(l.Credito));
+        t.Define(LR::Valor, Valor(l.Valor));
+        t.Define(LR::Contabilizado, Valor(l.Contabilizado ? "S" : "N"));
+        t.Define(LR::Medida, Valor(l.Medida));
+        t.Define(LR::ContaMedida, Valor(l.ContaMedida));
+        t.Update();
+    });
+}
+
+void SoltaLancamentoRetido(Sessao& s, long registro) {
+    if (!s.Fonte.BancoLancamentos || !s.Fonte.BancoLancamentos->ExisteTabela(kTabelaLancamentos)) return;
+    ComTabela(s, db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(registro)});
+        if (!t.NoMatch()) t.Delete();
+    });
+}
+
+void SoltaMesRetido(Sessao& s, int mes) {
+    if (!s.Fonte.BancoLancamentos) return;
+    if (s.Fonte.BancoLancamentos->ExisteTabela(kTabelaLancamentos))
+        ComTabela(s, db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
+            t.Index("Mês");
+            for (;;) {
+                t.Seek("=", {Valor(mes)});
+                if (t.NoMatch()) break;
+                t.Delete();
+            }
+        });
+    if (s.Fonte.BancoLancamentos->ExisteTabela(kTabelaApuracoes))
+        ComTabela(s, db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
+            t.Index("PrimaryKey");
+            t.Seek("=", {Valor(mes)});
+            if (!t.NoMatch()) t.Delete();
+        });
+}
+
+}  // namespace ledra

@@ -1,0 +1,7 @@
+#include "core/RegistroAntigo.h"
+
+namespace ledra {
+
+void AssumeRegistroAntigo(Sessao&, int, int, int) {}
+
+}  // namespace ledra

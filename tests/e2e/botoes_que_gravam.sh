@@ -38,6 +38,7 @@ tabela=(
   "formulas.espaco       formulas_ordenar espaco"
   "formulas.enter        formulas_ordenar enter"
   "formulas.clique       formulas_ordenar clique"
+  "conta.inserir-mais-1  conta_inserir_mais_um"
   "centro.inserir-mais-1 centro_inserir_mais_um"
   "centros.inserir       centros_inserir_e_nome"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
@@ -191,6 +192,30 @@ formulas_ordenar() {
   [ "$(formula 3 Descrição)" = 1+1 ] || erro "$caminho: a fórmula 003 gravada é \"$(formula 3 Descrição)\", não \"1+1\""
   [ "$(formula 3 Texto2)" = UM ] || erro "$caminho: o explicativo da fórmula 003 é \"$(formula 3 Texto2)\", não \"UM\""
   [ "$(formulas)" = 1 ] || erro "$caminho: $(formulas) fórmulas gravadas, não 1"
+}
+
+# ---------------------------------------------------------------- the chart's insertion
+
+conta() { campo "$plano" "SELECT coalesce((SELECT trim(\"Descrição\") FROM Plano WHERE Conta = '$1'), '(nenhuma)')"; }
+contas() { campo "$plano" "SELECT count(*) FROM Plano"; }
+# The chart's "Inserir registro", account 4.1.5 typed with its description, "Inserir + 1" (Alt+1)
+# and at once the next account's number: 4.1.5 stored once as typed, "4.1.6" in the next number.
+conta_inserir_mais_um() {
+  local antes caixa
+  teclas alt+e p                     # Edição > Plano de contas
+  barreira
+  clica 33 105                       # the chart's "Editar"
+  clica 119 105                      # its "Inserir registro"
+  caixa=$(janela '^Inserir Conta no Plano$') || aborta "a inserção de contas não apareceu"
+  ativa "$caixa"
+  antes=$(contas)
+  rajada 4 period 1 period 5 alt+d $(teclas_de INTERNET) alt+1 4 period 1 period 6
+  ate 100 test "$(conta 4.1.5)" != "(nenhuma)"
+  [ "$(conta 4.1.5)" = INTERNET ] || erro "inserir+1: a conta 4.1.5 gravada é \"$(conta 4.1.5)\", não \"INTERNET\""
+  sleep 1
+  [ "$(contas)" = $((antes + 1)) ] || erro "inserir+1: $(($(contas) - antes)) contas gravadas, não 1"
+  ate 50 ativa_e "$caixa" || erro "inserir+1: a inserção de contas não é a janela ativa depois de \"Inserir + 1\""
+  le_caixa "inserir+1 (número da seguinte)" 4.1.6
 }
 
 # ---------------------------------------------------------------- the cost centres

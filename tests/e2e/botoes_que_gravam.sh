@@ -196,16 +196,20 @@ formulas_ordenar() {
 
 # ---------------------------------------------------------------- the chart's insertion
 
+abre_plano_em_edicao() {
+  teclas alt+e p                     # Edição > Plano de contas
+  barreira
+  clica 33 105                       # the chart's "Editar"
+}
+
 conta() { campo "$plano" "SELECT coalesce((SELECT trim(\"Descrição\") FROM Plano WHERE Conta = '$1'), '(nenhuma)')"; }
 contas() { campo "$plano" "SELECT count(*) FROM Plano"; }
 # The chart's "Inserir registro", account 4.1.5 typed with its description, "Inserir + 1" (Alt+1)
 # and at once the next account's number: 4.1.5 stored once as typed, "4.1.6" in the next number.
 conta_inserir_mais_um() {
   local antes caixa
-  teclas alt+e p                     # Edição > Plano de contas
-  barreira
-  clica 33 105                       # the chart's "Editar"
-  clica 119 105                      # its "Inserir registro"
+  abre_plano_em_edicao
+  clica 119 105                      # the chart's "Inserir registro"
   caixa=$(janela '^Inserir Conta no Plano$') || aborta "a inserção de contas não apareceu"
   ativa "$caixa"
   antes=$(contas)
@@ -267,10 +271,8 @@ mascara9() { campo "$basico" "SELECT coalesce(Mascara9, '') FROM Fontes WHERE Em
 # where the mask was typed, in edit with "1".
 mascaras_desistencia_e_tecla() {
   local m espera antes
-  teclas alt+e p                     # Edição > Plano de contas
-  barreira
-  clica 33 105                       # the chart's "Editar"
-  clica 623 105                      # its "Máscara"
+  abre_plano_em_edicao
+  clica 623 105                      # the chart's "Máscara"
   m=$(janela '^Máscara dos grupos de contas$') || aborta "a janela das máscaras não apareceu"
   ativa "$m"
   antes=$(mascara9)

@@ -180,15 +180,16 @@ formulas_ordenar() {
   local seguinte=(Right $(teclas_de UM) Return)
   case "$caminho" in
     tecla) rajada 1 plus 1 alt+o "${seguinte[@]}" ;;
-    # from "Registro", Tab past "Localizar" to "Ordenar"
-    espaco) rajada 1 plus 1 alt+r Tab Tab space "${seguinte[@]}" ;;
-    enter) rajada 1 plus 1 alt+r Tab Tab Return "${seguinte[@]}" ;;
+    # from "Registro", Tab past "Códigos" and "Localizar" to "Ordenar"
+    espaco) rajada 1 plus 1 alt+r Tab Tab Tab space "${seguinte[@]}" ;;
+    enter) rajada 1 plus 1 alt+r Tab Tab Tab Return "${seguinte[@]}" ;;
     clique)
       rajada 1 plus 1
       clique_e_rajada "$w" 633 476 "${seguinte[@]}"
       ;;
   esac
   ate 50 test "$(formula 3 Texto2)" = UM
+  foto "formulas-$caminho"
   [ "$(formula 3 Descrição)" = 1+1 ] || erro "$caminho: a fórmula 003 gravada é \"$(formula 3 Descrição)\", não \"1+1\""
   [ "$(formula 3 Texto2)" = UM ] || erro "$caminho: o explicativo da fórmula 003 é \"$(formula 3 Texto2)\", não \"UM\""
   [ "$(formulas)" = 1 ] || erro "$caminho: $(formulas) fórmulas gravadas, não 1"

@@ -106,6 +106,30 @@ pids+=($!)
 pid_gerenciador=$!  # the window manager's process, for a script that holds it still a moment
 ate 300 test -e "$trabalho/openbox-pronto" || aborta "o openbox não iniciou: $(cat "$trabalho/openbox.log")"
 
+# The accented letters of Portuguese on keys of their own (the lower-case letter, Shift for the
+# capital), in the server's keyboard map before the program starts. A letter the map does not hold
+# xdotool binds to a spare key for the moment of its typing and unbinds at once: a program that
+# reads the changed map only after the unbinding (a loaded machine) gets a key with no letter, and
+# the letter is lost. Bound here, every key the scripts type is in the map the program read as it
+# started. The spare keys are those the map names without any symbol.
+acentos=(aacute:Aacute eacute:Eacute iacute:Iacute oacute:Oacute uacute:Uacute acircumflex:Acircumflex
+         ecircumflex:Ecircumflex ocircumflex:Ocircumflex atilde:Atilde otilde:Otilde ccedilla:Ccedilla
+         agrave:Agrave udiaeresis:Udiaeresis)
+mapa_teclado="$trabalho/teclado.xkb"
+xkbcomp -w 0 -xkb "$DISPLAY" "$mapa_teclado" 2>/dev/null || aborta "o mapa do teclado não foi lido"
+mapfile -t teclas_livres < <(comm -23 \
+  <(awk '/^xkb_keycodes/,/^};/' "$mapa_teclado" | grep -oP '^\s*<\K[A-Z0-9]+(?=>\s*=)' | sort) \
+  <(awk '/^xkb_symbols/,/^};/' "$mapa_teclado" | grep -oP 'key\s+<\K[A-Z0-9+-]+' | sort -u))
+# one spare key left unbound, for xdotool's own use
+[ "${#teclas_livres[@]}" -gt "${#acentos[@]}" ] || aborta "o mapa do teclado não tem teclas livres para os acentos"
+linhas_acentos=""
+for i in "${!acentos[@]}"; do
+  linhas_acentos+="    key <${teclas_livres[i]}> { [ ${acentos[i]%%:*}, ${acentos[i]##*:} ] };\n"
+done
+sed -i "/^xkb_symbols/a\\
+$linhas_acentos" "$mapa_teclado"
+xkbcomp -w 0 "$mapa_teclado" "$DISPLAY" 2>/dev/null || aborta "o mapa do teclado com os acentos foi recusado"
+
 # ---------------------------------------------------------------- the data root
 
 raiz="$trabalho/raiz"

@@ -2,7 +2,8 @@
 // editor open, its text whole, while the focus is only lent, as the report grid's cell does: the
 // menu bar taking the keys (Alt+letter, then Esc out of the menu and of the bar), a pop-up menu, a
 // tool of the program with a window of its own closed with Esc, a box of the program over the
-// window, another program the person goes to and comes back from. The keys typed once the focus is
+// window (also one closed before the window system's word of its activation came, which then
+// hands the focus to the box no longer shown), another program the person goes to and comes back from. The keys typed once the focus is
 // back go on after what was typed. The focus going to another window of the program is the person
 // leaving: the edit ends as Enter ends it (what was typed is kept in the item).
 //
@@ -173,6 +174,7 @@ private slots:
         QTest::newRow("popup menu") << QStringLiteral("popup") << false;
         QTest::newRow("the program's own tool") << QStringLiteral("ferramenta") << false;
         QTest::newRow("a box of the program") << QStringLiteral("caixa") << false;
+        QTest::newRow("a box closed before its activation came") << QStringLiteral("caixa fechada") << false;
         QTest::newRow("another program") << QStringLiteral("outro programa") << false;
         QTest::newRow("another window") << QStringLiteral("outra") << true;
     }
@@ -221,6 +223,17 @@ private slots:
             });
             caixa.exec();
             QVERIFY(tomou);  // the box had the keys
+            principal.activateWindow();  // the window system gives the activation back
+        } else if (caminho == QStringLiteral("caixa fechada")) {
+            // Esc typed at once closes the box before the window system's word of its activation
+            // is handled (a loaded machine): that word comes after, and the focus reaches the box
+            // no longer shown
+            QDialog caixa(&principal);
+            new QLineEdit(&caixa);
+            QTimer::singleShot(0, &caixa, [&] { caixa.reject(); });
+            caixa.exec();
+            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == &caixa);
+            QVERIFY(!caixa.isVisible());
             principal.activateWindow();  // the window system gives the activation back
         } else {
             QDialog janela(&principal, Qt::Tool);

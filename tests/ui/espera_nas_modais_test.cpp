@@ -907,10 +907,22 @@ private slots:
             relogio->start(20);
             c.grava(j);
 
-            // an access key clicks its button a moment later (animated), the save then
-            QTest::qWait(300);
+            // An access key clicks its button a moment later (animated), the save then: over once
+            // its wait was seen and its waiting window is gone, or, if it never waited, once the
+            // other station let go; given up, the window shows what was typed again (a cell put
+            // back in edit a moment after); stored, the company holds it. What did not come is told
+            // by the checks below.
+            static_cast<void>(QTest::qWaitFor(
+                [&] {
+                    const bool terminada = viuEspera ? depoisDoClique >= 0 && !espera.Janela() : solta;
+                    if (!terminada) return false;
+                    if (desiste) return j->isVisible() && c.texto(j) == c.digitado;
+                    return modo == Fecha || c.gravado(*demo_) == c.esperado;
+                },
+                40000));
             relogio->stop();
-            QTest::qWait(100);  // the keys held, dropped or delivered
+            // the keys typed meanwhile, had they been held to be delivered, handed on one per pass
+            for (int passo = 0; passo < 10; ++passo) QCoreApplication::processEvents();
             aberta = j->isVisible();
             if (aberta) naJanela = c.texto(j);
             depois = c.gravado(*demo_);
@@ -921,7 +933,7 @@ private slots:
             // the window still saves, the other station done
             if (desiste && aberta) {
                 c.grava(j);
-                QTest::qWait(300);
+                static_cast<void>(QTest::qWaitFor([&] { return c.gravado(*demo_) == c.esperado; }, 5000));
                 deNovo = true;
                 depoisDeNovo = c.gravado(*demo_);
             }

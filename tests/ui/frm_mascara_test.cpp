@@ -10,12 +10,20 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/Mascaras.h"
 #include "registry/ui/frmMascara.h"
+#include "platform/ui/EsperaGravacaoQt.h"
+#include "support/DiscoRecusado.h"
+#include "support/EscritaOutraEstacao.h"
 #include "support/SessaoDemoTeste.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -43,6 +51,30 @@ class TesteFrmMascara : public QObject {
         QTest::keyClicks(editor, texto.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
     }
+    // The grid's cursor, as "row,column".
+    QString Cursor() {
+        int linha = 0, coluna = 0;
+        janela_->Grade()->GetActiveCell(linha, coluna);
+        return QStringLiteral("%1,%2").arg(linha).arg(coluna);
+    }
+    // After a close whose save did not go in, the window system activates the window again: the
+    // window is still there with the mask typed in group 9, the cursor on its cell, and "1" typed
+    // there opens the cell's edit with it.
+    void ContinuaNaCelulaDigitada() {
+        QVERIFY(janela_->isVisible());
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(janela_->Grade()->SS().TextRC(9, 2), std::string("#.##"));
+        QCOMPARE(Cursor(), QStringLiteral("9,2"));
+        QTRY_VERIFY(janela_->Grade()->Visao()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        QLineEdit* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("1"));
+        QTest::keyClick(editor, Qt::Key_Escape);  // the cell as it was
+        QVERIFY(!janela_->Grade()->EmEdicao());
+    }
     std::string Gravada(int grupo) {
         db::Tabela& f = *S().TabFontes;
         f.Index("PrimaryKey");
@@ -51,8 +83,12 @@ class TesteFrmMascara : public QObject {
     }
 
 private slots:
-    void init() { demo_ = std::make_unique<teste::SessaoDemo>(); }
+    void init() {
+        teste::disco::Instala();  // the engine's disk, before the session opens its files
+        demo_ = std::make_unique<teste::SessaoDemo>();
+    }
     void cleanup() {
+        teste::disco::falha = SQLITE_OK;
         janela_.reset();
         demo_.reset();
     }
@@ -123,6 +159,61 @@ private slots:
         QTest::mouseClick(janela_->BotaoFechar(), Qt::LeftButton);
         QVERIFY(!janela_->isVisible());
         QCOMPARE(Gravada(8), std::string("#.#"));
+    }
+
+    // The save of the close waits for another station holding the general set's write; the person
+    // activates the waiting window and clicks its "Cancelar": nothing stored, the window stays.
+    void DesistenciaMantemOCursorNaCelula() {
+        const std::string antes = Gravada(9);
+        EsperaGravacaoQt espera;
+        S().EsperaGravacao = &espera;
+        const auto semEspera = qScopeGuard([this] { S().EsperaGravacao = nullptr; });
+        Abre();
+        Digita(9, "9.99");
+        QCOMPARE(Cursor(), QStringLiteral("9,2"));
+        auto outra = std::make_unique<teste::EscritaOutraEstacao>(S(), true);
+        QVERIFY(outra->Segura());
+        bool desistiu = false;
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, &relogio, [&] {
+            QDialog* d = espera.Janela();
+            if (desistiu || !d || !d->isVisible()) return;
+            // activated by the person's click, as the window manager does
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d)) return;
+            desistiu = true;
+            auto* cancelar = d->findChild<QPushButton*>(QStringLiteral("CmdCancelar"));
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        });
+        relogio.start(20);
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        relogio.stop();
+        QVERIFY(desistiu);
+        outra.reset();
+        QCOMPARE(Gravada(9), antes);
+        ContinuaNaCelulaDigitada();
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(Gravada(9), std::string("#.##"));
+    }
+
+    // The disk refuses the masks' write as the window closes: told, the window stays with the
+    // masks typed; the disk working again, the close stores them.
+    void DiscoQueRecusaMantemAJanela() {
+        teste::disco::alvo = "LedraDbe.Mdb";
+        const std::string antes = Gravada(9);
+        Abre();
+        Digita(9, "9.99");
+        demo_->erros.registros.clear();
+        teste::disco::falha = SQLITE_FULL;
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        teste::disco::falha = SQLITE_OK;
+        QVERIFY(!demo_->erros.registros.empty());
+        QCOMPARE(Gravada(9), antes);
+        ContinuaNaCelulaDigitada();
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(Gravada(9), std::string("#.##"));
     }
 };
 

@@ -1019,6 +1019,36 @@ private slots:
         QCOMPARE(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 120.0);
     }
 
+    // "Inserir + 1" refused (no account typed): the key typed at once after Alt+I was meant for a
+    // next entry that does not come. It is dropped, not put into the field the refusal gives back
+    // (the day), and what the person types once the refusal is shown goes there alone.
+    void InserirMaisUmRecusadoDescartaAsTeclasSeguintes() {
+        LoteFalso lote;
+        bool feito = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            teste::DigitaEmFoco(f->Dia(), "10");
+            teste::DigitaEmFoco(f->Valor(), "2000");
+            demo_->mensagens.Limpa();
+            QTest::keyClick(f->Valor(), Qt::Key_I, Qt::AltModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+            QTRY_VERIFY(demo_->mensagens.Mostrou(1140));
+            QTRY_VERIFY(!f->Proximo()->isDown());
+            QTRY_COMPARE(QApplication::focusWidget(), f->Dia());
+            // typed after the refusal: behind any key still held, so it shows what they did
+            QTest::keyClicks(f->Dia(), QStringLiteral("7"));
+            QTRY_VERIFY(f->Dia()->text().endsWith(QLatin1Char('7')));
+            QCOMPARE(f->Dia()->text(), QStringLiteral("7"));
+            QVERIFY(lote.linhas.empty());
+            feito = true;
+        });
+        AbreFichaInsercao(S(), kLote, &lote, nullptr);
+        QVERIFY(feito);
+        QVERIFY(lote.linhas.empty());
+    }
+
     void FichaCompanheiraSegueOCursor() {
         LoteFalso lote;
         const long a = 1, b = 2;

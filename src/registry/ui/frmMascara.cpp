@@ -4,7 +4,6 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/ui/EdicoesAbertas.h"
-#include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -97,23 +96,22 @@ void frmMascara::Preenche() {
 
 bool frmMascara::event(QEvent* e) {
     // Every activation shows the stored masks again (back from the calculator, say); back from
-    // another program or a restore, the grid stays as the person left it.
-    if (e->type() == QEvent::WindowActivate && !grade_->EmEdicao() && !VoltaDeFora(this)) {
-        if (!mascaras_.Alterado()) {
-            try {
-                mascaras_.Carrega();
-            } catch (const std::exception&) {
-            }
+    // another program or a restore, the grid stays as the person left it. Masks typed and not yet
+    // stored (a save given up or refused by the disk) are what the grid shows already: the cursor
+    // stays on the cell the person was typing in, for the next keys.
+    if (e->type() == QEvent::WindowActivate && !grade_->EmEdicao() && !VoltaDeFora(this) && !mascaras_.Alterado()) {
+        try {
+            mascaras_.Carrega();
+        } catch (const std::exception&) {
         }
         Preenche();
     }
     return JanelaSeletor::event(e);
 }
 
-void frmMascara::Grava() {
-    if (!mascaras_.Alterado()) return;
+bool frmMascara::Grava() {
     // A failure has been reported; the masks stay changed, so leaving tries again.
-    mascaras_.Grava();
+    return mascaras_.Grava();
 }
 
 bool frmMascara::eventFilter(QObject* o, QEvent* e) {
@@ -132,13 +130,13 @@ void frmMascara::PrimeiraAtivacao() {
 
 // However the window closes ("Fechar", Alt+F, the title bar), the mask being typed is taken as
 // Enter takes it and stored with the others; one its rule refuses keeps the window on the cell.
-// The masks are stored before the window goes: a save that waited for another station and was
-// given up there keeps the window with the masks typed (still changed), and asks nothing.
+// The masks are stored before the window goes: a save that did not go in (given up while it
+// waited for another station, or refused by the disk, which has been told) keeps the window with
+// the masks typed (still changed) and the cursor where it was, asks nothing, and leaving it tries
+// again.
 void frmMascara::done(int r) {
     if (!EncerraEdicaoParaComando(grade_)) return;
-    const unsigned desistidas = GravacoesDesistidas();
-    Grava();
-    if (mascaras_.Alterado() && GravacoesDesistidas() != desistidas) return;
+    if (!Grava()) return;
     JanelaSeletor::done(r);
 }
 

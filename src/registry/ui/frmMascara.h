@@ -1,8 +1,9 @@
 #pragma once
 // The masks of the nine account groups: one grid of the groups with their masks, each typed mask
 // turned into a valid one (or refused when an account of the group would not fit it), stored
-// when the grid loses the focus and when the window closes. Masks another station's save keeps
-// out are told (5820) and the window closes as it shows.
+// when the grid loses the focus and when the window closes; a save that did not go in keeps the
+// window open with the masks typed. Masks another station's save keeps out are told (5820) and the
+// window closes as it shows.
 #include "registry/Mascaras.h"
 #include "shell/ui/JanelaSeletor.h"
 
@@ -28,7 +29,7 @@ protected:
 
 private:
     void Preenche();
-    void Grava();
+    bool Grava();
 
     Sessao& s_;
     MascarasGrupos mascaras_;

@@ -1,0 +1,359 @@
+#!/usr/bin/env bash
+# The key or click that stores a record is the button's, and every key typed at once after it goes to
+# the next record or to the box the button opens, under a real window manager, by every road.
+#
+# Runs the program itself on a virtual X server (Xvfb, 1366x768) with the openbox window manager
+# and drives it from outside with xdotool, as a fast typist: each row of the table below is typed as
+# one burst at 30 ms a key (the record, the road to the button, then what comes next), on the
+# program started afresh for it, and what it stored is read from the company's files:
+#   - the record stored once, exactly as typed before the key or click;
+#   - the keys typed after it in the next record, or in the box the button opened, as typed.
+# The roads: the button's access key, Space on it after Tab, Enter (on the focused button, where the
+# window's Enter leads to it), a click. Also: Space on the entry card's "Inserir + 1" with nothing
+# typed after it, then Esc: the card closes (Esc reaches it); the centres register's Alt+I and at
+# once a name: the name whole in the box it opens; the masks' save waiting for another station,
+# given up by "Cancelar", and at once a key: the cell given up takes it.
+#
+#   botoes_que_gravam.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA [LINHA...]
+#
+# Rows named after the arguments run alone (their names as in the table). Every wait is for a window
+# by its title, for the program's process or for a state read from the databases, each with a time
+# limit; every process started here ends with the script.
+set -uo pipefail
+ledra_e2e=botoes_que_gravam
+source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "${@:1:5}"
+so_linhas=("${@:6}")
+
+# ---------------------------------------------------------------- the table
+#
+# One row a line: its name, then the function that types it and its arguments. A storing button
+# added to the program gets its rows here (one per road where the roads differ).
+tabela=(
+  "ficha.tecla           ficha_inserir_mais_um tecla"
+  "ficha.espaco          ficha_inserir_mais_um espaco"
+  "ficha.enter           ficha_inserir_mais_um enter"
+  "ficha.clique          ficha_inserir_mais_um clique"
+  "ficha.espaco-esc      ficha_espaco_e_esc"
+  "formulas.tecla        formulas_ordenar tecla"
+  "formulas.espaco       formulas_ordenar espaco"
+  "formulas.enter        formulas_ordenar enter"
+  "formulas.clique       formulas_ordenar clique"
+  "conta.inserir-mais-1  conta_inserir_mais_um"
+  "centro.inserir-mais-1 centro_inserir_mais_um"
+  "centros.inserir       centros_inserir_e_nome"
+  "mascaras.desistencia  mascaras_desistencia_e_tecla"
+  "ecd.salvar            ecd_salvar"
+)
+
+# ---------------------------------------------------------------- helpers
+
+# The keysyms that type `texto`, one per character, for a burst of xdotool key.
+teclas_de() {
+  local t=$1 i c
+  for ((i = 0; i < ${#t}; i++)); do
+    c=${t:i:1}
+    case "$c" in
+      " ") printf 'space ' ;;
+      ",") printf 'comma ' ;;
+      ".") printf 'period ' ;;
+      "+") printf 'plus ' ;;
+      "-") printf 'minus ' ;;
+      *) printf '%s ' "$c" ;;
+    esac
+  done
+}
+# One burst of keys at 30 ms a key (a fast typist).
+rajada() { xdotool key --delay 30 "$@"; }
+# A click at a place of a window (as clica_em), and at once the keys given, in one burst.
+clique_e_rajada() {
+  local janela=$1 x=$2 y=$3
+  shift 3
+  eval "$(xdotool getwindowgeometry --shell "$janela")"
+  xdotool mousemove --sync $((X + x)) $((Y + y))
+  sleep 0.2
+  if [ $# -gt 0 ]; then
+    xdotool click 1 key --delay 30 "$@"
+  else
+    xdotool click 1
+  fi
+}
+minusculas() { tr '[:upper:]' '[:lower:]' <<<"$1"; }
+# The box that has the keys reads `esperado`.
+le_caixa() {
+  local passo=$1 esperado=$2 lido
+  lido=$(texto_digitado)
+  [ "$lido" = "$esperado" ] || erro "$passo: a caixa com o teclado tem \"$lido\", não \"$esperado\""
+}
+ativa() {  # the window given is the active one, made so if the window manager left it behind
+  ate 100 ativa_e "$1" || xdotool windowactivate --sync "$1" 2>/dev/null
+  sleep 0.5
+}
+
+# ---------------------------------------------------------------- the entry card's "Inserir + 1"
+
+ultimo() { campo "$lancamentos" "SELECT coalesce(MAX(Registro), 0) FROM \"Lançamentos\""; }
+quantos() { campo "$lancamentos" "SELECT count(*) FROM \"Lançamentos\""; }
+lancamento() { campo "$lancamentos" "SELECT $2 FROM \"Lançamentos\" WHERE Registro = $1"; }
+
+abre_ficha() {
+  abre_lote_001_em_edicao
+  clica_em "$principal" 86 76        # the batch window's tool "Inserir"
+  ficha=$(janela '^Ficha de Lançamento: NOVA') || aborta "a ficha de inserção não apareceu"
+  ativa "$ficha"
+}
+# A whole entry, from its day (by its access key) to the credit's first history line.
+lancamento_digitado() {
+  echo alt+d 0 3 Tab 1 0 0 Tab Tab 4 0 0 5 0 Tab Tab $(teclas_de PAGO) Tab Tab 1 0 0 2 0 Tab Tab $(teclas_de CAIXA)
+}
+# The entry typed stored once as typed: one entry more, the day, amount and credit history typed.
+confere_lancamento() {
+  local passo=$1 antes=$2 quantos_antes=$3 gravado
+  ate 100 test "$(ultimo)" != "$antes" || { erro "$passo: o lançamento não foi gravado"; return 1; }
+  sleep 0.5
+  gravado=$(ultimo)
+  [ "$(quantos)" = $((quantos_antes + 1)) ] || erro "$passo: $(($(quantos) - quantos_antes)) lançamentos gravados, não 1"
+  [ "$(lancamento "$gravado" Dia)" = 3 ] || erro "$passo: gravado no dia $(lancamento "$gravado" Dia), não 3"
+  [ "$(lancamento "$gravado" Valor)" = 100.0 ] || erro "$passo: gravado com o valor $(lancamento "$gravado" Valor), não 100"
+  local h
+  h=$(lancamento "$gravado" HstCred1)
+  [ "$(minusculas "$h")" = caixa ] || erro "$passo: o histórico do crédito gravado é \"$h\", não \"CAIXA\""
+  return 0
+}
+# "Inserir + 1" by a road, then at once the next entry's day and amount: the next entry has them.
+ficha_inserir_mais_um() {
+  local caminho=$1 antes quantos_antes
+  abre_ficha
+  antes=$(ultimo)
+  quantos_antes=$(quantos)
+  local seguinte=(2 5 Tab 1 2 0)
+  case "$caminho" in
+    tecla) rajada $(lancamento_digitado) alt+i "${seguinte[@]}" ;;
+    # Tab from the credit's history line lands on "Inserir + 1"
+    espaco) rajada $(lancamento_digitado) Tab space "${seguinte[@]}" ;;
+    # the card's Enter in the history line goes on as Tab does, to "Inserir + 1"; Enter on it
+    enter) rajada $(lancamento_digitado) Return Return "${seguinte[@]}" ;;
+    clique)
+      rajada $(lancamento_digitado)
+      clique_e_rajada "$ficha" 67 440 "${seguinte[@]}"
+      ;;
+  esac
+  confere_lancamento "$caminho" "$antes" "$quantos_antes" || return
+  sleep 1
+  ate 50 ativa_e "$ficha" || erro "$caminho: a ficha não é a janela ativa depois de \"Inserir + 1\""
+  le_caixa "$caminho (valor do seguinte)" 120
+  teclas shift+Tab End
+  le_caixa "$caminho (dia do seguinte)" 25
+}
+# Space on "Inserir + 1", nothing typed after it; then Esc: the card, showing the next entry, closes.
+ficha_espaco_e_esc() {
+  local antes quantos_antes
+  abre_ficha
+  antes=$(ultimo)
+  quantos_antes=$(quantos)
+  rajada $(lancamento_digitado) Tab space
+  confere_lancamento espaco-esc "$antes" "$quantos_antes" || return
+  sleep 1
+  teclas Escape
+  ate 100 sumiu '^Ficha de Lançamento' || erro "espaco-esc: a ficha não respondeu ao Esc depois de \"Inserir + 1\" por Espaço"
+  [ "$(quantos)" = $((quantos_antes + 1)) ] || erro "espaco-esc: $(($(quantos) - quantos_antes)) lançamentos gravados, não 1"
+}
+
+# ---------------------------------------------------------------- the formulas' "Ordenar"
+
+basico="$raiz/Ledra/Basico/LedraDbe.Mdb"
+formula() { campo "$basico" "SELECT coalesce((SELECT \"$2\" FROM \"Fórmulas\" WHERE \"Código\" = $1), '(nenhuma)')"; }
+formulas() { campo "$basico" "SELECT count(*) FROM \"Fórmulas\""; }
+sem_formulas() {  # the register empty again, whatever a row before stored
+  sqlite3 -cmd ".timeout 10000" "$basico" "DELETE FROM \"Fórmulas\"" || aborta "as fórmulas não foram apagadas"
+}
+
+# Formula 003 typed in its cell, "Ordenar" by a road, and at once its explanation in the cell beside
+# it (the cursor is on the formula's row after the sort): the formula stored as typed, the
+# explanation with it.
+formulas_ordenar() {
+  local caminho=$1 w
+  sem_formulas
+  teclas alt+e d f                   # Edição > Dados básico do sistema > Fórmulas
+  w=$(janela '^Fórmulas do Usuário$') || aborta "o cadastro de fórmulas não apareceu"
+  ativa "$w"
+  clica_em "$w" 250 80               # formula 003's cell
+  local seguinte=(Right $(teclas_de UM) Return)
+  case "$caminho" in
+    tecla) rajada 1 plus 1 alt+o "${seguinte[@]}" ;;
+    # from "Registro", Tab past "Códigos" and "Localizar" to "Ordenar"
+    espaco) rajada 1 plus 1 alt+r Tab Tab Tab space "${seguinte[@]}" ;;
+    enter) rajada 1 plus 1 alt+r Tab Tab Tab Return "${seguinte[@]}" ;;
+    clique)
+      rajada 1 plus 1
+      clique_e_rajada "$w" 633 476 "${seguinte[@]}"
+      ;;
+  esac
+  ate 50 test "$(formula 3 Texto2)" = UM
+  foto "formulas-$caminho"
+  [ "$(formula 3 Descrição)" = 1+1 ] || erro "$caminho: a fórmula 003 gravada é \"$(formula 3 Descrição)\", não \"1+1\""
+  [ "$(formula 3 Texto2)" = UM ] || erro "$caminho: o explicativo da fórmula 003 é \"$(formula 3 Texto2)\", não \"UM\""
+  [ "$(formulas)" = 1 ] || erro "$caminho: $(formulas) fórmulas gravadas, não 1"
+}
+
+# ---------------------------------------------------------------- the chart's insertion
+
+abre_plano_em_edicao() {
+  teclas alt+e p                     # Edição > Plano de contas
+  barreira
+  clica 33 105                       # the chart's "Editar"
+}
+
+conta() { campo "$plano" "SELECT coalesce((SELECT trim(\"Descrição\") FROM Plano WHERE Conta = '$1'), '(nenhuma)')"; }
+contas() { campo "$plano" "SELECT count(*) FROM Plano"; }
+# The chart's "Inserir registro", account 4.1.5 typed with its description, "Inserir + 1" (Alt+1)
+# and at once the next account's number: 4.1.5 stored once as typed, "4.1.6" in the next number.
+conta_inserir_mais_um() {
+  local antes caixa
+  abre_plano_em_edicao
+  clica 119 105                      # the chart's "Inserir registro"
+  caixa=$(janela '^Inserir Conta no Plano$') || aborta "a inserção de contas não apareceu"
+  ativa "$caixa"
+  antes=$(contas)
+  rajada 4 period 1 period 5 alt+d $(teclas_de INTERNET) alt+1 4 period 1 period 6
+  ate 100 test "$(conta 4.1.5)" != "(nenhuma)"
+  [ "$(conta 4.1.5)" = INTERNET ] || erro "inserir+1: a conta 4.1.5 gravada é \"$(conta 4.1.5)\", não \"INTERNET\""
+  sleep 1
+  [ "$(contas)" = $((antes + 1)) ] || erro "inserir+1: $(($(contas) - antes)) contas gravadas, não 1"
+  ate 50 ativa_e "$caixa" || erro "inserir+1: a inserção de contas não é a janela ativa depois de \"Inserir + 1\""
+  le_caixa "inserir+1 (número da seguinte)" 4.1.6
+}
+
+# ---------------------------------------------------------------- the cost centres
+
+gerencial="$raiz/Ledra/Fonte007/LedraGer.Mdb"
+centro() { campo "$gerencial" "SELECT coalesce((SELECT \"Descrição\" FROM Centros WHERE Centro = '$1'), '(nenhum)')"; }
+centros() { campo "$gerencial" "SELECT count(*) FROM Centros"; }
+abre_centros() {
+  teclas alt+e n                     # Edição > Centros de custo
+  cadastro=$(janela '^Centros de Custo$') || aborta "o cadastro de centros de custo não apareceu"
+  ativa "$cadastro"
+}
+
+# The centre insertion's "Inserir + 1" (Alt+1): "TESTE A" stored, "BCD" in the next centre's box.
+centro_inserir_mais_um() {
+  local antes caixa
+  abre_centros
+  antes=$(centros)
+  teclas alt+i
+  caixa=$(janela '^Inserir Centros de Custo$') || aborta "a inserção de centros não apareceu"
+  ativa "$caixa"
+  teclas alt+n
+  digita 01001
+  teclas Tab                         # the description
+  rajada $(teclas_de "TESTE A") alt+1 $(teclas_de BCD)
+  ate 100 test "$(centro 01.001)" != "(nenhum)"
+  [ "$(centro 01.001)" = "TESTE A" ] || erro "inserir+1: o centro 01.001 gravado é \"$(centro 01.001)\", não \"TESTE A\""
+  [ "$(centros)" = $((antes + 1)) ] || erro "inserir+1: $(($(centros) - antes)) centros gravados, não 1"
+  sleep 1
+  ate 50 ativa_e "$caixa" || erro "inserir+1: a inserção de centros não é a janela ativa depois de \"Inserir + 1\""
+  le_caixa "inserir+1 (descrição do seguinte)" BCD
+}
+# The register's "Inserir" (Alt+I) and at once a name: the box it opens has the whole name.
+centros_inserir_e_nome() {
+  local caixa
+  abre_centros
+  rajada alt+i $(teclas_de Filial)
+  caixa=$(janela '^Inserir Centros de Custo$') || { erro "inserir: a inserção de centros não apareceu"; return; }
+  sleep 1
+  ate 50 ativa_e "$caixa" || erro "inserir: a inserção de centros não é a janela ativa"
+  le_caixa "inserir (descrição)" Filial
+}
+
+# ---------------------------------------------------------------- the masks
+
+mascara9() { campo "$basico" "SELECT coalesce(Mascara9, '') FROM Fontes WHERE Empresa = 7"; }
+# The masks stored as the window closes, while another station holds the general set's write: the
+# save waits; "Cancelar" and at once "1": nothing stored, the window open, and the cell of group 9,
+# where the mask was typed, in edit with "1".
+mascaras_desistencia_e_tecla() {
+  local m espera antes
+  abre_plano_em_edicao
+  clica 623 105                      # the chart's "Máscara"
+  m=$(janela '^Máscara dos grupos de contas$') || aborta "a janela das máscaras não apareceu"
+  ativa "$m"
+  antes=$(mascara9)
+  mkfifo "$trabalho/outra-basico"
+  sqlite3 "$basico" <"$trabalho/outra-basico" >"$trabalho/outra-basico.log" 2>&1 &
+  pids+=($!)
+  exec 9>"$trabalho/outra-basico"
+  echo "BEGIN IMMEDIATE; SELECT 'segura';" >&9
+  ate 100 grep -q segura "$trabalho/outra-basico.log" || aborta "a outra estação não segurou a gravação"
+  teclas Down Down Down Down Down Down Down Down
+  digita 9.99
+  teclas Return Escape               # the mask of group 9, then the close, which stores the masks
+  espera=$(janela '^Aguardando para gravar$') || aborta "a gravação das máscaras não esperou pela outra estação"
+  sleep 0.5
+  clique_e_rajada "$espera" 307 91 1 # "Cancelar", and at once "1"
+  ate 100 sumiu '^Aguardando para gravar$' || erro "desistência: a janela de espera não fechou com Cancelar"
+  sleep 1
+  visivel '^Máscara dos grupos de contas$' || { erro "desistência: a janela das máscaras fechou"; return; }
+  [ "$(mascara9)" = "$antes" ] || erro "desistência: a máscara do grupo 9 foi gravada: \"$(mascara9)\""
+  ate 50 ativa_e "$m" || erro "desistência: a janela das máscaras não voltou a ficar ativa"
+  le_caixa "desistência (célula do grupo 9)" 1
+  echo "ROLLBACK;" >&9
+  exec 9>&-
+}
+
+# ---------------------------------------------------------------- the digital bookkeeping's "Salvar"
+
+# "Qualificação:" of tab J930-S typed, Alt+L and at once more letters: the file keeps the text
+# typed before Alt+L.
+ecd_salvar() {
+  local ecd configuracao="$raiz/Ledra/Fonte007/Magnetico787.Txt" q
+  rm -f "$configuracao"
+  teclas alt+p e                     # Processo > IN 787/2007 - Escrituração Digital
+  ecd=$(janela '^Escrituração Contábil Digital') || aborta "a janela da ECD não apareceu"
+  ativa "$ecd"
+  clica_em "$ecd" 262 4              # the tab "J930-S"
+  clica_em "$ecd" 472 112            # "Qualificação:"
+  teclas ctrl+a
+  rajada $(teclas_de ADMINISTRADOR) alt+l x y
+  ate 100 test -s "$configuracao" || { erro "ecd: \"Salvar\" não gravou as configurações da ECD"; return; }
+  sleep 0.5
+  q=$(sed -n 10p "$configuracao" | tr -d '\r')
+  [ "$q" = ADMINISTRADOR ] || erro "ecd: \"Qualificação\" foi gravada como \"$q\", não ADMINISTRADOR"
+}
+
+# ---------------------------------------------------------------- the run
+
+# Each row on the program started afresh (a row that leaves the program stuck decides no other),
+# in a shell of its own: its failures are counted by its exit.
+encerra_programa() {
+  kill "$pid_programa" 2>/dev/null
+  wait "$pid_programa" 2>/dev/null
+}
+falharam=()
+for linha in "${tabela[@]}"; do
+  read -r nome funcao argumentos <<<"$linha"
+  if [ ${#so_linhas[@]} -gt 0 ] && [[ ! " ${so_linhas[*]} " == *" $nome "* ]]; then continue; fi
+  inicia_programa
+  # shellcheck disable=SC2086
+  (
+    falhas=0
+    # what the row starts besides the program (another station) ends with it
+    primeiro=${#pids[@]}
+    trap 'for p in "${pids[@]:primeiro}"; do kill "$p" 2>/dev/null; done' EXIT
+    $funcao $argumentos
+    exit $((falhas > 0))
+  )
+  resultado=$?
+  encerra_programa
+  if [ "$resultado" = 0 ]; then
+    echo "ok: $nome"
+  else
+    echo "FALHOU: $nome" >&2
+    falharam+=("$nome")
+  fi
+done
+
+if [ ${#falharam[@]} -gt 0 ]; then
+  echo "${#falharam[@]} linha(s) falharam: ${falharam[*]}" >&2
+  exit 1
+fi
+echo "ok: cada botão que grava guarda o registro como digitado antes da tecla ou do clique, e as teclas" \
+  "digitadas logo depois vão ao registro seguinte ou à caixa que ele abre"

@@ -59,24 +59,17 @@ struct SessaoBench : SessaoPostagem {
     }
 };
 
-Dados& Base() {
-    static std::unique_ptr<Dados> d;
+// The company; with `diaGrande`, the same company as a company that dates a month's movement on one
+// day: every entry of December on the 31st (N/12 entries on one day).
+Dados& Base(bool diaGrande = false) {
+    static std::unique_ptr<Dados> bases[2];
+    std::unique_ptr<Dados>& d = bases[diaGrande ? 1 : 0];
     if (d) return *d;
-    d = std::make_unique<Dados>("retida", Lancamentos(100000));
+    d = std::make_unique<Dados>(diaGrande ? "retida-dia" : "retida", Lancamentos(100000));
     SessaoBench b(*d);
     ContabilizaTodos(b.s);
     GravaCentros(*b.s.Fonte.TabCentros);
-    return *d;
-}
-
-// The same company as a company that dates a month's movement on one day: every entry of December
-// on the 31st (N/12 entries on one day).
-Dados& BaseDiaGrande() {
-    static std::unique_ptr<Dados> d;
-    if (d) return *d;
-    d = std::make_unique<Dados>("retida-dia", Lancamentos(100000));
-    SessaoBench b(*d);
-    ContabilizaTodos(b.s);
+    if (!diaGrande) return *d;
     namespace lan = ledra::db::campos::Lancamentos;
     ledra::db::Tabela& t = *b.s.Fonte.TabLancamentos;
     b.s.Conexao->BeginTrans();
@@ -187,7 +180,7 @@ void RelacaoReferencial(benchmark::State& e) {
 void Indicador(benchmark::State& e, const char* inicio) {
     Mede(e, [inicio](ledra::Sessao& s) {
         return ledra::IndicadorDC(s, ledra::DataSerial(inicio), ledra::DataSerial("31/12/2024"), 100000).Contados;
-    }, BaseDiaGrande());
+    }, Base(true));
 }
 void IndicadorDiaGrande(benchmark::State& e) { Indicador(e, "31/12/2024"); }
 void IndicadorAnoComDiaGrande(benchmark::State& e) { Indicador(e, "01/01/2024"); }

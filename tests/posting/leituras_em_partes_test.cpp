@@ -132,6 +132,23 @@ protected:
         return r.empty() ? -1 : static_cast<long>(r[0][0].ComoLong());
     }
 
+    // The indicator over `de` to `ate` gives the days, sums and count of one walk of the journal as
+    // it now stands.
+    void ComoNumaLeitura(const ResultadoIndicador& r, const std::string& de, const std::string& ate) {
+        long contados = 0;
+        const std::vector<DiaDiferenca> esperado = Esperado(de, ate, &contados);
+        EXPECT_EQ(r.Mensagem, 1309) << de;
+        EXPECT_EQ(r.Contados, contados) << de;
+        EXPECT_EQ(Texto(r.Dias), Texto(esperado)) << de;
+        ASSERT_EQ(r.Dias.size(), esperado.size()) << de;
+        for (size_t i = 0; i < r.Dias.size(); ++i) {
+            EXPECT_EQ(r.Dias[i].Lote, esperado[i].Lote) << i;
+            EXPECT_EQ(r.Dias[i].VariosLotes, esperado[i].VariosLotes) << i;
+            EXPECT_EQ(r.Dias[i].Debitos, esperado[i].Debitos) << i;
+            EXPECT_EQ(r.Dias[i].Creditos, esperado[i].Creditos) << i;
+        }
+    }
+
     static std::string Texto(const std::vector<DiaDiferenca>& dias) {
         std::string t;
         for (const DiaDiferenca& d : dias) t += LinhaIndicadorDC(d) + "\n";
@@ -145,18 +162,10 @@ SessaoDemo* LeiturasDoAno::demo_ = nullptr;
 // and ends within months.
 TEST_F(LeiturasDoAno, OIndicadorListaOsDiasDeSempre) {
     for (const auto& [de, ate] : {std::pair{Data(1, 1), Data(31, 12)}, std::pair{Data(8, 3), Data(15, 10)}}) {
-        const std::vector<DiaDiferenca> esperado = Esperado(de, ate);
-        ASSERT_GT(esperado.size(), 10u) << de;
         demo_->mensagens.Limpa();
         const ResultadoIndicador r = IndicadorDC(s, DataSerial(de), DataSerial(ate), 30000);
-        EXPECT_EQ(r.Mensagem, 1309) << de;
-        EXPECT_EQ(Texto(r.Dias), Texto(esperado)) << de;
-        ASSERT_EQ(r.Dias.size(), esperado.size()) << de;
-        for (size_t i = 0; i < r.Dias.size(); ++i) {
-            EXPECT_EQ(r.Dias[i].Lote, esperado[i].Lote) << i;
-            EXPECT_EQ(r.Dias[i].Debitos, esperado[i].Debitos) << i;
-            EXPECT_EQ(r.Dias[i].Creditos, esperado[i].Creditos) << i;
-        }
+        ComoNumaLeitura(r, de, ate);
+        EXPECT_GT(r.Dias.size(), 10u) << de;
     }
 }
 
@@ -247,23 +256,6 @@ protected:
         l.retida = retida;
         return l;
     }
-    // The indicator over `de` to `ate` gives the days, sums and count of one walk of the journal as
-    // it now stands.
-    void ComoNumaLeitura(const ResultadoIndicador& r, const std::string& de, const std::string& ate) {
-        long contados = 0;
-        const std::vector<DiaDiferenca> esperado = Esperado(de, ate, &contados);
-        EXPECT_EQ(r.Mensagem, 1309) << de;
-        EXPECT_EQ(r.Contados, contados) << de;
-        EXPECT_EQ(Texto(r.Dias), Texto(esperado)) << de;
-        ASSERT_EQ(r.Dias.size(), esperado.size()) << de;
-        for (size_t i = 0; i < r.Dias.size(); ++i) {
-            EXPECT_EQ(r.Dias[i].Lote, esperado[i].Lote) << i;
-            EXPECT_EQ(r.Dias[i].VariosLotes, esperado[i].VariosLotes) << i;
-            EXPECT_EQ(r.Dias[i].Debitos, esperado[i].Debitos) << i;
-            EXPECT_EQ(r.Dias[i].Creditos, esperado[i].Creditos) << i;
-        }
-    }
-
     // The run's event pump, with another station acting at its passes.
     ProgressoComGancho progresso;
     static long primeiraDoDia_, ultimaDoDia_;

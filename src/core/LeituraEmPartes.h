@@ -6,7 +6,8 @@
 // Each part is read from one state of the books; the walking cursors walk on by their keys after
 // each let-go. A read whose rows stand alone (each counted, listed or summed by itself) lets go
 // every kLinhasPorParte rows; one that sums by day lets go between days, each day read whole (but
-// that a book stopped by its row limit reads a day only up to the line that meets the limit).
+// that a book stopped by its row limit reads a day only up to the line that meets the limit), or
+// read in parts that are checked to be of one state of the books (DiasEmPartes below).
 //
 // An entry another station moves along the walk between two parts is met twice (moved further) or
 // not at all (moved back, behind the walk). A read that keeps what it read before it shows it (a

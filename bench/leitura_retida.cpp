@@ -9,9 +9,13 @@
 // - CcuRazao / CcuLancamento / CcuResultado / CcuDirf: the books by centre that read lines, for
 //   centre 01.001 over the year (they let go between parts already);
 // - SelecaoConta: the account picker's list of the whole chart; EditorPlano: the chart window's
-//   load; RelacaoReferencial: the chart's relation to the referential chart.
+//   load; RelacaoReferencial: the chart's relation to the referential chart;
+// - IndicadorDC/DiaGrande and IndicadorDC/AnoComDiaGrande: the D=C indicator of 31/12 alone and of
+//   the year, on the same company with every entry of December dated the 31st (a company that
+//   dates a month's movement on one day: N/12 entries on one day, 83,333 at a million).
 //
-// N is 100,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise: these read balance rows, not lines.
+// N is 100,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise: these read balance rows, not lines
+// (the indicator reads lines: its counter "linhas" is the entries it summed).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +36,7 @@
 #include "platform/db/Db.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
+#include "posting/IndicadorDC.h"
 #include "reports/JanelaRelatorio.h"
 #include "reports/Livros.h"
 #include "shell/SelecaoConta.h"
@@ -54,19 +59,33 @@ struct SessaoBench : SessaoPostagem {
     }
 };
 
-Dados& Base() {
-    static std::unique_ptr<Dados> d;
+// The company; with `diaGrande`, the same company as a company that dates a month's movement on one
+// day: every entry of December on the 31st (N/12 entries on one day).
+Dados& Base(bool diaGrande = false) {
+    static std::unique_ptr<Dados> bases[2];
+    std::unique_ptr<Dados>& d = bases[diaGrande ? 1 : 0];
     if (d) return *d;
-    d = std::make_unique<Dados>("retida", Lancamentos(100000));
+    d = std::make_unique<Dados>(diaGrande ? "retida-dia" : "retida", Lancamentos(100000));
     SessaoBench b(*d);
     ContabilizaTodos(b.s);
     GravaCentros(*b.s.Fonte.TabCentros);
+    if (!diaGrande) return *d;
+    namespace lan = ledra::db::campos::Lancamentos;
+    ledra::db::Tabela& t = *b.s.Fonte.TabLancamentos;
+    b.s.Conexao->BeginTrans();
+    t.Index("PrimaryKey");
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+        if (t.Campo(lan::Mes).ComoLong() == 12) {
+            t.Edit();
+            t.Define(lan::Dia, Valor(31));
+            t.Update();
+        }
+    b.s.Conexao->CommitTrans();
     return *d;
 }
 
-// One run of `corpo` in a session of its own; its counters.
-void Mede(benchmark::State& estado, const std::function<long(ledra::Sessao&)>& corpo) {
-    Dados& d = Base();
+// One run of `corpo` in a session of its own on `d`; its counters.
+void Mede(benchmark::State& estado, const std::function<long(ledra::Sessao&)>& corpo, Dados& d = Base()) {
     double retido = 0, retidas = 0, linhas = 0;
     for (auto _ : estado) {
         SessaoBench b(d);
@@ -157,6 +176,15 @@ void RelacaoReferencial(benchmark::State& e) {
     });
 }
 
+// The D=C indicator of the large day alone (31/12), and of the year.
+void Indicador(benchmark::State& e, const char* inicio) {
+    Mede(e, [inicio](ledra::Sessao& s) {
+        return ledra::IndicadorDC(s, ledra::DataSerial(inicio), ledra::DataSerial("31/12/2024"), 100000).Contados;
+    }, Base(true));
+}
+void IndicadorDiaGrande(benchmark::State& e) { Indicador(e, "31/12/2024"); }
+void IndicadorAnoComDiaGrande(benchmark::State& e) { Indicador(e, "01/01/2024"); }
+
 }  // namespace
 
 BENCHMARK(CcuDemonstra)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -169,3 +197,5 @@ BENCHMARK(CcuDirf)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(SelecaoConta)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorPlano)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RelacaoReferencial)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(IndicadorDiaGrande)->Name("IndicadorDC/DiaGrande")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(IndicadorAnoComDiaGrande)->Name("IndicadorDC/AnoComDiaGrande")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

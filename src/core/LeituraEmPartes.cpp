@@ -7,7 +7,8 @@ namespace ledra {
 
 namespace lan = db::campos::Lancamentos;
 
-DiasEmPartes::DiasEmPartes(Sessao& sessao, db::Tabela& diario) : sessao_(sessao), t_(diario) {
+DiasEmPartes::DiasEmPartes(Sessao& sessao, db::Tabela& diario, long linhasPorParte)
+    : sessao_(sessao), t_(diario), porParte_(linhasPorParte) {
     if (t_.Eof() || t_.NoMatch()) return;
     mes_ = t_.Campo(lan::Mes).ComoLong();
     dia_ = t_.Campo(lan::Dia).ComoLong();
@@ -32,14 +33,64 @@ bool EntradasVistas::Marca(long registro) {
     return true;
 }
 
+void EntradasVistas::Desmarca(long registro) {
+    if (registro < 0 || registro >= kFaixa) {
+        foraDaFaixa_.erase(registro);
+        return;
+    }
+    const auto numero = static_cast<unsigned long>(registro);
+    const size_t bloco = numero / kBitsPorBloco;
+    const size_t bit = numero % kBitsPorBloco;
+    if (bloco >= blocos_.size() || !blocos_[bloco]) return;
+    blocos_[bloco][bit / 64] &= ~(std::uint64_t{1} << (bit % 64));
+}
+
 bool DiasEmPartes::Recomeca() {
     const long long mes = t_.Campo(lan::Mes).ComoLong(), dia = t_.Campo(lan::Dia).ComoLong();
-    CedeLeiturasSessao(sessao_);
+    releituras_ = 0;
+    return Busca(mes, dia);
+}
+
+bool DiasEmPartes::RecomecaDia() {
+    ++releituras_;
+    return Busca(mes_, dia_);
+}
+
+bool DiasEmPartes::Busca(long long mes, long long dia) {
+    Cede();
     t_.Seek(">=", {db::Valor(mes), db::Valor(dia)});
+    lidas_ = 0;
+    cedeuNoDia_ = aConferir_ = false;
     if (t_.NoMatch() || t_.Eof()) return false;
     mes_ = t_.Campo(lan::Mes).ComoLong();
     dia_ = t_.Campo(lan::Dia).ComoLong();
+    if (mes_ != mes || dia_ != dia) releituras_ = 0;
     return true;
+}
+
+void DiasEmPartes::Linha() {
+    if (porParte_ <= 0 || releituras_ > kReleiturasEmPartes || ++lidas_ < porParte_) return;
+    lidas_ = 0;
+    // The state the day's first part was read in, taken while that read is still held.
+    if (!cedeuNoDia_) {
+        versao_ = t_.VersaoExterna();
+        geracao_ = t_.Geracao();
+        cedeuNoDia_ = true;
+    }
+    aConferir_ = true;
+    Cede();
+}
+
+bool DiasEmPartes::MesmoEstado() {
+    if (!aConferir_) return true;
+    aConferir_ = false;
+    // Read while the walk holds the read it moved on with: the state of the lines it reads next.
+    return t_.VersaoExterna() == versao_ && t_.Geracao() == geracao_;
+}
+
+void DiasEmPartes::Cede() {
+    CedeLeiturasSessao(sessao_);
+    if (aoCeder) aoCeder();
 }
 
 }  // namespace ledra

@@ -6,7 +6,8 @@
 // Each part is read from one state of the books; the walking cursors walk on by their keys after
 // each let-go. A read whose rows stand alone (each counted, listed or summed by itself) lets go
 // every kLinhasPorParte rows; one that sums by day lets go between days, each day read whole (but
-// that a book stopped by its row limit reads a day only up to the line that meets the limit).
+// that a book stopped by its row limit reads a day only up to the line that meets the limit), or
+// read in parts that are checked to be of one state of the books (DiasEmPartes below).
 //
 // An entry another station moves along the walk between two parts is met twice (moved further) or
 // not at all (moved back, behind the walk). A read that keeps what it read before it shows it (a
@@ -81,6 +82,8 @@ class EntradasVistas {
 public:
     // Marks `registro`; false when it was marked already.
     bool Marca(long registro);
+    // Takes the mark off `registro` (what a walk took of a day it then reads again).
+    void Desmarca(long registro);
 
 private:
     static constexpr unsigned long kBitsPorBloco = 1ul << 16;
@@ -122,16 +125,46 @@ void TiraRepetidos(std::vector<T>& itens, F registro) {
 // and seeks that day's first line again, the day's lines as they now stand (a later day's when
 // they went meanwhile), and answers false when no line is left. A walk that lets go within a day
 // (a book at its row limit) walks on by the cursor's keys from the line read last.
+//
+// A walk that sums a day whatever its size (a company that dates a month's movement on one day
+// holds tens of thousands of lines there) is made with `linhasPorParte` above 0 and reads a day in
+// parts as well: `Linha`, once a line of the day was taken and before the walk moves on, lets go
+// every so many lines; the cursor walks on by its keys (the index's fields and the row, so a part
+// may end between lines of equal keys). Once the walk has moved on, `MesmoEstado` says whether all
+// that was read of the day is still of one state of the books: no other station committed to the
+// journal's file and no write of this session's went into it since the day's first line was read.
+// When it is not, the caller drops what it took of the day and `RecomecaDia` lets go and seeks the
+// day's first line again (a later day's when the day's lines went; false when no line is left).
+// A day read again in parts kReleiturasEmPartes times is read whole the next time, without a
+// let-go within it: a station that saves at every part would otherwise keep the day from ever
+// being read.
 class DiasEmPartes {
 public:
-    DiasEmPartes(Sessao& sessao, db::Tabela& diario);
+    // The times a day is read again in parts before it is read whole.
+    static constexpr int kReleiturasEmPartes = 2;
+
+    DiasEmPartes(Sessao& sessao, db::Tabela& diario, long linhasPorParte = 0);
     bool NovoDia() const;
     bool Recomeca();
+    void Linha();
+    bool MesmoEstado();
+    bool RecomecaDia();
+    // Run after each let-go, the reads let go (a run's pass of its event pump and stop test).
+    std::function<void()> aoCeder;
 
 private:
+    bool Busca(long long mes, long long dia);
+    void Cede();
+
     Sessao& sessao_;
     db::Tabela& t_;
     long long mes_ = 0, dia_ = 0;
+    long porParte_ = 0;
+    long lidas_ = 0;          // the day's lines taken since its first line or the last let-go
+    int releituras_ = 0;      // the times the day was sought again
+    bool cedeuNoDia_ = false;  // let go within the day: versao_ and geracao_ hold its state
+    bool aConferir_ = false;   // let go within the day since the last look at its state
+    unsigned long long versao_ = 0, geracao_ = 0;
 };
 
 }  // namespace ledra

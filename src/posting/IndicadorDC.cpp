@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "core/Datas.h"
 #include "core/LeituraEmPartes.h"
@@ -75,41 +76,55 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
         return DataSerial(Dois(lan.Campo(lan::Dia).ComoLong()) + "/" + Dois(lan.Campo(lan::Mes).ComoLong()) + "/" + ano);
     };
     const long limite = s.MaxLinhasRelatorio;
-    int km = -1, kd = -1, kb = -1;
-    double deb = 0, cred = 0;
-    bool varios = false;
-    long lidos = 0;
-    Cadencia cadencia;
-    // false: the limit of rows was reached (65 shown).
-    auto fechaDia = [&](bool tomaChave) {
-        Arredonda(deb, 2);
-        Arredonda(cred, 2);
-        if (deb != cred) {
+    // What the walk took of the day it reads: its posted, unmarked entries.
+    struct Dia {
+        int mes = 0, dia = 0, lote = 0;  // the batch of its first entry
+        bool varios = false;
+        double deb = 0, cred = 0;
+        std::vector<long> registros;  // each entry once
+    } dia;
+    const auto limpaDia = [&dia] {
+        dia.registros.clear();
+        dia.varios = false;
+        dia.deb = dia.cred = 0;
+    };
+    EntradasVistas vistas;
+    // The day read is summed and, when its rounded sums differ, listed; false: the limit of rows
+    // was reached (65 shown).
+    auto fechaDia = [&]() {
+        if (dia.registros.empty()) return true;
+        r.Contados += static_cast<long>(dia.registros.size());
+        Arredonda(dia.deb, 2);
+        Arredonda(dia.cred, 2);
+        if (dia.deb != dia.cred) {
             if (static_cast<long>(r.Dias.size()) + 1 > limite) {
                 r.Mensagem = 65;
                 CedeLeiturasSessao(s);
                 apoio::Mostra(s, 65, std::to_string(limite));
                 return false;
             }
-            r.Dias.push_back({km, kd, kb, varios, deb, cred, std::fabs(cred - deb)});
-            ProcessaEventos(s);
+            r.Dias.push_back({dia.mes, dia.dia, dia.lote, dia.varios, dia.deb, dia.cred, std::fabs(dia.cred - dia.deb)});
         }
-        if (tomaChave) {
-            km = static_cast<int>(lan.Campo(lan::Mes).ComoLong());
-            kd = static_cast<int>(lan.Campo(lan::Dia).ComoLong());
-            kb = static_cast<int>(lan.Campo(lan::Lote).ComoLong());
-        }
-        deb = cred = 0;
-        varios = false;
+        limpaDia();
         return true;
+    };
+    // What was taken of a day that is read again from its first line: its entries are met again.
+    auto largaDia = [&]() {
+        for (long registro : dia.registros) vistas.Desmarca(registro);
+        limpaDia();
     };
     long serial = dataAtual();
     bool dentro = serial >= inicio && serial <= fim;
-    // The run lets go of its reads between two days (core/LeituraEmPartes.h): each day is read whole
-    // from one state of the books and summed by itself; an entry is counted once, on the day the
-    // walk first met it (another station may move it further along meanwhile).
-    DiasEmPartes dias(s, lan);
-    EntradasVistas vistas;
+    long lidos = 0;
+    Cadencia cadencia;
+    // The run lets go of its reads between two days and every part of a day's lines
+    // (core/LeituraEmPartes.h), passing its event pump then, holding no read: a day of tens of
+    // thousands of entries holds the books a part at a time. Each day is summed from one state of
+    // the books, read again when another station's save went in between two of its parts; an entry
+    // is counted once, on the day the walk first met it (another station may move it further along
+    // meanwhile).
+    DiasEmPartes dias(s, lan, kLinhasPorParte);
+    dias.aoCeder = [&s] { ProcessaEventos(s); };
     while (dentro) {
         if (controle && controle->Parar) {
             r.Mensagem = 1213;
@@ -118,36 +133,42 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
             return r;
         }
         ++lidos;
-        if (cadencia.Vez()) {
-            AtualizaProgresso(s, std::floor(lidos / estimativa * 100.0), "Lançamentos em: " + DataDeSerial(serial));
-            ProcessaEventos(s);
-        }
+        if (cadencia.Vez()) AtualizaProgresso(s, std::floor(lidos / estimativa * 100.0), "Lançamentos em: " + DataDeSerial(serial));
         const db::Valor del = lan.Campo(lan::Deletado);
-        if (lan.Campo(lan::Contabilizado).ComoTexto() == "S" && !(!del.Nulo() && del.ComoTexto() == "S") &&
-            vistas.Marca(static_cast<long>(lan.Campo(lan::Registro).ComoLong()))) {
-            const int m = static_cast<int>(lan.Campo(lan::Mes).ComoLong());
-            const int d = static_cast<int>(lan.Campo(lan::Dia).ComoLong());
-            const int b = static_cast<int>(lan.Campo(lan::Lote).ComoLong());
-            if (m == km && d == kd && b != kb) varios = true;
-            if (m != km || d != kd)
-                if (!fechaDia(true)) return r;
-            const double v = lan.Campo(lan::Valor).ComoDouble();
-            if (lan.Campo(lan::Debite).ComoLong() > 0) deb += v;
-            if (lan.Campo(lan::Credite).ComoLong() > 0) cred += v;
-            ++r.Contados;
+        if (lan.Campo(lan::Contabilizado).ComoTexto() == "S" && !(!del.Nulo() && del.ComoTexto() == "S")) {
+            const long registro = static_cast<long>(lan.Campo(lan::Registro).ComoLong());
+            if (vistas.Marca(registro)) {
+                const int b = static_cast<int>(lan.Campo(lan::Lote).ComoLong());
+                if (dia.registros.empty()) {
+                    dia.mes = static_cast<int>(lan.Campo(lan::Mes).ComoLong());
+                    dia.dia = static_cast<int>(lan.Campo(lan::Dia).ComoLong());
+                    dia.lote = b;
+                } else if (b != dia.lote) {
+                    dia.varios = true;
+                }
+                const double v = lan.Campo(lan::Valor).ComoDouble();
+                if (lan.Campo(lan::Debite).ComoLong() > 0) dia.deb += v;
+                if (lan.Campo(lan::Credite).ComoLong() > 0) dia.cred += v;
+                dia.registros.push_back(registro);
+            }
         }
+        dias.Linha();
         lan.MoveNext();
-        if (lan.Eof()) break;
+        if (!dias.MesmoEstado()) {
+            largaDia();
+            if (!dias.RecomecaDia()) break;
+        } else {
+            if (lan.Eof()) break;
+            if (dias.NovoDia()) {
+                if (!fechaDia()) return r;
+                if (!dias.Recomeca()) break;
+            }
+        }
         serial = dataAtual();
         dentro = serial >= inicio && serial <= fim;
-        if (dentro && dias.NovoDia()) {
-            if (!dias.Recomeca()) break;
-            serial = dataAtual();
-            dentro = serial >= inicio && serial <= fim;
-        }
     }
     CedeLeiturasSessao(s);
-    if (!fechaDia(false)) return r;
+    if (!fechaDia()) return r;
     r.TextoFinal = s.Mensagens ? s.Mensagens->TextoMensagem(1216, std::to_string(r.Contados))
                                : MontaTextoMensagem(1216, std::to_string(r.Contados));
     AtualizaProgresso(s, 100, r.TextoFinal);

@@ -37,6 +37,19 @@ EscritaOutraEstacao::~EscritaOutraEstacao() {
 }
 
 int OutraEstacaoEscreveODiario(const Sessao& como) {
+    return OutraEstacaoMudaODiario(como, [](db::Tabela& l) {
+        l.AddNew();
+        l.Define(db::campos::Lancamentos::Mes, db::Valor(1));
+        l.Define(db::campos::Lancamentos::Dia, db::Valor(1));
+        l.Define(db::campos::Lancamentos::Lote, db::Valor(0));
+        l.Update();
+        l.Index("PrimaryKey");
+        l.Seek("=", {db::Valor(static_cast<long>(l.UltimoContador()))});
+        if (!l.NoMatch()) l.Delete();
+    });
+}
+
+int OutraEstacaoMudaODiario(const Sessao& como, const std::function<void(db::Tabela&)>& muda) {
     Sessao s;
     ServicoMensagensRoteiro mensagens;
     s.PastaRaiz = como.PastaRaiz;
@@ -56,15 +69,7 @@ int OutraEstacaoEscreveODiario(const Sessao& como) {
                 return tentativa < 20;
             });
             db::Transacao t(*s.Conexao);
-            db::Tabela& l = *s.Fonte.TabLancamentos;
-            l.AddNew();
-            l.Define(db::campos::Lancamentos::Mes, db::Valor(1));
-            l.Define(db::campos::Lancamentos::Dia, db::Valor(1));
-            l.Define(db::campos::Lancamentos::Lote, db::Valor(0));
-            l.Update();
-            l.Index("PrimaryKey");
-            l.Seek("=", {db::Valor(static_cast<long>(l.UltimoContador()))});
-            if (!l.NoMatch()) l.Delete();
+            muda(*s.Fonte.TabLancamentos);
             t.Confirma();
             esperas = vezes;
         }

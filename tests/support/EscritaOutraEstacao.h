@@ -4,8 +4,14 @@
 // for as long as the object lives, undone when it goes. Meanwhile every write of this station
 // waits for the company as long as the engine waits, then fails to start. With `geral`, the
 // station opens no company and holds the general set's write instead (the company register).
+#include <functional>
+
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+
+namespace ledra::db {
+class Tabela;
+}
 
 namespace ledra::teste {
 
@@ -30,5 +36,9 @@ private:
 // commit found the files still read by another station before it went in (0: at once), or -1 when
 // it did not go in (given up after about two seconds of tries, or failed).
 int OutraEstacaoEscreveODiario(const Sessao& como);
+
+// The same station's write of the journal with `muda` done on its journal recordset inside that
+// one write (a change that goes in whole or not at all); answered the same way.
+int OutraEstacaoMudaODiario(const Sessao& como, const std::function<void(db::Tabela&)>& muda);
 
 }  // namespace ledra::teste

@@ -137,7 +137,9 @@ TEST_F(DiscoNoProcesso, UmaFalhaNoMeioDoBlocoParaOProcessoESaldosConferem) {
         mensagens.Limpa();
         disco::falha = SQLITE_IOERR_WRITE;
         disco::umaSoVez = true;
-        disco::escritasAntes = 12;
+        // the 31st write of the journal's file: a page of the second chunk's flags, after its first
+        // entries (the first chunk committed by then)
+        disco::escritasAntes = 30;
         const ResultadoProcesso r =
             ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), contabilizar, nullptr, kBloco);
         ASSERT_EQ(disco::falha, SQLITE_OK) << "the disk never failed";
@@ -159,8 +161,7 @@ TEST_F(DiscoNoProcesso, UmaFalhaNoMeioDoBlocoParaOProcessoESaldosConferem) {
         EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
 
         mensagens.Limpa();
-        const ResultadoProcesso resto = ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), contabilizar);
-        EXPECT_EQ(resto.Processados, kLancamentos - feitos);
+        EXPECT_EQ(ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), contabilizar).Mensagem, 1309);
         EXPECT_EQ(Contabilizados(), contabilizar ? kLancamentos : 0);
         EXPECT_EQ(Desacordos(), "");
     }

@@ -181,6 +181,7 @@ TEST_F(DiscoNoProcesso, DiscoCheioDizQueNadaFoiGravado) {
     EXPECT_EQ(UltimoTexto(), "Erro 3026: Não foi possível gravar os lançamentos: " + std::string(kCheio) +
                                  "\n\nO processo parou e nada dele foi gravado. Resolvida a falha, execute o "
                                  "processo de novo.");
+    EXPECT_EQ(Relatorio().size(), 1u);  // the heading alone: the first entry was no more at fault than the rest
     EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
 }
 

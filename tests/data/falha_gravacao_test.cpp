@@ -50,11 +50,7 @@ protected:
         EmpresaAbertaTeste::SetUp();
     }
     void TearDown() override {
-        disco::falha = SQLITE_OK;
-        disco::alvo = "L_0_2024.Mdb";
-        disco::escritasAntes = -1;
-        disco::umaSoVez = false;
-        disco::soNaConfirmacao = false;
+        disco::Conserta();
         EmpresaAbertaTeste::TearDown();
     }
 };

@@ -21,10 +21,7 @@ protected:
         ApuracaoTeste::SetUp();
     }
     void TearDown() override {
-        disco::falha = SQLITE_OK;
-        disco::alvo = "L_0_2024.Mdb";
-        disco::escritasAntes = -1;
-        disco::umaSoVez = false;
+        disco::Conserta();
         ApuracaoTeste::TearDown();
     }
 };

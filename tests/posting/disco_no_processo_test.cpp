@@ -61,10 +61,7 @@ protected:
         mensagens.Limpa();
     }
     void TearDown() override {
-        disco::falha = SQLITE_OK;
-        disco::alvo = "L_0_2024.Mdb";
-        disco::escritasAntes = -1;
-        disco::umaSoVez = false;
+        disco::Conserta();
         PostingTeste::TearDown();
     }
 

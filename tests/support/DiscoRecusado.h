@@ -85,6 +85,17 @@ inline int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags,
     a->pai.pMethods = a->real->pMethods ? &metodos : nullptr;
     return rc;
 }
+// The disk working again, as the tests leave it: no failure armed, the year's journal the target.
+inline void Conserta() {
+    falha = SQLITE_OK;
+    somenteLeitura = false;
+    falhaLeitura = false;
+    alvo = "L_0_2024.Mdb";
+    morreNaSincronia = false;
+    escritasAntes = -1;
+    umaSoVez = false;
+    soNaConfirmacao = false;
+}
 inline sqlite3_vfs vfs;
 // Made the engine's default disk once, before the test's first connection (in a child process too).
 inline void Instala() {

@@ -364,12 +364,16 @@ TEST_F(RascunhosTeste, UmaFalhaDoDiscoNoSegundoBlocoDeixaOPrimeiro) {
     EXPECT_EQ(r.Processados, 500);
     ASSERT_FALSE(mensagens.chamadas.empty());
     EXPECT_EQ(mensagens.chamadas.back().numero, 6020);
-    EXPECT_EQ(mensagens.chamadas.back().texto,
-              "Erro 3043: Não foi possível gravar os lançamentos: o disco falhou ao ler ou gravar o arquivo da "
-              "empresa: verifique o disco (ou a rede, se a pasta da empresa fica em outro computador) e confirme de "
-              "novo (disk I/O error)\n\nO processo parou, e a parte que ele gravava não foi gravada. O que ele "
-              "gravou antes dela continua gravado (500 lançamentos). Resolvida a falha, execute o processo de novo "
-              "para concluir o restante.");
+    // What failed is the write or the commit the disk refused, as the page cache leaves it; then the
+    // cause, what to do and what stayed.
+    const std::string texto = mensagens.chamadas.back().texto;
+    EXPECT_EQ(texto.rfind("Erro 3043: Não foi possível gravar os lançamentos", 0), 0u) << texto;
+    const std::string fim =
+        ": o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta da empresa "
+        "fica em outro computador) e confirme de novo (disk I/O error)\n\nO processo parou, e a parte que ele "
+        "gravava não foi gravada. O que ele gravou antes dela continua gravado (500 lançamentos). Resolvida a falha, "
+        "execute o processo de novo para concluir o restante.";
+    EXPECT_TRUE(texto.size() > fim.size() && texto.compare(texto.size() - fim.size(), fim.size(), fim) == 0) << texto;
     EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Formato.h"
 
 namespace ledra::apoio {
 
@@ -33,6 +34,28 @@ inline void Registra(Sessao& s, int numero, const std::string& descricao = "") {
 inline int Mostra(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
                   const std::string& t3 = "") {
     return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1, t2, t3) : 0;
+}
+
+// "1.234 lançamentos": what a run says it stored.
+inline std::string Lancamentos(long n) {
+    return Format(static_cast<double>(n), "#,##0") + (n == 1 ? " lançamento" : " lançamentos");
+}
+
+// A run stopped by `e`. When it is a failure of the engine (db::FalhaDoBanco: the disk full or
+// failing ...), shows it with its cause and what to do, then what stayed stored: the parts the run
+// committed before it (`parte`; `gravados` counts them in the run's words, "12 lançamentos", empty
+// when the run does not count them) or nothing; answers the message shown (6020, 6022, 6021). Any
+// other failure: 0, shown nothing, for the caller to report it as before.
+// `numero` and `texto`: the failure as a run kept it.
+inline int MostraParadaPorFalha(Sessao& s, int numero, const std::string& texto, bool parte,
+                                const std::string& gravados = "") {
+    if (!db::FalhaDoBanco(numero)) return 0;
+    const int mensagem = !parte ? 6021 : gravados.empty() ? 6022 : 6020;
+    Mostra(s, mensagem, TextoErro(numero, texto), gravados);
+    return mensagem;
+}
+inline int MostraParadaPorFalha(Sessao& s, const std::exception& e, bool parte, const std::string& gravados = "") {
+    return MostraParadaPorFalha(s, NumeroErro(e), e.what(), parte, gravados);
 }
 
 // A recordset of the table of its own (never the session's shared cursor, which the windows and

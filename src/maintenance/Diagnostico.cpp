@@ -1274,6 +1274,8 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
     auto recusa = [&] {
         con.Rollback();
         aberto = false;
+        // A failure of the disk is no fault of this entry: the run stops instead of going on.
+        if (db::FalhaDoBanco(falha.numero)) throw ErroBanco(falha.numero, falha.texto);
         recusado = true;
         nomeia();
         GravaMensagemErros(s_, kMsgDistribuicaoRecusada, falha.texto);

@@ -326,7 +326,8 @@ bool Executa(Sessao& s, Corpo&& corpo, const ApuracaoLote992* desfeita = nullptr
     } catch (const FalhaApuracao& f) {
         falha = f;
     } catch (const std::exception& e) {
-        apoio::Registra(s, apoio::NumeroErro(e), "");
+        // A failure of the disk is told with its cause, what to do, and that nothing was stored.
+        if (!apoio::MostraParadaPorFalha(s, e, false)) apoio::Registra(s, apoio::NumeroErro(e), "");
     }
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);

@@ -127,6 +127,8 @@ void MostraFalhaExecucao(Sessao& s, const FalhaSaldos& f) {
         apoio::Mostra(s, f.mensagem, f.texto1, f.texto2);
         return;
     }
+    // The run is one transaction: a failure of the disk is told with that nothing was stored.
+    if (apoio::MostraParadaPorFalha(s, f.numero, f.texto, false)) return;
     apoio::Registra(s, f.numero ? f.numero : db::ERRO_GERAL, "");
 }
 

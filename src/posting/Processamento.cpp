@@ -46,6 +46,7 @@ std::string Digitos(long long n, int largura) {
 
 std::string Dois(int n) { return Digitos(n, 2); }
 
+
 std::string Texto(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "") {
     return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2, "") : MontaTextoMensagem(numero, t1, t2, "");
 }
@@ -388,6 +389,10 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
                     gravados = r.Processados + (feito ? 1 : 0);
                 }
                 if (!feito) {
+                    // A failure of the engine (the disk full or failing) is no fault of this entry: it
+                    // stops the chunk, which the engine refuses to go on with anyway.
+                    if (db::FalhaDoBanco(falha.numero) || s.Conexao->DesfeitaPeloBanco())
+                        throw db::ErroBanco(falha.numero, falha.texto);
                     relatorio.Grava(falha.numero, registro, lote, static_cast<int>(mes), static_cast<int>(dia),
                                     falha.texto.empty() ? std::string(" ") : falha.texto);
                     lan.MoveNext();
@@ -445,7 +450,12 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
         relatorio.Fecha(true);
         const int numero = apoio::NumeroErro(e);
         const bool parte = db::Confirmacoes(*s.Conexao) > confirmadasAntes;
-        if (numero == db::ERRO_BLOQUEADO && parte) {
+        if (db::FalhaDoBanco(numero)) {
+            // The disk failed or filled: the chunk being written is undone, the ones committed
+            // before it stay, and the person reads the cause, what to do and what stayed.
+            r.Processados = parte ? gravados : 0;
+            r.Mensagem = apoio::MostraParadaPorFalha(s, e, parte, apoio::Lancamentos(gravados));
+        } else if (numero == db::ERRO_BLOQUEADO && parte) {
             // Another station kept the company busy past the engine's wait (a session without a
             // progress window keeps it) at a later chunk: that chunk is undone, the ones committed
             // before it stay. The error reporter's message would say that nothing was saved.
@@ -552,8 +562,9 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, Control
             zera(plano, s.Fonte.BancoPlano, [](int mes, db::ColunaMes c) { return db::PosicaoMesPlano(mes, c); }, m);
             zera(*s.Fonte.TabSaldosCentro, s.Fonte.BancoPlano,
                  [](int mes, db::ColunaMes c) { return db::PosicaoMesSaldoCentros(mes, c); }, m);
+            long doMes = 0;
             if (haLancamentos) {
-                lancamentos += static_cast<long>(
+                doMes = static_cast<long>(
                     con.Executa("SELECT COUNT(*) FROM " + tabLan + " WHERE " + campoMes + " = ?1", {db::Valor(m)})[0][0]
                         .ComoLong());
                 con.Executa("UPDATE " + tabLan + " SET " + campoFlag + " = 'N' WHERE " + campoMes + " = ?1 AND " +
@@ -562,6 +573,7 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, Control
             }
             con.CommitTrans();
             emTransacao = false;
+            lancamentos += doMes;  // counted once its month is stored
             ProcessaEventos(s);
         }
         if (haLancamentos) {
@@ -581,7 +593,13 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, Control
             }
         }
         const int numero = apoio::NumeroErro(e);
-        if (numero == db::ERRO_BLOQUEADO && db::Confirmacoes(con) > confirmadasAntes) {
+        const bool parte = db::Confirmacoes(con) > confirmadasAntes;
+        if (db::FalhaDoBanco(numero)) {
+            // The disk failed or filled: the month being reset is undone, the months before it stay
+            // reset, and the person reads the cause, what to do and what stayed.
+            r.Processados = lancamentos;
+            r.Mensagem = apoio::MostraParadaPorFalha(s, e, parte, apoio::Lancamentos(lancamentos));
+        } else if (numero == db::ERRO_BLOQUEADO && parte) {
             // A later month's transaction given up: the months reset before it stay, and the error
             // reporter's message would say that nothing was saved.
             r.Processados = lancamentos;

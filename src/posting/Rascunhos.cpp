@@ -357,6 +357,7 @@ ResultadoProcesso GeraLotesRascunho(Sessao& s, const ParametrosProcesso& p, cons
     db::Conexao& con = *s.Conexao;
     bool emBloco = false;
     bool concluido = false;
+    long gravados = 0;  // the entries of the chunks committed
     try {
         db::Tabela& ras = *s.Fonte.TabRascunho;
         bool haCaminho = true;
@@ -392,6 +393,7 @@ ResultadoProcesso GeraLotesRascunho(Sessao& s, const ParametrosProcesso& p, cons
                 con.CommitTrans();
                 emBloco = false;
                 noBloco = 0;
+                gravados = g.gerados;
             }
             if (cadencia.Vez()) {
                 AtualizaProgresso(s, std::floor(g.gerados / total * 100.0), g.textoProgresso);
@@ -412,18 +414,23 @@ ResultadoProcesso GeraLotesRascunho(Sessao& s, const ParametrosProcesso& p, cons
     } catch (const std::exception& e) {
         if (emBloco) {
             // The drafts turned before the failure stay turned; the one in hand was rolled back.
+            // A chunk the engine undid (the disk failed) refuses its commit: none of it stays.
             try {
                 con.CommitTrans();
+                gravados = g.gerados;
             } catch (...) {
                 try {
                     con.Rollback();
                 } catch (...) {
                 }
             }
+        } else {
+            gravados = g.gerados;
         }
-        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        if (!apoio::MostraParadaPorFalha(s, e, gravados > 0, apoio::Lancamentos(gravados)))
+            apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
-    resultado.Processados = g.gerados;
+    resultado.Processados = concluido ? g.gerados : gravados;
     resultado.Erros = relatorio.Erros();
     relatorio.Fecha(true);
     if (concluido) {

@@ -50,8 +50,7 @@ protected:
         EmpresaAbertaTeste::SetUp();
     }
     void TearDown() override {
-        disco::falha = SQLITE_OK;
-        disco::alvo = "L_0_2024.Mdb";
+        disco::Conserta();
         EmpresaAbertaTeste::TearDown();
     }
 };
@@ -73,6 +72,7 @@ TEST_F(FalhaDaGravacao, NomeiaOQueSeGravavaComAsPalavrasDasJanelas) {
         std::function<db::Tabela&()> tabela;
         std::function<void(db::Tabela&)> grava;
         const char* texto;  // what the person reads
+        bool soNaConfirmacao;  // the disk takes the writes and refuses the commit
     };
     const auto insere = [](std::vector<std::pair<int, db::Valor>> campos) {
         return [campos](db::Tabela& t) { Insere(t, campos); };
@@ -80,22 +80,22 @@ TEST_F(FalhaDaGravacao, NomeiaOQueSeGravavaComAsPalavrasDasJanelas) {
     const Caso casos[] = {
         {"L_0_2024.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.Fonte.TabCapaLote; },
          insere({{campos::CapaLote::Mes, db::Valor(3)}, {campos::CapaLote::Lote, db::Valor(7)}}),
-         "Erro 3026: Não foi possível gravar as capas de lote: "},
+         "Erro 3026: Não foi possível gravar as capas de lote: ", false},
         {"LedraGer.Mdb", SQLITE_IOERR_WRITE, [&]() -> db::Tabela& { return *s.Fonte.TabCentrosCta; },
          insere({{campos::CentrosCta::Centro, db::Valor("01.001")}, {campos::CentrosCta::Codigo, db::Valor(1)}}),
-         "Erro 3043: Não foi possível gravar os centros de custo relacionados às contas: "},
+         "Erro 3043: Não foi possível gravar os centros de custo relacionados às contas: ", false},
         {"LedraGer.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.Fonte.TabPeriodos; },
          insere({{campos::Periodos::Registro, db::Valor(1)}, {campos::Periodos::Data, db::Valor(45366)}}),
-         "Erro 3026: Não foi possível gravar os valores por período das contas do Lalur - Parte B e da CSLL: "},
+         "Erro 3026: Não foi possível gravar os valores por período das contas do Lalur - Parte B e da CSLL: ", false},
         {"LedraDbe.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.TabSomatorias; },
          insere({{campos::Somatorias::Empresa, db::Valor(kEmpresa)},
                  {campos::Somatorias::Ano, db::Valor(1999)},
                  {campos::Somatorias::Moeda, db::Valor(0)},
                  {campos::Somatorias::Pendente, db::Valor("S")}}),
-         "Erro 3026: Não foi possível gravar a marca de somatória pendente do plano de contas: "},
+         "Erro 3026: Não foi possível gravar a marca de somatória pendente do plano de contas: ", false},
         {"L_0_2024.Mdb", SQLITE_IOERR_WRITE, [&]() -> db::Tabela& { return *s.Fonte.TabRascunho; },
          insere({{campos::Rascunho::Registro, db::Valor(1)}, {campos::Rascunho::Mes, db::Valor(3)}}),
-         "Erro 3043: Não foi possível gravar os lançamentos rascunho: "},
+         "Erro 3043: Não foi possível gravar os lançamentos rascunho: ", false},
         // an amount added to an account's month, as a posting adds it
         {"P_0_2024.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.Fonte.TabPlano; },
          [](db::Tabela& t) {
@@ -103,14 +103,18 @@ TEST_F(FalhaDaGravacao, NomeiaOQueSeGravavaComAsPalavrasDasJanelas) {
              const std::pair<int, double> parcela{db::PosicaoMesPlano(3, db::ColunaMes::Debito), 10.0};
              t.SomaCampos(t.Bookmark(), &parcela, 1, 2);
          },
-         "Erro 3026: Não foi possível gravar o plano de contas: "},
+         "Erro 3026: Não foi possível gravar o plano de contas: ", false},
         // a statement of a run that writes a table whole, as the posting run unmarks a month
         {"L_0_2024.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.Fonte.TabCapaLote; },
          [&](db::Tabela&) {
              s.Conexao->Executa("UPDATE " + s.Fonte.BancoLancamentos->NomeQualificado("CapaLote") +
                                 " SET \"Dia\" = ?1", {db::Valor(2)});
          },
-         "Erro 3026: Não foi possível gravar as capas de lote: "},
+         "Erro 3026: Não foi possível gravar as capas de lote: ", false},
+        // a disk with a few kilobytes left: the writes go into the journal, the commit is refused
+        {"L_0_2024.Mdb", SQLITE_FULL, [&]() -> db::Tabela& { return *s.Fonte.TabCapaLote; },
+         insere({{campos::CapaLote::Mes, db::Valor(4)}, {campos::CapaLote::Lote, db::Valor(8)}}),
+         "Erro 3026: Não foi possível gravar as capas de lote: ", true},
     };
     for (const Caso& c : casos) {
         db::Tabela& t = c.tabela();
@@ -120,6 +124,7 @@ TEST_F(FalhaDaGravacao, NomeiaOQueSeGravavaComAsPalavrasDasJanelas) {
         std::string caixa;
         disco::alvo = c.arquivo;
         disco::falha = c.falha;
+        disco::soNaConfirmacao = c.soNaConfirmacao;
         try {
             db::Transacao escrita(*s.Conexao);
             c.grava(t);
@@ -128,11 +133,81 @@ TEST_F(FalhaDaGravacao, NomeiaOQueSeGravavaComAsPalavrasDasJanelas) {
             caixa = TextoErro(e.numero, e.what());
         }
         disco::falha = SQLITE_OK;
+        disco::soNaConfirmacao = false;
         EXPECT_EQ(caixa, c.texto + std::string(c.falha == SQLITE_FULL ? kCheio : kFalhou));
         EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
         EXPECT_EQ(t.RecordCount(), antes);
         s.Conexao->LiberaLeituras();
     }
+}
+
+// A failure that made the engine undo the whole transaction (the disk failed for a moment in the
+// middle of a save): every later write of that transaction, by a recordset, a statement or a nested
+// transaction, is refused with that failure, and so is its commit; nothing of it is stored once it
+// ends, not even what was written after the failure, which the engine would have committed by
+// itself. Reads go on.
+TEST_F(FalhaDaGravacao, OQueSeGravaDepoisDaTransacaoDesfeitaERecusadoComACausa) {
+    Sessao& s = *sessao;
+    db::Tabela& capas = *s.Fonte.TabCapaLote;
+    db::Tabela& rascunhos = *s.Fonte.TabRascunho;
+    const long long capasAntes = capas.RecordCount(), rascunhosAntes = rascunhos.RecordCount();
+    s.Conexao->LiberaLeituras();
+    const std::string causa = "Não foi possível gravar os lançamentos rascunho: " + std::string(kFalhou);
+    const auto capa = [&](int mes) {
+        Insere(capas, {{campos::CapaLote::Mes, db::Valor(mes)}, {campos::CapaLote::Lote, db::Valor(7)}});
+    };
+    const auto recusa = [&](const std::function<void()>& escrita) {
+        try {
+            escrita();
+        } catch (const db::ErroBanco& e) {
+            return std::to_string(e.numero) + ": " + e.what();
+        }
+        return std::string("gravado");
+    };
+    const std::string esperado = "3043: " + causa;
+    std::string naConfirmacao;
+    {
+        db::Transacao escrita(*s.Conexao);
+        capa(3);
+        // The drafts' pages are written for the first time: the disk fails that write, once.
+        disco::falha = SQLITE_IOERR_WRITE;
+        disco::umaSoVez = true;
+        EXPECT_EQ(recusa([&] {
+                      Insere(rascunhos, {{campos::Rascunho::Registro, db::Valor(1)}, {campos::Rascunho::Mes, db::Valor(3)}});
+                  }),
+                  esperado);
+        ASSERT_EQ(disco::falha, SQLITE_OK);  // the disk works again
+        EXPECT_TRUE(s.Conexao->DesfeitaPeloBanco());
+        EXPECT_EQ(recusa([&] { capa(4); }), esperado);
+        EXPECT_EQ(recusa([&] {
+                      s.Conexao->Executa("UPDATE " + s.Fonte.BancoLancamentos->NomeQualificado("CapaLote") +
+                                         " SET \"Dia\" = ?1", {db::Valor(2)});
+                  }),
+                  esperado);
+        EXPECT_EQ(recusa([&] {
+                      db::Transacao interna(*s.Conexao);
+                      capa(5);
+                      interna.Confirma();
+                  }),
+                  esperado);
+        // what is stored is read as it stands
+        EXPECT_EQ(capas.RecordCount(), capasAntes);
+        EXPECT_EQ(s.Conexao->NivelTransacao(), 1);
+        naConfirmacao = recusa([&] { escrita.Confirma(); });
+    }
+    EXPECT_EQ(naConfirmacao, esperado);
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+    EXPECT_FALSE(s.Conexao->DesfeitaPeloBanco());
+    EXPECT_EQ(capas.RecordCount(), capasAntes);
+    EXPECT_EQ(rascunhos.RecordCount(), rascunhosAntes);
+    // The next transaction writes as any other.
+    {
+        db::Transacao escrita(*s.Conexao);
+        capa(6);
+        escrita.Confirma();
+    }
+    EXPECT_EQ(capas.RecordCount(), capasAntes + 1);
+    s.Conexao->LiberaLeituras();
 }
 
 }  // namespace

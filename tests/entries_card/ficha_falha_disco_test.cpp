@@ -36,10 +36,7 @@ protected:
         sessao->Erros = relator.get();
     }
     void TearDown() override {
-        disco::falha = SQLITE_OK;
-        disco::somenteLeitura = false;
-        disco::falhaLeitura = false;
-        disco::alvo = "L_0_2024.Mdb";
+        disco::Conserta();
         FichaTeste::TearDown();
     }
     std::string Log() const {

@@ -10,8 +10,10 @@
 #include "platform/text/Codificacao.h"
 
 #include "data/CamposTabelas.h"
+#include "platform/db/Transacao.h"
 #include "posting/PostingTeste.h"
 #include "posting/Rascunhos.h"
+#include "support/DiscoRecusado.h"
 
 namespace campos = ledra::db::campos;
 
@@ -21,6 +23,7 @@ namespace {
 class RascunhosTeste : public PostingTeste {
 protected:
     void SetUp() override {
+        disco::Instala();  // the disk a test may make fail, under every connection
         PostingTeste::SetUp();
         Esvazia(*sessao->Fonte.TabRascunho);
         Esvazia(*sessao->Fonte.TabCentroRas);
@@ -336,6 +339,42 @@ TEST_F(RascunhosTeste, UltimaConfirmacaoQueFalhaNaoDeixaTransacaoAberta) {
     EXPECT_TRUE(erros.registros.empty());
     EXPECT_EQ(Conta("Lançamentos"), lancamentos + 1);
     EXPECT_EQ(Conta("Rascunho"), 0);
+}
+
+// The journal's disk fails for a moment in the run's second chunk of drafts: that chunk is undone
+// whole (the engine undid it, and its commit is refused), the first chunk stays, and the person
+// reads why the run stopped and how many entries stayed.
+TEST_F(RascunhosTeste, UmaFalhaDoDiscoNoSegundoBlocoDeixaOPrimeiro) {
+    {
+        db::Transacao escrita(*sessao->Conexao);
+        for (int i = 0; i < 510; ++i) Rascunho(3, 1 + i % 28, 1, kCaixa, kFornecedor, 1);
+        escrita.Confirma();
+    }
+    int feitos = 0;
+    const ResultadoProcesso r = Gera(Periodo("01/03/2024", "31/03/2024"), [&] {
+        if (++feitos != 503) return;
+        disco::falha = SQLITE_IOERR_WRITE;
+        disco::umaSoVez = true;
+    });
+    const bool falhou = disco::falha == SQLITE_OK;
+    disco::Conserta();
+    ASSERT_TRUE(falhou) << "the disk never failed";
+    EXPECT_EQ(Lancamentos().size(), 500u);
+    EXPECT_EQ(Conta("Rascunho"), 10);
+    EXPECT_EQ(r.Processados, 500);
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas.back().numero, 6020);
+    // What failed is the write or the commit the disk refused, as the page cache leaves it; then the
+    // cause, what to do and what stayed.
+    const std::string texto = mensagens.chamadas.back().texto;
+    EXPECT_EQ(texto.rfind("Erro 3043: Não foi possível gravar os lançamentos", 0), 0u) << texto;
+    const std::string fim =
+        ": o disco falhou ao ler ou gravar o arquivo da empresa: verifique o disco (ou a rede, se a pasta da empresa "
+        "fica em outro computador) e confirme de novo (disk I/O error)\n\nO processo parou, e a parte que ele "
+        "gravava não foi gravada. O que ele gravou antes dela continua gravado (500 lançamentos). Resolvida a falha, "
+        "execute o processo de novo para concluir o restante.";
+    EXPECT_TRUE(texto.size() > fim.size() && texto.compare(texto.size() - fim.size(), fim.size(), fim) == 0) << texto;
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
 }
 
 }  // namespace

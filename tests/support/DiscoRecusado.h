@@ -23,6 +23,16 @@ inline bool somenteLeitura = false;
 inline bool falhaLeitura = false;  // every read of the file answers an input/output failure
 inline std::string alvo = "L_0_2024.Mdb";  // the year's journal; the management file holds the standard entries
 inline bool morreNaSincronia = false;
+// With `falha` set: the writes of the file let through before the first one refused (-1: none, every
+// write refused), as a disk that fails or fills in the middle of a run; counted down by each write
+// of the file while `falha` is set, so a fixed road fails at the same write each time.
+inline long escritasAntes = -1;
+// With `falha` set: after one write refused the disk works again, as a disk that failed for a moment.
+inline bool umaSoVez = false;
+// With `falha` set: only the file's own pages are refused, never its rollback journal: the engine
+// writes those pages at the commit, so a transaction's writes go through and its commit is refused,
+// as a disk with a few kilobytes left refuses the commit of a small save.
+inline bool soNaConfirmacao = false;
 inline sqlite3_vfs* base = nullptr;
 struct Arquivo {
     sqlite3_file pai;
@@ -37,7 +47,16 @@ inline int Le(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
     return R(f)->pMethods->xRead(R(f), b, n, o);
 }
 inline int Grava(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    if (falha != SQLITE_OK && reinterpret_cast<Arquivo*>(f)->alvo) return falha;
+    const Arquivo* a = reinterpret_cast<Arquivo*>(f);
+    if (falha != SQLITE_OK && a->alvo && (!soNaConfirmacao || (a->flags & SQLITE_OPEN_MAIN_DB))) {
+        if (escritasAntes > 0) {
+            --escritasAntes;
+        } else {
+            const int rc = falha;
+            if (umaSoVez) falha = SQLITE_OK;
+            return rc;
+        }
+    }
     return R(f)->pMethods->xWrite(R(f), b, n, o);
 }
 inline int Trunca(sqlite3_file* f, sqlite3_int64 n) { return R(f)->pMethods->xTruncate(R(f), n); }
@@ -65,6 +84,17 @@ inline int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags,
     const int rc = base->xOpen(base, nome, a->real, flags, saida);
     a->pai.pMethods = a->real->pMethods ? &metodos : nullptr;
     return rc;
+}
+// The disk working again, as the tests leave it: no failure armed, the year's journal the target.
+inline void Conserta() {
+    falha = SQLITE_OK;
+    somenteLeitura = false;
+    falhaLeitura = false;
+    alvo = "L_0_2024.Mdb";
+    morreNaSincronia = false;
+    escritasAntes = -1;
+    umaSoVez = false;
+    soNaConfirmacao = false;
 }
 inline sqlite3_vfs vfs;
 // Made the engine's default disk once, before the test's first connection (in a child process too).

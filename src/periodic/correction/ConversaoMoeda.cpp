@@ -1389,7 +1389,8 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
         r.mostraErros = x.inconsistencias > 0 || !x.ajustes.empty() || !x.descricoes.empty();
     } catch (const Interrompe&) {
     } catch (const std::exception& e) {
-        apoio::Registra(s, apoio::NumeroErro(e), "");
+        // A failure of the disk is told with its cause, what to do, and that nothing was stored.
+        if (!apoio::MostraParadaPorFalha(s, e, false)) apoio::Registra(s, apoio::NumeroErro(e), "");
     }
     FechaDestino(s);
     if (relatorio) {

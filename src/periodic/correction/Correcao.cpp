@@ -161,6 +161,7 @@ long GravaLote(Sessao& s, int lote, int dia, long contra, const std::string& his
         recusa = f;
     } catch (const std::exception& e) {
         recusa.numero = apoio::NumeroErro(e);
+        recusa.texto = e.what();
     }
     if (ok) AtualizaProgresso(s, 100, "Fim do processo....");
     FechaProgresso(s);

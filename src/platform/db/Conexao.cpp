@@ -254,6 +254,8 @@ Conexao::Conexao(const fs::path& pastaTrabalho) {
         throw ErroBanco(interno::NumeroErro(rc), texto);
     }
     sqlite3_extended_result_codes(db_, 1);
+    desfeita_ = std::make_unique<interno::TransacaoDesfeita>();
+    interno::AcompanhaTransacao(db_, &nivel_, desfeita_.get());
     DefineEsperaOcupado(kEsperaOcupado);
     sqlite3_create_collation_v2(db_, interno::kColacao, SQLITE_UTF8, nullptr, ColacaoSemCaixa, nullptr);
     sqlite3_create_function_v2(db_, interno::kSomaArredondada, 3,
@@ -264,6 +266,7 @@ Conexao::Conexao(const fs::path& pastaTrabalho) {
         // files is written beside it.
         interno::Executa(db_, "PRAGMA main.journal_mode=DELETE");
     } catch (...) {
+        interno::AcompanhaTransacao(db_, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
         fs::remove(arquivo_, ec);
@@ -298,6 +301,7 @@ Conexao::~Conexao() {
         const std::lock_guard<std::mutex> guarda(MutexConfirmadas());
         Confirmadas().erase(this);
     }
+    interno::AcompanhaTransacao(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     std::error_code ec;
@@ -519,9 +523,49 @@ void Conexao::DesanexaPendentes() {
 
 void Conexao::BeginTrans() {
     if (eventosDaExecucao_) RecusaEscritaDaExecucao();
-    if (nivel_ == 0) ReservaEscrita();
-    else interno::Executa(db_, "SAVEPOINT ledra_" + std::to_string(nivel_ + 1));
+    if (nivel_ == 0) {
+        FimDaTransacao();
+        ReservaEscrita();
+    } else {
+        // Without a transaction in the engine, the savepoint would begin one of its own, and what
+        // it wrote would be committed with its release.
+        RecusaSeDesfeita();
+        interno::Executa(db_, "SAVEPOINT ledra_" + std::to_string(nivel_ + 1));
+    }
     ++nivel_;
+}
+
+bool Conexao::DesfeitaPeloBanco() const {
+    return nivel_ > 0 && (desfeita_->desfeita || sqlite3_get_autocommit(db_));
+}
+
+void Conexao::RecusaSeDesfeita() const {
+    if (!DesfeitaPeloBanco()) return;
+    if (desfeita_->desfeita) throw ErroBanco(desfeita_->numero, desfeita_->texto);
+    throw ErroBanco(ERRO_SEM_TRANSACAO,
+                    "A transação foi desfeita pelo banco de dados depois de uma falha; nada dela foi gravado");
+}
+
+void Conexao::FimDaTransacao() {
+    *desfeita_ = {};
+    gravadas_.clear();
+}
+
+void Conexao::NotaGravacao(const std::string& descricao) {
+    if (descricao.empty()) return;
+    for (const std::string& d : gravadas_)
+        if (d == descricao) return;
+    gravadas_.push_back(descricao);
+}
+
+std::string Conexao::OQueSeGravava() const {
+    if (gravadas_.empty()) return "Não foi possível concluir a gravação";
+    std::string texto = "Não foi possível gravar ";
+    for (size_t i = 0; i < gravadas_.size(); ++i) {
+        if (i > 0) texto += i + 1 == gravadas_.size() ? " e " : ", ";
+        texto += gravadas_[i];
+    }
+    return texto;
 }
 
 std::vector<Banco*> Conexao::BancosReservados() {
@@ -536,8 +580,9 @@ std::vector<Banco*> Conexao::BancosReservados() {
 
 void Conexao::BeginLeitura() {
     if (nivel_ > 0) {
-        // one more level of the transaction open, which a read may take while events are let through
-        interno::Executa(db_, "SAVEPOINT ledra_" + std::to_string(nivel_ + 1));
+        // one more level of the transaction open, which a read may take while events are let
+        // through; none in the engine when it undid the transaction (a savepoint would begin one)
+        if (!DesfeitaPeloBanco()) interno::Executa(db_, "SAVEPOINT ledra_" + std::to_string(nivel_ + 1));
         ++nivel_;
         return;
     }
@@ -713,13 +758,22 @@ int Conexao::Ocupado(void* p, int vez) {
 
 void Conexao::CommitTrans() {
     if (nivel_ == 0) throw ErroBanco(ERRO_SEM_TRANSACAO, "CommitTrans sem BeginTrans");
-    if (sqlite3_get_autocommit(db_)) {
+    if (DesfeitaPeloBanco()) {
         // The engine undid the transaction after a failure (disk full, I/O error): nothing of it
-        // was written, and saying otherwise would report a failure as success.
-        nivel_ = 0;
-        DesanexaPendentes();
-        throw ErroBanco(ERRO_SEM_TRANSACAO,
-                        "A transação foi desfeita pelo banco de dados depois de uma falha; nada foi gravado");
+        // is stored, and the failure that undid it is what the commit reports. An inner level
+        // stays for its caller's rollback; the outermost has nothing left and ends here.
+        if (nivel_ == 1) {
+            try {
+                RecusaSeDesfeita();
+            } catch (...) {
+                nivel_ = 0;
+                MaterializaTodas();
+                FimDaTransacao();
+                DesanexaPendentes();
+                throw;
+            }
+        }
+        RecusaSeDesfeita();
     }
     if (nivel_ == 1) {
         Confirma();
@@ -732,26 +786,39 @@ void Conexao::CommitTrans() {
         // statements of the walks it made): other stations' commits would wait for this session
         // to go idle.
         MaterializaTodas();
+        FimDaTransacao();
         DesanexaPendentes();
     }
 }
 
 void Conexao::Confirma() {
-    if (!esperaLeitores_ && !esperaGravacao_) {
-        interno::Executa(db_, "COMMIT");
-        return;
-    }
-    // A busy commit changed nothing and keeps the transaction (and the locks it took, which keep
-    // new readers out): it is tried again in short steps, the wait shown between them.
-    TentaEmPassos(esperaLeitores_ ? esperaLeitores_ : esperaGravacao_, [this] {
-        try {
+    try {
+        if (!esperaLeitores_ && !esperaGravacao_) {
             interno::Executa(db_, "COMMIT");
-            return true;
-        } catch (const ErroBanco& e) {
-            if (e.numero != ERRO_BLOQUEADO || sqlite3_get_autocommit(db_)) throw;
-            return false;
+            return;
         }
-    });
+        // A busy commit changed nothing and keeps the transaction (and the locks it took, which keep
+        // new readers out): it is tried again in short steps, the wait shown between them.
+        TentaEmPassos(esperaLeitores_ ? esperaLeitores_ : esperaGravacao_, [this] {
+            try {
+                interno::Executa(db_, "COMMIT");
+                return true;
+            } catch (const ErroBanco& e) {
+                if (e.numero != ERRO_BLOQUEADO || sqlite3_get_autocommit(db_)) throw;
+                return false;
+            }
+        });
+    } catch (const ErroBanco& e) {
+        // A commit the disk refused names what was being saved, in the words of the windows that
+        // save it, never the engine's command; the cause and what to do follow.
+        const std::string motivo = MotivoFalhaGravacao(e.numero);
+        const std::string texto = e.what();
+        const size_t causa = texto.find(": " + motivo);
+        if (motivo.empty() || causa == std::string::npos) throw;
+        ErroBanco dito(e.numero, OQueSeGravava() + texto.substr(causa));
+        if (desfeita_->desfeita && desfeita_->texto == texto) desfeita_->texto = dito.what();
+        throw dito;
+    }
 }
 
 void Conexao::TentaEmPassos(const EsperaLeitores& espera, const std::function<bool()>& tenta) {
@@ -796,6 +863,7 @@ void Conexao::Rollback() {
     --nivel_;
     if (nivel_ == 0) {
         MarcaLeituraRetida();
+        FimDaTransacao();
         DesanexaPendentes();
     }
 }
@@ -823,10 +891,12 @@ long long Conexao::BytesEmCache() const {
 
 void Conexao::AntesDeEscrever() {
     if (eventosDaExecucao_) RecusaEscritaDaExecucao();
+    RecusaSeDesfeita();
     if (nivel_ == 0) MaterializaTodas();
 }
 
 bool Conexao::ComecaAvulsa(const std::string& tabela) {
+    if (nivel_ == 0) FimDaTransacao();
     if (nivel_ > 0 || !esperaGravacao_ || !sqlite3_get_autocommit(db_)) return false;
     // Deferred, as the write's own would be: it takes the lock of the one file it writes.
     interno::Executa(db_, "BEGIN");
@@ -858,10 +928,12 @@ void Conexao::ConfirmaAvulsa() {
         Confirma();
     } catch (...) {
         --nivel_;
+        FimDaTransacao();
         DesfazAvulsa();
         throw;
     }
     --nivel_;
+    FimDaTransacao();
 }
 
 void Conexao::DesfazAvulsa() noexcept {
@@ -925,7 +997,14 @@ bool TabelaEscrita(const std::string& sql, std::string& esquema, std::string& ta
 
 std::vector<std::vector<Valor>> Conexao::Executa(const std::string& sql, const std::vector<Valor>& parametros) {
     MaterializaTodas();
+    if (DesfeitaPeloBanco() && !interno::SoLeitura(db_, sql)) RecusaSeDesfeita();
     AvancaGeracoes();
+    std::string esquemaEscrito, tabelaEscrita;
+    if (TabelaEscrita(sql, esquemaEscrito, tabelaEscrita)) {
+        const auto estado = estados_.find(ChaveTabela(esquemaEscrito, tabelaEscrita));
+        if (estado != estados_.end() && !estado->second->abertas.empty())
+            NotaGravacao(estado->second->abertas.front()->descricao_);
+    }
     try {
         return interno::Consulta(db_, sql, parametros);
     } catch (const ErroBanco& e) {
@@ -1140,6 +1219,7 @@ void Banco::RenomeiaCampo(const std::string& tabela, int posicao, const std::str
     const std::string antigo = NomeCampo(tabela, posicao);
     const std::string real = NomeReal(tabela);
     con_->MaterializaTodas();
+    con_->RecusaSeDesfeita();
     interno::Executa(con_->db_, "ALTER TABLE " + NomeQualificado(real) + " RENAME COLUMN " + Aspas(antigo) +
                                     " TO " + Aspas(novoNome));
     const std::string dobrado = interno::DobraNome(real);
@@ -1234,6 +1314,8 @@ std::shared_ptr<Tabela> Banco::AbreTabela(const DefTabela& estrutura, const std:
         throw ErroBanco(ERRO_ARGUMENTO, "A estrutura " + estrutura.nome + " não tem campos");
     sqlite3* db = con_->db_;
     con_->MaterializaTodas();
+    // The savepoint would begin a transaction of its own in the engine, outside the one it undid.
+    con_->RecusaSeDesfeita();
     // Creating the table and its indexes happens whole or not at all.
     interno::Executa(db, "SAVEPOINT ledra_abre");
     std::shared_ptr<Tabela> t;

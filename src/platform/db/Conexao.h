@@ -81,6 +81,10 @@ struct sqlite3_stmt;
 
 namespace ledra::db {
 
+namespace interno {
+struct TransacaoDesfeita;
+}
+
 class Banco;
 class Tabela;
 class EscritaAvulsa;
@@ -116,11 +120,21 @@ public:
 
     // Transactions. Outside a transaction every write of a recordset is committed by itself.
     // Nested calls nest: only the outermost CommitTrans makes the work durable, an inner Rollback
-    // undoes only the work since its own BeginTrans.
+    // undoes only the work since its own BeginTrans. A commit that fails leaves its level open for
+    // the caller's Rollback (a Transacao's end), except an outermost one the engine had already
+    // undone, which ends there.
+    //
+    // Nothing is ever written outside the transaction it was begun for: once a failure inside a
+    // transaction made the engine undo it whole (a disk full or failing, no memory), every later
+    // write of it (a recordset's, a statement's, a nested BeginTrans, a table made) and its commit
+    // are refused with that failure, its number and its text, until the outermost level ends (its
+    // commit or rollback): the engine would otherwise commit each of them by itself. Reads go on.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
     int NivelTransacao() const { return nivel_; }
+    // Whether the engine undid the open transaction after a failure (see above).
+    bool DesfeitaPeloBanco() const;
     // Undoes every transaction begun above `nivel`, the innermost first, and leaves the ones up to
     // it open: what a failed write began is undone whatever it left open, and the transaction of
     // a caller around it stays. Nothing to do at or below that level.
@@ -246,6 +260,17 @@ private:
     void DesanexaPendentes();
     void Desanexa(const std::string& esquema, int fdTrava);
 
+    // The writes of a transaction the engine undid are refused with its cause (see BeginTrans).
+    void RecusaSeDesfeita() const;
+    // The outermost level ended (or a write by itself did): the undoing and the tables written
+    // are forgotten.
+    void FimDaTransacao();
+    // What the open transaction (or the write by itself under way) has written, in the words of
+    // the windows that save it (DefTabela::descricao), each once, for the failure of its commit.
+    void NotaGravacao(const std::string& descricao);
+    // "Não foi possível gravar as capas de lote e os lançamentos" for what was noted.
+    std::string OQueSeGravava() const;
+
     void ReservaEscrita();  // the write locks of the transaction that begins (see above)
     void TentaReservar();   // one try at them: all taken, or nothing begun
     void Confirma();        // the outermost commit, with the wait for readers (see above)
@@ -294,6 +319,8 @@ private:
     EsperaLeitores esperaLeitores_;
     EsperaLeitores esperaGravacao_;
     bool eventosDaExecucao_ = false;  // see MarcaEventosDaExecucao
+    std::unique_ptr<interno::TransacaoDesfeita> desfeita_;  // see BeginTrans
+    std::vector<std::string> gravadas_;                     // see NotaGravacao
     MotivoEspera motivo_ = MotivoEspera::Leitores;
     int esperaOcupado_ = kEsperaOutraEstacao;
     unsigned marcaRetida_ = 0, maiorRetida_ = 0;  // see MaiorLeituraRetida

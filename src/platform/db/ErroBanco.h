@@ -96,6 +96,24 @@ inline constexpr int ERRO_EXECUCAO_DA_ESTACAO = 5822;
 // written (ERRO_SOMENTE_LEITURA), a disk that failed (ERRO_DISCO). Empty for any other number.
 std::string MotivoFalhaGravacao(int numero);
 
+// Whether a failure numbered `numero` is the engine's own, not one of the data written: the disk
+// full or failing, the file not writable, no memory, a damaged file, a transaction the engine undid.
+// A run that meets one while it writes stops the part it was writing (the engine refuses the rest of
+// that transaction with the same failure) instead of counting it against one entry or row.
+inline bool FalhaDoBanco(int numero) {
+    switch (numero) {
+        case ERRO_MEMORIA:
+        case ERRO_DISCO_CHEIO:
+        case ERRO_SOMENTE_LEITURA:
+        case ERRO_SEM_TRANSACAO:
+        case ERRO_DISCO:
+        case ERRO_CORROMPIDO:
+        case ERRO_NAO_E_BANCO:
+            return true;
+    }
+    return false;
+}
+
 // What a failure's number says, in Portuguese, for a report that has nothing more to say about it
 // (no description): the cause above, or the meaning of the number; empty for a number of no known
 // meaning.

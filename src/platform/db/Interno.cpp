@@ -1,5 +1,9 @@
 #include "platform/db/Interno.h"
 
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
 #include "platform/messages/ServicoMensagens.h"
 
 namespace ledra::db::interno {
@@ -166,8 +170,62 @@ std::string TextoFalha(const std::string& contexto, int rc, const char* palavras
     return texto;
 }
 
+namespace {
+
+// The handles followed (AcompanhaTransacao). Two sessions of one process (two stations in a test)
+// may fail on two threads.
+struct Acompanhada {
+    const int* nivel;
+    TransacaoDesfeita* nota;
+};
+std::unordered_map<sqlite3*, Acompanhada>& Acompanhadas() {
+    static std::unordered_map<sqlite3*, Acompanhada> mapa;
+    return mapa;
+}
+std::mutex& MutexAcompanhadas() {
+    static std::mutex m;
+    return m;
+}
+
+// Raises `erro`, noted first as the cause of the undoing when the engine has just undone the
+// transaction of a followed connection.
+[[noreturn]] void Levanta(sqlite3* db, const ErroBanco& erro) {
+    if (db && sqlite3_get_autocommit(db)) {
+        const std::lock_guard<std::mutex> guarda(MutexAcompanhadas());
+        const auto it = Acompanhadas().find(db);
+        if (it != Acompanhadas().end() && *it->second.nivel > 0 && !it->second.nota->desfeita)
+            *it->second.nota = {true, erro.numero, erro.what()};
+    }
+    throw erro;
+}
+
+}  // namespace
+
+void AcompanhaTransacao(sqlite3* db, const int* nivel, TransacaoDesfeita* nota) {
+    const std::lock_guard<std::mutex> guarda(MutexAcompanhadas());
+    if (nivel && nota) Acompanhadas()[db] = {nivel, nota};
+    else Acompanhadas().erase(db);
+}
+
+bool SoLeitura(sqlite3* db, const std::string& sql) {
+    const char* resto = sql.c_str();
+    while (resto && *resto) {
+        sqlite3_stmt* s = nullptr;
+        const char* proximo = nullptr;
+        if (sqlite3_prepare_v2(db, resto, -1, &s, &proximo) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return false;
+        }
+        const bool leitura = !s || sqlite3_stmt_readonly(s);
+        sqlite3_finalize(s);
+        if (!leitura) return false;
+        resto = proximo;
+    }
+    return true;
+}
+
 void Lanca(sqlite3* db, int rc, const std::string& contexto) {
-    throw ErroBanco(NumeroErro(rc), TextoFalha(contexto, rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    Levanta(db, ErroBanco(NumeroErro(rc), TextoFalha(contexto, rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
 }
 
 void LancaLeitura(sqlite3* db, int rc, const std::string& contexto) {
@@ -280,7 +338,7 @@ void Executa(sqlite3* db, const std::string& sql) {
         const int codigo = sqlite3_extended_errcode(db);
         const std::string texto = TextoFalha("Falha no comando " + sql, codigo, erro);
         sqlite3_free(erro);
-        throw ErroBanco(NumeroErro(codigo), texto);
+        Levanta(db, ErroBanco(NumeroErro(codigo), texto));
     }
 }
 

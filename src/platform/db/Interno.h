@@ -45,6 +45,22 @@ int NumeroErro(int rc);
 // else the engine's words `palavras`.
 std::string TextoFalha(const std::string& contexto, int rc, const char* palavras);
 [[noreturn]] void Lanca(sqlite3* db, int rc, const std::string& contexto);
+
+// A transaction the engine undid by itself after a failure inside it (a disk full or failing, no
+// memory: the engine rolls the whole transaction back and goes on without one), as the failure
+// that undid it was raised: what every later write of that transaction is refused with.
+struct TransacaoDesfeita {
+    bool desfeita = false;
+    int numero = 0;
+    std::string texto;
+};
+// Follows the handle of a connection whose transactions are counted in `*nivel`: a failure raised
+// here (Lanca, Executa) while `*nivel` > 0 that leaves the engine with no transaction open is
+// noted in `*nota`, the first one only, since the later ones are its consequences. The connection
+// clears the note as its transaction ends. Null pointers stop following the handle.
+void AcompanhaTransacao(sqlite3* db, const int* nivel, TransacaoDesfeita* nota);
+// Whether every statement of `sql` only reads (its first statement's parameters are not needed).
+bool SoLeitura(sqlite3* db, const std::string& sql);
 // The failure of a read (a statement that only reads, a statement's preparation, which reads the
 // file's schema): the engine's refusal because another station holds the file (busy past the wait)
 // while the connection writes nothing is LeituraRecusada, told in the program's words; inside a

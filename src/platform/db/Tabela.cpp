@@ -1027,6 +1027,7 @@ void Tabela::Escreve(sqlite3_stmt* s) {
     // waits, the other stations' runs see that a write is waiting (Conexao.h).
     const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
     EscritaAvulsa avulsa(*con_, qualificado_, aviso);
+    con_->NotaGravacao(descricao_);
     const int rc = sqlite3_step(s);
     Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);
@@ -1215,6 +1216,7 @@ void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcel
     sqlite3_bind_int64(s, static_cast<int>(n) + 2, marcador);
     const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
     EscritaAvulsa avulsa(*con_, qualificado_, aviso);
+    con_->NotaGravacao(descricao_);
     const int rc = sqlite3_step(s);
     Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);

@@ -14,9 +14,13 @@ public:
     using Inicio = void (*)(Conexao&);
     static void InicioDireto(Conexao& con) { con.BeginTrans(); }
 
-    explicit Transacao(Conexao& con, Inicio inicio = &InicioDireto) : con_(con) { inicio(con_); }
+    explicit Transacao(Conexao& con, Inicio inicio = &InicioDireto) : con_(con) {
+        inicio(con_);
+        nivel_ = con_.NivelTransacao();
+    }
     ~Transacao() {
-        if (!aberta_) return;
+        // An outermost commit that failed because the engine had undone the transaction ended it.
+        if (!aberta_ || con_.NivelTransacao() < nivel_) return;
         try {
             con_.Rollback();
         } catch (...) {
@@ -35,6 +39,7 @@ public:
 private:
     Conexao& con_;
     bool aberta_ = true;
+    int nivel_ = 0;  // the connection's level once this one began
 };
 
 // A read transaction (Conexao::BeginLeitura) that ends with the block, however it is left: what

@@ -1030,6 +1030,14 @@ constexpr DefMensagem kMensagens[] = {
     {5965, T::Informacao, B::Ok,
      "    Tem o dia e as contas do lançamento %1 listado acima, com outro valor: se é ele digitado de novo, não o "
      "digite; se é outro lançamento, digite-o como listado."},
+    {6020, T::Aviso, B::Ok,
+     "%1\n\nO processo parou, e a parte que ele gravava não foi gravada. O que ele gravou antes dela continua "
+     "gravado (%2). Resolvida a falha, execute o processo de novo para concluir o restante."},
+    {6021, T::Aviso, B::Ok, "%1\n\nO processo parou e nada dele foi gravado. Resolvida a falha, execute o processo de "
+        "novo."},
+    {6022, T::Aviso, B::Ok,
+     "%1\n\nO processo parou, e a parte que ele gravava não foi gravada. O que ele gravou antes dela continua "
+     "gravado. Resolvida a falha, execute o processo de novo para concluir o restante."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

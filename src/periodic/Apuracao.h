@@ -31,6 +31,7 @@
 namespace ledra {
 
 class Sessao;
+class ExecucaoSaldos;
 
 // With option 12, a result account with centres whose synthetic parent (named) has no "00.000"
 // row: the closing is refused until the sums give it one.
@@ -123,6 +124,12 @@ bool ValidaApuracao(Sessao& sessao, ParametrosApuracao& p);
 bool ApuraResultado(Sessao& sessao, const ParametrosApuracao& p);         // without cost centres
 bool ApuraResultadoCentros(Sessao& sessao, const ParametrosApuracao& p);  // with cost centres
 bool DesfazApuracao(Sessao& sessao, const ParametrosApuracao& p);
+// The undo of the closing of month `mes` over the range `inicial`..`final`, written inside the
+// caller's transaction and posting run (a way back undoes several closings in one transaction).
+// A refusal of the range (5736) or any failure throws, its text in what(). Answers how many
+// entries of batch 992 were deleted.
+long DesfazApuracaoDoMes(Sessao& sessao, ExecucaoSaldos& run, int mes, const std::string& inicial,
+                         const std::string& final);
 
 // The window's "&Executar": the company's writer lock (5293 and no at once while another
 // station's process holds it, before any check or question), the checks, the exclusive opening of the company (216 and no when

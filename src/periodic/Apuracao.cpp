@@ -937,6 +937,7 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
     });
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes), estao, c.Texto);
     MostraRelatorioAposApuracao(s, c);
+    OfereceCaminho(s, fechados, mes);
     return true;
 }
 
@@ -982,6 +983,10 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
     });
     apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), texto(c.Texto));
     MostraRelatorioAposApuracao(s, c);
+    std::vector<int> abrir;
+    for (int k = p.Mes; k <= 12; ++k)
+        if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
+    OfereceCaminho(s, abrir, p.Mes);
     return true;
 }
 
@@ -992,7 +997,7 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
 // closings made again in order with each month's entries in their place), `base` before it.
 // False, and nothing shown, otherwise.
 bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const std::string& base,
-                                   const std::vector<ApuracaoLote992>& doAno) {
+                                   const std::vector<ApuracaoLote992>& doAno, bool oferece) {
     if (!s.MesesFechados[static_cast<size_t>(p.Mes)]) return false;
     if (std::none_of(doAno.begin(), doAno.end(), [&](const ApuracaoLote992& a) { return a.Mes < p.Mes; })) return false;
     std::vector<int> fechados;
@@ -1005,16 +1010,17 @@ bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const
     GravaListaAposApuracao(s, c, [&](const std::string& caminho) { return TextoDaMensagem(s, 204, texto(caminho)); });
     apoio::Mostra(s, 204, texto(c.Texto));
     MostraRelatorioAposApuracao(s, c);
+    if (oferece) OfereceCaminho(s, fechados, p.Mes);
     return true;
 }
 
 // The undo of a closing whose month holds entries of batch 995: they go first, and the refusal
 // says how (they are listed in the error report, shown after the box, to be typed again once the
 // closing is made again).
-void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
+void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p, bool oferece = true) {
     const std::string base = "Necessário remover lançamentos APÓS APURAÇÃO do mês de " + s.NomesMeses[static_cast<size_t>(p.Mes)];
     const std::vector<ApuracaoLote992> doAno = ApuracoesDoAno(s, p.PeriodosApurados);
-    if (RecusaAposApuracaoPeloCadeado(s, p, base, doAno)) return;
+    if (RecusaAposApuracaoPeloCadeado(s, p, base, doAno, oferece)) return;
     std::vector<ApuracaoLote992> essa;
     for (const ApuracaoLote992& a : doAno)
         if (a.Mes == p.Mes) essa.push_back(a);
@@ -1026,12 +1032,16 @@ void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
         return base + ": " + caminho + FeitaDeNovo(essa.front(), s.AnoAtual, c) + ".";
     };
     GravaListaAposApuracao(s, c, [&](const std::string& caminho) { return TextoDaMensagem(s, 204, texto(caminho)); });
-    if (!NomeiaAposApuracao(c)) {
-        apoio::Mostra(s, 204, base);
-        return;
-    }
-    apoio::Mostra(s, 204, texto(c.Texto));
+    if (!NomeiaAposApuracao(c)) apoio::Mostra(s, 204, base);
+    else apoio::Mostra(s, 204, texto(c.Texto));
     MostraRelatorioAposApuracao(s, c);
+    // The program holds the month's entries of batch 995 and undoes the closing when asked now.
+    std::vector<int> abrir;
+    for (int k = p.Mes; k <= 12; ++k)
+        if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
+    if (abrir.empty()) abrir.push_back(p.Mes);
+    // Not from inside the undo's run, which holds the company alone already.
+    if (oferece) OfereceCaminho(s, abrir, p.Mes);
 }
 
 }  // namespace
@@ -1176,6 +1186,10 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
                 MostraRelatorioAposApuracao(s, lista);
+                std::vector<int> abrir;
+                for (int k = m; k <= 12; ++k)
+                    if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
+                OfereceCaminho(s, abrir, m);
                 return false;
             }
             // The later closings first: the entries of batch 995 of this month can wait for them
@@ -1415,7 +1429,7 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
         // the month (a short write, which takes no writer lock) and left the company. Entries held
         // by a way back wait for the closing made again and do not stop it.
         if (Lote995ForaDaRetencao(s, m))
-            throw FalhaApuracao{204, "", "", "", false, [&s, &p] { RecusaAposApuracao(s, p); }};
+            throw FalhaApuracao{204, "", "", "", false, [&s, &p] { RecusaAposApuracao(s, p, false); }};
         if (const FalhaApuracao f = RecusaFaixaDaDesapuracao(s, m, CodigosAnaliticos(contas)); f.mensagem) throw f;
         removidos = DesfazNaTransacao(s, run, m, contas);
         run.Conclui();

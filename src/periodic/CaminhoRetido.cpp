@@ -29,6 +29,7 @@
 #include "periodic/Periodicos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -330,8 +331,8 @@ std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAl
     return t;
 }
 
-bool OfereceCaminho(Sessao& s, const std::vector<int>& abrir) {
-    if (abrir.empty() || !s.Mensagens) return false;
+bool OfereceCaminho(Sessao& s, const std::vector<int>& abrir, int mesAlterar) {
+    if (abrir.empty() || !s.Mensagens || !s.Conexao || s.Conexao->NivelTransacao() > 0) return false;
     try {
         AssumeRegistroAntigo(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
     } catch (const std::exception& e) {
@@ -349,7 +350,7 @@ bool OfereceCaminho(Sessao& s, const std::vector<int>& abrir) {
         apoio::Mostra(s, kMsgCaminhoSemAcesso);
         return false;
     }
-    const int mesAlterar = *std::min_element(abrir.begin(), abrir.end());
+    if (mesAlterar < 1) mesAlterar = *std::min_element(abrir.begin(), abrir.end());
     if (s.Mensagens->MostraMensagem(kMsgFazerCaminhoAgora, TextoPerguntaCaminho(s, plano, mesAlterar)) != RespostaSim)
         return false;
     for (LancamentoAposApuracao& l : plano.Lote995) {
@@ -614,6 +615,16 @@ void GravaLogRetencao(Sessao& s, const std::vector<std::string>& linhas) {
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
+}
+
+std::optional<ApuracaoRetida> ApuracaoRetidaDoMes(Sessao& s, int mes) {
+    try {
+        const Retencao r = LeRetencao(s);
+        if (const ApuracaoRetida* a = r.Apuracao(mes)) return *a;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    return std::nullopt;
 }
 
 bool RecusaApuracaoRetidaAntes(Sessao& s, int mes) {

@@ -6,6 +6,7 @@
 // before the result is worked out, the others brought back after it, those that move the result
 // on measured again by what the closing now brings. The hold itself is core/Retencao.h.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,13 @@ PlanoCaminho PlanejaCaminho(Sessao& sessao, const std::vector<int>& abrir);
 // why earlier months, the entries and what each measured one carries).
 std::string TextoPerguntaCaminho(Sessao& sessao, const PlanoCaminho& plano, int mesAlterar);
 
-// Offered after a text that sends the person into the closed months `abrir` (the month to change
-// the earliest of them): nothing when no closing has to be undone for them. Without full access
+// Offered after a text that sends the person into the closed months `abrir` to change month
+// `mesAlterar` (0: the earliest of them): nothing when no closing has to be undone for them, nor
+// while the session is inside a transaction (the run holds the company alone). Without full access
 // to the period selection, the text says who must run it (5993) and nothing is asked. Otherwise
 // question 5990 (Não by default); on Sim one question 5991 per entry to measure again, then the
 // run. True when the run committed.
-bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir);
+bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0);
 
 // The run itself, after the questions (`plano` as answered: an entry answered Não carries no
 // measure): holds the company alone, and in one transaction, for each closing latest first,
@@ -91,6 +93,10 @@ std::string DevolveRetidos(Sessao& sessao, ExecucaoSaldos& run, const DevolucaoP
 // Writes `linhas` into the list file beside the company (a log of what was held and what came
 // back). A file that cannot be written is logged.
 void GravaLogRetencao(Sessao& sessao, const std::vector<std::string>& linhas);
+
+// The held closing of month `mes` (what the closing window proposes for it); none when the month
+// holds none or the journal cannot be read (logged).
+std::optional<ApuracaoRetida> ApuracaoRetidaDoMes(Sessao& sessao, int mes);
 
 // The closing of month `mes` refused while an earlier held closing is not made again (5996 shown).
 bool RecusaApuracaoRetidaAntes(Sessao& sessao, int mes);

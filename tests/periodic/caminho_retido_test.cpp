@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/Datas.h"
+#include "core/MesFechado.h"
 #include "core/Retencao.h"
 #include "data/Abertura.h"
 #include "entries/CapasLote.h"
@@ -38,6 +40,13 @@ namespace {
 
 constexpr long kLucros = 12;  // 2.2, retained earnings
 constexpr long kDividendos = 13;  // 2.3, dividends payable
+
+// The padlocks as stored, "S" closed, for the year.
+std::string MesesGravados(Sessao& s) {
+    std::string r;
+    for (int m = 1; m <= 12; ++m) r += s.MesesFechados[static_cast<size_t>(m)] ? 'S' : 'N';
+    return r;
+}
 
 // What batch 995 of each closing's month holds, typed after the closing.
 enum Conteudo : unsigned {
@@ -351,11 +360,63 @@ TEST_F(CaminhoRetido, MedidoAlteradoAMaoVoltaComoEstaENomeado) {
     EXPECT_NE(std::find(lista.begin(), lista.end(), "    " + linha), lista.end()) << ::testing::PrintToString(lista);
 }
 
-// The padlocks as stored, "S" closed, for the year.
-std::string MesesGravados(Sessao& s) {
-    std::string r;
-    for (int m = 1; m <= 12; ++m) r += s.MesesFechados[static_cast<size_t>(m)] ? 'S' : 'N';
-    return r;
+// Each text that sends the person into closed months asks to do the way now (Não by default):
+// the guard's refusal of a change (1461), the padlock (1459), the closing of a closed month (5620);
+// answered Sim, the program does it; without full access to the period selection the text says
+// who must and nothing is asked.
+TEST_F(CaminhoRetido, TextosPerguntamSeFazAgora) {
+    const Estrada e{"", {3, 6}, 2, 100.0, Transferencia};
+    Livro(e, false);
+    Sessao& s = *sessao;
+    struct Caso {
+        const char* nome;
+        int mensagem;
+        std::function<void()> pede;
+    };
+    const std::vector<Caso> casos{
+        {"recusa da alteração", 1461, [&] { MostraMensagemMesFechado(s, 1461, 2); }},
+        // The padlock of March, which its closing keeps closed (the padlock itself needs full access).
+        {"cadeado", 1459, [&] { Cadeado(3, 3); }},
+        {"apuração de mês fechado", kMsgMesesFechadosApuracao, [&] { Executa(2, ModoApurar); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Não: nothing done.
+        mensagens.Limpa();
+        mensagens.respostas = {RespostaOk, RespostaNao};
+        c.pede();
+        EXPECT_EQ(Quantas(c.mensagem), 1u) << ::testing::PrintToString(mensagens.Numeros());
+        EXPECT_EQ(Quantas(kMsgFazerCaminhoAgora), 1u);
+        EXPECT_EQ(Quantas(kMsgCaminhoFeito), 0u);
+        EXPECT_TRUE(LeRetencao(s).Vazia());
+        EXPECT_FALSE(Lote(6, kLoteApuracao).empty());
+        // Without full access: the text says so, nothing is asked.
+        if (c.mensagem == 1459) continue;
+        s.DireitosUsuario[ID_SELECT_PERIODO - 1] = 'C';
+        mensagens.Limpa();
+        mensagens.respostas = {RespostaOk};
+        c.pede();
+        EXPECT_EQ(Quantas(kMsgCaminhoSemAcesso), 1u) << ::testing::PrintToString(mensagens.Numeros());
+        EXPECT_EQ(Quantas(kMsgFazerCaminhoAgora), 0u);
+        s.DireitosUsuario[ID_SELECT_PERIODO - 1] = 'L';
+    }
+    // The question names the closings, latest first, why the earlier ones, the entries and what the
+    // measured one carries; Sim does it.
+    mensagens.Limpa();
+    // A change of May: March's closing lies before it, which the question explains.
+    mensagens.respostas = {RespostaOk, RespostaSim, RespostaSim};
+    MostraMensagemMesFechado(s, 1461, 5);
+    const std::string pergunta = Texto(kMsgFazerCaminhoAgora);
+    EXPECT_NE(pergunta.find("as apurações de 30/06/2024 e 31/03/2024"), std::string::npos) << pergunta;
+    EXPECT_NE(pergunta.find("Entram apurações de meses anteriores a 05/2024 porque o cadeado mantém fechado um mês "
+                            "enquanto houver apuração nele ou antes dele"),
+              std::string::npos) << pergunta;
+    EXPECT_NE(pergunta.find("leva adiante o resultado que a apuração de 06/2024 traz para a conta 2.1"),
+              std::string::npos) << pergunta;
+    EXPECT_EQ(Quantas(kMsgMedirDeNovo), 2u);
+    EXPECT_EQ(Quantas(kMsgCaminhoFeito), 1u) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(LeRetencao(s).Apuracoes.size(), 2u);
+    EXPECT_EQ(MesesGravados(s), "SSNNNNNNNNNN");
 }
 
 // An engine failure (the disk refusing the journal's writes) in the run's second month, and in the

@@ -247,9 +247,8 @@ protected:
     // Starts over on an empty company.
     void DeNovo() {
         Sessao& s = *sessao;
-        for (db::Tabela* t : {&Plano(), s.Fonte.TabSaldosCentro.get(), s.Fonte.TabLancamentos.get(),
-                              s.Fonte.TabCentrosLancamento.get(), s.Fonte.TabCapaLote.get()})
-            Esvazia(*t);
+        PlanoDaEmpresa();
+        Esvazia(*s.Fonte.TabCapaLote);
         {
             db::Transacao t(*s.Conexao);
             for (int m = 1; m <= 12; ++m) SoltaMesRetido(s, m);
@@ -257,18 +256,6 @@ protected:
         }
         for (int m = 1; m <= 12; ++m) s.MesesFechados[static_cast<size_t>(m)] = false;
         GravaFechamento(s, s.AnoAtual);
-        Conta(kAtivo, "1", "S", "D");
-        Conta(kCaixa, "1.1", "A", "D");
-        Conta(kEstoque, "1.2", "A", "D");
-        Conta(kPassivo, "2", "S", "C");
-        Conta(kResultado, "2.1", "A", "C");
-        Conta(kReceitas, "3", "S", "C");
-        Conta(kVendas, "3.1", "A", "C");
-        Conta(kDevolucoes, "3.2", "A", "D");
-        Conta(kDespesas, "4", "S", "D");
-        Conta(kSalarios, "4.1", "A", "D");
-        Conta(kAluguel, "4.2", "A", "D", "S");
-        for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kAluguel, c);
         contaResultado = "2.1";
         Prepara();
     }

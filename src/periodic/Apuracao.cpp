@@ -333,10 +333,6 @@ bool Executa(Sessao& s, Corpo&& corpo, const ApuracaoLote992* desfeita = nullptr
     }
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);
-    // The record of the ways back looked at as the closings now stand: a closing a way had undone
-    // and now made again, an entry typed again, leave it; a closing undone joins it while a way
-    // is under way.
-    ConfereRegistroCaminhos(s, ok ? desfeita : nullptr);
     if (falha.mostra) {
         falha.mostra();
     } else if (falha.mensagem) {

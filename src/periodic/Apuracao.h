@@ -65,13 +65,6 @@ inline constexpr int kMsgSemApuracaoADesfazer = 5621;
 // batch and date).
 inline constexpr int kMsgApuracaoAntesDoFimDoMes = 5630;
 
-// A closing made again while entries listed posted by a way back stand typed again unposted
-// before it (the record's copies to post before it): %1 the entries and what to do ("O lançamento
-// 000123 de 31/03/2024 no valor de 1.000,00, digitado de novo sem contabilizar: contabilize-o antes
-// de fazer de novo a apuração de 30/06/2024"), %2 the closing's date, %3 "ele" or "eles". Ok goes
-// on; Cancelar stops, nothing done.
-inline constexpr int kMsgApuracaoSemCopias = 5934;
-
 // The undo of a closing whose entries (batch 992 of the month) closed accounts outside the range
 // in the window, which the undo would leave (%1 the closing's date, %2 and %3 the first and last
 // account its entries closed: the range to type).

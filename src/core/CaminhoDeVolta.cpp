@@ -13,6 +13,7 @@
 #include "core/DiarioApuracoes.h"
 #include "core/GrupoApuracao.h"
 #include "core/RegistroCaminhos.h"
+#include "core/Retencao.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/RelatorioErros.h"
@@ -127,223 +128,20 @@ std::string PostarAntes(const CaminhoDeVolta& c, const ApuracaoLote992& a, int a
     return TextoSemContabilizar(copias, a, ano);
 }
 
-// The copies typed again unposted for entries listed posted that a closing to make again would
-// leave out (the look's `SemContabilizar`): one in batch 995 of a month of the closings `apuracoes`
-// the way undoes is listed from the journal, to take out and type again posted, as the entry it
-// stands for was listed, and takes that entry's place in the record (both listed would have it
-// typed twice): its number is answered. The others are named by the way, to post before the
-// closing that would leave them out (`r.SemContabilizar`).
-std::set<long> CopiasSemContabilizarListadas(const std::vector<ApuracaoLote992>& apuracoes,
-                                             ConferenciaRegistro& conferencia, CaminhoDeVolta& r) {
-    std::set<long> listadas, substituidos;
-    for (const CopiaSemContabilizar& k : conferencia.SemContabilizar) {
-        if (!k.LoteComum && TemMes(apuracoes, k.Copia.Mes)) {
-            listadas.insert(k.Copia.Registro);
-            substituidos.insert(k.Listado.Registro);
-        } else {
-            r.SemContabilizar.push_back(k);
-        }
-    }
-    for (BlocoRegistrado& b : conferencia.Registro.Blocos)
-        b.Lancamentos.erase(std::remove_if(b.Lancamentos.begin(), b.Lancamentos.end(),
-                                           [&](const LancamentoAposApuracao& l) { return substituidos.count(l.Registro) > 0; }),
-                            b.Lancamentos.end());
-    return listadas;
-}
-
-// The entries `lista` lists again to type (taken out, `tirados`) beside a standing entry of their
-// day and accounts with another amount (the look's `ComOutroValor`): one this way takes out (it
-// lists it from the journal) is listed under the entry, tied to it (`OutroValorDe`), for the person
-// to type once; one it leaves standing is named with the entry by the way's text (`r.ComOutroValor`).
-void ComOutroValorNoCaminho(const ConferenciaRegistro& conferencia, const std::set<long>& tirados,
-                            const std::vector<ApuracaoLote992>& apuracoes, std::vector<LancamentoAposApuracao>& lista,
-                            CaminhoDeVolta& r) {
-    for (const DigitadoDeNovo& p : conferencia.ComOutroValor) {
-        const auto listado = std::find_if(lista.begin(), lista.end(), [&](const LancamentoAposApuracao& l) {
-            return l.Registro == p.Listado.Registro && !l.ListadoSob.empty();
-        });
-        if (!tirados.count(p.Listado.Registro) || listado == lista.end()) continue;
-        const auto copia = std::find_if(lista.begin(), lista.end(), [&](const LancamentoAposApuracao& l) {
-            return l.Registro == p.Copia.Registro && l.ListadoSob.empty();
-        });
-        if (copia != lista.end() && TemMes(apuracoes, p.Copia.Mes)) copia->OutroValorDe = p.Listado.Registro;
-        else r.ComOutroValor.push_back(p);
-    }
-    PoeSobOListado(lista);
-}
-
-// The entries of batch 995 a way through the closings `apuracoes` names, into `r`: those the journal
-// holds in the months of those closings, to take out before their undo (AposApuracao, PorMes),
-// and those a way given before had the person take out (the record of the ways, read first and
-// looked at against the journal), in the months of those closings and of every recorded closing
-// undone since (ARefazer); each to type again unless the person had marked it for deletion on
-// their own (ADigitar); and the block of message `mensagem` to list them under (`r.Listados`
-// false when the block cannot be made: the failure is reported). Nothing when the journal cannot
-// be read (the undo's own refusal then names them); a record that cannot be read is reported and
-// the way is the journal's alone.
-void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moeda,
-                          const std::vector<ApuracaoLote992>& apuracoes, CaminhoDeVolta& r) {
+// The closings of the journal of `empresa`, `ano`, `moeda` a way back undid and that are not made
+// again (the hold, core/Retencao.h): named to make again in their place (`r.ARefazer`). The
+// entries of batch 995 of the closings to undo are not taken out by the person: the way's run
+// holds them where they stand and each closing made again brings its month's back
+// (periodic/CaminhoRetido.h), so no way lists any. A hold that cannot be read names nothing.
+void AposApuracaoDosMeses(Sessao& s, int /*mensagem*/, int empresa, int ano, int moeda,
+                          const std::vector<ApuracaoLote992>& /*apuracoes*/, CaminhoDeVolta& r) {
     r.Listados = false;
-    RegistroLido lido = LeRegistroDoCaminho(s, empresa, ano, moeda);
-    if (apuracoes.empty() && !lido.Registro && !lido.Ilegivel) return;
-    // The record looked at as every reader of it looks (its entries' batch judged, for a record
-    // written before they kept it, against the closings as they stand).
-    DiarioDoRegistro diario;
-    ConferenciaRegistro conferencia;
-    std::optional<RegistroCaminhos> registro = lido.Registro;
     try {
-        // Look-alikes are weighed for the entries listed from the journal: those of the closings'
-        // months.
-        conferencia = ConfereRegistroNoDiario(s, empresa, ano, moeda, std::move(registro), &diario,
-                                              LeituraDoDiario::DoCaminho, apuracoes);
-    } catch (const std::exception&) {
-        return;
-    }
-    std::vector<LancamentoAposApuracao>& todos = diario.Lote995;
-    const std::vector<ApuracaoLote992>& lote992 = diario.Apuracoes;
-    const std::map<int, GrupoDaApuracao>& grupos = diario.Grupos;
-    // The destination declared a result account (04) of each closing that stands, and as the
-    // record keeps those undone since: the tax files have the person make such a closing again
-    // into an equity account (5845), and an entry that moves the result on from it is then the
-    // new closing's to bring. Whatever the chart declares, the one destination the closing's own
-    // entries show is where a transfer of its result moves it on from (`Medida`).
-    std::map<int, long> destinos, unicos;
-    for (const auto& [mes, g] : grupos) {
-        if (g.Destinos.size() == 1 && g.DestinosDeResultado.size() == 1) destinos[mes] = *g.Destinos.begin();
-        if (const long destino = DestinoDaApuracao(g)) unicos[mes] = destino;
-    }
-    if (lido.Registro)
-        for (const BlocoRegistrado& b : lido.Registro->Blocos)
-            for (const ApuracaoRegistrada& a : b.Apuracoes)
-                if (a.Destino && !destinos.count(a.Mes)) destinos[a.Mes] = a.Destino;
-    std::map<int, std::string> datas;  // each month's closing, as the list names it
-    for (const ApuracaoLote992& a : lote992) datas[a.Mes] = DataApuracao(a, ano);
-    if (lido.Registro)
-        for (const BlocoRegistrado& b : lido.Registro->Blocos)
-            for (const ApuracaoRegistrada& a : b.Apuracoes)
-                if (!datas.count(a.Mes)) datas[a.Mes] = DataApuracao({a.Mes, a.Dia}, ano);
-    // The rule of the entries the digital bookkeeping condemns in batch 995, read while their
-    // month's closing stands (one listed before keeps what its listing said). The year's last
-    // closing counts those an earlier way had undone, which are to be made again.
-    int mesUltima = lote992.empty() ? 0 : lote992.back().Mes;
-    for (const ApuracaoLote992& a : conferencia.ARefazer) mesUltima = std::max(mesUltima, a.Mes);
-    for (LancamentoAposApuracao& l : todos) {
-        const auto g = grupos.find(l.Mes);
-        l.LoteComum = g != grupos.end() && LoteComumAntesDaApuracao(l, g->second, mesUltima);
-    }
-    r.ARefazer = conferencia.ARefazer;
-    const std::set<long> tirados(conferencia.Tirados.begin(), conferencia.Tirados.end());
-    const std::set<long> copiasListadas = CopiasSemContabilizarListadas(apuracoes, conferencia, r);
-    // The copies typed back of the entries the record lists: one taken out now keeps the place of
-    // the entry it stands for (its first listing), in the list and in the record.
-    std::map<long, long> copiaDe;
-    for (const DigitadoDeNovo& k : conferencia.Digitados) copiaDe[k.Copia.Registro] = OrdemDoListado(k.Listado);
-    if (lido.Registro)
-        for (const BlocoRegistrado& b : lido.Registro->Blocos)
-            for (const LancamentoAposApuracao& l : b.Lancamentos)
-                if (l.CopiaDe) copiaDe.emplace(l.Registro, l.CopiaDe);
-    auto ordem = [&](const LancamentoAposApuracao& l) {
-        const auto k = copiaDe.find(l.Registro);
-        return k != copiaDe.end() ? k->second : OrdemDoListado(l);
-    };
-
-    std::vector<LancamentoAposApuracao> apos, lista;
-    for (const LancamentoAposApuracao& l : todos) {
-        if (!TemMes(apuracoes, l.Mes)) continue;
-        apos.push_back(l);
-        if (tirados.count(l.Registro)) continue;
-        lista.push_back(l);
-        // Typed again unposted for an entry listed posted: typed again as that entry was.
-        if (copiasListadas.count(l.Registro)) lista.back().Contabilizado = true;
-        if (const auto k = copiaDe.find(l.Registro); k != copiaDe.end()) lista.back().CopiaDe = k->second;
-    }
-    // Taken out on an earlier way's word: listed again as that way listed them, to type again.
-    for (const BlocoRegistrado& b : conferencia.Registro.Blocos)
-        for (const LancamentoAposApuracao& l : b.Lancamentos) {
-            if (!tirados.count(l.Registro) || (!TemMes(apuracoes, l.Mes) && !TemMes(r.ARefazer, l.Mes))) continue;
-            LancamentoAposApuracao x = l;
-            x.ListadoSob = b.Sob;
-            x.Deletado = false;
-            lista.push_back(std::move(x));
-        }
-    // Each day's in the order they were first listed, then by number.
-    std::stable_sort(lista.begin(), lista.end(), [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
-        return std::make_tuple(a.Mes, a.Dia, OrdemDoListado(a), a.Registro) <
-               std::make_tuple(b.Mes, b.Dia, OrdemDoListado(b), b.Registro);
-    });
-    ComOutroValorNoCaminho(conferencia, tirados, apuracoes, lista, r);
-    for (LancamentoAposApuracao& l : lista) {
-        const auto d = datas.find(l.Mes);
-        if (d != datas.end()) l.ApuracaoDoMes = d->second;
-        const auto destino = destinos.find(l.Mes);
-        if (destino == destinos.end() || l.LoteComum || l.ApuracaoDoMes.empty()) continue;
-        if (l.CodigoDebito == destino->second) l.LadoDestino = l.Debito;
-        else if (l.CodigoCredito == destino->second) l.LadoDestino = l.Credito;
-    }
-    // What the record keeps of each entry listed from the journal: the look-alikes standing now
-    // (none of them is the entry typed again), and for one that moves its closing's result on
-    // whole, which measure its amount equals; one the record holds already keeps what its first
-    // listing found (the rule of what counts as typed again reads the record's).
-    auto valor = [](double v) { return Format(v, "0.00"); };
-    std::map<long, const LancamentoAposApuracao*> registrado;
-    if (lido.Registro)
-        for (const BlocoRegistrado& b : lido.Registro->Blocos)
-            for (const LancamentoAposApuracao& l : b.Lancamentos) registrado.emplace(l.Registro, &l);
-    for (LancamentoAposApuracao& l : lista) {
-        if (!l.ListadoSob.empty()) continue;
-        if (const auto k = registrado.find(l.Registro); k != registrado.end()) {
-            l.Gemeos = k->second->Gemeos;
-            l.Medida = k->second->Medida;
-            l.ContaMedida = l.Medida ? k->second->ContaMedida : 0;
-            continue;
-        }
-        for (const std::vector<LancamentoAposApuracao>* entre : {&diario.Lote995, &diario.Comuns})
-            for (const LancamentoAposApuracao& x : *entre)
-                if (x.Registro != l.Registro && MesmoLancamento(x, l)) l.Gemeos.push_back(x.Registro);
-        const auto unico = unicos.find(l.Mes);
-        if (unico == unicos.end() || l.LoteComum || l.ApuracaoDoMes.empty()) continue;
-        const long conta = unico->second;
-        if (l.CodigoDebito != conta && l.CodigoCredito != conta) continue;
-        for (const int medida : {MedidaResultado, MedidaSaldo}) {
-            // The balance it found: the entries of its day before it as first listed.
-            const std::optional<double> m = MedidaDoListado(diario, l, medida, conta, [&](const LancamentoAposApuracao& e) {
-                return std::make_pair(ordem(e), e.Registro) < std::make_pair(ordem(l), l.Registro);
-            });
-            if (m && valor(std::fabs(*m)) == valor(l.Valor)) {
-                l.Medida = medida;
-                l.ContaMedida = conta;
-                break;
-            }
-        }
-    }
-    auto conta = [](std::vector<std::pair<int, long>>& porMes, int mes) {
-        if (porMes.empty() || porMes.back().first != mes) porMes.emplace_back(mes, 1);
-        else ++porMes.back().second;
-    };
-    r.AposApuracao = static_cast<long>(apos.size());
-    for (const LancamentoAposApuracao& l : apos) conta(r.PorMes, l.Mes);
-    for (const LancamentoAposApuracao& l : lista)
-        if (!l.Deletado) {
-            conta(r.ADigitar, l.Mes);
-            if (l.LoteComum) conta(r.AComum, l.Mes);
-        }
-
-    // The record as this text leaves it, with this text's own way.
-    RegistraCaminho(s, r, lido, std::move(conferencia), mensagem, empresa, ano, moeda, apuracoes, lote992, lista,
-                    destinos);
-    if (!NomeiaAposApuracao(r)) return;
-    try {
-        const fs::path arquivo = CaminhoListaAposApuracao(s, empresa);
-        r.Sob = MomentoAgora(s);
-        r.Linhas = LinhasListaAposApuracao(s, mensagem, ano, moeda, apuracoes.empty() ? r.ARefazer : apuracoes, lista, r.Sob);
-        r.Arquivo = arquivo.string();
-        r.Listados = true;
+        for (const ApuracaoRetida& a : LeRetencao(s, empresa, ano, moeda).Apuracoes) r.ARefazer.push_back({a.Mes, a.Dia});
     } catch (const std::exception& e) {
-        r.Sob.clear();
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
 }
-
 
 // The way's text `texto` after the record's warning, when the record could not be read.
 std::string ComAviso(const CaminhoDeVolta& c, const std::string& texto) {

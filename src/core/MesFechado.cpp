@@ -10,6 +10,7 @@
 #include "core/ListaAposApuracao.h"
 #include "core/MesFechadoEscrita.h"
 #include "data/ApoioRotinas.h"
+#include "periodic/CaminhoRetido.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
 
@@ -56,6 +57,8 @@ struct TextosRecusa {
     CaminhoDeVolta caminho;
     size_t caminhoEm = 0;  // the text that gives the way
     int mensagem = 0;
+    std::vector<int> abrir;  // the closed months the way opens
+    int mes = 0;             // the month to change
     // The list written, its block beginning with the box's text, and the way's text as it then reads.
     void Lista(Sessao& s) {
         GravaListaAposApuracao(s, caminho, [&](const std::string& texto) {
@@ -76,7 +79,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);
         const CaminhoDeVolta c =
             CaminhoDeVoltaSessao(s, mensagem, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
-        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c, 2, mensagem};
+        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c, 2, mensagem, fechados, mes};
     }
     if (mensagem == 1461) {
         // The month itself, and for a change that carries on every closed month after it.
@@ -84,7 +87,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         if (abrir.empty()) abrir.push_back(mes);
         const std::string quais = abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
         const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, mensagem, abrir, quais);
-        return {{mesAno, c.Texto, ""}, c, 1, mensagem};
+        return {{mesAno, c.Texto, ""}, c, 1, mensagem, abrir, mes};
     }
     return {};
 }
@@ -107,6 +110,8 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEste
     t.Lista(sessao);
     apoio::Mostra(sessao, mensagem, t.textos[0], t.textos[1], t.textos[2]);
     MostraRelatorioAposApuracao(sessao, t.caminho);
+    // The way's first half, done by the program when the person says so now.
+    OfereceCaminho(sessao, t.abrir, t.mes);
 }
 
 void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
@@ -118,6 +123,7 @@ void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     GravaListaAposApuracao(s, c, [&](const std::string& texto) { return TextoDaMensagem(s, 1463, meses, texto); });
     apoio::Mostra(s, 1463, meses, c.Texto);
     MostraRelatorioAposApuracao(s, c);
+    OfereceCaminho(s, fechados);
 }
 
 }  // namespace ledra

@@ -64,6 +64,8 @@ int Retencao::PrimeiroMes() const { return Apuracoes.empty() ? 0 : Apuracoes.fro
 Retencao LeRetencao(Sessao& s, int empresa, int ano, int moeda) {
     Retencao r;
     LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
+        // A table every hold has left holds nothing.
+        if (t.Vazia()) return;
         t.Index("PrimaryKey");
         for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
             ApuracaoRetida a;
@@ -78,6 +80,7 @@ Retencao LeRetencao(Sessao& s, int empresa, int ano, int moeda) {
         }
     });
     LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
+        if (t.Vazia()) return;
         t.Index("PrimaryKey");
         for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
             LancamentoRetido l;

@@ -14,6 +14,8 @@
 
 #include "chart/SomatoriaPendente.h"
 #include "core/CaminhoDeVolta.h"
+#include "core/RegistroAntigo.h"
+#include "core/Retencao.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/DiarioApuracoes.h"
@@ -30,6 +32,7 @@
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "entries/TotaisLote.h"
+#include "periodic/CaminhoRetido.h"
 #include "periodic/Periodicos.h"
 #include "periodic/RemocaoLote.h"
 #include "platform/Progresso.h"
@@ -331,10 +334,6 @@ bool Executa(Sessao& s, Corpo&& corpo, const ApuracaoLote992* desfeita = nullptr
     }
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);
-    // The record of the ways back looked at as the closings now stand: a closing a way had undone
-    // and now made again, an entry typed again, leave it; a closing undone joins it while a way
-    // is under way.
-    ConfereRegistroCaminhos(s, ok ? desfeita : nullptr);
     if (falha.mostra) {
         falha.mostra();
     } else if (falha.mensagem) {
@@ -685,6 +684,12 @@ int DiaDe(const ParametrosApuracao& p) { return static_cast<int>(std::lround(Num
 FalhaApuracao RecusaDiaAntesDoFimDoMes(Sessao& s, const ParametrosApuracao& p, const std::vector<ContaFaixa>& contas) {
     const int mes = p.Mes, dia = DiaDe(p);
     if (dia < 1 || dia >= UltimoDiaMes(MesAnoApuracao(s, mes))) return {};
+    // The held entries this closing moves into an ordinary batch of the month count as posted
+    // entries of their day: they will be, before the result is worked out.
+    std::unordered_set<long> condenados;
+    for (const LancamentoRetido& l :
+         PreveDevolucao(s, mes, dia, p.ContaInicial, p.ContaFinal, p.ContaResultado).Condenados)
+        condenados.insert(l.Registro);
     const std::unordered_set<long> codigos = CodigosAnaliticos(contas);
     db::Tabela& t = *s.Fonte.TabLancamentos;
     if (t.Vazia()) return {};
@@ -695,7 +700,8 @@ FalhaApuracao RecusaDiaAntesDoFimDoMes(Sessao& s, const ParametrosApuracao& p, c
     for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
         if (t.Campo(L::Mes).ComoLong() != mes) break;
         const int lote = static_cast<int>(t.Campo(L::Lote).ComoLong());
-        if (lote == kLoteApuracao || t.Campo(L::Contabilizado).ComoTexto() != "S") continue;
+        const bool condenado = lote == kLoteAposApuracao && condenados.count(static_cast<long>(t.Campo(L::Registro).ComoLong()));
+        if (lote == kLoteApuracao || (!condenado && t.Campo(L::Contabilizado).ComoTexto() != "S")) continue;
         if (!codigos.count(static_cast<long>(t.Campo(L::Debite).ComoLong())) &&
             !codigos.count(static_cast<long>(t.Campo(L::Credite).ComoLong())))
             continue;
@@ -808,15 +814,24 @@ template <typename Entradas>
 bool Apura(Sessao& s, const ParametrosApuracao& p, const std::vector<int>& fechamentos, const std::string& descricaoCapa,
            Entradas&& entradas) {
     long escritos = 0;
+    std::string devolvidos;
+    std::vector<std::string> log;
     const bool ok = Executa(s, [&](db::Transacao& tr) {
         ExecucaoSaldos run(s);
         std::vector<ContaFaixa> contas = ContasDaFaixa(s, p.ContaInicial, p.ContaFinal);
         // Judged again at the write: another station may have posted such entries since the
         // checks.
         if (const FalhaApuracao f = RecusaDiaAntesDoFimDoMes(s, p, contas); f.mensagem) throw f;
+        // The month's hold, read again with the company held alone: the entries the digital
+        // bookkeeping condemns in batch 995 go into an ordinary batch of the month, posted before
+        // the result is worked out; the others come back after it.
+        const DevolucaoPrevista prevista =
+            PreveDevolucao(s, p.Mes, DiaDe(p), p.ContaInicial, p.ContaFinal, p.ContaResultado);
         // Earlier closing entries of the month for the range go first, so that ApuracaoMM
         // records what this closing moves.
         RemoveLancamentosApuracao(s, run, p.Mes, CodigosAnaliticos(contas));
+        run.Descarrega();
+        const int loteComum = MoveCondenados(s, run, prevista, p.Mes, DiaDe(p));
         run.Descarrega();
         RegistraApuracaoMes(s, contas, p.Mes, fechamentos);
         SomaApuracaoSinteticas(s, p.Mes, contas);
@@ -830,6 +845,8 @@ bool Apura(Sessao& s, const ParametrosApuracao& p, const std::vector<int>& fecha
             entradas(e, c);
         }
         AtualizaCapaApuracao(s, p.Mes, e.escritos > 0, descricaoCapa, e.dia);
+        run.Descarrega();
+        devolvidos = DevolveRetidos(s, run, prevista, p.Mes, DiaDe(p), loteComum, log);
         run.Conclui();
         GravaMesesApurados(s, p.Mes);
         tr.Confirma();
@@ -838,6 +855,10 @@ bool Apura(Sessao& s, const ParametrosApuracao& p, const std::vector<int>& fecha
     if (ok) {
         for (int i = 1; i <= p.Mes; ++i) s.MesesFechados[static_cast<size_t>(i)] = true;
         MostraConcluido(s, escritos);
+        if (!devolvidos.empty()) {
+            GravaLogRetencao(s, log);
+            apoio::Mostra(s, kMsgRetidosDevolvidos, Format(DiaDe(p), "00") + "/" + MesAnoApuracao(s, p.Mes), devolvidos);
+        }
     }
     return ok;
 }
@@ -913,6 +934,7 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
     });
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes), estao, c.Texto);
     MostraRelatorioAposApuracao(s, c);
+    OfereceCaminho(s, fechados, mes);
     return true;
 }
 
@@ -958,6 +980,10 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
     });
     apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), texto(c.Texto));
     MostraRelatorioAposApuracao(s, c);
+    std::vector<int> abrir;
+    for (int k = p.Mes; k <= 12; ++k)
+        if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
+    OfereceCaminho(s, abrir, p.Mes);
     return true;
 }
 
@@ -968,7 +994,7 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
 // closings made again in order with each month's entries in their place), `base` before it.
 // False, and nothing shown, otherwise.
 bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const std::string& base,
-                                   const std::vector<ApuracaoLote992>& doAno) {
+                                   const std::vector<ApuracaoLote992>& doAno, bool oferece) {
     if (!s.MesesFechados[static_cast<size_t>(p.Mes)]) return false;
     if (std::none_of(doAno.begin(), doAno.end(), [&](const ApuracaoLote992& a) { return a.Mes < p.Mes; })) return false;
     std::vector<int> fechados;
@@ -981,16 +1007,17 @@ bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const
     GravaListaAposApuracao(s, c, [&](const std::string& caminho) { return TextoDaMensagem(s, 204, texto(caminho)); });
     apoio::Mostra(s, 204, texto(c.Texto));
     MostraRelatorioAposApuracao(s, c);
+    if (oferece) OfereceCaminho(s, fechados, p.Mes);
     return true;
 }
 
 // The undo of a closing whose month holds entries of batch 995: they go first, and the refusal
 // says how (they are listed in the error report, shown after the box, to be typed again once the
 // closing is made again).
-void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
+void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p, bool oferece = true) {
     const std::string base = "Necessário remover lançamentos APÓS APURAÇÃO do mês de " + s.NomesMeses[static_cast<size_t>(p.Mes)];
     const std::vector<ApuracaoLote992> doAno = ApuracoesDoAno(s, p.PeriodosApurados);
-    if (RecusaAposApuracaoPeloCadeado(s, p, base, doAno)) return;
+    if (RecusaAposApuracaoPeloCadeado(s, p, base, doAno, oferece)) return;
     std::vector<ApuracaoLote992> essa;
     for (const ApuracaoLote992& a : doAno)
         if (a.Mes == p.Mes) essa.push_back(a);
@@ -1002,32 +1029,16 @@ void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
         return base + ": " + caminho + FeitaDeNovo(essa.front(), s.AnoAtual, c) + ".";
     };
     GravaListaAposApuracao(s, c, [&](const std::string& caminho) { return TextoDaMensagem(s, 204, texto(caminho)); });
-    if (!NomeiaAposApuracao(c)) {
-        apoio::Mostra(s, 204, base);
-        return;
-    }
-    apoio::Mostra(s, 204, texto(c.Texto));
+    if (!NomeiaAposApuracao(c)) apoio::Mostra(s, 204, base);
+    else apoio::Mostra(s, 204, texto(c.Texto));
     MostraRelatorioAposApuracao(s, c);
-}
-
-// The closing of `p`, a closing of a way back still to make again, while entries the way listed
-// posted stand typed again unposted before it (the record's copies): made now, it leaves them out,
-// and the result with it. The question names them and what to do; false when the person cancels.
-bool ConfirmaSemCopias(Sessao& s, const ParametrosApuracao& p) {
-    const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
-    if (!TemMes(resto.ARefazer, p.Mes)) return true;
-    std::vector<LancamentoAposApuracao> copias;
-    for (const CopiaSemContabilizar& k : resto.SemContabilizar)
-        if (k.Copia.Mes < p.Mes || (k.LoteComum && k.Copia.Mes == p.Mes)) copias.push_back(k.Copia);
-    if (copias.empty()) return true;
-    const ApuracaoLote992 esta{p.Mes, DiaDe(p)};
-    std::string texto = TextoSemContabilizar(copias, esta, s.AnoAtual);
-    texto[0] = 'O';  // "o lançamento" / "os lançamentos" opens the box
-    const std::string data = DatasApuracoesADesfazer({esta}, s.AnoAtual);
-    const int resposta = s.Mensagens ? s.Mensagens->MostraMensagem(kMsgApuracaoSemCopias, texto, data,
-                                                                    copias.size() == 1 ? "ele" : "eles")
-                                     : RespostaOk;
-    return resposta == RespostaOk;
+    // The program holds the month's entries of batch 995 and undoes the closing when asked now.
+    std::vector<int> abrir;
+    for (int k = p.Mes; k <= 12; ++k)
+        if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
+    if (abrir.empty()) abrir.push_back(p.Mes);
+    // Not from inside the undo's run, which holds the company alone already.
+    if (oferece) OfereceCaminho(s, abrir, p.Mes);
 }
 
 }  // namespace
@@ -1102,6 +1113,8 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
         // A closing before the year's latest one; the undo judges it once it knows that its month
         // has a closing of its own (below).
         if (p.Modo == ModoApurar && RecusaApuracaoPosterior(s, p)) return false;
+        // The closings a way back undid are made again one month at a time, from the earliest.
+        if (p.Modo == ModoApurar && RecusaApuracaoRetidaAntes(s, m)) return false;
         // An empty box of the range would be sought as an account and answered "not found" with
         // nothing after it: the person is told which box to fill.
         p.CaixaRecusada = 0;
@@ -1170,12 +1183,16 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
                 MostraRelatorioAposApuracao(s, lista);
+                std::vector<int> abrir;
+                for (int k = m; k <= 12; ++k)
+                    if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
+                OfereceCaminho(s, abrir, m);
                 return false;
             }
             // The later closings first: the entries of batch 995 of this month can wait for them
             // (the refusal of the later closings names those of their own months).
             if (RecusaApuracaoPosterior(s, p)) return false;
-            if (LocalizaLancamento(s, 4, 0, m, 0, kLoteAposApuracao, true)) {
+            if (Lote995ForaDaRetencao(s, m)) {
                 RecusaAposApuracao(s, p);
                 return false;
             }
@@ -1207,8 +1224,6 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 return false;
             }
         }
-        // A closing of a way back made again short of entries typed again unposted: asked first.
-        if (p.Modo == ModoApurar && !ConfirmaSemCopias(s, p)) return false;
         const int resposta = s.Mensagens ? s.Mensagens->MostraMensagem(1176 + p.Modo) : 0;
         return resposta == 6;
     } catch (const std::exception& e) {
@@ -1341,6 +1356,58 @@ bool ApuraResultadoCentros(Sessao& s, const ParametrosApuracao& p) {
 
 // ---------------------------------------------------------------- the undo
 
+namespace {
+
+// The undo's writes inside the caller's transaction: the closing column of the range (and of its
+// centre rows) set to zero, the synthetic sums again, the month's entries of batch 992 of the
+// range unposted and deleted, cover 992 removed or summed again. Answers how many were deleted.
+long DesfazNaTransacao(Sessao& s, ExecucaoSaldos& run, int m, const std::vector<ContaFaixa>& contas) {
+    db::Tabela& plano = *s.Fonte.TabPlano;
+    db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
+    const int colPlano = db::PosicaoMesPlano(m, db::ColunaMes::Apuracao);
+    const int colCentro = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Apuracao);
+    for (const ContaFaixa& c : contas) {
+        plano.IrPara(c.marcador);
+        plano.Edit();
+        plano.Define(colPlano, Valor(0.0));
+        plano.Update();
+        if (!c.ComCentros()) continue;
+        saldos.Index("PrimaryKey");
+        saldos.Seek("=", {Valor(c.codigo)});
+        if (saldos.NoMatch()) continue;
+        for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == c.codigo; saldos.MoveNext()) {
+            saldos.Edit();
+            saldos.Define(colCentro, Valor(0.0));
+            saldos.Update();
+        }
+    }
+    SomaApuracaoSinteticas(s, m, contas);
+    AtualizaProgresso(s, 50, "Mês " + std::to_string(m));
+    const long removidos = RemoveLancamentosApuracao(s, run, m, CodigosAnaliticos(contas));
+    run.Descarrega();
+    if (!LocalizaLancamento(s, 4, 0, m, 0, kLoteApuracao, true)) {
+        db::Tabela& capa = *s.Fonte.TabCapaLote;
+        capa.Index("PrimaryKey");
+        capa.Seek("=", {Valor(m), Valor(kLoteApuracao)});
+        if (!capa.NoMatch()) capa.Delete();
+    } else {
+        AtualizaCapaApuracao(s, m, false, "", 0);
+    }
+    return removidos;
+}
+
+}  // namespace
+
+long DesfazApuracaoDoMes(Sessao& s, ExecucaoSaldos& run, int mes, const std::string& inicial, const std::string& final) {
+    const std::vector<ContaFaixa> contas = ContasDaFaixa(s, inicial, final);
+    try {
+        if (const FalhaApuracao f = RecusaFaixaDaDesapuracao(s, mes, CodigosAnaliticos(contas)); f.mensagem) throw f;
+        return DesfazNaTransacao(s, run, mes, contas);
+    } catch (const FalhaApuracao& f) {
+        throw std::runtime_error(MontaTextoMensagem(f.mensagem, f.t1, f.t2, f.t3));
+    }
+}
+
 bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
     long removidos = 0;
     // The closing as it stands before the undo, on its day (the last of its month when unknown).
@@ -1356,41 +1423,12 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
         std::vector<ContaFaixa> contas = ContasDaFaixa(s, p.ContaInicial, p.ContaFinal);
         // Judged again here, where the company is held alone, before anything is changed: between
         // the checks and the hold another station may have typed an entry after the closing into
-        // the month (a short write, which takes no writer lock) and left the company.
-        if (LocalizaLancamento(s, 4, 0, m, 0, kLoteAposApuracao, true))
-            throw FalhaApuracao{204, "", "", "", false, [&s, &p] { RecusaAposApuracao(s, p); }};
+        // the month (a short write, which takes no writer lock) and left the company. Entries held
+        // by a way back wait for the closing made again and do not stop it.
+        if (Lote995ForaDaRetencao(s, m))
+            throw FalhaApuracao{204, "", "", "", false, [&s, &p] { RecusaAposApuracao(s, p, false); }};
         if (const FalhaApuracao f = RecusaFaixaDaDesapuracao(s, m, CodigosAnaliticos(contas)); f.mensagem) throw f;
-        db::Tabela& plano = *s.Fonte.TabPlano;
-        db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
-        const int colPlano = db::PosicaoMesPlano(m, db::ColunaMes::Apuracao);
-        const int colCentro = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Apuracao);
-        for (const ContaFaixa& c : contas) {
-            plano.IrPara(c.marcador);
-            plano.Edit();
-            plano.Define(colPlano, Valor(0.0));
-            plano.Update();
-            if (!c.ComCentros()) continue;
-            saldos.Index("PrimaryKey");
-            saldos.Seek("=", {Valor(c.codigo)});
-            if (saldos.NoMatch()) continue;
-            for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == c.codigo; saldos.MoveNext()) {
-                saldos.Edit();
-                saldos.Define(colCentro, Valor(0.0));
-                saldos.Update();
-            }
-        }
-        SomaApuracaoSinteticas(s, m, contas);
-        AtualizaProgresso(s, 50, "Mês " + std::to_string(m));
-        removidos = RemoveLancamentosApuracao(s, run, m, CodigosAnaliticos(contas));
-        run.Descarrega();
-        if (!LocalizaLancamento(s, 4, 0, m, 0, kLoteApuracao, true)) {
-            db::Tabela& capa = *s.Fonte.TabCapaLote;
-            capa.Index("PrimaryKey");
-            capa.Seek("=", {Valor(m), Valor(kLoteApuracao)});
-            if (!capa.NoMatch()) capa.Delete();
-        } else {
-            AtualizaCapaApuracao(s, m, false, "", 0);
-        }
+        removidos = DesfazNaTransacao(s, run, m, contas);
         run.Conclui();
         tr.Confirma();
     }, &desfeita);
@@ -1401,6 +1439,15 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
 // ---------------------------------------------------------------- the window's step
 
 bool ExecutaApuracao(Sessao& s, ParametrosApuracao& p) {
+    // A record of the ways left by an earlier version becomes a hold first: the closing made
+    // again brings its entries back.
+    if (p.Modo == ModoApurar) {
+        try {
+            AssumeRegistroAntigo(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+        } catch (const std::exception& e) {
+            apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        }
+    }
     // The company's writer lock for the whole run (refused at once: the window has no stop for a
     // wait), taken before the checks end in their question, so that a yes is never answered for a
     // run that cannot go on; then the company held alone.

@@ -31,6 +31,7 @@
 namespace ledra {
 
 class Sessao;
+class ExecucaoSaldos;
 
 // With option 12, a result account with centres whose synthetic parent (named) has no "00.000"
 // row: the closing is refused until the sums give it one.
@@ -63,13 +64,6 @@ inline constexpr int kMsgSemApuracaoADesfazer = 5621;
 // month move an account of the range (%1 the closing's date, %2 how many, %3 the first one's
 // batch and date).
 inline constexpr int kMsgApuracaoAntesDoFimDoMes = 5630;
-
-// A closing made again while entries listed posted by a way back stand typed again unposted
-// before it (the record's copies to post before it): %1 the entries and what to do ("O lançamento
-// 000123 de 31/03/2024 no valor de 1.000,00, digitado de novo sem contabilizar: contabilize-o antes
-// de fazer de novo a apuração de 30/06/2024"), %2 the closing's date, %3 "ele" or "eles". Ok goes
-// on; Cancelar stops, nothing done.
-inline constexpr int kMsgApuracaoSemCopias = 5934;
 
 // The undo of a closing whose entries (batch 992 of the month) closed accounts outside the range
 // in the window, which the undo would leave (%1 the closing's date, %2 and %3 the first and last
@@ -123,6 +117,12 @@ bool ValidaApuracao(Sessao& sessao, ParametrosApuracao& p);
 bool ApuraResultado(Sessao& sessao, const ParametrosApuracao& p);         // without cost centres
 bool ApuraResultadoCentros(Sessao& sessao, const ParametrosApuracao& p);  // with cost centres
 bool DesfazApuracao(Sessao& sessao, const ParametrosApuracao& p);
+// The undo of the closing of month `mes` over the range `inicial`..`final`, written inside the
+// caller's transaction and posting run (a way back undoes several closings in one transaction).
+// A refusal of the range (5736) or any failure throws, its text in what(). Answers how many
+// entries of batch 992 were deleted.
+long DesfazApuracaoDoMes(Sessao& sessao, ExecucaoSaldos& run, int mes, const std::string& inicial,
+                         const std::string& final);
 
 // The window's "&Executar": the company's writer lock (5293 and no at once while another
 // station's process holds it, before any check or question), the checks, the exclusive opening of the company (216 and no when

@@ -7,6 +7,7 @@
 #include "core/Datas.h"
 #include "core/DiarioApuracoes.h"
 #include "core/Direitos.h"
+#include "periodic/CaminhoRetido.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
@@ -282,6 +283,12 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
             GravaListaAposApuracao(s_, c, [&](const std::string& texto) { return TextoDaMensagem(s_, 1459, mes, texto); });
             apoio::Mostra(s_, 1459, mes, c.Texto);
             MostraRelatorioAposApuracao(s_, c);
+            // The program undoes the closings and opens the months itself when asked now (only
+            // for the year the session works in: the run holds its company alone).
+            if (ano == s_.AnoAtual && OfereceCaminho(s_, abrir)) {
+                DesenhaCadeados();
+                return ResultadoCadeado::Alterado;
+            }
             return ResultadoCadeado::Lote992;
         }
     }

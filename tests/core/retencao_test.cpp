@@ -64,6 +64,13 @@ TEST_F(RetencaoTeste, WrittenInTheCallersTransactionAndReadBackInOrder) {
     EXPECT_EQ(r.Apuracoes[0].Mes, 6);
     ASSERT_EQ(r.Lancamentos.size(), 1u);
     EXPECT_EQ(r.Lancamentos[0].Registro, 905);
+    // Both tables left empty: nothing held.
+    {
+        db::Transacao t(*s.Conexao);
+        SoltaMesRetido(s, 6);
+        t.Confirma();
+    }
+    EXPECT_TRUE(LeRetencao(s).Vazia());
 }
 
 }  // namespace

@@ -38,8 +38,14 @@ protected:
 
     void SetUp() override {
         EmpresaAbertaTeste::SetUp();
+        sessao->CodigoUsuario = "12AB";
+        PlanoDaEmpresa();
+        mensagens.respostaPadrao = RespostaSim;
+        mensagens.Limpa();
+    }
+    // The chart above on an empty journal and empty centre rows.
+    void PlanoDaEmpresa() {
         Sessao& s = *sessao;
-        s.CodigoUsuario = "12AB";
         for (db::Tabela* t : {&Plano(), s.Fonte.TabSaldosCentro.get(), s.Fonte.TabLancamentos.get(),
                               s.Fonte.TabCentrosLancamento.get()})
             Esvazia(*t);
@@ -55,8 +61,6 @@ protected:
         Conta(kSalarios, "4.1", "A", "D");
         Conta(kAluguel, "4.2", "A", "D", "S");
         for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kAluguel, c);
-        mensagens.respostaPadrao = RespostaSim;
-        mensagens.Limpa();
     }
 
     void Conta(long codigo, const std::string& numero, const std::string& tipo, const std::string& natureza,

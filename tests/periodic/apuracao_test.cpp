@@ -19,6 +19,7 @@
 #include "support/OutraEstacao.h"
 #include "support/RelatorioErrosTeste.h"
 #include "support/SaldosTeste.h"
+#include "periodic/CaminhoRetido.h"
 #include "periodic/Periodicos.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/DatasSerial.h"
@@ -481,37 +482,12 @@ TEST_F(ApuracaoTeste, ContaMarcadaParaExclusaoComSaldoRecusada) {
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "3.2");
 }
 
-// The undo of a closing whose month holds entries of batch 995 (posted or not): 204 says how many,
-// how to take them out and that they are listed in the list file, under a block of its own headed
-// by the moment, the message and the closing, one entry after the other with what the card takes.
-// The way back's builder writes nothing: its text names the block the list will have, and the
-// list step writes it, once, answering that block's heading.
-TEST_F(ApuracaoTeste, CaminhoDeVoltaSoEscreveAListaPeloSeuPasso) {
-    Sessao& s = *sessao;
-    s.RelogioSistema = RelogioParado();
-    Posta(3, kSalarios, kCaixa, 10);
-    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
-    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
-    CaminhoDeVolta c = DesfazerApuracoes(s, 204, s.AnoAtual, ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual),
-                                         kMenuDesapuracao);
-    EXPECT_EQ(c.AposApuracao, 1);
-    EXPECT_NE(c.Texto.find(", sob " + std::string(kMomentoParado) + ": "), std::string::npos) << c.Texto;
-    EXPECT_FALSE(std::filesystem::exists(CaminhoListaAposApuracao(s, s.FonteAtual)));
-    for (int vez = 1; vez <= 2; ++vez) {
-        EXPECT_EQ(GravaListaAposApuracao(s, c, nullptr), kMomentoParado);
-        const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
-        ASSERT_EQ(blocos.size(), 1u) << vez;
-        EXPECT_EQ(blocos[0][0], std::string(kMomentoParado) + ", mensagem 204: apuração de 31/03/2024.");
-    }
-    s.RelogioSistema = nullptr;
-}
-
 TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     Sessao& s = *sessao;
     s.RelogioSistema = RelogioParado();
     Posta(3, kSalarios, kCaixa, 10);
     ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
-    const long um = IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
     const long dois = IncluiLancamento(3, 30, kLoteAposApuracao, kAluguel, 0, 1234.5);
     {
         db::Tabela& t = *s.Fonte.TabLancamentos;
@@ -534,93 +510,10 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     p.Modo = ModoDesapurar;
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
-    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
-    EXPECT_EQ(mensagens.chamadas[0].texto,
-              "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes os 2 lançamentos do lote 995 "
-              "(após apuração) de 03/2024, listados em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", sob 05/03/2025 14:22:07: "
-              "escolha 03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após "
-              "apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-os e marque-os para exclusão "
-              "(ferramentas Contabilizar e Deleção) e elimine-os em Ferramentas > Manutenção de arquivos > Eliminar "
-              "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > Apuração de "
-              "resultado, aba Desapuração); antes de fazê-la de novo, digite de novo num lote comum de 03/2024 o "
-              "lançamento listado, com a data listada; quando a fizer de novo, digite de novo no lote 995 o "
-              "lançamento listado de 03/2024.");
-    // The block begins with the box's whole text. The entry of 31/03 moves the account the closing
-    // closed, in the month of the year's last closing: the ECD condemns it in batch 995, and the list
-    // has it typed again in an ordinary batch before the closing.
-    EXPECT_EQ(LinhasListaAposApuracao(s),
-              (std::vector<std::string>{
-                  "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
-                  mensagens.chamadas[0].texto,
-                  "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
-                  "digite cada um de novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração "
-                  "do seu mês, antes da seguinte, ou num lote comum do mês antes dela:",
-                  "30/03/2024, lançamento " + Format(dois, "000000") + ": valor 1.234,50; débito 4.2 Conta 4.2.",
-                  "    Não estava contabilizado quando listado.",
-                  "    Documento: 15",
-                  "    Histórico do débito, linha 1: Ajuste de rateio",
-                  "    Histórico do débito, linha 2: nota 15",
-                  "    Participante: 3",
-                  "    Centros de custo do débito: 01.001 1.000,00; 01.002 234,50",
-                  "31/03/2024, lançamento " + Format(um, "000000") +
-                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
-                  "    Não estava contabilizado quando listado.",
-                  "    Digite-o de novo num lote comum deste mês, com a data listada, antes de fazer de novo a apuração "
-                  "de 31/03/2024, e não no lote 995: lá ele deixa a conta com saldo depois da apuração, e a ECD aponta "
-                  "o saldo."}));
-    // A second box with the entries unchanged names the same block, adding none; once one of them
-    // changes, the next adds a block of its own after the first, which stays as it was.
-    const std::vector<std::string> primeira = LinhasListaAposApuracao(s);
-    const std::string texto = mensagens.chamadas[0].texto;
-    mensagens.Limpa();
-    s.RelogioSistema = [] { return static_cast<double>(SerialDeDia(2025, 3, 6)); };
-    EXPECT_FALSE(ValidaApuracao(s, p));
-    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
-    EXPECT_EQ(mensagens.chamadas[0].texto, texto);
-    EXPECT_EQ(LinhasListaAposApuracao(s), primeira);
-    {
-        db::Tabela& t = *s.Fonte.TabLancamentos;
-        t.Index("PrimaryKey");
-        t.Seek("=", {db::Valor(um)});
-        t.Edit();
-        t.Define(L::Valor, db::Valor(2.0));
-        t.Update();
-    }
-    mensagens.Limpa();
-    EXPECT_FALSE(ValidaApuracao(s, p));
-    const std::vector<std::string> lista = LinhasListaAposApuracao(s);
-    ASSERT_EQ(lista.size(), 27u);
-    EXPECT_EQ(lista[13], "");
-    EXPECT_EQ(std::vector<std::string>(lista.begin(), lista.begin() + 13), primeira);
-    EXPECT_EQ(lista[14], "06/03/2025 00:00:00, mensagem 204: apuração de 31/03/2024.");
-    EXPECT_EQ(lista[15], mensagens.chamadas[0].texto);
-    EXPECT_EQ(lista[24].rfind("31/03/2024, lançamento " + Format(um, "000000") + ": valor 2,00;", 0), 0u) << lista[24];
-    s.RelogioSistema = nullptr;
-}
-
-// The list that cannot be written (a folder in its place): the failure is reported, and the
-// refusal still names the entry and the way out, without pointing at a list that is not there.
-TEST_F(ApuracaoTeste, DesfazerComLancamentoAposApuracaoSemRelatorio) {
-    Sessao& s = *sessao;
-    Posta(3, kSalarios, kCaixa, 10);
-    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
-    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
-    std::filesystem::create_directories(CaminhoListaAposApuracao(s, s.FonteAtual));
-    ParametrosApuracao p = Parametros(3);
-    p.Modo = ModoDesapurar;
-    mensagens.Limpa();
-    erros.registros.clear();
-    EXPECT_FALSE(ValidaApuracao(s, p));
-    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
-    EXPECT_EQ(mensagens.chamadas[0].texto,
-              "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes o lançamento do lote 995 (após "
-              "apuração) de 03/2024: escolha 03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
-              "Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o "
-              "para exclusão (ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos "
-              "> Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > "
-              "Apuração de resultado, aba Desapuração); antes de fazê-la de novo, digite de novo num lote comum de "
-              "03/2024 o lançamento tirado, com a data listada.");
-    EXPECT_EQ(erros.registros.size(), 1u);
+    // The Part's words, then the way done by the program, which needs full access to the period
+    // selection: a person without it is told so and nothing is asked.
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204, kMsgCaminhoSemAcesso}));
+    EXPECT_EQ(mensagens.chamadas[0].texto, "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março");
 }
 
 // The undo of a closing before the year's latest one is refused for the later closings first
@@ -639,7 +532,7 @@ TEST_F(ApuracaoTeste, DesfazerAntesDaUltimaApuracaoRecusaPelasPosterioresAntesDo
     p.Modo = ModoDesapurar;
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
-    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1472}));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1472, kMsgCaminhoSemAcesso}));
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Existe apuração do resultado em mês posterior a 03/2024: desfaça antes a apuração de 30/06/2024 "
               "(Processo > Apuração de resultado, aba Desapuração, escolhendo o mês de cada uma); quando a apuração de "
@@ -821,7 +714,7 @@ TEST_F(ApuracaoTeste, ExecutarGravaAConfiguracao) {
     mensagens.Limpa();
     p = Parametros(3);
     EXPECT_FALSE(ExecutaApuracao(s, p));
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5620, kMsgCaminhoSemAcesso}));
 }
 
 TEST_F(ApuracaoTeste, ConfiguracaoLidaComoCamposDelimitados) {
@@ -884,132 +777,6 @@ TEST_F(ApuracaoTeste, ApurarEDesfazerDevolveTudo) {
     EXPECT_EQ(linhas, 3);  // the splits of the two entries of batch 1 only
     EXPECT_EQ(Meses(), "SSSNNNNNNNNN");
     EXPECT_TRUE(s.MesesFechados[3]);
-}
-
-// The way back after several closings: undoing a month without a closing says so in one box,
-// naming the year's closings from the last; once they are undone (the months stay closed), closing
-// March again names every closed month from March on that stands in its way, and the closing of
-// June, undone on those texts' word, to make again after March's.
-TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
-    Sessao& s = *sessao;
-    Posta(3, kSalarios, kCaixa, 10);
-    Posta(6, kSalarios, kCaixa, 20);
-    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
-    ParametrosApuracao junho = Parametros(6);
-    junho.Dia = "30";
-    ASSERT_TRUE(ApuraResultado(s, junho));
-
-    ParametrosApuracao dezembro = Parametros(12);
-    dezembro.Modo = ModoDesapurar;
-    mensagens.Limpa();
-    EXPECT_FALSE(ValidaApuracao(s, dezembro));
-    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5621}));
-    EXPECT_EQ(mensagens.chamadas[0].textos[0], "12/2024");
-    EXPECT_EQ(mensagens.chamadas[0].texto,
-              "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
-              "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma.");
-    // The record of the ways damaged meanwhile: the same refusal reports it, sets it aside and says
-    // so after the closings.
-    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, 2024, 0);
-    RaizTemporaria::GravaBytes(registro, "lixo");
-    mensagens.Limpa();
-    EXPECT_FALSE(ValidaApuracao(s, dezembro));
-    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5621}));
-    const std::string posto = "Lote 995 a digitar de novo - registro 2024 - posto de lado.Txt";
-    EXPECT_EQ(mensagens.chamadas[0].texto,
-              "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
-              "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma; veja antes em " +
-                  (registro.parent_path() / posto).string() +
-                  " as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as que faltam: "
-                  "o registro desses caminhos (" + registro.string() +
-                  ") não pôde ser lido e foi guardado à parte, na mesma pasta, com esse nome, e o que se desfez "
-                  "seguindo-os não é nomeado aqui (as apurações do ano feitas hoje são as de 31/03/2024 e 30/06/2024).");
-    EXPECT_EQ(RaizTemporaria::LeBytes(registro.parent_path() / posto), "lixo");
-    ASSERT_EQ(erros.registros.size(), 1u);
-    erros.registros.clear();
-
-    // Closing March again while both closings stand: its months are closed and held by them.
-    ParametrosApuracao deNovo = Parametros(3);
-    mensagens.Limpa();
-    EXPECT_FALSE(ValidaApuracao(s, deNovo));
-    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
-    EXPECT_EQ(mensagens.chamadas[0].texto,
-              "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
-              "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, desfaça antes, nesta ordem, as "
-              "apurações de 30/06/2024 e 31/03/2024 (Processo > Apuração de resultado, aba Desapuração); depois abra esses "
-              "meses pelo cadeado do período (Seleção > Período de lançamento) e faça de novo, nesta ordem, as "
-              "apurações de 31/03/2024 e 30/06/2024 (Processo > Apuração de resultado).");
-
-    for (int mes : {6, 3}) {
-        ParametrosApuracao p = Parametros(mes);
-        p.Modo = ModoDesapurar;
-        ASSERT_TRUE(DesfazApuracao(s, p)) << mes;
-    }
-    EXPECT_EQ(Meses(), "SSSSSSNNNNNN");
-    ParametrosApuracao marco = Parametros(3);
-    mensagens.Limpa();
-    EXPECT_FALSE(ValidaApuracao(s, marco));
-    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
-    EXPECT_EQ(mensagens.chamadas[0].textos[0], "03/2024");
-    EXPECT_EQ(mensagens.chamadas[0].textos[1], "os meses 03, 04, 05 e 06 estão fechados");
-    // No closing holds them any more: the padlock alone opens them. The closings were undone on the
-    // word of the texts above, which are recorded: June's, undone with March's, is named to make
-    // again after it.
-    EXPECT_EQ(mensagens.chamadas[0].texto,
-              "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
-              "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, abra esses meses pelo cadeado do "
-              "período (Seleção > Período de lançamento) e faça de novo, nesta ordem, as apurações de 31/03/2024 e "
-              "30/06/2024 (Processo > Apuração de resultado).");
-}
-
-// The undo of a month without a closing, nothing closed from it on: the year's closings are named
-// to undo, and the entries of batch 995 of their months to take out before and to type again, each
-// month's after its closing is made again.
-TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
-    Sessao& s = *sessao;
-    s.RelogioSistema = RelogioParado();
-    Posta(3, kSalarios, kCaixa, 10);
-    Posta(6, kSalarios, kCaixa, 20);
-    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
-    ParametrosApuracao junho = Parametros(6);
-    junho.Dia = "30";
-    ASSERT_TRUE(ApuraResultado(s, junho));
-    const long r1 = IncluiLancamento(6, 30, kLoteAposApuracao, kResultado, kCaixa, 40);
-    const long r2 = IncluiLancamento(3, 31, kLoteAposApuracao, kResultado, kCaixa, 15);
-    IncluiLancamento(5, 31, kLoteAposApuracao, kResultado, kCaixa, 99);  // no closing in May: not in the way
-    ParametrosApuracao dezembro = Parametros(12);
-    dezembro.Modo = ModoDesapurar;
-    mensagens.Limpa();
-    EXPECT_FALSE(ValidaApuracao(s, dezembro));
-    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5621}));
-    EXPECT_EQ(mensagens.chamadas[0].texto,
-              "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
-              "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma; tire antes os 2 "
-              "lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", "
-              "sob 05/03/2025 14:22:07: para cada um desses meses, escolha-o em Seleção > Período de lançamento, abra "
-              "o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
-              "descontabilize-os e marque-os para exclusão (ferramentas Contabilizar e Deleção) e elimine-os em "
-              "Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo); digite de novo "
-              "no lote 995 os lançamentos listados de cada mês logo depois de feita de novo a apuração desse mês, "
-              "antes da seguinte.");
-    // The block: its heading, the box's text (a line for each paragraph), the entries.
-    std::vector<std::string> bloco{"05/03/2025 14:22:07, mensagem 5621: apurações de 30/06/2024 e 31/03/2024."};
-    for (const std::string& l : LinhasDaCaixa(mensagens.chamadas[0].texto)) bloco.push_back(l);
-    ASSERT_EQ(bloco.size(), 3u);
-    EXPECT_EQ(bloco[1], "Não há apuração do resultado em 12/2024 para desfazer.");
-    const std::vector<std::string> lista = LinhasListaAposApuracao(s);
-    ASSERT_GE(lista.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(lista.begin(), lista.begin() + 3), bloco);
-    EXPECT_EQ(std::vector<std::string>(lista.begin() + 3, lista.end()),
-              (std::vector<std::string>{
-                  "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
-                  "digite cada um de novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração "
-                  "do seu mês, antes da seguinte, ou num lote comum do mês antes dela:",
-                  "31/03/2024, lançamento " + Format(r2, "000000") + ": valor 15,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
-                  "    Não estava contabilizado quando listado.",
-                  "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
-                  "    Não estava contabilizado quando listado."}));
-    s.RelogioSistema = nullptr;
 }
 
 // Every row of the company's chart, journal, splits, covers and padlocks, to tell that nothing
@@ -1264,28 +1031,7 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
     s.Mensagens = &mensagens;
     s.RelogioSistema = nullptr;
     ASSERT_EQ(pergunta.Numeros(), (std::vector<int>{1178, 204}));
-    EXPECT_EQ(pergunta.chamadas[1].texto,
-              "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes o lançamento do lote 995 (após "
-              "apuração) de 03/2024, listado em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", sob 05/03/2025 14:22:07: escolha "
-              "03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
-              "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
-              "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar "
-              "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > Apuração de "
-              "resultado, aba Desapuração); antes de fazê-la de novo, digite de novo num lote comum de 03/2024 o "
-              "lançamento listado, com a data listada.");
-    EXPECT_EQ(LinhasListaAposApuracao(s),
-              (std::vector<std::string>{
-                  "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
-                  pergunta.chamadas[1].texto,
-                  "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
-                  "digite cada um de novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração "
-                  "do seu mês, antes da seguinte, ou num lote comum do mês antes dela:",
-                  "31/03/2024, lançamento " + Format(digitado, "000000") +
-                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
-                  "    Não estava contabilizado quando listado.",
-                  "    Digite-o de novo num lote comum deste mês, com a data listada, antes de fazer de novo a apuração "
-                  "de 31/03/2024, e não no lote 995: lá ele deixa a conta com saldo depois da apuração, e a ECD aponta "
-                  "o saldo."}));
+    EXPECT_EQ(pergunta.chamadas[1].texto, "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março");
     // Nothing of the closing undone: the world as it stood at the question, with the entry typed.
     db::Tabela& t = *s.Fonte.TabLancamentos;
     t.Index("PrimaryKey");

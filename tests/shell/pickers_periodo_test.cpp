@@ -12,10 +12,12 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "periodic/CaminhoRetido.h"
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "support/OutraEstacao.h"
 #include "platform/db/Db.h"
+#include "periodic/CaminhoRetido.h"
 #include "shell/SelecaoPeriodo.h"
 #include "support/EmpresaAbertaTeste.h"
 
@@ -146,7 +148,8 @@ TEST_F(SelecaoPeriodoTeste, CadeadoDoPrimeiroMesDecideEoLote992Recusa) {
         const auto r = p->AlternaCadeados();
         if (c.recusa) {
             EXPECT_EQ(r, SelecaoPeriodo::ResultadoCadeado::Lote992);
-            EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1459});
+            // Then asked whether the program undoes the closings now: not answered Sim, nothing done.
+            EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1459, kMsgFazerCaminhoAgora}));
             EXPECT_EQ(MesesGravados(kAno), "NSNNNNNNNNNN");
             EXPECT_FALSE(p->Fechado(1));
             EXPECT_EQ(p->Meses().TextRC(2, 3), "Ñ");
@@ -190,9 +193,9 @@ TEST_F(SelecaoPeriodoTeste, Lote992NomeiaAsApuracoesQuePrendemOMes) {
         p->Meses().SetSelection(mes, 2, mes, 2);
         mensagens.Limpa();
         EXPECT_EQ(p->AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Lote992);
-        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1459});
+        ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1459, kMsgFazerCaminhoAgora}));
         const std::string mesAno = (mes < 10 ? "0" : "") + std::to_string(mes) + "/2024";
-        EXPECT_EQ(mensagens.chamadas.back().texto,
+        EXPECT_EQ(mensagens.chamadas.front().texto,
                   "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nO cadeado "
                   "não abre um mês fechado que tenha apuração do resultado nele ou antes dele. Para abrir " +
                       mesAno +

@@ -18,10 +18,12 @@
 #include "core/Textos.h"
 #include "data/Arquivos.h"
 #include "periodic/Apuracao.h"
+#include "periodic/CaminhoRetido.h"
 #include "periodic/Periodicos.h"
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/ui/TeclasDaJanela.h"
@@ -104,6 +106,12 @@ pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     gc->addWidget(l5, 3, 0);
     gc->addWidget(txt_[5], 3, 1);
     gc->addWidget(pasta_[5], 3, 2);
+    // Gives up a closing a way back undid: its held entries come back as they were held.
+    ssDesistir_ = new QPushButton(QStringLiteral("&Desistir da apuração retida"), this);
+    ssDesistir_->setObjectName(QStringLiteral("ssDesistir"));
+    ssDesistir_->setEnabled(false);
+    connect(ssDesistir_, &QPushButton::clicked, this, &pcsApuracao::Desiste);
+    gc->addWidget(ssDesistir_, 4, 0, 1, 3);
 
     auto* frmPeriodos = new QGroupBox(QStringLiteral("Períodos Apurados"), this);
     frmPeriodos->setObjectName(QStringLiteral("frmPeriodos"));
@@ -305,6 +313,25 @@ void pcsApuracao::SaiDoMes() {
     if (mes < 1) return;
     txt_[2]->setText(Q(DiaAoMudarMes(s_, diaDigitado_, mes)));
     lblMesAno_->setText(Q(MesAnoApuracao(s_, mes)));
+    // A closing a way back undid comes back with the settings it had: proposed, the person may
+    // change them.
+    const std::optional<ApuracaoRetida> retida = ApuracaoRetidaDoMes(s_, mes);
+    if (retida) {
+        if (retida->Dia > 0) txt_[2]->setText(Q(Format(retida->Dia, "00")));
+        if (!retida->ContaResultado.empty()) txt_[1]->setText(Q(retida->ContaResultado));
+        if (!retida->Historico.empty()) txt_[3]->setText(Q(retida->Historico));
+        if (!retida->ContaInicial.empty()) txt_[4]->setText(Q(retida->ContaInicial));
+        if (!retida->ContaFinal.empty()) txt_[5]->setText(Q(retida->ContaFinal));
+    }
+    if (ssDesistir_) ssDesistir_->setEnabled(retida.has_value() && !acesso_.Consulta());
+}
+
+void pcsApuracao::Desiste() {
+    const int mes = cmbMes_->currentIndex() + 1;
+    if (mes < 1) return;
+    DesisteRetencao(s_, mes);
+    SaiDoMes();
+    MostraPeriodosApurados();
 }
 
 bool pcsApuracao::eventFilter(QObject* o, QEvent* e) {

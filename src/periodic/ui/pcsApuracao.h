@@ -49,6 +49,7 @@ public:
     QLabel* LabelMes() const { return lblMes_; }
     QPushButton* Executar() const { return ssExecutar_; }
     QPushButton* Fechar() const { return ssFechar_; }
+    QPushButton* Desistir() const { return ssDesistir_; }
     CaixaDesenho* Celulas() const { return picPeriodos_; }
 
     // "&Executar".
@@ -57,6 +58,8 @@ public:
     void MostraPeriodosApurados();
     // Opens the account picker of field 1, 4 or 5.
     void EscolheContaCampo(int i);
+    // "Desistir da apuração retida" for the chosen month.
+    void Desiste();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -89,6 +92,7 @@ private:
     CaixaDesenho* picPeriodos_ = nullptr;
     QPushButton* ssExecutar_ = nullptr;
     QPushButton* ssFechar_ = nullptr;
+    QPushButton* ssDesistir_ = nullptr;
     std::string periodos_ = "000000000000";
     int modo_ = 1;
     bool primeiraAtivacao_ = true;

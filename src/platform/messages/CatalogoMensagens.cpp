@@ -1030,6 +1030,28 @@ constexpr DefMensagem kMensagens[] = {
     {5965, T::Informacao, B::Ok,
      "    Tem o dia e as contas do lançamento %1 listado acima, com outro valor: se é ele digitado de novo, não o "
      "digite; se é outro lançamento, digite-o como listado."},
+    {5990, T::Pergunta, B::SimNao, "%1\n\nFazer isso agora?"},
+    {5991, T::Pergunta, B::SimNao,
+     "Medir de novo %1, que %2?\n\nSim: ele volta com o valor que a apuração feita de novo der. Não: ele fica "
+     "retido sem medida e volta como foi retido (um dividendo fixo que por acaso é igual ao resultado, por exemplo)."},
+    {5992, T::Informacao, B::Ok,
+     "Apurações desfeitas: %1. Meses abertos: %2. Lançamentos do lote 995 (após apuração) retidos: %3.\n\nFaça a "
+     "alteração e depois faça de novo, nesta ordem, as apurações de %1 (Processo > Apuração de resultado), um mês "
+     "por vez: cada uma traz de volta os lançamentos retidos do seu mês."},
+    {5993, T::Aviso, B::Ok,
+     "Este caminho desfaz apurações do resultado e abre meses fechados: precisa ser feito por quem tenha acesso "
+     "total a Seleção > Período de lançamento."},
+    {5994, T::Erro, B::Ok, "A operação não foi feita e nada foi alterado: %1\n\nResolva a causa e faça-a de novo."},
+    {5995, T::Informacao, B::Ok, "Apuração de %1 feita de novo. %2"},
+    {5996, T::Aviso, B::Ok,
+     "A apuração de %1 não pode ser feita: falta fazer de novo, antes dela, %2, desfeita por um caminho de volta "
+     "com os lançamentos do lote 995 (após apuração) retidos.\n\nFaça de novo as apurações retidas em Processo > "
+     "Apuração de resultado, um mês por vez, a partir do mais antigo: cada uma traz de volta os lançamentos "
+     "retidos do seu mês."},
+    {5997, T::Pergunta, B::SimNao,
+     "Desistir da apuração retida de %1?\n\nOs lançamentos retidos do mês (%2) voltam como foram retidos, sem "
+     "medida nova, e essa apuração deixa de ser proposta. A apuração do mês continua por fazer."},
+    {5998, T::Informacao, B::Ok, "A apuração retida de %1 foi esquecida: %2"},
     {6020, T::Aviso, B::Ok,
      "%1\n\nO processo parou, e a parte que ele gravava não foi gravada. O que ele gravou antes dela continua "
      "gravado (%2). Resolvida a falha, execute o processo de novo para concluir o restante."},
@@ -1228,8 +1250,9 @@ static_assert(OrdenadoSemRepeticao(), "the catalogue must be sorted by number, w
 std::span<const DefMensagem> ListaMensagens() { return kMensagens; }
 
 int BotaoPadraoMensagem(int numero) {
-    // 1205: replace an existing file; 5450: record a mask too short for the digital books.
-    constexpr int kNaoPorPadrao[] = {1205, 5450};
+    // 1205: replace an existing file; 5450: record a mask too short for the digital books; 5990 and
+    // 5997: a way back done by the program, and giving up a held closing.
+    constexpr int kNaoPorPadrao[] = {1205, 5450, 5990, 5997};
     for (int n : kNaoPorPadrao)
         if (n == numero) return RespostaNao;
     // 5934: a closing made again short of an entry typed back unposted: Enter does not make it.

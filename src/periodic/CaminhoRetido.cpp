@@ -1,0 +1,701 @@
+#include "periodic/CaminhoRetido.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "core/CaminhoDeVolta.h"
+#include "core/Contabiliza.h"
+#include "core/Datas.h"
+#include "core/Direitos.h"
+#include "core/DiarioApuracoes.h"
+#include "core/GrupoApuracao.h"
+#include "core/ListaAposApuracao.h"
+#include "core/RegistroAntigo.h"
+#include "core/RegistroCaminhos.h"
+#include "core/Textos.h"
+#include "data/Abertura.h"
+#include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
+#include "data/Empresa.h"
+#include "data/Localiza.h"
+#include "data/RelatorioErros.h"
+#include "data/TravaEscrita.h"
+#include "entries/CapasLote.h"
+#include "entries/TotaisLote.h"
+#include "periodic/Apuracao.h"
+#include "periodic/Periodicos.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Arredondamento.h"
+#include "platform/text/Formato.h"
+#include "shell/Ferramentas.h"
+#include "shell/SelecaoPeriodo.h"
+
+namespace ledra {
+
+namespace {
+
+namespace L = db::campos::Lancamentos;
+namespace P = db::campos::Plano;
+namespace CP = db::campos::CapaLote;
+namespace CL = db::campos::CentrosLan;
+using db::Valor;
+
+std::string Cents(double v) { return Format(std::fabs(v), "0.00"); }
+std::string Valor2(double v) { return Format(Arredondado(std::fabs(v), 2), "#,##0.00"); }
+std::string Data(int dia, int mes, int ano) { return Format(dia, "00") + "/" + Format(mes, "00") + "/" + std::to_string(ano); }
+std::string MesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
+
+// "a, b e c"
+std::string Junta(const std::vector<std::string>& partes) {
+    std::string r;
+    for (size_t i = 0; i < partes.size(); ++i) {
+        if (i > 0) r += i + 1 == partes.size() ? " e " : ", ";
+        r += partes[i];
+    }
+    return r;
+}
+
+std::string NumeroConta(Sessao& s, long codigo) {
+    if (codigo <= 0) return {};
+    if (!LocalizaConta(s, Valor(codigo), 3, true)) return std::to_string(codigo);
+    return s.Fonte.TabPlano->Campo(P::Conta).ComoTexto();
+}
+
+// What `l` moves on account `conta`: credits less debits.
+double Efeito(long debito, long credito, double valor, long conta) {
+    double v = 0;
+    if (conta && credito == conta) v += valor;
+    if (conta && debito == conta) v -= valor;
+    return v;
+}
+
+std::string NomeLancamento(Sessao& s, long registro, int dia, int mes, long debito, long credito, double valor) {
+    std::string contas;
+    if (debito) contas += "débito " + NumeroConta(s, debito);
+    if (credito) contas += std::string(contas.empty() ? "" : ", ") + "crédito " + NumeroConta(s, credito);
+    return "o lançamento " + Format(registro, "000000") + " de " + Data(dia, mes, s.AnoAtual) + " (" + contas + ", " +
+           Valor2(valor) + ")";
+}
+
+std::string Carrega(Sessao& s, int medida, long conta, int mes) {
+    const std::string c = NumeroConta(s, conta);
+    return medida == MedidaResultado
+               ? "leva adiante o resultado que a apuração de " + MesAno(mes, s.AnoAtual) + " traz para a conta " + c
+               : "leva adiante o saldo da conta " + c + " no dia da apuração de " + MesAno(mes, s.AnoAtual) +
+                     ", depois dos lançamentos do lote 995 numerados antes dele nesse dia";
+}
+
+// The history as the closing's entries show it, without the month the option adds.
+std::string SemMesAno(Sessao& s, std::string h, int mes) {
+    const std::string sufixo = " " + MesAno(mes, s.AnoAtual);
+    if (h.size() > sufixo.size() && h.compare(h.size() - sufixo.size(), sufixo.size(), sufixo) == 0)
+        h.erase(h.size() - sufixo.size());
+    return TiraEspacos(h);
+}
+
+// The settings a closing is held with, as its batch-992 entries show them.
+ApuracaoRetida ConfiguracaoDaApuracao(Sessao& s, const GrupoDaApuracao& g) {
+    ApuracaoRetida a;
+    a.Mes = g.Mes;
+    a.Dia = g.Dia;
+    if (!g.NumerosDestino.empty()) a.ContaResultado = *g.NumerosDestino.begin();
+    a.ContaInicial = g.Primeira;
+    a.ContaFinal = g.Ultima;
+    const FaixaDigitada digitada = LeFaixaDigitada(s);
+    for (const std::string& c : {digitada.Inicial, digitada.Final}) {
+        if (c.empty()) continue;
+        if (a.ContaInicial.empty() || c < a.ContaInicial) a.ContaInicial = c;
+        if (a.ContaFinal.empty() || c > a.ContaFinal) a.ContaFinal = c;
+    }
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    if (t.Vazia()) return a;
+    t.Index("LoteMêsDia");
+    t.Seek("=", {Valor(kLoteApuracao), Valor(g.Mes)});
+    for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+        if (t.Campo(L::Lote).ComoLong() != kLoteApuracao || t.Campo(L::Mes).ComoLong() != g.Mes) break;
+        if (a.Historico.empty()) a.Historico = SemMesAno(s, t.Campo(L::HstDebi1).ComoTexto(), g.Mes);
+        if (t.Campo(L::CentroDebi).ComoTexto() == "S" || t.Campo(L::CentroCred).ComoTexto() == "S") a.Centros = true;
+    }
+    return a;
+}
+
+struct Linha {
+    long registro = 0;
+    int mes = 0, dia = 0;
+    long debito = 0, credito = 0;
+    double valor = 0;
+    bool contabilizado = false, deletado = false, centroDebito = false, centroCredito = false;
+    long long marcador = 0;
+};
+
+Linha LeLinha(db::Tabela& t) {
+    Linha l;
+    l.registro = static_cast<long>(t.Campo(L::Registro).ComoLong());
+    l.mes = static_cast<int>(t.Campo(L::Mes).ComoLong());
+    l.dia = t.Campo(L::Dia).Nulo() ? 0 : static_cast<int>(t.Campo(L::Dia).ComoLong());
+    l.debito = static_cast<long>(t.Campo(L::Debite).ComoLong());
+    l.credito = static_cast<long>(t.Campo(L::Credite).ComoLong());
+    l.valor = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
+    l.contabilizado = t.Campo(L::Contabilizado).ComoTexto() == "S";
+    l.deletado = t.Campo(L::Deletado).ComoTexto() == "S";
+    l.centroDebito = t.Campo(L::CentroDebi).ComoTexto() == "S";
+    l.centroCredito = t.Campo(L::CentroCred).ComoTexto() == "S";
+    l.marcador = t.Bookmark();
+    return l;
+}
+
+// The entry `registro` of the session's journal, the recordset left on it; false when gone.
+bool VaiPara(Sessao& s, long registro) {
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    t.Seek("=", {Valor(registro)});
+    return !t.NoMatch();
+}
+
+std::vector<Linha> LinhasDoLote(Sessao& s, int mes, int lote) {
+    std::vector<Linha> r;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    if (t.Vazia()) return r;
+    t.Index("LoteMêsDia");
+    t.Seek("=", {Valor(lote), Valor(mes)});
+    for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+        if (t.Campo(L::Lote).ComoLong() != lote || t.Campo(L::Mes).ComoLong() != mes) break;
+        r.push_back(LeLinha(t));
+    }
+    std::sort(r.begin(), r.end(), [](const Linha& a, const Linha& b) {
+        return std::make_pair(a.dia, a.registro) < std::make_pair(b.dia, b.registro);
+    });
+    return r;
+}
+
+void Posta(Sessao& s, ExecucaoSaldos& run, long registro, bool contabilizar) {
+    if (!VaiPara(s, registro)) return;
+    FalhaSaldos falha;
+    if (!run.Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha))
+        throw std::runtime_error(falha.mensagem ? MontaTextoMensagem(falha.mensagem, falha.texto1, falha.texto2)
+                                                : falha.texto);
+}
+
+// The posted balance of `conta` (credits less debits, the opening included) at day `dia` of month
+// `mes`, as the closing counts balances: posted, unmarked entries.
+double SaldoContabilizadoNoDia(Sessao& s, long conta, int mes, int dia) {
+    double saldo = 0;
+    if (LocalizaConta(s, Valor(conta), 3, true)) {
+        db::Tabela& p = *s.Fonte.TabPlano;
+        const double abertura = p.Campo(P::SaldoInicial).Nulo() ? 0 : p.Campo(P::SaldoInicial).ComoDouble();
+        saldo = TiraEspacos(p.Campo(P::Natureza).ComoTexto()) == "D" ? -abertura : abertura;
+    }
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    if (t.Vazia()) return saldo;
+    for (const bool debito : {true, false}) {
+        t.Index(debito ? "DebiMêsDia" : "CredMêsDia");
+        t.Seek(">=", {Valor(conta)});
+        for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+            if (t.Campo(debito ? L::Debite : L::Credite).ComoLong() != conta) break;
+            const long m = static_cast<long>(t.Campo(L::Mes).ComoLong());
+            const long d = t.Campo(L::Dia).Nulo() ? 0 : static_cast<long>(t.Campo(L::Dia).ComoLong());
+            if (m > mes || (m == mes && d > dia)) break;
+            if (t.Campo(L::Deletado).ComoTexto() == "S" || t.Campo(L::Contabilizado).ComoTexto() != "S") continue;
+            const std::string lado = t.Campo(L::DebCred).ComoTexto();
+            if (lado != "A" && lado != (debito ? "D" : "C")) continue;
+            const double v = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
+            saldo += debito ? -v : v;
+        }
+    }
+    return saldo;
+}
+
+// What the month's batch-992 entries brought into `conta`: credits less debits, posted ones.
+double TrazidoPelaApuracao(Sessao& s, int mes, long conta) {
+    double v = 0;
+    for (const Linha& l : LinhasDoLote(s, mes, kLoteApuracao))
+        if (l.contabilizado && !l.deletado) v += Efeito(l.debito, l.credito, l.valor, conta);
+    return v;
+}
+
+// Writes the padlocks of the session's year with months `abrir` open, inside the caller's
+// transaction (the other months as stored now).
+void AbreMeses(Sessao& s, const std::vector<int>& abrir) {
+    LeFechamento(s, s.FonteAtual, s.AnoAtual);
+    for (int m : abrir) s.MesesFechados[static_cast<size_t>(m)] = false;
+    GravaFechamento(s, s.AnoAtual);
+}
+
+bool AcessoTotalAoPeriodo(const Sessao& s) { return AcessoOpcao(s, ID_SELECT_PERIODO) == AcessoTotal; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the way's run
+
+PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
+    PlanoCaminho r;
+    if (abrir.empty()) return r;
+    const int empresa = s.FonteAtual, ano = s.AnoAtual, moeda = s.MoedaAtual;
+    const std::vector<ApuracaoLote992> apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
+    const int maior = *std::max_element(abrir.begin(), abrir.end());
+    r.Desfazer = ApuracoesQuePrendem(apuracoes, maior);
+    if (r.Desfazer.empty()) return r;
+    std::set<int> meses(abrir.begin(), abrir.end());
+    // Each closing made again needs its month and every later one open.
+    for (int m = r.Desfazer.front().Mes; m <= 12; ++m)
+        if (s.MesesFechados[static_cast<size_t>(m)]) meses.insert(m);
+    for (int m : meses)
+        if (s.MesesFechados[static_cast<size_t>(m)]) r.Abrir.push_back(m);
+    const std::map<int, GrupoDaApuracao> grupos = GruposDasApuracoes(s, empresa, ano, moeda, r.Desfazer);
+    for (const ApuracaoLote992& a : r.Desfazer) {
+        const auto g = grupos.find(a.Mes);
+        if (g != grupos.end()) {
+            r.Apuracoes.push_back(ConfiguracaoDaApuracao(s, g->second));
+        } else {
+            ApuracaoRetida x;
+            x.Mes = a.Mes;
+            x.Dia = a.Dia;
+            r.Apuracoes.push_back(x);
+        }
+    }
+    const int mesUltima = apuracoes.empty() ? 0 : apuracoes.back().Mes;
+    std::vector<LancamentoAposApuracao> todos = LancamentosAposApuracao(s, empresa, ano, moeda);
+    for (LancamentoAposApuracao& l : todos) {
+        if (!TemMes(r.Desfazer, l.Mes)) continue;
+        long ambiguo = 0;
+        l.Medida = 0;
+        l.ContaMedida = 0;
+        const auto g = grupos.find(l.Mes);
+        if (g != grupos.end()) {
+            l.LoteComum = LoteComumAntesDaApuracao(l, g->second, mesUltima);
+            const GrupoDaApuracao& grupo = g->second;
+            if (!l.LoteComum && grupo.Destinos.size() == 1) {
+                const long conta = *grupo.Destinos.begin();
+                if (l.CodigoDebito == conta || l.CodigoCredito == conta) {
+                    const auto trazido = grupo.Trazido.find(conta);
+                    if (trazido != grupo.Trazido.end() && Cents(trazido->second) == Cents(l.Valor)) {
+                        l.Medida = MedidaResultado;
+                    } else {
+                        // The balance it found: the day's entries of batch 995 before it by number.
+                        double saldo = SaldoDaContaNoDia(s, empresa, ano, moeda, conta, l.Mes, grupo.Dia);
+                        for (const LancamentoAposApuracao& e : todos)
+                            if (e.Mes == l.Mes && e.Dia == grupo.Dia && !e.Deletado && e.Registro < l.Registro)
+                                saldo += Efeito(e.CodigoDebito, e.CodigoCredito, e.Valor, conta);
+                        if (Cents(saldo) == Cents(l.Valor) && std::fabs(saldo) >= 0.005) l.Medida = MedidaSaldo;
+                    }
+                    if (l.Medida) l.ContaMedida = conta;
+                }
+            } else if (!l.LoteComum && grupo.Destinos.size() > 1) {
+                for (long d : grupo.Destinos)
+                    if (l.CodigoDebito == d || l.CodigoCredito == d) ambiguo = d;
+            }
+        }
+        r.Lote995.push_back(l);
+        r.DestinoAmbiguo.push_back(ambiguo);
+    }
+    return r;
+}
+
+std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAlterar) {
+    const int ano = s.AnoAtual;
+    std::vector<ApuracaoLote992> ordem(plano.Desfazer.rbegin(), plano.Desfazer.rend());
+    std::vector<std::string> datas;
+    for (const ApuracaoLote992& a : ordem) datas.push_back(DatasApuracoesADesfazer({a}, ano));
+    const size_t n = plano.Desfazer.size();
+    std::string t = n == 1 ? "O programa desfaz agora a apuração de " + datas.front()
+                           : "O programa desfaz agora, da última para a primeira, as apurações de " + Junta(datas);
+    t += " e abre " + std::string(plano.Abrir.size() == 1 ? "o mês " : "os meses ") + ListaMesesAno(plano.Abrir, ano) + ".";
+    if (mesAlterar > 0 && plano.Desfazer.front().Mes < mesAlterar)
+        t += " Entram apurações de meses anteriores a " + MesAno(mesAlterar, ano) +
+             " porque o cadeado mantém fechado um mês enquanto houver apuração nele ou antes dele.";
+    t += n == 1 ? " Depois você faz de novo essa apuração em Processo > Apuração de resultado."
+                : " Depois você faz de novo " + std::to_string(n) +
+                      " apurações em Processo > Apuração de resultado, um mês por vez, a partir do mais antigo.";
+    if (plano.Lote995.empty()) return t;
+    std::vector<std::string> nomes, medidos;
+    for (const LancamentoAposApuracao& l : plano.Lote995) {
+        nomes.push_back(NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.CodigoDebito, l.CodigoCredito, l.Valor));
+        if (l.Medida) medidos.push_back(nomes.back() + ", que " + Carrega(s, l.Medida, l.ContaMedida, l.Mes));
+    }
+    t += "\n\n" + std::string(nomes.size() == 1 ? "O lançamento do lote 995 (após apuração) desses meses fica retido"
+                                                 : "Os " + std::to_string(nomes.size()) +
+                                                       " lançamentos do lote 995 (após apuração) desses meses ficam retidos") +
+         " onde estão, sem contabilizar, até a apuração do seu mês ser feita de novo, que os traz de volta: " +
+         Junta(nomes) + ".";
+    if (!medidos.empty())
+        t += "\n\nVoltam com o valor que a apuração feita de novo der: " + Junta(medidos) + ".";
+    return t;
+}
+
+bool OfereceCaminho(Sessao& s, const std::vector<int>& abrir, int mesAlterar) {
+    if (abrir.empty() || !s.Mensagens || !s.Conexao || s.Conexao->NivelTransacao() > 0) return false;
+    try {
+        AssumeRegistroAntigo(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    PlanoCaminho plano;
+    try {
+        plano = PlanejaCaminho(s, abrir);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        return false;
+    }
+    if (plano.Desfazer.empty()) return false;
+    if (!AcessoTotalAoPeriodo(s)) {
+        apoio::Mostra(s, kMsgCaminhoSemAcesso);
+        return false;
+    }
+    if (mesAlterar < 1) mesAlterar = *std::min_element(abrir.begin(), abrir.end());
+    if (s.Mensagens->MostraMensagem(kMsgFazerCaminhoAgora, TextoPerguntaCaminho(s, plano, mesAlterar)) != RespostaSim)
+        return false;
+    for (LancamentoAposApuracao& l : plano.Lote995) {
+        if (!l.Medida) continue;
+        const std::string nome = NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.CodigoDebito, l.CodigoCredito, l.Valor);
+        if (s.Mensagens->MostraMensagem(kMsgMedirDeNovo, nome, Carrega(s, l.Medida, l.ContaMedida, l.Mes)) !=
+            RespostaSim) {
+            l.Medida = 0;
+            l.ContaMedida = 0;
+        }
+    }
+    return ExecutaCaminho(s, plano);
+}
+
+bool ExecutaCaminho(Sessao& s, const PlanoCaminho& pedido) {
+    const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
+    if (!trava) return false;
+    if (!AbreFonteExclusiva(s)) return false;
+    const std::array<bool, 13> antes = s.MesesFechados;
+    std::string falhou;
+    PlanoCaminho plano;
+    try {
+        // Read again now that the company is held alone: another station may have written since
+        // the question. The person's answers stay with the entries they named.
+        std::vector<int> abrir = pedido.Abrir;
+        plano = PlanejaCaminho(s, abrir);
+        std::map<long, const LancamentoAposApuracao*> respondidos;
+        for (const LancamentoAposApuracao& l : pedido.Lote995) respondidos[l.Registro] = &l;
+        for (LancamentoAposApuracao& l : plano.Lote995) {
+            const auto r = respondidos.find(l.Registro);
+            if (l.Medida && (r == respondidos.end() || !r->second->Medida)) {
+                l.Medida = 0;
+                l.ContaMedida = 0;
+            }
+        }
+        db::Transacao tr(*s.Conexao);
+        ExecucaoSaldos run(s);
+        for (auto a = plano.Apuracoes.rbegin(); a != plano.Apuracoes.rend(); ++a) {
+            for (size_t i = 0; i < plano.Lote995.size(); ++i) {
+                const LancamentoAposApuracao& l = plano.Lote995[i];
+                if (l.Mes != a->Mes) continue;
+                LancamentoRetido h;
+                h.Registro = l.Registro;
+                h.Mes = l.Mes;
+                h.Dia = l.Dia;
+                h.Debito = l.CodigoDebito;
+                h.Credito = l.CodigoCredito;
+                h.Valor = l.Valor;
+                h.Contabilizado = l.Contabilizado;
+                h.Medida = l.Medida;
+                h.ContaMedida = l.Medida ? l.ContaMedida : plano.DestinoAmbiguo[i];
+                if (l.Contabilizado) Posta(s, run, l.Registro, false);
+                GravaLancamentoRetido(s, h);
+            }
+            run.Descarrega();
+            DesfazApuracaoDoMes(s, run, a->Mes, a->ContaInicial.empty() ? "0" : a->ContaInicial,
+                                a->ContaFinal.empty() ? "9" : a->ContaFinal);
+            GravaApuracaoRetida(s, *a);
+        }
+        run.Conclui();
+        AbreMeses(s, plano.Abrir);
+        tr.Confirma();
+    } catch (const std::exception& e) {
+        falhou = e.what();
+        s.MesesFechados = antes;
+    }
+    ReabreFonte(s);
+    ProcessaEventos(s);
+    try {
+        AtualizaMenuAposApuracao(s);
+    } catch (const std::exception&) {
+    }
+    if (!falhou.empty()) {
+        apoio::Mostra(s, kMsgCaminhoFalhou, falhou);
+        return false;
+    }
+    std::vector<std::string> datas;
+    for (const ApuracaoLote992& a : plano.Desfazer) datas.push_back(DatasApuracoesADesfazer({a}, s.AnoAtual));
+    apoio::Mostra(s, kMsgCaminhoFeito, Junta(datas), ListaMesesAno(plano.Abrir, s.AnoAtual),
+                  std::to_string(plano.Lote995.size()));
+    return true;
+}
+
+// ---------------------------------------------------------------- the closing made again
+
+DevolucaoPrevista PreveDevolucao(Sessao& s, int mes, int dia, const std::string& inicial, const std::string& final,
+                                 const std::string& resultado) {
+    DevolucaoPrevista r;
+    const Retencao retencao = LeRetencao(s);
+    const ApuracaoRetida* retida = retencao.Apuracao(mes);
+    bool algum = false;
+    for (const LancamentoRetido& l : retencao.Lancamentos) algum = algum || l.Mes == mes;
+    if (!retida && !algum) return r;
+    r.Retida = true;
+    // The group this run's range closes, on this run's day.
+    GrupoDaApuracao grupo;
+    grupo.Mes = mes;
+    grupo.Dia = dia;
+    grupo.Primeira = inicial;
+    grupo.Ultima = final;
+    grupo.NumerosDestino.insert(resultado);
+    // The year's last closing: the latest of those standing or still held (this one among them).
+    int mesUltima = mes;
+    for (const ApuracaoLote992& a : ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual))
+        mesUltima = std::max(mesUltima, a.Mes);
+    for (const ApuracaoRetida& a : retencao.Apuracoes) mesUltima = std::max(mesUltima, a.Mes);
+    for (const LancamentoRetido& l : retencao.Lancamentos) {
+        if (l.Mes != mes) continue;
+        // Judged as the entry stands now (the person may have changed it since it was held).
+        LancamentoRetido agora = l;
+        if (VaiPara(s, l.Registro)) {
+            const Linha x = LeLinha(*s.Fonte.TabLancamentos);
+            agora.Dia = x.dia;
+            agora.Debito = x.debito;
+            agora.Credito = x.credito;
+        }
+        if (LoteComumAntesDaApuracao(mes, agora.Dia, NumeroConta(s, agora.Debito), NumeroConta(s, agora.Credito), grupo,
+                                     mesUltima))
+            r.Condenados.push_back(l);
+        else
+            r.Outros.push_back(l);
+    }
+    return r;
+}
+
+int MoveCondenados(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevista& prevista, int mes, int dia) {
+    if (prevista.Condenados.empty()) return 0;
+    // The first batch from 990 down with no cover and no entry in the month: never the person's.
+    const std::map<int, TotaisLote> usados = SomaLotesMes(s, mes);
+    int lote = 0;
+    for (int n = kMaiorLoteUsuario; n >= 1 && !lote; --n)
+        if (!usados.count(n) && !LeCapa(s, mes, n)) lote = n;
+    if (!lote) throw std::runtime_error("Não há número de lote livre em " + MesAno(mes, s.AnoAtual));
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    for (const LancamentoRetido& l : prevista.Condenados) {
+        if (!VaiPara(s, l.Registro)) continue;
+        t.Edit();
+        t.Define(L::Lote, Valor(lote));
+        t.Update();
+        if (l.Contabilizado) Posta(s, run, l.Registro, true);
+    }
+    run.Descarrega();
+    const TotaisLote totais = SomaLote(s, mes, lote);
+    db::Tabela& capa = *s.Fonte.TabCapaLote;
+    capa.AddNew();
+    capa.Define(CP::Mes, Valor(mes));
+    capa.Define(CP::Lote, Valor(lote));
+    // The cover's description holds 40 characters: the closing's date whole.
+    capa.Define(CP::Descricao,
+                Valor(texto::Esquerda("Devolvidos do 995 - apuração " + Data(dia, mes, s.AnoAtual), kTamanhoDescricaoCapa)));
+    capa.Define(CP::Dia, Valor(dia));
+    capa.Define(CP::Valor, Valor(totais.Debito));
+    capa.Define(CP::TotalDebito, Valor(totais.Debito));
+    capa.Define(CP::TotalCredito, Valor(totais.Credito));
+    capa.Define(CP::Situacao, Valor(LoteFechado(totais, totais.Debito, false) ? "F" : "A"));
+    capa.Define(CP::Deletado, Valor("N"));
+    capa.Define(CP::Partida, Valor("S"));
+    capa.Update();
+    // Batch 995's cover summed again without them.
+    capa.Index("PrimaryKey");
+    capa.Seek("=", {Valor(mes), Valor(kLoteAposApuracao)});
+    if (!capa.NoMatch()) {
+        const TotaisLote resto = SomaLote(s, mes, kLoteAposApuracao);
+        capa.Edit();
+        capa.Define(CP::TotalDebito, Valor(resto.Debito));
+        capa.Define(CP::TotalCredito, Valor(resto.Credito));
+        capa.Update();
+    }
+    return lote;
+}
+
+std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevista& prevista, int mes, int dia,
+                           int loteComum, std::vector<std::string>& log) {
+    if (!prevista.Retida) return {};
+    const int ano = s.AnoAtual;
+    std::vector<std::string> medidos, excluidos, naoMedidos;
+    long voltaram = 0;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    const std::string data = Data(dia, mes, ano);
+    log.push_back("Apuração de " + data + " feita de novo: lançamentos do lote 995 (após apuração) retidos que voltaram.");
+    for (const LancamentoRetido& l : prevista.Condenados) {
+        ++voltaram;
+        log.push_back("    " + NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.Debito, l.Credito, l.Valor) +
+                      ": posto no lote " + Format(loteComum, "000") + " deste mês, antes da apuração.");
+    }
+    // Day and number order: a balance is measured after the entries before it on its day.
+    std::vector<LancamentoRetido> outros = prevista.Outros;
+    std::sort(outros.begin(), outros.end(), [](const LancamentoRetido& a, const LancamentoRetido& b) {
+        return std::make_pair(a.Dia, a.Registro) < std::make_pair(b.Dia, b.Registro);
+    });
+    for (const LancamentoRetido& h : outros) {
+        if (!VaiPara(s, h.Registro)) continue;
+        ++voltaram;
+        Linha x = LeLinha(t);
+        const std::string nome = NomeLancamento(s, h.Registro, x.dia, x.mes, x.debito, x.credito, x.valor);
+        std::string motivo;
+        const bool mudado = x.dia != h.Dia || x.debito != h.Debito || x.credito != h.Credito || Cents(x.valor) != Cents(h.Valor);
+        if (h.Medida || h.ContaMedida) {
+            if (mudado) motivo = "foi alterado depois de retido (dia, contas ou valor)";
+            else if (!h.Medida) motivo = "a apuração tinha mais de um destino";
+            else if (x.centroDebito || x.centroCredito) motivo = "tem divisão por centros de custo";
+        }
+        if (!motivo.empty()) {
+            naoMedidos.push_back(nome + ", não medido de novo: " + motivo);
+        } else if (h.Medida && !x.deletado) {
+            const double v = h.Medida == MedidaResultado ? TrazidoPelaApuracao(s, mes, h.ContaMedida)
+                                                         : SaldoContabilizadoNoDia(s, h.ContaMedida, mes, dia);
+            VaiPara(s, h.Registro);
+            const long outra = x.debito == h.ContaMedida ? x.credito : x.debito;
+            if (Cents(v) == Cents(0)) {
+                t.Edit();
+                t.Define(L::Deletado, Valor("S"));
+                t.Update();
+                excluidos.push_back(nome + ", medido agora em 0,00: marcado para exclusão");
+                continue;
+            }
+            // A credit balance moves on by a debit of the account, a debit one by a credit.
+            const long debito = v > 0 ? h.ContaMedida : outra, credito = v > 0 ? outra : h.ContaMedida;
+            t.Edit();
+            t.Define(L::Valor, Valor(Arredondado(std::fabs(v), 2)));
+            t.Define(L::Debite, Valor(debito));
+            t.Define(L::Credite, Valor(credito));
+            if (debito != x.debito) {
+                const std::string cd = t.Campo(L::CentroDebi).ComoTexto(), cc = t.Campo(L::CentroCred).ComoTexto();
+                t.Define(L::CentroDebi, Valor(cc));
+                t.Define(L::CentroCred, Valor(cd));
+            }
+            t.Update();
+            if (Cents(v) != Cents(x.valor) || debito != x.debito)
+                medidos.push_back(nome + ", medido de novo: de " + Valor2(x.valor) + " para " + Valor2(v) +
+                                  (debito != x.debito ? " (lados trocados)" : ""));
+        }
+        if (h.Contabilizado) Posta(s, run, h.Registro, true);
+        run.Descarrega();
+    }
+    SoltaMesRetido(s, mes);
+    std::string texto = voltaram == 1 ? "Voltou 1 lançamento do lote 995 (após apuração) retido."
+                                      : "Voltaram " + std::to_string(voltaram) + " lançamentos do lote 995 (após apuração) retidos.";
+    if (!prevista.Condenados.empty())
+        texto += "\n\nPostos no lote " + Format(loteComum, "000") + " deste mês, antes da apuração (a ECD não os aceita no lote 995): " +
+                 std::to_string(prevista.Condenados.size()) + ".";
+    for (const auto* lista : {&medidos, &excluidos, &naoMedidos}) {
+        if (lista->empty()) continue;
+        texto += "\n\n";
+        for (const std::string& linha : *lista) {
+            std::string l = linha;
+            l[0] = 'O';
+            texto += l + ".\n";
+            log.push_back("    " + linha + ".");
+        }
+        texto.pop_back();
+    }
+    return texto;
+}
+
+void GravaLogRetencao(Sessao& s, const std::vector<std::string>& linhas) {
+    if (linhas.empty()) return;
+    try {
+        std::vector<std::string> bloco{MomentoAgora(s)};
+        bloco.insert(bloco.end(), linhas.begin(), linhas.end());
+        AcrescentaBloco(CaminhoListaAposApuracao(s, s.FonteAtual), bloco);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+}
+
+std::optional<ApuracaoRetida> ApuracaoRetidaDoMes(Sessao& s, int mes) {
+    try {
+        const Retencao r = LeRetencao(s);
+        if (const ApuracaoRetida* a = r.Apuracao(mes)) return *a;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    return std::nullopt;
+}
+
+bool RecusaApuracaoRetidaAntes(Sessao& s, int mes) {
+    Retencao r;
+    try {
+        r = LeRetencao(s);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        return true;
+    }
+    std::vector<std::string> antes;
+    for (const ApuracaoRetida& a : r.Apuracoes)
+        if (a.Mes < mes) antes.push_back(Data(a.Dia, a.Mes, s.AnoAtual));
+    if (antes.empty()) return false;
+    apoio::Mostra(s, kMsgApuracaoRetidaAntes, MesAno(mes, s.AnoAtual),
+                  (antes.size() == 1 ? "a apuração de " : "as apurações de ") + Junta(antes));
+    return true;
+}
+
+bool Lote995ForaDaRetencao(Sessao& s, int mes) {
+    const std::vector<Linha> linhas = LinhasDoLote(s, mes, kLoteAposApuracao);
+    if (linhas.empty()) return false;
+    const Retencao r = LeRetencao(s);
+    return std::any_of(linhas.begin(), linhas.end(), [&](const Linha& l) { return !r.Lancamento(l.registro); });
+}
+
+bool DesisteRetencao(Sessao& s, int mes) {
+    if (!AcessoTotalAoPeriodo(s)) {
+        apoio::Mostra(s, kMsgCaminhoSemAcesso);
+        return false;
+    }
+    Retencao r;
+    try {
+        r = LeRetencao(s);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        return false;
+    }
+    const ApuracaoRetida* a = r.Apuracao(mes);
+    if (!a) return false;
+    std::vector<std::string> nomes;
+    for (const LancamentoRetido& l : r.Lancamentos)
+        if (l.Mes == mes) nomes.push_back(NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.Debito, l.Credito, l.Valor));
+    const std::string data = Data(a->Dia, mes, s.AnoAtual);
+    const std::string quais = nomes.empty() ? "nenhum lançamento" : Junta(nomes);
+    if (!s.Mensagens || s.Mensagens->MostraMensagem(kMsgDesistirRetencao, data, quais) != RespostaSim) return false;
+    const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
+    if (!trava) return false;
+    if (!AbreFonteExclusiva(s)) return false;
+    std::string falhou;
+    try {
+        db::Transacao tr(*s.Conexao);
+        ExecucaoSaldos run(s);
+        // Read again with the company held alone.
+        for (const LancamentoRetido& l : LeRetencao(s).Lancamentos)
+            if (l.Mes == mes && l.Contabilizado) Posta(s, run, l.Registro, true);
+        run.Conclui();
+        SoltaMesRetido(s, mes);
+        tr.Confirma();
+    } catch (const std::exception& e) {
+        falhou = e.what();
+    }
+    ReabreFonte(s);
+    if (!falhou.empty()) {
+        apoio::Mostra(s, kMsgCaminhoFalhou, falhou);
+        return false;
+    }
+    apoio::Mostra(s, kMsgRetencaoDesistida, data,
+                  nomes.size() == 1 ? std::string("1 lançamento voltou como foi retido.")
+                                    : std::to_string(nomes.size()) + " lançamentos voltaram como foram retidos.");
+    return true;
+}
+
+}  // namespace ledra

@@ -1,0 +1,112 @@
+#pragma once
+// The way back out of closed months, done by the program: the run that holds the entries made
+// after each closing to undo (batch 995) where they stand, undoes those closings and opens the
+// months, all in one transaction; and what the closing made again does with what was held: the
+// entries the digital bookkeeping condemns in batch 995 moved into an ordinary batch of their month
+// before the result is worked out, the others brought back after it, those that move the result
+// on measured again by what the closing now brings. The hold itself is core/Retencao.h.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/LancamentoAposApuracao.h"
+#include "core/Retencao.h"
+
+namespace ledra {
+
+class Sessao;
+class ExecucaoSaldos;
+
+// ---- messages
+inline constexpr int kMsgFazerCaminhoAgora = 5990;    // the way's question: the closings, the entries, Não by default
+inline constexpr int kMsgMedirDeNovo = 5991;          // one entry that would come back measured again
+inline constexpr int kMsgCaminhoFeito = 5992;         // the run's last message
+inline constexpr int kMsgCaminhoSemAcesso = 5993;     // the way needs full access to the period selection
+inline constexpr int kMsgCaminhoFalhou = 5994;        // the run stopped, nothing changed
+inline constexpr int kMsgRetidosDevolvidos = 5995;    // the closing made again: what came back
+inline constexpr int kMsgApuracaoRetidaAntes = 5996;  // a later closing while an earlier held one is not made again
+inline constexpr int kMsgDesistirRetencao = 5997;     // the give-up question, Não by default
+inline constexpr int kMsgRetencaoDesistida = 5998;    // the give-up done
+
+// What the run would do to open months `abrir` of the session's year and slot: the closings to
+// undo (month order; every closing of the year when one lies in or before the latest of them,
+// none otherwise), the months to open, and each entry of batch 995 of the closings' months as it
+// would be held, with the measure it would come back by (those the digital bookkeeping condemns
+// carry none).
+struct PlanoCaminho {
+    std::vector<ApuracaoLote992> Desfazer;
+    std::vector<int> Abrir;
+    std::vector<LancamentoAposApuracao> Lote995;  // with Medida and ContaMedida set as the run would hold them
+    // For each entry of `Lote995`, the account it would be measured by where its closing had more
+    // than one destination (comes back not measured, named); 0 otherwise.
+    std::vector<long> DestinoAmbiguo;
+    std::vector<ApuracaoRetida> Apuracoes;  // the settings each closing is held with, month order
+};
+// A journal that cannot be read throws.
+PlanoCaminho PlanejaCaminho(Sessao& sessao, const std::vector<int>& abrir);
+
+// The text of question 5990 for `plano` (the closings latest first, how many to make again,
+// why earlier months, the entries and what each measured one carries).
+std::string TextoPerguntaCaminho(Sessao& sessao, const PlanoCaminho& plano, int mesAlterar);
+
+// Offered after a text that sends the person into the closed months `abrir` to change month
+// `mesAlterar` (0: the earliest of them): nothing when no closing has to be undone for them, nor
+// while the session is inside a transaction (the run holds the company alone). Without full access
+// to the period selection, the text says who must run it (5993) and nothing is asked. Otherwise
+// question 5990 (Não by default); on Sim one question 5991 per entry to measure again, then the
+// run. True when the run committed.
+bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0);
+
+// The run itself, after the questions (`plano` as answered: an entry answered Não carries no
+// measure): holds the company alone, and in one transaction, for each closing latest first,
+// unposts the entries of batch 995 of its month and holds them, undoes the closing over the range
+// its entries span, holds its settings; then opens the months. Its last message (5992) names the
+// closings to make again and the months opened; a failure (5994) says what failed and what to
+// do, nothing changed. True when it committed.
+bool ExecutaCaminho(Sessao& sessao, const PlanoCaminho& plano);
+
+// ---- the closing made again (inside the closing's transaction)
+
+// What the closing of month `mes`, day `dia`, over the range `inicial`..`final` into `resultado`
+// does with the month's hold before its result: the held entries the digital bookkeeping condemns
+// in batch 995. `Condenados` their numbers; read before anything is written (the refusals weigh
+// them as posted ordinary entries of their day).
+struct DevolucaoPrevista {
+    bool Retida = false;  // the month has a held closing
+    std::vector<LancamentoRetido> Condenados;
+    std::vector<LancamentoRetido> Outros;
+};
+DevolucaoPrevista PreveDevolucao(Sessao& sessao, int mes, int dia, const std::string& inicial,
+                                 const std::string& final, const std::string& resultado);
+
+// Before the result: the condemned held entries moved, with their day, into a new ordinary batch
+// of their month under a cover of its own, posted as held. Answers that batch (0 for none).
+int MoveCondenados(Sessao& sessao, ExecucaoSaldos& run, const DevolucaoPrevista& prevista, int mes, int dia);
+
+// After the result: the other held entries posted as held, measured ones with the amount the
+// closing now brings or the balance it now leaves; the month's hold forgotten. Answers the text
+// of what came back (empty when nothing was held); `log` the lines for the list file.
+std::string DevolveRetidos(Sessao& sessao, ExecucaoSaldos& run, const DevolucaoPrevista& prevista, int mes, int dia,
+                           int loteComum, std::vector<std::string>& log);
+
+// Writes `linhas` into the list file beside the company (a log of what was held and what came
+// back). A file that cannot be written is logged.
+void GravaLogRetencao(Sessao& sessao, const std::vector<std::string>& linhas);
+
+// The held closing of month `mes` (what the closing window proposes for it); none when the month
+// holds none or the journal cannot be read (logged).
+std::optional<ApuracaoRetida> ApuracaoRetidaDoMes(Sessao& sessao, int mes);
+
+// The closing of month `mes` refused while an earlier held closing is not made again (5996 shown).
+bool RecusaApuracaoRetidaAntes(Sessao& sessao, int mes);
+
+// Whether batch 995 of month `mes` holds any entry outside the hold (the undo then refuses, 204).
+bool Lote995ForaDaRetencao(Sessao& sessao, int mes);
+
+// The give-up command of the closing window for month `mes`: full access to the period selection,
+// question 5997 naming the entries (Não by default), then the held entries posted as held and the
+// month's held closing forgotten, nothing measured again. True when it committed.
+bool DesisteRetencao(Sessao& sessao, int mes);
+
+}  // namespace ledra

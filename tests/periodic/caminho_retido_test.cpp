@@ -1,0 +1,595 @@
+// The way back out of closed months done by the program: the entries made after the closings
+// (batch 995) held where they stand, the closings undone and the months opened in one run; then
+// the change, and each closing made again bringing its month's entries back. Every road ends with
+// nothing held and the books equal to a book where the change was made before its closings.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/Datas.h"
+#include "core/MesFechado.h"
+#include "core/Retencao.h"
+#include "data/Abertura.h"
+#include "entries/CapasLote.h"
+#include "data/Empresa.h"
+#include "data/RelatorioErros.h"
+#include "data/CamposTabelas.h"
+#include "periodic/Apuracao.h"
+#include "periodic/CaminhoRetido.h"
+#include "periodic/Periodicos.h"
+#include "shell/SelecaoPeriodo.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "periodic/CaminhoDeVoltaTeste.h"
+#include "support/DiscoRecusado.h"
+#include "support/RelatorioErrosTeste.h"
+#include "support/ProgressoComGancho.h"
+
+namespace ledra::teste {
+namespace {
+
+constexpr long kLucros = 12;  // 2.2, retained earnings
+constexpr long kDividendos = 13;  // 2.3, dividends payable
+
+// The padlocks as stored, "S" closed, for the year.
+std::string MesesGravados(Sessao& s) {
+    std::string r;
+    for (int m = 1; m <= 12; ++m) r += s.MesesFechados[static_cast<size_t>(m)] ? 'S' : 'N';
+    return r;
+}
+
+// What batch 995 of each closing's month holds, typed after the closing.
+enum Conteudo : unsigned {
+    Transferencia = 1,       // the whole result moved on to retained earnings (measured)
+    Comum = 2,               // a plain entry between balance-sheet accounts
+    Condenado = 4,           // an expense the digital bookkeeping condemns in batch 995
+    DividendoEResto = 8,     // a fixed dividend, then the rest of the balance (measured)
+    RestoAntes = 16,         // the rest numbered before the dividend
+    SemContabilizar = 32,    // a plain entry left unposted
+    DividendoIgual = 64,     // a fixed dividend equal to the result, answered Não
+    Rateado = 128,           // an entry with a centre split (rent)
+};
+
+struct Estrada {
+    const char* nome;
+    std::vector<int> apuracoes;
+    int mes;             // the month changed
+    double mudanca;      // the expense added to that month (negative: revenue)
+    unsigned conteudo;   // in the month of every closing
+    bool paraPatrimonio = false;  // the closings made again straight into equity (2.2), the transfer then idle
+};
+
+class CaminhoRetido : public CaminhoDeVoltaTeste, public ::testing::WithParamInterface<Estrada> {
+protected:
+    void SetUp() override {
+        CaminhoDeVoltaTeste::SetUp();
+        Prepara();
+    }
+    void Prepara() {
+        Sessao& s = *sessao;
+        s.DireitosUsuario = std::string(1199, ' ');
+        s.DireitosUsuario[ID_SELECT_PERIODO - 1] = 'L';
+        Conta(kLucros, "2.2", "A", "C");
+        Conta(kDividendos, "2.3", "A", "C");
+        mensagens.respostaPadrao = RespostaSim;
+    }
+    // The year's ordinary entries: sales every month, salaries, and the rent split by centre.
+    void Movimento() {
+        for (int m = 1; m <= 12; ++m) {
+            Posta(m, kCaixa, kVendas, 1000.0 + 10 * m);
+            Posta(m, kSalarios, kCaixa, 300.0);
+            Posta(m, kAluguel, kCaixa, 100.0, {{"01.001", 60.0}, {"01.002", 40.0}});
+        }
+    }
+    void Mudanca(const Estrada& e) {
+        if (e.mudanca > 0) Posta(e.mes, kSalarios, kCaixa, e.mudanca);
+        else Posta(e.mes, kCaixa, kVendas, -e.mudanca);
+    }
+    // An entry of batch `lote` on the closing's day, posted (or not).
+    long Lanca(int mes, int lote, long deb, long cred, double valor, bool contabilizado = true,
+               const Divisao& dDeb = {}) {
+        Sessao& s = *sessao;
+        const int dia = UltimoDiaMes(MesAnoApuracao(s, mes));
+        const long r = IncluiLancamento(mes, dia, lote, deb, cred, valor);
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(r)});
+        t.Edit();
+        t.Define(L::DebCred, db::Valor("A"));
+        t.Define(L::CentroDebi, db::Valor(dDeb.empty() ? "N" : "S"));
+        t.Define(L::CentroCred, db::Valor("N"));
+        t.Define(L::Contabilizado, db::Valor("N"));
+        t.Update();
+        for (const auto& [centro, v] : dDeb)
+            Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(r)}, {CL::Lado, db::Valor("D")},
+                                                   {CL::Centro, db::Valor(centro)}, {CL::Valor, db::Valor(v)}});
+        if (contabilizado) {
+            t.Seek("=", {db::Valor(r)});
+            FalhaSaldos falha;
+            EXPECT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+        }
+        return r;
+    }
+    double Resultado(int mes) { return Saldo(kResultado, mes); }
+    // The entries the condemned rule sends into an ordinary batch before the closing.
+    void AntesDaApuracao(unsigned c, int mes, int lote) {
+        if (c & Rateado) Lanca(mes, lote, kAluguel, kCaixa, 50.0, true, {{"01.001", 20.0}, {"01.002", 30.0}});
+        if (c & Condenado) Lanca(mes, lote, kSalarios, kCaixa, 1000.0);
+    }
+    // Batch 995 after the closing of `mes`, as the person typed it.
+    void DepoisDaApuracao(unsigned c, int mes, bool comCondenado) {
+        if (c & Comum) Lanca(mes, kLoteAposApuracao, kEstoque, kCaixa, 250.0);
+        if (c & SemContabilizar) Lanca(mes, kLoteAposApuracao, kEstoque, kCaixa, 75.0, false);
+        // Expenses on the closing's day: condemned in batch 995 in the year's last closing's month.
+        if (comCondenado) AntesDaApuracao(c, mes, kLoteAposApuracao);
+        if (c & DividendoIgual) {
+            // Fixed: the amount the first book found equal to its result, in both books.
+            if (!dividendoFixo.count(mes)) dividendoFixo[mes] = Resultado(mes);
+            Lanca(mes, kLoteAposApuracao, kResultado, kDividendos, dividendoFixo[mes]);
+        }
+        const auto resto = [&] {
+            const double r = Resultado(mes);
+            if (std::fabs(r) < 0.005) return;
+            if (r > 0) Lanca(mes, kLoteAposApuracao, kResultado, kLucros, r);
+            else Lanca(mes, kLoteAposApuracao, kLucros, kResultado, -r);
+        };
+        if (c & DividendoEResto) {
+            if (c & RestoAntes) {
+                resto();
+                Lanca(mes, kLoteAposApuracao, kResultado, kDividendos, 150.0);
+            } else {
+                Lanca(mes, kLoteAposApuracao, kResultado, kDividendos, 150.0);
+                resto();
+            }
+        }
+        if (c & Transferencia) resto();
+    }
+    void Livro(const Estrada& e, bool corrigidoAntes) {
+        Movimento();
+        const bool patrimonio = corrigidoAntes && e.paraPatrimonio;
+        if (patrimonio) contaResultado = "2.2";
+        if (corrigidoAntes) Mudanca(e);
+        for (int m : e.apuracoes) {
+            // Only the year's last closing condemns an expense of its own day in batch 995: the
+            // book corrected before has it in an ordinary batch, before that closing.
+            const bool antes = corrigidoAntes && m == e.apuracoes.back();
+            if (antes) AntesDaApuracao(e.conteudo, m, kMaiorLoteUsuario);
+            ASSERT_TRUE(Executa(m, ModoApurar)) << m << ::testing::PrintToString(mensagens.Numeros());
+            DepoisDaApuracao(patrimonio ? e.conteudo & ~unsigned{Transferencia} : e.conteudo, m, !antes);
+        }
+    }
+
+    // The books as a person compares them: every account's and centre's figures per month, and
+    // the journal line by line (the entries marked for deletion apart, which the elimination takes).
+    using Linha = std::tuple<int, int, int, long, long, std::string, std::string, std::vector<std::string>>;
+    struct Livros {
+        std::map<std::pair<long, std::string>, std::vector<std::string>> figuras;
+        std::vector<Linha> diario;
+    };
+    Livros Le() {
+        Livros r;
+        auto v = [](double x) { return Format(x, "0.00"); };
+        db::Tabela& p = Plano();
+        p.Index("PrimaryKey");
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            auto& f = r.figuras[{static_cast<long>(p.Campo(P::Codigo).ComoLong()), ""}];
+            for (int m = 1; m <= 12; ++m)
+                for (db::ColunaMes c : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao})
+                    f.push_back(v(p.Campo(db::PosicaoMesPlano(m, c)).ComoDouble()));
+        }
+        db::Tabela& c = *sessao->Fonte.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
+            auto& f = r.figuras[{static_cast<long>(c.Campo(SC::Codigo).ComoLong()), c.Campo(SC::Centro).ComoTexto()}];
+            for (int m = 1; m <= 12; ++m)
+                for (db::ColunaMes k : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao})
+                    f.push_back(v(c.Campo(db::PosicaoMesSaldoCentros(m, k)).ComoDouble()));
+        }
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        std::vector<std::pair<long, Linha>> lidos;
+        if (!t.Vazia())
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+                if (t.Campo(L::Deletado).ComoTexto() == "S") continue;
+                lidos.emplace_back(static_cast<long>(t.Campo(L::Registro).ComoLong()),
+                                   Linha{static_cast<int>(t.Campo(L::Mes).ComoLong()),
+                                         static_cast<int>(t.Campo(L::Dia).ComoLong()),
+                                         static_cast<int>(t.Campo(L::Lote).ComoLong()),
+                                         static_cast<long>(t.Campo(L::Debite).ComoLong()),
+                                         static_cast<long>(t.Campo(L::Credite).ComoLong()),
+                                         v(t.Campo(L::Valor).ComoDouble()), t.Campo(L::Contabilizado).ComoTexto(), {}});
+            }
+        for (auto& [registro, l] : lidos) {
+            std::get<7>(l) = Divisoes(registro);
+            r.diario.push_back(l);
+        }
+        std::sort(r.diario.begin(), r.diario.end());
+        return r;
+    }
+    std::vector<std::string> Divisoes(long registro) {
+        std::vector<std::string> r;
+        db::Tabela& c = *sessao->Fonte.TabCentrosLancamento;
+        if (c.Vazia()) return r;
+        for (c.MoveFirst(); !c.Eof(); c.MoveNext())
+            if (c.Campo(CL::Lancamento).ComoLong() == registro)
+                r.push_back(c.Campo(CL::Lado).ComoTexto() + c.Campo(CL::Centro).ComoTexto() + " " +
+                            Format(c.Campo(CL::Valor).ComoDouble(), "0.00"));
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    static std::string Diferencas(const Livros& a, const Livros& b) {
+        std::string r;
+        for (const auto& [k, f] : b.figuras) {
+            const auto x = a.figuras.find(k);
+            if (x == a.figuras.end() || x->second != f) r += "conta " + std::to_string(k.first) + " " + k.second + "\n";
+        }
+        auto linha = [](const Linha& l) {
+            return std::to_string(std::get<0>(l)) + "/" + std::to_string(std::get<1>(l)) + " lote " +
+                   std::to_string(std::get<2>(l)) + " " + std::to_string(std::get<3>(l)) + "->" +
+                   std::to_string(std::get<4>(l)) + " " + std::get<5>(l) + " " + std::get<6>(l);
+        };
+        for (const Linha& l : a.diario)
+            if (std::find(b.diario.begin(), b.diario.end(), l) == b.diario.end()) r += "só no esperado: " + linha(l) + "\n";
+        for (const Linha& l : b.diario)
+            if (std::find(a.diario.begin(), a.diario.end(), l) == a.diario.end()) r += "só no caminho: " + linha(l) + "\n";
+        return r;
+    }
+    // Starts over on an empty company.
+    void DeNovo() {
+        Sessao& s = *sessao;
+        PlanoDaEmpresa();
+        Esvazia(*s.Fonte.TabCapaLote);
+        {
+            db::Transacao t(*s.Conexao);
+            for (int m = 1; m <= 12; ++m) SoltaMesRetido(s, m);
+            t.Confirma();
+        }
+        for (int m = 1; m <= 12; ++m) s.MesesFechados[static_cast<size_t>(m)] = false;
+        GravaFechamento(s, s.AnoAtual);
+        contaResultado = "2.1";
+        Prepara();
+    }
+    // The closed months a change of month `mes` opens: it carries into every later month.
+    std::vector<int> Abrir(int mes) const {
+        std::vector<int> r;
+        for (int m = mes; m <= 12; ++m)
+            if (sessao->MesesFechados[static_cast<size_t>(m)]) r.push_back(m);
+        return r;
+    }
+    size_t Quantas(int numero) const {
+        const std::vector<int> numeros = mensagens.Numeros();
+        return static_cast<size_t>(std::count(numeros.begin(), numeros.end(), numero));
+    }
+    std::string Texto(int numero) const {
+        for (const auto& c : mensagens.chamadas)
+            if (c.numero == numero) return c.texto;
+        return {};
+    }
+    std::map<int, double> dividendoFixo;
+};
+
+// Each road: the way run, the change made, the closings made again one month at a time from the
+// earliest; nothing is held at the end and the books equal the book corrected before its closings.
+TEST_P(CaminhoRetido, TerminaIgualAoLivroCorrigidoAntes) {
+    const Estrada& e = GetParam();
+    Livro(e, false);
+    mensagens.Limpa();
+    // A fixed dividend that equals the result is answered Não: it is held without a measure.
+    if (e.conteudo & DividendoIgual) {
+        mensagens.respostas = {RespostaSim};
+        for (size_t i = 0; i < e.apuracoes.size(); ++i) mensagens.respostas.push_back(RespostaNao);
+    }
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgFazerCaminhoAgora), 1u);
+    EXPECT_EQ(Quantas(kMsgCaminhoFeito), 1u) << Texto(kMsgCaminhoFalhou);
+    // Held where they stand: nothing in batch 992, every month of a closing undone open.
+    const Retencao retida = LeRetencao(*sessao);
+    EXPECT_EQ(retida.Apuracoes.size(), e.apuracoes.size());
+    for (int m : e.apuracoes) {
+        EXPECT_FALSE(sessao->MesesFechados[static_cast<size_t>(m)]) << m;
+        EXPECT_TRUE(Lote(m, kLoteApuracao).empty()) << m;
+        for (const auto& l : Lote(m, kLoteAposApuracao)) EXPECT_EQ(l.contabilizado, "N") << l.registro;
+    }
+    Mudanca(e);
+    if (e.paraPatrimonio) contaResultado = "2.2";
+    for (int m : e.apuracoes) {
+        mensagens.Limpa();
+        ASSERT_TRUE(Executa(m, ModoApurar)) << m << ::testing::PrintToString(mensagens.Numeros());
+        EXPECT_EQ(Quantas(kMsgRetidosDevolvidos), 1u) << m;
+    }
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    const Livros agora = Le();
+    const std::map<int, double> dividendos = dividendoFixo;
+    DeNovo();
+    dividendoFixo = dividendos;
+    Livro(e, true);
+    const Livros esperado = Le();
+    EXPECT_EQ(Diferencas(esperado, agora), "");
+}
+
+// A held measured entry changed by hand comes back as it stands, not measured again, and the
+// closing's last message names it and why; so does the list file beside the company.
+TEST_F(CaminhoRetido, MedidoAlteradoAMaoVoltaComoEstaENomeado) {
+    const Estrada e{"", {6}, 2, 100.0, Transferencia};
+    Livro(e, false);
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros()) << Texto(kMsgCaminhoFalhou);
+    const long transferencia = Lote(6, kLoteAposApuracao).front().registro;
+    {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(transferencia)});
+        t.Edit();
+        t.Define(L::Valor, db::Valor(123.45));
+        t.Update();
+    }
+    Mudanca(e);
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(6, ModoApurar));
+    const std::string linha = "o lançamento " + Format(transferencia, "000000") +
+                              " de 30/06/2024 (débito 2.1, crédito 2.2, 123,45), não medido de novo: foi alterado "
+                              "depois de retido (dia, contas ou valor).";
+    EXPECT_EQ(Texto(kMsgRetidosDevolvidos), "Apuração de 30/06/2024 feita de novo. Voltou 1 lançamento do lote 995 "
+                                            "(após apuração) retido.\n\nO" + linha.substr(1));
+    const auto l = Lote(6, kLoteAposApuracao).front();
+    EXPECT_DOUBLE_EQ(l.valor, 123.45);
+    EXPECT_EQ(l.contabilizado, "S");
+    const std::vector<std::string> lista = LinhasArquivo(CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string());
+    EXPECT_NE(std::find(lista.begin(), lista.end(), "    " + linha), lista.end()) << ::testing::PrintToString(lista);
+}
+
+// Each text that sends the person into closed months asks to do the way now (Não by default):
+// the guard's refusal of a change (1461), the padlock (1459), the closing of a closed month (5620);
+// answered Sim, the program does it; without full access to the period selection the text says
+// who must and nothing is asked.
+TEST_F(CaminhoRetido, TextosPerguntamSeFazAgora) {
+    const Estrada e{"", {3, 6}, 2, 100.0, Transferencia};
+    Livro(e, false);
+    Sessao& s = *sessao;
+    struct Caso {
+        const char* nome;
+        int mensagem;
+        std::function<void()> pede;
+    };
+    const std::vector<Caso> casos{
+        {"recusa da alteração", 1461, [&] { MostraMensagemMesFechado(s, 1461, 2); }},
+        // The padlock of March, which its closing keeps closed (the padlock itself needs full access).
+        {"cadeado", 1459, [&] { Cadeado(3, 3); }},
+        {"apuração de mês fechado", kMsgMesesFechadosApuracao, [&] { Executa(2, ModoApurar); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Não: nothing done.
+        mensagens.Limpa();
+        mensagens.respostas = {RespostaOk, RespostaNao};
+        c.pede();
+        EXPECT_EQ(Quantas(c.mensagem), 1u) << ::testing::PrintToString(mensagens.Numeros());
+        EXPECT_EQ(Quantas(kMsgFazerCaminhoAgora), 1u);
+        EXPECT_EQ(Quantas(kMsgCaminhoFeito), 0u);
+        EXPECT_TRUE(LeRetencao(s).Vazia());
+        EXPECT_FALSE(Lote(6, kLoteApuracao).empty());
+        // Without full access: the text says so, nothing is asked.
+        if (c.mensagem == 1459) continue;
+        s.DireitosUsuario[ID_SELECT_PERIODO - 1] = 'C';
+        mensagens.Limpa();
+        mensagens.respostas = {RespostaOk};
+        c.pede();
+        EXPECT_EQ(Quantas(kMsgCaminhoSemAcesso), 1u) << ::testing::PrintToString(mensagens.Numeros());
+        EXPECT_EQ(Quantas(kMsgFazerCaminhoAgora), 0u);
+        s.DireitosUsuario[ID_SELECT_PERIODO - 1] = 'L';
+    }
+    // The question names the closings, latest first, why the earlier ones, the entries and what the
+    // measured one carries; Sim does it.
+    mensagens.Limpa();
+    // A change of May: March's closing lies before it, which the question explains.
+    mensagens.respostas = {RespostaOk, RespostaSim, RespostaSim};
+    MostraMensagemMesFechado(s, 1461, 5);
+    const std::string pergunta = Texto(kMsgFazerCaminhoAgora);
+    EXPECT_NE(pergunta.find("as apurações de 30/06/2024 e 31/03/2024"), std::string::npos) << pergunta;
+    EXPECT_NE(pergunta.find("Entram apurações de meses anteriores a 05/2024 porque o cadeado mantém fechado um mês "
+                            "enquanto houver apuração nele ou antes dele"),
+              std::string::npos) << pergunta;
+    EXPECT_NE(pergunta.find("leva adiante o resultado que a apuração de 06/2024 traz para a conta 2.1"),
+              std::string::npos) << pergunta;
+    EXPECT_EQ(Quantas(kMsgMedirDeNovo), 2u);
+    EXPECT_EQ(Quantas(kMsgCaminhoFeito), 1u) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(LeRetencao(s).Apuracoes.size(), 2u);
+    EXPECT_EQ(MesesGravados(s), "SSNNNNNNNNNN");
+}
+
+// An engine failure (the disk refusing the journal's writes) in the run's second month, and in the
+// closing made again that brings the entries back: the journal, the balances, the covers, the
+// padlocks and the hold all as before, and the box says what failed and that nothing changed.
+class CaminhoRetidoFalha : public CaminhoRetido {
+protected:
+    void SetUp() override {
+        disco::Instala();
+        CaminhoRetido::SetUp();
+        disco::alvo = "L_0_2024.Mdb";
+    }
+    void TearDown() override {
+        sessao->BarraProgresso = nullptr;
+        disco::falha = SQLITE_OK;
+        CaminhoRetido::TearDown();
+    }
+    ProgressoComGancho progresso;
+    // The disk refuses from the first progress text that begins with `quando` on.
+    void FalhaEm(const std::string& quando) {
+        progresso.aoAtualizar = [quando](std::string_view texto) {
+            if (texto.rfind(quando, 0) == 0) disco::falha = SQLITE_FULL;
+        };
+        sessao->BarraProgresso = &progresso;
+    }
+    std::vector<std::string> Capas() {
+        std::vector<std::string> r;
+        db::Tabela& c = *sessao->Fonte.TabCapaLote;
+        c.Index("PrimaryKey");
+        if (c.Vazia()) return r;
+        for (c.MoveFirst(); !c.Eof(); c.MoveNext())
+            r.push_back(std::to_string(c.Campo(CP::Mes).ComoLong()) + "/" + std::to_string(c.Campo(CP::Lote).ComoLong()) +
+                        " " + Format(c.Campo(CP::TotalDebito).ComoDouble(), "0.00") + " " + c.Campo(CP::Descricao).ComoTexto());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+};
+
+TEST_F(CaminhoRetidoFalha, NoSegundoMesDoCaminhoNadaMuda) {
+    const Estrada e{"", {3, 6}, 2, 100.0, Transferencia | Comum};
+    Livro(e, false);
+    const Livros antes = Le();
+    const std::vector<std::string> capas = Capas();
+    const std::string meses = MesesGravados(*sessao);
+    mensagens.Limpa();
+    FalhaEm("Mês 3");  // the closings are undone the latest first: June, then March
+    EXPECT_FALSE(OfereceCaminho(*sessao, Abrir(e.mes)));
+    disco::falha = SQLITE_OK;
+    sessao->BarraProgresso = nullptr;
+    EXPECT_EQ(Quantas(kMsgCaminhoFalhou), 1u) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_NE(Texto(kMsgCaminhoFalhou).find("nada foi alterado"), std::string::npos) << Texto(kMsgCaminhoFalhou);
+    EXPECT_EQ(Quantas(kMsgCaminhoFeito), 0u);
+    ReabreFonte(*sessao);
+    EXPECT_EQ(Diferencas(antes, Le()), "");
+    EXPECT_EQ(Capas(), capas);
+    LeFechamento(*sessao, sessao->FonteAtual, sessao->AnoAtual);
+    EXPECT_EQ(MesesGravados(*sessao), meses);
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
+TEST_F(CaminhoRetidoFalha, NaDevolucaoNadaMuda) {
+    const Estrada e{"", {3, 6}, 2, 100.0, Transferencia | Comum | Condenado};
+    Livro(e, false);
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros()) << Texto(kMsgCaminhoFalhou);
+    Mudanca(e);
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    const Livros antes = Le();
+    const std::vector<std::string> capas = Capas();
+    const Retencao retida = LeRetencao(*sessao);
+    ASSERT_EQ(retida.Apuracoes.size(), 1u);
+    mensagens.Limpa();
+    FalhaEm("Mês 6");
+    EXPECT_FALSE(Executa(6, ModoApurar));
+    disco::falha = SQLITE_OK;
+    sessao->BarraProgresso = nullptr;
+    ReabreFonte(*sessao);
+    EXPECT_EQ(Diferencas(antes, Le()), "");
+    EXPECT_EQ(Capas(), capas);
+    const Retencao depois = LeRetencao(*sessao);
+    EXPECT_EQ(depois.Apuracoes.size(), retida.Apuracoes.size());
+    EXPECT_EQ(depois.Lancamentos.size(), retida.Lancamentos.size());
+    // Made again once the disk takes writes, the entries come back.
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
+// The closing window's side of the hold, each a refusal that names the closing and what to do:
+// a later closing waits for an earlier held one; the held closing's settings are proposed; the
+// undo goes on over held entries alone, and refuses (204) another entry typed there; the hold
+// given up brings its entries back as held.
+TEST_F(CaminhoRetido, GuardasDaJanelaDeApuracao) {
+    const Estrada e{"", {3, 6}, 2, 100.0, Transferencia | SemContabilizar};
+    Livro(e, false);
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros()) << Texto(kMsgCaminhoFalhou);
+    // June before March made again.
+    mensagens.Limpa();
+    EXPECT_FALSE(Executa(6, ModoApurar));
+    EXPECT_EQ(Texto(kMsgApuracaoRetidaAntes),
+              "A apuração de 06/2024 não pode ser feita: falta fazer de novo, antes dela, a apuração de 31/03/2024, "
+              "desfeita por um caminho de volta com os lançamentos do lote 995 (após apuração) retidos.\n\nFaça de "
+              "novo as apurações retidas em Processo > Apuração de resultado, um mês por vez, a partir do mais "
+              "antigo: cada uma traz de volta os lançamentos retidos do seu mês.");
+    // What the window proposes for March: the held closing's settings.
+    const std::optional<ApuracaoRetida> proposta = ApuracaoRetidaDoMes(*sessao, 3);
+    ASSERT_TRUE(proposta.has_value());
+    EXPECT_EQ(proposta->Dia, 31);
+    EXPECT_EQ(proposta->ContaResultado, "2.1");
+    EXPECT_EQ(proposta->Historico, "Apuração do Resultado");
+    EXPECT_EQ(proposta->ContaInicial, "3");
+    EXPECT_EQ(proposta->ContaFinal, "4.2");
+    // March made again: its entries come back, June's stay held.
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    EXPECT_EQ(LeRetencao(*sessao).Apuracoes.size(), 1u);
+    // Give June's hold up: its entries come back as they were held, the unposted one unposted.
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim};
+    ASSERT_TRUE(DesisteRetencao(*sessao, 6));
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    int postados = 0, semContabilizar = 0;
+    for (const auto& l : Lote(6, kLoteAposApuracao)) (l.contabilizado == "S" ? postados : semContabilizar)++;
+    EXPECT_EQ(postados, 1);
+    EXPECT_EQ(semContabilizar, 1);
+}
+
+// The undo of a closing goes on when its batch 995 holds held entries alone (an old record taken
+// over puts entries back held under a closing that stands); another entry typed there still gets
+// 204, and the closing made again brings the held one back.
+TEST_F(CaminhoRetido, DesapuracaoSobRetidos) {
+    const Estrada e{"", {6}, 2, 100.0, Comum};
+    Livro(e, false);
+    const long retido = Lote(6, kLoteAposApuracao).front().registro;
+    {
+        Sessao& s = *sessao;
+        db::Transacao t(*s.Conexao);
+        s.Fonte.TabLancamentos->Index("PrimaryKey");
+        s.Fonte.TabLancamentos->Seek("=", {db::Valor(retido)});
+        FalhaSaldos falha;
+        ASSERT_TRUE(ContabilizaLancamento(s, false, ModoSaldos::Silencioso, &falha));
+        GravaLancamentoRetido(s, {retido, 6, 30, kEstoque, kCaixa, 250.0, true, 0, 0});
+        t.Confirma();
+    }
+    const long outro = Lanca(6, kLoteAposApuracao, kEstoque, kCaixa, 10.0);
+    mensagens.Limpa();
+    mensagens.respostaPadrao = RespostaNao;
+    EXPECT_FALSE(Executa(6, ModoDesapurar));
+    EXPECT_EQ(Quantas(204), 1u) << ::testing::PrintToString(mensagens.Numeros()) << Texto(204);
+    EXPECT_EQ(Quantas(kMsgFazerCaminhoAgora), 1u);
+    {
+        Sessao& s = *sessao;
+        db::Transacao t(*s.Conexao);
+        s.Fonte.TabLancamentos->Index("PrimaryKey");
+        s.Fonte.TabLancamentos->Seek("=", {db::Valor(outro)});
+        FalhaSaldos falha;
+        ASSERT_TRUE(ContabilizaLancamento(s, false, ModoSaldos::Silencioso, &falha));
+        s.Fonte.TabLancamentos->Delete();
+        t.Confirma();
+    }
+    mensagens.Limpa();
+    mensagens.respostaPadrao = RespostaSim;
+    ASSERT_TRUE(Executa(6, ModoDesapurar)) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_TRUE(Lote(6, kLoteApuracao).empty());
+    ASSERT_TRUE(Cadeado(6, 6));
+    ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    EXPECT_EQ(Lote(6, kLoteAposApuracao).front().contabilizado, "S");
+}
+
+const Estrada kEstradas[] = {
+    {"TrimestralFevereiroTransferencia", {3, 6, 9, 12}, 2, 200.0, Transferencia | Comum},
+    {"MensalMaioDividendoEResto", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 5, 120.0, DividendoEResto | SemContabilizar},
+    {"UmaVezDezembroCondenado", {12}, 12, 80.0, Condenado | Transferencia},
+    {"TrimestralMaioRestoAntes", {3, 6, 9, 12}, 5, -90.0, DividendoEResto | RestoAntes},
+    {"TrimestralFevereiroRateado", {3, 6, 9, 12}, 2, 50.0, Rateado | Comum},
+    {"TrimestralMaioCondenadoEmDezembro", {3, 6, 9, 12}, 5, 40.0, Condenado | Transferencia},
+    // The year's result 7.980,00 taken to 0,00 by December's change: the transfer is marked for deletion.
+    {"UmaVezResultadoZero", {12}, 12, 7980.0, Transferencia | Comum},
+    // The result turned into a loss: the transfer comes back with its sides swapped.
+    {"UmaVezResultadoMudaDeLado", {12}, 12, 9000.0, Transferencia},
+    {"TrimestralDividendoIgualAoResultado", {3, 6, 9, 12}, 5, 60.0, DividendoIgual | Comum},
+    {"TrimestralFeitaDeNovoNoPatrimonio", {3, 6, 9, 12}, 2, 70.0, Transferencia | Comum, true},
+    {"MensalDezembroTudo", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12, 30.0,
+     DividendoEResto | Comum | SemContabilizar | Rateado | Condenado},
+};
+INSTANTIATE_TEST_SUITE_P(Estradas, CaminhoRetido, ::testing::ValuesIn(kEstradas),
+                         [](const ::testing::TestParamInfo<Estrada>& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace ledra::teste

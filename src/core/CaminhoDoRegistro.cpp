@@ -39,8 +39,7 @@ std::string DescreveRestoRegistro(const RestoRegistro& resto, int ano) {
 
 bool RecusaNoCaminho(Sessao& s, int numero, int empresa, int ano, int moeda, const std::string& onde,
                      bool assumeAntigo) {
-    const Retencao retencao =
-        assumeAntigo ? RetencaoDoAno(s, empresa, ano, moeda) : LeRetencao(s, empresa, ano, moeda);
+    const Retencao retencao = RetencaoDoAno(s, empresa, ano, moeda, assumeAntigo);
     if (retencao.Vazia()) return false;
     apoio::Mostra(s, numero, DescreveRetencao(retencao, ano), onde + CaminhoDaRetencao(s, retencao, empresa, ano, moeda));
     return true;

@@ -25,7 +25,7 @@ std::string DescreveRestoRegistro(const RestoRegistro& resto, int ano);
 // `moeda` while that year holds entries or closings of a way back: refusal `numero` shown (%1 what
 // is held, %2 `onde` followed by the way) and true; false, and nothing shown, when nothing is held.
 // An old record of the ways is taken over first (RetencaoDoAno), unless `assumeAntigo` is false: the
-// check again of a run that already holds the company, whose first check did that.
+// check again of a run that already holds the company's writer lock, whose first check did that.
 bool RecusaNoCaminho(Sessao& sessao, int numero, int empresa, int ano, int moeda, const std::string& onde = "",
                      bool assumeAntigo = true);
 // The last text of a file written over the session's year while it holds entries or closings of a

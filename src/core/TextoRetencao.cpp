@@ -35,9 +35,13 @@ std::string DatasDasApuracoes(const Retencao& r, int ano) {
 
 }  // namespace
 
-Retencao RetencaoDoAno(Sessao& s, int empresa, int ano, int moeda) {
-    AssumeRegistroAntigo(s, empresa, ano, moeda);
-    return LeRetencao(s, empresa, ano, moeda);
+Retencao RetencaoDoAno(Sessao& s, int empresa, int ano, int moeda, bool assumeAntigo) {
+    if (assumeAntigo) AssumeRegistroAntigo(s, empresa, ano, moeda);
+    // Another company's or slot's journal is read through a connection of its own: attached to
+    // the session's, it may stay attached past the read (under a transaction or a writer lock) and
+    // refuse the run's own exclusive opening of it.
+    if (empresa == s.FonteAtual && ano == s.AnoAtual && moeda == s.MoedaAtual) return LeRetencao(s, empresa, ano, moeda);
+    return LeRetencaoAparte(s, empresa, ano, moeda);
 }
 
 std::string DescreveRetencao(const Retencao& r, int ano) {

@@ -13,8 +13,10 @@ namespace ledra {
 class Sessao;
 
 // The hold of company `empresa`, year `ano`, slot `moeda` for a reader: an old record of the ways
-// met there is taken over first (core/RegistroAntigo.h), then the hold is read.
-Retencao RetencaoDoAno(Sessao& sessao, int empresa, int ano, int moeda);
+// met there is taken over first (core/RegistroAntigo.h; not with `assumeAntigo` false, for the
+// check again of a run that holds the company and whose first check did it), then the hold is read
+// (another company's or slot's apart from the session's connection: LeRetencaoAparte).
+Retencao RetencaoDoAno(Sessao& sessao, int empresa, int ano, int moeda, bool assumeAntigo = true);
 
 // What `retencao` holds, for a message: "as apurações de 30/06/2025 e 30/09/2025 desfeitas e ainda
 // não feitas de novo e, retidos no lote 995 (após apuração) até a apuração do seu mês ser feita de

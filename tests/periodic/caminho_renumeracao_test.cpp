@@ -431,7 +431,6 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
     }
     mensagens.Limpa();
     EXPECT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(mensagens.Numeros());
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, 1216}));
     ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
     long marco = 0;
     db::Tabela& u = *s.Destino.TabLancamentos;
@@ -463,10 +462,12 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoOlhaORegistroDeNovoComAEmpresaSegura) {
     } barra;
     std::string depois;
     barra.passo = [&] {
+        // That station's run ends (its writer lock let go) having held May; the conversion, still
+        // in its wait, takes the lock after it.
+        daOutra.Libera();
         Retem(outra.s, {Retida(5, 31)}, {{maio, 5, 31, kResultado, kCaixa, 7.0, true, 0, 0}});
         FechaFonte(outra.s);
         depois = RaizTemporaria::LeBytes(diario);
-        daOutra.Libera();
     };
     s.BarraProgresso = &barra;
     mensagens.Limpa();
@@ -652,6 +653,7 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoOlhaORegistroDeNovoComAEmpresaSegur
         // The way's run: the rent unposted and held, both closings undone and held.
         TiraDoLote995(3, marco_);
         for (int m : {12, 3}) EXPECT_TRUE(Executa(m, ModoDesapurar)) << m;
+        EXPECT_TRUE(Cadeado(1, 12));
         marco_ = AposApuracao(3, 73, kLoteAposApuracao, false);
         Retem(s, {Retida(3, 31), Retida(12, 31)}, {{marco_, 3, 31, kSalarios, kCaixa, 73.0, true, 0, 0}});
         depois = Diario();

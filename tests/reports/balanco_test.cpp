@@ -323,7 +323,8 @@ TEST_F(LivrosTeste, LalurNomeiaARetencaoDeUmCaminhoDeVolta) {
     Lanc(2, 5, 1, 4, 0, 150);
     Lanc(3, 5, 1, 4, 0, 150);
     const long dividendo = Lanc(3, 31, 995, 1, 0, 90, false);
-    Retem(*sessao, {{3, 31, "2.03", "Apuração", false, "4", "4.99"}}, {{dividendo, 3, 31, 1, 0, 90.0, true, 0, 0}});
+    teste::Retem(*sessao, {{3, 31, "2.03", "Apuração", false, "4", "4.99"}},
+                 {{dividendo, 3, 31, 1, 0, 90.0, true, 0, 0}});
     Roda(115, ModeloInternoLalur(), MontaLalur, [](ParametrosRelatorio& p) {
         Periodo(p, "01/02/2024", "29/02/2024");
         p.ContaResultado = "2.03";

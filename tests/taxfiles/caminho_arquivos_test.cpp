@@ -88,8 +88,8 @@ ConfiguracaoEcf EcfTrimestral() {
 }
 
 // A year closed on 30/06 and 31/12 (a sale of August after the first), its ECD written whole. A way
-// that changes December then ran: December's closing undone and held, and a dividend typed into
-// batch 995 on 31/12 held there, unposted. The MANAD, the FCONT drawn from that ECD and the IN 86
+// that changes December then ran: December's closing undone and held (its month left closed: the
+// way opens it first), and a dividend typed into batch 995 on 31/12 held there, unposted. The MANAD, the FCONT drawn from that ECD and the IN 86
 // are written, the books as they stand, but each ends naming the held closing and the held entry
 // by number, day and amount and saying to make the closing again, instead of its success; the ECD,
 // refused on its year end, names them after its refusal. With the hold gone, each ends as before.
@@ -108,7 +108,6 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
 
     // What the way's run leaves: December's closing undone, the dividend unposted in batch 995.
     ASSERT_TRUE(DesapuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
-    ASSERT_NO_FATAL_FAILURE(AbreMeses(12));
     const long dividendo = Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kLucrosPP, kCaixaPP, 150);
     Retem(*sessao, {Retida(12)}, {{dividendo, 12, 31, kLucrosPP, kCaixaPP, 150.0, true, 0, 0}});
 
@@ -116,8 +115,9 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
         "O ano está no meio de um caminho de volta por um mês fechado, com a apuração de 31/12/2018 desfeita e ainda "
         "não feita de novo e, retido no lote 995 (após apuração) até a apuração do seu mês ser feita de novo, o "
         "lançamento " + Format(dividendo, "000000") + " de 31/12/2018 no valor de 150,00, e o arquivo leva os livros "
-        "como estão agora: termine o caminho (faça de novo a apuração de 31/12/2018 (Processo > Apuração de "
-        "resultado): o lançamento retido volta com ela) e gere o arquivo de novo.";
+        "como estão agora: termine o caminho (abra o mês 12/2018 pelo cadeado do período (Seleção > Período de "
+        "lançamento) e faça de novo a apuração de 31/12/2018 (Processo > Apuração de resultado): o lançamento retido "
+        "volta com ela) e gere o arquivo de novo.";
     mensagens.Limpa();
     ResultadoManad manad = Manad();
     EXPECT_TRUE(manad.Gerado) << manad.Mensagem << Relatorio();
@@ -134,8 +134,9 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
                             "\n\nO ano está no meio de um caminho de volta por um mês fechado, com a apuração de "
                             "31/12/2018 desfeita e ainda não feita de novo e, retido no lote 995 (após apuração) até a "
                             "apuração do seu mês ser feita de novo, o lançamento " + Format(dividendo, "000000") +
-                            " de 31/12/2018 no valor de 150,00: termine o caminho (faça de novo a apuração de "
-                            "31/12/2018 (Processo > Apuração de resultado): o lançamento retido volta com ela) e gere o "
+                            " de 31/12/2018 no valor de 150,00: termine o caminho (abra o mês 12/2018 pelo cadeado do "
+                            "período (Seleção > Período de lançamento) e faça de novo a apuração de 31/12/2018 "
+                            "(Processo > Apuração de resultado): o lançamento retido volta com ela) e gere o "
                             "arquivo de novo.");
 
     // The FCONT drawn from the whole year's ECD, and the IN 86's files of the year, the same.
@@ -203,7 +204,6 @@ TEST_F(CaminhoArquivos, EcfNomeiaAsApuracoesARefazerComLancamentos) {
     ASSERT_TRUE(DesapuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
     for (int m = 1; m <= 12; ++m) Lancamento(m, 5, 1, "A", kCaixaPP, kVendasPP, 100.0 * m);
     Contabiliza();
-    ASSERT_NO_FATAL_FAILURE(AbreMeses(1));
     const long marco = Lancamento(3, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, kVendasPP, 33);
     const long agosto = Lancamento(8, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, kVendasPP, 88);
     std::vector<ApuracaoRetida> apuracoes;

@@ -2,10 +2,9 @@
 // The last text of a run that reads the books of a year as a whole from one company or currency
 // slot and writes them into another (the transport of balances to the next year, the grouping of
 // companies, the conversion into another slot, the copy of the chart with its amounts) while the
-// source's record of the ways back has something left (RestoDoRegistro): the run goes, since it
-// carries the books as they stand, but its end names what is left, the way to end it, and says to
-// run it again once the way ends. A source whose record has nothing left (a year simply not
-// closed, a way given but never begun) adds nothing.
+// source holds entries or closings of a way back (core/Retencao.h): the run goes, since it carries
+// the books as they stand, but its end names what is held, the way to end it, and says to run it
+// again once the way ends. A source with nothing held (a year simply not closed) adds nothing.
 #include <string>
 #include <vector>
 
@@ -28,11 +27,9 @@ struct OrigemDaExecucao {
     std::string Onde;
 };
 
-// For each source of `origens` whose record has something left, paragraph `paragrafo` (%1 what is
-// left, %2 `Onde` and the way, %3 the record's file), after `final` (the run's own last words),
-// shown as message 5915; each way's list step first (its entries listed under a block of the
-// company's list file), the lists after the box. False, and nothing shown, when no source has
-// anything left: the run then ends with its own message.
+// For each source of `origens` that holds anything, paragraph `paragrafo` (%1 what is held, %2
+// `Onde` and the way), after `final` (the run's own last words), shown as message 5915. False, and
+// nothing shown, when no source holds anything: the run then ends with its own message.
 bool MostraFimComOrigemNoCaminho(Sessao& sessao, const std::string& final, int paragrafo,
                                  const std::vector<OrigemDaExecucao>& origens);
 

@@ -1,13 +1,17 @@
 #include "core/Retencao.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <stdexcept>
 #include <tuple>
 
 #include "core/DiarioApuracoes.h"
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 
@@ -61,47 +65,80 @@ const LancamentoRetido* Retencao::Lancamento(long registro) const {
 
 int Retencao::PrimeiroMes() const { return Apuracoes.empty() ? 0 : Apuracoes.front().Mes; }
 
-Retencao LeRetencao(Sessao& s, int empresa, int ano, int moeda) {
-    Retencao r;
-    LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
-        // A table every hold has left holds nothing.
-        if (t.Vazia()) return;
-        t.Index("PrimaryKey");
-        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-            ApuracaoRetida a;
-            a.Mes = Inteiro(t.Campo(AR::Mes));
-            a.Dia = Inteiro(t.Campo(AR::Dia));
-            a.ContaResultado = Texto(t.Campo(AR::ContaResultado));
-            a.Historico = Texto(t.Campo(AR::Historico));
-            a.Centros = Texto(t.Campo(AR::Centros)) == "S";
-            a.ContaInicial = Texto(t.Campo(AR::ContaInicial));
-            a.ContaFinal = Texto(t.Campo(AR::ContaFinal));
-            r.Apuracoes.push_back(std::move(a));
-        }
-    });
-    LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
-        if (t.Vazia()) return;
-        t.Index("PrimaryKey");
-        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-            LancamentoRetido l;
-            l.Registro = Longo(t.Campo(LR::Registro));
-            l.Mes = Inteiro(t.Campo(LR::Mes));
-            l.Dia = Inteiro(t.Campo(LR::Dia));
-            l.Debito = Longo(t.Campo(LR::Debite));
-            l.Credito = Longo(t.Campo(LR::Credite));
-            const Valor v = t.Campo(LR::Valor);
-            l.Valor = v.Nulo() ? 0.0 : v.ComoDouble();
-            l.Contabilizado = Texto(t.Campo(LR::Contabilizado)) != "N";
-            l.Medida = Inteiro(t.Campo(LR::Medida));
-            l.ContaMedida = Longo(t.Campo(LR::ContaMedida));
-            r.Lancamentos.push_back(l);
-        }
-    });
+namespace {
+
+void LeApuracoes(db::Tabela& t, Retencao& r) {
+    if (t.Vazia()) return;  // a hold given back whole leaves its table empty
+    t.Index("PrimaryKey");
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        ApuracaoRetida a;
+        a.Mes = Inteiro(t.Campo(AR::Mes));
+        a.Dia = Inteiro(t.Campo(AR::Dia));
+        a.ContaResultado = Texto(t.Campo(AR::ContaResultado));
+        a.Historico = Texto(t.Campo(AR::Historico));
+        a.Centros = Texto(t.Campo(AR::Centros)) == "S";
+        a.ContaInicial = Texto(t.Campo(AR::ContaInicial));
+        a.ContaFinal = Texto(t.Campo(AR::ContaFinal));
+        r.Apuracoes.push_back(std::move(a));
+    }
+}
+
+void LeLancamentos(db::Tabela& t, Retencao& r) {
+    if (t.Vazia()) return;  // a hold given back whole leaves its table empty
+    t.Index("PrimaryKey");
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        LancamentoRetido l;
+        l.Registro = Longo(t.Campo(LR::Registro));
+        l.Mes = Inteiro(t.Campo(LR::Mes));
+        l.Dia = Inteiro(t.Campo(LR::Dia));
+        l.Debito = Longo(t.Campo(LR::Debite));
+        l.Credito = Longo(t.Campo(LR::Credite));
+        const Valor v = t.Campo(LR::Valor);
+        l.Valor = v.Nulo() ? 0.0 : v.ComoDouble();
+        l.Contabilizado = Texto(t.Campo(LR::Contabilizado)) != "N";
+        l.Medida = Inteiro(t.Campo(LR::Medida));
+        l.ContaMedida = Longo(t.Campo(LR::ContaMedida));
+        r.Lancamentos.push_back(l);
+    }
+}
+
+void Ordena(Retencao& r) {
     std::sort(r.Apuracoes.begin(), r.Apuracoes.end(),
               [](const ApuracaoRetida& a, const ApuracaoRetida& b) { return a.Mes < b.Mes; });
     std::sort(r.Lancamentos.begin(), r.Lancamentos.end(), [](const LancamentoRetido& a, const LancamentoRetido& b) {
         return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
     });
+}
+
+}  // namespace
+
+Retencao LeRetencao(Sessao& s, int empresa, int ano, int moeda) {
+    Retencao r;
+    LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_APURACAORETIDA, kTabelaApuracoes,
+                  [&](db::Tabela& t) { LeApuracoes(t, r); });
+    LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTORETIDO, kTabelaLancamentos,
+                  [&](db::Tabela& t) { LeLancamentos(t, r); });
+    Ordena(r);
+    return r;
+}
+
+Retencao LeRetencaoAparte(Sessao& s, int empresa, int ano, int moeda) {
+    std::error_code ec;
+    const std::filesystem::path arquivo = ResolveCaminho(PastaEmpresa(s, empresa), NomeBancoAno("L_", moeda, ano));
+    if (!std::filesystem::is_regular_file(arquivo, ec)) return {};
+    Retencao r;
+    db::Conexao conexao(s.PastaRaiz);
+    std::shared_ptr<db::Banco> banco = conexao.AbreBanco(arquivo, false);
+    auto le = [&](int catalogo, const char* nome, void (*leitor)(db::Tabela&, Retencao&)) {
+        if (!banco->ExisteTabela(nome)) return;
+        std::shared_ptr<db::Tabela> t = banco->AbreTabela(catalogo, nome);
+        leitor(*t, r);
+        t->Fecha();
+    };
+    le(db::CAT_APURACAORETIDA, kTabelaApuracoes, LeApuracoes);
+    le(db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, LeLancamentos);
+    banco->Fecha();
+    Ordena(r);
     return r;
 }
 
@@ -152,6 +189,7 @@ void GravaLancamentoRetido(Sessao& s, const LancamentoRetido& l) {
 void SoltaLancamentoRetido(Sessao& s, long registro) {
     if (!s.Fonte.BancoLancamentos || !s.Fonte.BancoLancamentos->ExisteTabela(kTabelaLancamentos)) return;
     ComTabela(s, db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
+        if (t.Vazia()) return;
         t.Index("PrimaryKey");
         t.Seek("=", {Valor(registro)});
         if (!t.NoMatch()) t.Delete();
@@ -163,7 +201,8 @@ void SoltaMesRetido(Sessao& s, int mes) {
     if (s.Fonte.BancoLancamentos->ExisteTabela(kTabelaLancamentos))
         ComTabela(s, db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
             t.Index("Mês");
-            for (;;) {
+            // A table emptied by the last delete refuses a seek.
+            while (!t.Vazia()) {
                 t.Seek("=", {Valor(mes)});
                 if (t.NoMatch()) break;
                 t.Delete();
@@ -171,6 +210,7 @@ void SoltaMesRetido(Sessao& s, int mes) {
         });
     if (s.Fonte.BancoLancamentos->ExisteTabela(kTabelaApuracoes))
         ComTabela(s, db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
+            if (t.Vazia()) return;
             t.Index("PrimaryKey");
             t.Seek("=", {Valor(mes)});
             if (!t.NoMatch()) t.Delete();

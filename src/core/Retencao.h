@@ -60,6 +60,11 @@ struct Retencao {
 Retencao LeRetencao(Sessao& sessao, int empresa, int ano, int moeda);
 // The same for the session's company, year and slot.
 Retencao LeRetencao(Sessao& sessao);
+// The same as LeRetencao, read through a connection of its own that is closed before it answers:
+// for a run that holds the company's writer lock, under which a file attached to the session's
+// connection stays attached until the lock ends (and would then refuse the run's own exclusive
+// opening of that file).
+Retencao LeRetencaoAparte(Sessao& sessao, int empresa, int ano, int moeda);
 
 // ---- writes, on the session's open journal, inside the caller's transaction (each creates the
 // table when missing)

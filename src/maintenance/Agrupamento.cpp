@@ -766,7 +766,7 @@ bool Agrupamento::Valida(const PedidoAgrupamento& p) {
         }
         if (celulas < 2) return apoio::Mostra(s_, 1208), false;
         if (static_cast<int>(vistas.size()) < celulas) return apoio::Mostra(s_, 1207), false;
-        return !MesFechadoRecusado(d) && !CaminhoPorTerminar(d);
+        return !MesFechadoRecusado(d) && !CaminhoPorTerminar(d, true);
     } catch (const std::exception& e) {
         apoio::Registra(s_, apoio::NumeroErro(e));
         return false;
@@ -788,14 +788,14 @@ bool Agrupamento::MesFechadoRecusado(int destino) {
     return true;
 }
 
-// The destination's record of the ways back keeps entries of batch 995 by number: the grouping
-// rebuilds that journal with new numbers, so that the record would point at other entries and the
-// way followed to its end would have an entry typed twice. The way is finished first (or the record
-// deleted by a person who gave it up).
-bool Agrupamento::CaminhoPorTerminar(int destino) {
+// The destination's hold of a way back keeps entries of batch 995 by number: the grouping rebuilds
+// that journal with new numbers, so that the hold would point at other entries. The way is
+// finished first.
+bool Agrupamento::CaminhoPorTerminar(int destino, bool assumeAntigo) {
     const std::string empresa = Format(destino, "000");
     return RecusaNoCaminho(s_, kMsgAgrupamentoNoCaminho, destino, s_.AnoAtual, s_.MoedaAtual,
-                           "com a empresa " + empresa + " e o ano " + std::to_string(s_.AnoAtual) + " selecionados: ");
+                           "com a empresa " + empresa + " e o ano " + std::to_string(s_.AnoAtual) + " selecionados: ",
+                           assumeAntigo);
 }
 
 ResultadoManutencao Agrupamento::Executa(const PedidoAgrupamento& pedido) {
@@ -808,8 +808,8 @@ ResultadoManutencao Agrupamento::Executa(const PedidoAgrupamento& pedido) {
         const int fim = Ocorrencias < 1 ? 1190 : 1406;
         const std::string contas = Format(static_cast<double>(ContasProcessadas), "#,##0");
         const std::string ocorrencias = Format(static_cast<double>(Ocorrencias), "#,##0");
-        // A source mid-way on a way back was grouped as it stands: the end names what its record
-        // has left and the way, and says to group again once the way ends.
+        // A source mid-way on a way back was grouped as it stands: the end names what it holds and
+        // the way, and says to group again once the way ends.
         std::vector<OrigemDaExecucao> origens;
         for (int f : pedido.Fontes)
             if (f > 0)
@@ -840,7 +840,7 @@ bool Agrupamento::AgrupaEmpresas(const PedidoAgrupamento& p) {
     s_.FonteAtual = fonteOriginal;
     if (!travaDestino) return false;
     // Again with the destination's writer held: another station may have followed a way there meanwhile.
-    if (CaminhoPorTerminar(p.Destino)) return false;
+    if (CaminhoPorTerminar(p.Destino, false)) return false;
     bool ok = false;
     std::unique_ptr<Parada> parada;
     try {

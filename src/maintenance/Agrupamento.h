@@ -102,9 +102,9 @@ private:
     // 5533 while a month of the destination's year (active year and slot) is closed: the run
     // rebuilds that year's chart and journal (true: refused).
     bool MesFechadoRecusado(int destino);
-    // 5888 while the destination's record of the ways back for that year and slot has entries to
-    // type again or closings to make again: the run gives its entries new numbers (true: refused).
-    bool CaminhoPorTerminar(int destino);
+    // 5888 while the destination's year and slot hold closings or entries of a way back: the run
+    // gives its entries new numbers (true: refused). `assumeAntigo` as RecusaNoCaminho's.
+    bool CaminhoPorTerminar(int destino, bool assumeAntigo);
 
     Sessao& s_;
     bool emExecucao_ = false;

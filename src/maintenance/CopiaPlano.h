@@ -51,8 +51,8 @@ public:
 
     // "&Processar" on the third tab: 1210, the company held alone, the copy (the referential
     // accounts only when `soReferenciais`), the company shared again, 1190 when it went through;
-    // amounts carried from a year whose record of the ways back has something left end with 5915
-    // instead (1190, what is left, the way, and to copy again once it ends: 5919).
+    // amounts carried from a year that holds closings or entries of a way back end with 5915
+    // instead (1190, what is held, the way, and to copy again once it ends: 5919).
     ResultadoManutencao Executa(const DestinoCopia& destino, const OpcoesCopiaPlano& opcoes, bool soReferenciais);
 
     // The engines, on the company as it is open. True when the destination was committed.

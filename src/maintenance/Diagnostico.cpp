@@ -16,6 +16,9 @@
 #include "core/DivisaoCentros.h"
 #include "core/Direitos.h"
 #include "core/Numeros.h"
+#include "core/RegistroAntigo.h"
+#include "core/Retencao.h"
+#include "core/TextoRetencao.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
@@ -91,6 +94,7 @@ constexpr int kMsgGemeosComGeral = 5392;
 constexpr int kMsgCentrosNaoSomam = 5493;
 constexpr int kMsgMovimentoCentrosNaoSoma = 5529;
 constexpr int kMsgCorrecoesDesfeitas = 5494;
+constexpr int kMsgRetencaoNoDiagnostico = 6001;
 
 std::string Aspas(std::string_view nome) {
     std::string r = "\"";
@@ -505,6 +509,8 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
 
     if (FechaJanelas && !FechaJanelas()) return ResultadoDiagnostico::Interrompido;
     Bombeia();
+    // An old record of the ways back is taken over before the run holds the company itself.
+    AssumeRegistroAntigo(s_, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual);
     auto reabre = [&] { return ReabreExclusiva ? ReabreExclusiva() : AbreFonteExclusiva(s_); };
     // The company's writer lock for the whole run (refused at once: the window has no stop for a
     // wait), then the company held alone.
@@ -527,6 +533,11 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
         GravaLinhaErros(s_, kCabecalho);
         GravaLinhaErros(s_, kAtencao);
         GravaLinhaErros(s_, kCabecalho);
+        // The checks read the books as they stand: closings undone by a way back and the entries of
+        // batch 995 held with them are named first, with the way that brings them back.
+        if (const Retencao retencao = LeRetencao(s_); !retencao.Vazia())
+            GravaLinhaErros(s_, TextoDaRetencao(s_, kMsgRetencaoNoDiagnostico, retencao, s_.FonteAtual, s_.AnoAtual,
+                                                s_.MoedaAtual));
         bool podeChecar = true;
         if (CompactacaoPendente || Compactar) {
             const int banco = indice == kIndiceTodas ? 0 : kBancoDaChecagem[static_cast<size_t>(indice)];

@@ -100,7 +100,7 @@ ResultadoManutencao Reorganizacao::Executa(int modo, int passo) {
         if (passo < 1 || passo > 50) return ResultadoManutencao::Recusado;
         if (mesFechado()) return ResultadoManutencao::Recusado;
     }
-    if (modo == OrganizarLancamentos && CaminhoPorTerminar()) return ResultadoManutencao::Recusado;
+    if (modo == OrganizarLancamentos && CaminhoPorTerminar(true)) return ResultadoManutencao::Recusado;
     if (apoio::Mostra(s_, 1199 + modo) != RespostaSim) return ResultadoManutencao::Recusado;
     return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
         if (modo == OrganizarLancamentos) return ReorganizaLancamentos();
@@ -172,17 +172,16 @@ bool Reorganizacao::RedefineReduzidos(int passo) {
     return true;
 }
 
-// The record of the ways back keeps entries of batch 995 by number: renumbered under a way under
-// way, its numbers would point at other entries, and the way followed to its end would take an
-// entry still in the books for one taken out and have it typed twice. The way is finished first
-// (or the record deleted by a person who gave it up).
-bool Reorganizacao::CaminhoPorTerminar() {
-    return RecusaNoCaminho(s_, kMsgRenumeracaoNoCaminho, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual);
+// The hold of a way back keeps entries of batch 995 by number: renumbered, its numbers would point
+// at other entries, and the closing made again would bring back the wrong ones. The way is
+// finished first.
+bool Reorganizacao::CaminhoPorTerminar(bool assumeAntigo) {
+    return RecusaNoCaminho(s_, kMsgRenumeracaoNoCaminho, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual, "", assumeAntigo);
 }
 
 bool Reorganizacao::ReorganizaLancamentos() {
-    // Again once the company is held: another station may have given a way meanwhile.
-    if (CaminhoPorTerminar()) return false;
+    // Again once the company is held: another station may have followed a way meanwhile.
+    if (CaminhoPorTerminar(false)) return false;
     Tabela& l = Aberta(s_.Fonte.TabLancamentos);
     if (l.Vazia()) {
         apoio::Mostra(s_, 202);

@@ -64,9 +64,9 @@ public:
     bool ReorganizaLancamentos();
 
 private:
-    // Refused (message 5885, with the way to finish) while the record of the ways back of the
-    // company's year and slot has entries to type again or closings to make again.
-    bool CaminhoPorTerminar();
+    // Refused (message 5885, with the way to finish) while the company's year and slot hold
+    // closings or entries of a way back; `assumeAntigo` as RecusaNoCaminho's.
+    bool CaminhoPorTerminar(bool assumeAntigo);
     void Passo(EtapaReorganizacao etapa, long k);
     void Falha(const std::exception& e);
 

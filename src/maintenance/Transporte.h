@@ -38,9 +38,9 @@
 // A closed month of the next year (its padlock) refuses the run (5530): the openings carry into
 // every balance of that year.
 //
-// A year whose record of the ways back has something left (an entry of batch 995 taken out, a
-// closing undone: core/OrigemNoCaminho.h) is carried as it stands, and the run ends with 5915
-// instead of 1190 alone: what is left, the way, and to run the transport again once it ends.
+// A year that holds closings undone by a way back and entries of batch 995 held with them
+// (core/OrigemNoCaminho.h) is carried as it stands, and the run ends with 5915 instead of 1190
+// alone: what is held, the way, and to run the transport again once it ends.
 //
 // The destination chart file is held alone for the whole run (216 when another station has it;
 // nothing changes) and every change is one transaction: a failure, or No to 1212, leaves it as

@@ -2,12 +2,16 @@
 // exclusions ("-", "R") with their posted entries of the period, then the summary from the
 // result account's balance to the real profit (with the compensation of 30 %, kept as live
 // formulas) or the real loss, and the closing block with its codes expanded.
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "core/Codigos.h"
+#include "core/Retencao.h"
 #include "core/Saldos.h"
+#include "core/TextoRetencao.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -51,6 +55,27 @@ private:
     QuadroLivro& q_;
     Sessao& s_;
 };
+
+}  // namespace
+
+namespace {
+
+constexpr int kMsgLalurNoCaminho = 6000;
+
+// A LALUR built while the year holds closings undone by a way back (and entries of batch 995 held
+// with them) in or before the period's last month reads a result and entries that the closings
+// made again will change: its end names the hold and the way. Nothing for a hold only after it.
+void NomeiaRetencao(Sessao& s) {
+    const Retencao retencao = RetencaoDoAno(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    const int ultimo = MesDaData(s.ParametrosRelatorio.DataFinal, 12);
+    const bool antes = std::any_of(retencao.Apuracoes.begin(), retencao.Apuracoes.end(),
+                                   [&](const ApuracaoRetida& a) { return a.Mes <= ultimo; }) ||
+                       std::any_of(retencao.Lancamentos.begin(), retencao.Lancamentos.end(),
+                                   [&](const LancamentoRetido& l) { return l.Mes <= ultimo; });
+    if (!antes) return;
+    apoio::Mostra(s, kMsgLalurNoCaminho, DescreveRetencao(retencao, s.AnoAtual),
+                  CaminhoDaRetencao(s, retencao, s.FonteAtual, s.AnoAtual, s.MoedaAtual));
+}
 
 }  // namespace
 
@@ -242,6 +267,13 @@ void MontaLalur(ShellRelatorio& shell, long& linhas) {
             }
         }
     });
+    if (linhas > 0) {
+        try {
+            NomeiaRetencao(shell.S());
+        } catch (const std::exception& e) {
+            apoio::Registra(shell.S(), apoio::NumeroErro(e), e.what());
+        }
+    }
 }
 
 }  // namespace ledra

@@ -1542,8 +1542,8 @@ ResultadoEcd ExecucaoEcd::Executa() {
     const int gerado = achados.empty()                           ? 1220
                        : achados.size() == 1 && diasDesiguais_ > 0 ? 5200
                                                                  : kMensagemArquivoComProblemasEcd;
-    // Over a year the record of the ways back has mid-way the file is not called done: its last
-    // text says what is left and the way to finish it.
+    // Over a year that holds entries or closings of a way back the file is not called done: its
+    // last text says what is held and the way to finish it.
     const std::string proprio = gerado == 1220 ? std::string("Arquivo(s) gerado(s).") : TextoMsg(s_, gerado, problemas);
     if (MostraArquivoNoCaminho(s_, SubstitutaEcd(c_, ano_) ? TextoMsg(s_, kMensagemSubstitutaSemTermoEcd, proprio)
                                                            : proprio)) {

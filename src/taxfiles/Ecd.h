@@ -183,10 +183,10 @@ inline constexpr const char* kPerguntaMoedaFuncional = "Identificação de Moeda
 // period starts in January or the month before holds a closing (else the result of the months
 // before is still open there); a line (kMensagemBalancoNaoFecha) gives both totals, the
 // difference and the cause found: such an account above the balance sheet's, or result accounts
-// left with a balance by batch 995 after the month's closing (SaldosDoLote995). Over a year whose
-// record of the ways back still has closings to make again or entries to type again
-// (RestoDoRegistro), the file is written all the same and the run ends with 5887 instead: its own
-// last words (its success left out), then what the record has left, the way and the record's file.
+// left with a balance by batch 995 after the month's closing (SaldosDoLote995). Over a year that
+// holds closings undone by a way back and not made again, or entries held with them
+// (core/Retencao.h), the file is written all the same and the run ends with 5887 instead: its own
+// last words (its success left out), then what is held and the way.
 ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

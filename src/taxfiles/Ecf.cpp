@@ -323,7 +323,7 @@ private:
     // 5475 tells to undo every closing of the year; the undo stops at the entries of batch 995 of
     // a closing's month, named with their way (and listed) when there are any, and a closing undone
     // on an earlier way's word, or a record of the ways that could not be read, is named with it.
-    // Over a year mid-way (the record of the ways has something left) the way is the likely cause:
+    // Over a year mid-way (closings or entries of a way held) the way is the likely cause:
     // it is named first, to finish, as for the other files refused so (5887 with 5935). Answers
     // the message shown.
     int MostraTrimestresSemApuracao(const std::string& periodos) {
@@ -354,9 +354,9 @@ private:
         if (s_.Mensagens) MostraRelatorioAposApuracao(s_, c);
         return kMensagemTrimestresSemApuracao;
     }
-    // The last text of a file written: message `n` (with `t1`), or, over a year the record of the
-    // ways back has mid-way, `texto` (its words without a success) followed by what is left and
-    // the way to finish it.
+    // The last text of a file written: message `n` (with `t1`), or, over a year that holds
+    // closings or entries of a way back, `texto` (its words without a success) followed by what is
+    // held and the way to finish it.
     ResultadoEcf Final(int n, const std::string& texto, const std::string& t1 = "") {
         if (MostraArquivoNoCaminho(s_, texto)) return Fim(kMsgArquivoGeradoNoCaminho);
         Mostra(n, t1);

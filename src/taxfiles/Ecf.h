@@ -80,9 +80,9 @@ struct ResultadoEcf {
 // account and the result accounts with a balance at the end of a closing's day, lines of the same
 // report that do not stop the file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
 // check on, the run reads a copy of the company's files taken under the company's writer lock (as
-// the ECD's run does; data/CopiaEmpresa.h). A file written over a year whose record of the ways
-// back has something left ends with 5887 (its own end's words, its success left out, then what is
-// left, the way and the record's file).
+// the ECD's run does; data/CopiaEmpresa.h). A file written over a year that holds
+// closings or entries of a way back ends with 5887 (its own end's words, its success left out,
+// then what is held and the way).
 ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

@@ -380,7 +380,7 @@ private:
         r_.Linhas = escritas;
         // the balance sheet carried from the ECD, added up: a difference is told, the file stays
         r_.Mensagem = balancos_.Confere(s_);
-        // over a year the record of the ways back has mid-way the file is not called done
+        // over a year that holds entries or closings of a way back the file is not called done
         if (MostraArquivoNoCaminho(s_, "Arquivo do FCONT gerado.") && r_.Mensagem == 0)
             r_.Mensagem = kMsgArquivoGeradoNoCaminho;
         return r_;

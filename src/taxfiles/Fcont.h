@@ -49,8 +49,8 @@ std::string LetraM30(const std::string& digitado);
 
 // The derivation takes the company's writer lock (5293 in `Mensagem` at once while another
 // station's process holds it, nothing written) and reads a copy of the company's files taken under
-// it (data/CopiaEmpresa.h). Written over a year whose record of the ways back has something left,
-// the file is followed by 5887 (what is left, the way and the record's file).
+// it (data/CopiaEmpresa.h). Written over a year that holds closings or entries of a way back, the
+// file is followed by 5887 (what is held and the way).
 ResultadoSped GeraFcont(Sessao& sessao, const std::filesystem::path& origem, const std::filesystem::path& destino,
                         const OpcoesFcont& opcoes, const sped::AcompanhamentoSped& acompanha = {});
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/CaminhoDoRegistro.h"
+#include "core/TextoRetencao.h"
 #include "core/CamposFixos.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
@@ -454,9 +455,9 @@ ResultadoIn86 GeraArquivosIn86(Sessao& s, const OpcoesIn86& o) {
         return r;
     }
     auto texto = [&](int n, const std::string& t1 = "") { return s.Mensagens ? s.Mensagens->TextoMensagem(n, t1) : ""; };
-    // Over a year the record of the ways back has mid-way the files are not called done.
-    const RestoRegistro resto = RestoDoRegistro(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
-    r.Resumo = (resto.Algum() ? std::string("Arquivo(s) gerado(s).") : texto(1220)) + "\r\n\r\n";
+    // Over a year that holds entries or closings of a way back the files are not called done.
+    const Retencao retencao = RetencaoDoAno(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    r.Resumo = (retencao.Vazia() ? texto(1220) : std::string("Arquivo(s) gerado(s).")) + "\r\n\r\n";
     constexpr int kOrdem[4] = {kIn86Plano, kIn86Saldos, kIn86Lancamentos, kIn86Centros};
     for (int i = 0; i < 4; ++i) {
         const long long n = r.Registros[static_cast<size_t>(kOrdem[i])];
@@ -467,7 +468,7 @@ ResultadoIn86 GeraArquivosIn86(Sessao& s, const OpcoesIn86& o) {
     FechaProgresso(s);
     std::string final = r.Resumo;
     while (!final.empty() && (final.back() == '\n' || final.back() == '\r')) final.pop_back();
-    if (resto.Algum() && MostraArquivoNoCaminho(s, final)) {
+    if (MostraArquivoNoCaminho(s, final, retencao)) {
         r.Mensagem = kMsgArquivoGeradoNoCaminho;
         return r;
     }

@@ -606,8 +606,8 @@ ResultadoManad ExecucaoManad::Executa() {
     Progresso(100, "Geração de arquivo(s) magnético(s) completado.");
     FechaProgresso(s_);
     const std::string gerado = p_.Mescla ? "Arquivo magnético e agrupamento gerados" : "Arquivo magnético do LEDRA gerado";
-    // Over a year the record of the ways back has mid-way the file is not called done: its last
-    // text says what is left and the way to finish it.
+    // Over a year that holds entries or closings of a way back the file is not called done: its
+    // last text says what is held and the way to finish it.
     if (MostraArquivoNoCaminho(s_, naoEncerradas > 0 ? TextoDaMensagem(s_, kMensagemManadResultadoComSaldo, gerado)
                                                      : gerado + ".")) {
         r.Mensagem = kMsgArquivoGeradoNoCaminho;

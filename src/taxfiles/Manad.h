@@ -66,9 +66,9 @@ struct ResultadoManad {
 // the company (114), the writer lock and the copy of the company's files read from then on
 // (data/CopiaEmpresa.h), the pre-check (5223), the file (204 when it cannot be
 // written), the merge (its own message when it fails: the MANAD file stays), and the end message
-// 1309 (kMensagemManadResultadoComSaldo when the report names result accounts); over a year whose
-// record of the ways back has something left, 5887 with that end's words (its success left out),
-// what is left, the way and the record's file.
+// 1309 (kMensagemManadResultadoComSaldo when the report names result accounts); over a year that
+// holds closings or entries of a way back, 5887 with that end's words (its success left out), what
+// is held and the way.
 ResultadoManad GeraManad(Sessao& sessao, const PedidoManad& pedido);
 
 }  // namespace ledra

@@ -13,7 +13,6 @@
 #include "chart/SomatoriaPendente.h"
 #include "core/CaminhoDeVolta.h"
 #include "core/OrigemNoCaminho.h"
-#include "core/RegistroCaminhos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/RelatorioErros.h"
@@ -26,6 +25,7 @@
 #include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
 #include "support/RelatorioErrosTeste.h"
+#include "support/RetencaoTeste.h"
 
 namespace ledra::teste {
 namespace {
@@ -202,15 +202,12 @@ TEST_F(CopiaPlanoTest, TheRunAsksAndEndsWithDone) {
     EXPECT_EQ(copia->Executa(destino, OpcoesCopiaPlano{}, false), ResultadoManutencao::Recusado);
 }
 
-// The year's record of the ways back names a closing undone on a way's word and not made again: a
-// copy that carries amounts carries them as they stand and ends with what is left, the way, and to
-// copy again once it ends; a copy of the structure alone ends with 1190 alone.
+// The year holds a closing undone by a way back and not made again, and an entry of batch 995
+// held with it: a copy that carries amounts carries them as they stand and ends with what is held,
+// the way, and to copy again once it ends; a copy of the structure alone ends with 1190 alone.
 TEST_F(CopiaPlanoTest, AYearMidWayOnAWayBackEndsACopyOfItsAmountsWithTheWay) {
-    const std::filesystem::path registro = CaminhoRegistroCaminhos(*sessao, kEmpresa, kAno, 0);
-    RaizTemporaria::GravaBytes(registro, "{\"registro\": \"Ledra: caminhos de volta do lote 995\", \"versao\": 2, "
-                                         "\"ano\": " + std::to_string(kAno) + ", \"moeda\": 0, \"blocos\": [{\"sob\": "
-                                         "\"05/03/2025 14:22:07\", \"mensagem\": 1461, \"apuracoes\": [{\"mes\": 3, "
-                                         "\"dia\": 31, \"desfeita\": true, \"destino\": 0}], \"lancamentos\": []}]}");
+    const long retido = IncluiLancamento(3, 31, 995, 3, 3, 12.5);
+    Retem(*sessao, {{3, 31, "1.1.1", "Apuração", false, "3", "4"}}, {{retido, 3, 31, 3, 3, 12.5, false, 0, 0}});
     // The texts as the person reads them.
     ServicoMensagensRoteiro caixas;
     sessao->Mensagens = &caixas;
@@ -223,11 +220,11 @@ TEST_F(CopiaPlanoTest, AYearMidWayOnAWayBackEndsACopyOfItsAmountsWithTheWay) {
     ASSERT_FALSE(caixas.chamadas.empty());
     EXPECT_EQ(caixas.chamadas.back().texto,
               "Processo concluído.\n\nO ano copiado está no meio de um caminho de volta por um mês fechado, com a "
-              "apuração de 31/03/" + ano + " desfeita e ainda não feita de novo, e a cópia levou os valores do "
-              "plano como estão agora: termine o caminho (faça de novo a apuração de 31/03/" + ano +
-                  " (Processo > Apuração de resultado)) e execute de novo a cópia. Se desistiu dele de propósito, "
-                  "apague o registro desse caminho (" + registro.string() +
-                  "): os valores levados já são os do ano como ficou.");
+              "apuração de 31/03/" + ano + " desfeita e ainda não feita de novo e, retido no lote 995 (após "
+              "apuração) até a apuração do seu mês ser feita de novo, o lançamento " + Format(retido, "000000") +
+                  " de 31/03/" + ano + " no valor de 12,50 (sem contabilizar), e a cópia levou os valores do plano "
+                  "como estão agora: termine o caminho (faça de novo a apuração de 31/03/" + ano + " (Processo > "
+                  "Apuração de resultado): o lançamento retido volta com ela) e execute de novo a cópia.");
     EXPECT_EQ(Destino().at("3"), "1.1.1 N 100 0 0 1 0 2 1.01.01 ");
 
     caixas.Limpa();

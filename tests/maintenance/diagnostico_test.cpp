@@ -8,6 +8,7 @@
 #include "chart/Somatoria.h"
 #include "core/Contabiliza.h"
 #include "core/ListaAposApuracao.h"
+#include "core/Retencao.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -15,6 +16,7 @@
 #include "maintenance/ManutencaoTeste.h"
 #include "support/RelatorioErrosTeste.h"
 #include "platform/text/Formato.h"
+#include "support/RetencaoTeste.h"
 #include "support/SaldosTeste.h"
 
 namespace ledra::teste {
@@ -746,6 +748,40 @@ TEST_F(ReparoSaldosTest, AFlagResetOnASplitAccountKeepsItsSplitsAndRowsAndGetsIt
     EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS")), (std::vector<int>{5432}));
     SomasConferem();
     SaldosConferem();
+}
+
+// The year holds a closing undone by a way back and an entry of batch 995 held with it: the
+// diagnosis, which reads the books as they stand, names them right after its heading, with the way
+// that brings them back, and leaves the hold as it was. Nothing held, no such line.
+TEST_F(ReparoSaldosTest, AHoldOfAWayBackIsNamedAfterTheHeading) {
+    ContasBasicas();
+    const long retido = LancamentoCompleto(3, 31, 995, 3, 4, 40.0);
+    ServicoMensagensRoteiro caixas;  // the texts as the person reads them
+    sessao->Mensagens = &caixas;
+    const std::string cabecalho(77, '=');
+    const std::string inicio = "O ano está no meio de um caminho de volta";
+    auto depoisDoCabecalho = [&] {
+        const std::vector<std::string> l = Relatorio();
+        int cabecalhos = 0;
+        for (size_t i = 0; i + 1 < l.size(); ++i)
+            if (l[i] == cabecalho && ++cabecalhos == 2) return l[i + 1];
+        return std::string("<sem cabeçalho>");
+    };
+    ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
+    EXPECT_NE(depoisDoCabecalho().rfind(inicio, 0), 0u) << depoisDoCabecalho();
+
+    Retem(*sessao, {{3, 31, "1.1.2", "Apuração", false, "1", "1.1.2"}}, {{retido, 3, 31, 3, 4, 40.0, true, 0, 0}});
+    ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
+    sessao->Mensagens = &catalogo;
+    EXPECT_EQ(depoisDoCabecalho(),
+              inicio + " por um mês fechado, com a apuração de 31/03/2024 desfeita e ainda não feita de novo e, retido "
+                       "no lote 995 (após apuração) até a apuração do seu mês ser feita de novo, o lançamento " +
+                  Seis(retido) + " de 31/03/2024 no valor de 40,00. Para terminar o caminho, faça de novo a apuração "
+                                 "de 31/03/2024 (Processo > Apuração de resultado): o lançamento retido volta com ela.");
+    const Retencao r = LeRetencao(*sessao);
+    EXPECT_EQ(r.Apuracoes.size(), 1u);
+    ASSERT_EQ(r.Lancamentos.size(), 1u);
+    EXPECT_EQ(r.Lancamentos[0].Registro, retido);
 }
 
 // A row left on a synthetic account whose flag is not "S" is removed: the summing builds a

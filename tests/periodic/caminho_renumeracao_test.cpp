@@ -1,10 +1,9 @@
-// A way back into a closed month left under way, and the runs that meet it: the renumbering of the
-// journal, the grouping into the company and the conversion into the slot wait for the way to end
-// (the record of the ways keeps entries by number); the transport, the grouping and the conversion
-// from a source mid-way run and say what is left there; the posting process takes a closed month's
-// batch 995 as the batch window does; and the texts
-// that give a way name each closing to make again by date, in its place, whether or not the way
-// also has entries to type again.
+// A way back into a closed month left under way, and the runs that meet its hold: the renumbering
+// of the journal, the grouping into the company and the conversion into the slot wait for the way
+// to end (the hold keeps entries by number); the transport, the grouping and the conversion from a
+// source mid-way run and name what is held there; the posting process takes a closed month's
+// batch 995 as the batch window does; and the texts that give a way name each closing to make
+// again by date, in its place, whether or not the way also has entries.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +45,7 @@
 #include "shell/SelecaoPeriodo.h"
 #include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
+#include "support/RetencaoTeste.h"
 
 namespace ledra::teste {
 namespace {
@@ -179,10 +179,10 @@ protected:
         Posta(2, kSalarios, kCaixa, 50);
         ASSERT_TRUE(Executa(1, ModoApurar));
     }
-    // March of slot 0 with a sale and a rate of 1 every day; slot 1's May closed by a closing of
-    // 31/05 whose month holds an entry of batch 995: the conversion of March refused gives the way
-    // into May and records it. Answers the heading of the block that lists the entry.
-    std::string MaioFechadoNaMoeda1() {
+    // March of slot 0 with a sale and a rate of 1 every day; slot 1's padlocks `meses`, its May left
+    // as a way's run leaves it: the closing of 31/05 undone and, with `retido`, held with May's entry
+    // of batch 995 held there unposted (its number in `maio`).
+    void MaioRetidoNaMoeda1(const std::string& meses, long& maio, bool retido = true) {
         namespace F = db::campos::Fechamento;
         namespace M = db::campos::Moedas;
         Sessao& s = *sessao;
@@ -195,31 +195,14 @@ protected:
         Insere(*s.TabFechamento, {{F::Empresa, db::Valor(kEmpresa)},
                                   {F::Ano, db::Valor(kAno)},
                                   {F::Moeda, db::Valor(1)},
-                                  {F::Meses, db::Valor("NNNNSNNNNNNN")}});
-        EXPECT_TRUE(AbreDestinoMoeda(s, 1, false));
-        for (const auto& [lote, valor] : {std::pair{992, 5.0}, std::pair{995, 7.0}})
-            Insere(*s.Destino.TabLancamentos, {{L::Mes, db::Valor(5)},
-                                               {L::Dia, db::Valor(31)},
-                                               {L::Lote, db::Valor(lote)},
-                                               {L::DebCred, db::Valor("A")},
-                                               {L::Debite, db::Valor(kResultado)},
-                                               {L::Credite, db::Valor(kCaixa)},
-                                               {L::CentroDebi, db::Valor("N")},
-                                               {L::CentroCred, db::Valor("N")},
-                                               {L::Valor, db::Valor(valor)},
-                                               {L::Contabilizado, db::Valor("S")},
-                                               {L::Deletado, db::Valor("N")}});
+                                  {F::Meses, db::Valor(meses)}});
+        ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
         FechaDestino(s);
-        mensagens.Limpa();
-        EXPECT_FALSE(ConverteMoeda(s, ParametrosConversaoMoeda{}).concluida);
-        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
-        return SobDe(Texto(kMsgRecusaComAposApuracao));
-    }
-    // Slot 1's May taken out as the way says: its entry of batch 995 and its closing (batch 992).
-    static void TiraMaio(db::Tabela& t) {
-        t.Index("PrimaryKey");
-        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
-            if (t.Campo(L::Lote).ComoLong() >= 992) t.Delete();
+        OutraEstacao moeda1(raiz, kEmpresa, kAno, 1);
+        ASSERT_TRUE(moeda1.Aberta());
+        ASSERT_TRUE(AbreFonte(moeda1.s, false));
+        maio = IncluiLancamento(moeda1.s, 5, 31, kLoteAposApuracao, kResultado, kCaixa, 7.0);
+        if (retido) Retem(moeda1.s, {Retida(5, 31)}, {{maio, 5, 31, kResultado, kCaixa, 7.0, true, 0, 0}});
     }
     // Slot 1's May opened by its padlock.
     void AbreMaioNaMoeda1() {
@@ -249,40 +232,41 @@ protected:
         return Format(registro, "000000") + " de " + dia + " no valor de " + valor;
     }
     long marco_ = 0;  // March's rent of NoMeioDoCaminho
-    std::string NoMeioDoCaminho() {
-        const std::vector<long> lote995 = MontaLivro({3, 12}, {3});
-        EXPECT_EQ(lote995.size(), 1u);
-        if (!lote995.empty()) marco_ = lote995[0];
-        mensagens.Limpa();
-        EXPECT_TRUE(VerificaMesFechado(*sessao, false, 2, false));
-        const std::string sob = SobDe(Texto(1461));
-        EXPECT_FALSE(sob.empty());
-        if (lote995.size() == 1) TiraDoLote995(3, lote995[0]);
+    // A book closed on 31/03 and 31/12 with a rent in batch 995 after 31/03, as a way that changes
+    // February leaves it after its run: both closings undone and held, the rent held unposted in
+    // batch 995, the months opened.
+    void NoMeioDoCaminho() {
+        MontaLivro({3, 12}, {});
         for (int m : {12, 3}) EXPECT_TRUE(Executa(m, ModoDesapurar)) << m;
         EXPECT_TRUE(Cadeado(1, 12));
         EXPECT_EQ(Meses(), "NNNNNNNNNNNN");
-        return sob;
+        marco_ = AposApuracao(3, 73, kLoteAposApuracao, false);
+        Retem(*sessao, {Retida(3, 31), Retida(12, 31)}, {{marco_, 3, 31, kSalarios, kCaixa, 73.0, true, 0, 0}});
     }
-    // The rest of that way: 31/03 made again, the rent typed again in batch 995 right after it,
-    // 31/12 made again. The record is gone.
+    // A held closing of `mes` on `dia` into the result account, as the run keeps it.
+    static ApuracaoRetida Retida(int mes, int dia) { return {mes, dia, "2.1", "Apuração", false, "3", "4"}; }
+    // The rest of that way, as the closing window brings it back: the hold gone, 31/03 made again,
+    // the rent posted after it, 31/12 made again.
     void TerminaOCaminho() {
+        SoltaRetencao(*sessao);
         ASSERT_TRUE(Executa(3, ModoApurar));
-        AposApuracao(3, 73);
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(marco_)});
+        ASSERT_FALSE(t.NoMatch());
+        FalhaSaldos falha;
+        ASSERT_TRUE(ContabilizaLancamento(*sessao, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
         ASSERT_TRUE(Executa(12, ModoApurar));
-        EXPECT_FALSE(std::filesystem::exists(Registro()));
     }
-    // What NoMeioDoCaminho leaves, as a text names it, and its way, with the list's block `sob`.
+    // What NoMeioDoCaminho holds, as a text names it, and its way.
     std::string Resto() const {
-        return "o lançamento " + Nomeado(marco_, "31/03/2024", "73,00") + ", do lote 995 (após apuração), tirado e "
-               "ainda não digitado de novo e as apurações de 31/03/2024 e 31/12/2024 desfeitas e ainda não feitas de novo";
+        return "as apurações de 31/03/2024 e 31/12/2024 desfeitas e ainda não feitas de novo e, retido no lote 995 "
+               "(após apuração) até a apuração do seu mês ser feita de novo, o lançamento " +
+               Nomeado(marco_, "31/03/2024", "73,00");
     }
-    std::string ViaDoResto(const std::string& sob) const {
-        return "o lançamento " + Nomeado(marco_, "31/03/2024", "73,00") + ", do lote 995 (após apuração), já tirado, "
-               "está listado em " + Lista() + ", sob " + sob +
-               ", para digitar de novo; faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); "
-               "logo depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento " +
-               Nomeado(marco_, "31/03/2024", "73,00") + "; depois faça de novo a apuração de 31/12/2024 (Processo > "
-               "Apuração de resultado)";
+    static std::string ViaDoResto() {
+        return "faça de novo, nesta ordem, as apurações de 31/03/2024 e 31/12/2024 (Processo > Apuração de "
+               "resultado): o lançamento retido volta com elas";
     }
     // The opening balances of the next year's chart, by internal code, read from another station.
     std::map<long, double> AberturasDoAnoSeguinte() {
@@ -303,90 +287,39 @@ protected:
 
 const std::string kCadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
 
-// A way's first step (March's entry of batch 995 taken out), then "Organizar > Lançamentos": the
-// record keeps March's entry and December's by number, so the run is refused before it asks or
-// changes anything, naming what is left, the way to end it and the record's file. The way followed
-// to its end (every entry typed again, every closing made again), the run goes through.
+// A way that changes February has run (31/03 and 31/12 undone and held, March's rent held unposted
+// in batch 995), then "Organizar > Lançamentos": the hold keeps March's rent by number, so the run
+// is refused before it asks or changes anything, naming what is held and the way to end it. The way
+// ended (the hold gone with the closings made again), the run goes through.
 TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoEsperaOFimDoCaminho) {
     Sessao& s = *sessao;
-    const std::vector<long> lote995 = MontaLivro({3, 6, 9, 12}, {3, 12});
-    ASSERT_EQ(lote995.size(), 2u);
-    // The first text: a change of February refused, the way given (and recorded).
-    mensagens.Limpa();
-    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
-    ASSERT_NE(Texto(1461).find("tire antes os 2 lançamentos do lote 995"), std::string::npos) << Texto(1461);
-    const std::string primeiro = SobDe(Texto(1461));
-    ASSERT_FALSE(primeiro.empty());
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
-
+    NoMeioDoCaminho();
     Reorganizacao org(s);
     const std::vector<std::string> antes = Diario();
     mensagens.Limpa();
     EXPECT_EQ(org.Executa(OrganizarLancamentos, 10), ResultadoManutencao::Recusado);
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{kMsgRenumeracaoNoCaminho});
-    const std::string texto = Texto(kMsgRenumeracaoNoCaminho);
-    const std::string sob = SobDe(texto);
-    EXPECT_EQ(texto,
+    EXPECT_EQ(Texto(kMsgRenumeracaoNoCaminho),
               "Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um mês fechado, "
-              "com o lançamento " + Nomeado(lote995[0], "31/03/2024", "73,00") + ", do lote 995 (após apuração), "
-              "tirado e ainda não digitado de novo, e o registro desse caminho guarda os lançamentos pelo número, que a reorganização mudaria (seguido "
-              "depois, o caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine "
-              "antes o caminho: tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado em " +
-                  Lista() + ", sob " + sob +
-                  ": escolha 12/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos "
-                  "após apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para "
-                  "exclusão (ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos "
-                  "> Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça, nesta ordem, as apurações de "
-                  "31/12/2024, 30/09/2024, 30/06/2024 e 31/03/2024 (Processo > Apuração de resultado, aba "
-                  "Desapuração); depois abra os meses 03, 04, 05, 06, 07, 08, 09, 10, 11 e 12/2024" + kCadeado +
-                  " e faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da "
-                  "apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de "
-                  "03/2024; depois faça de novo, nesta ordem, as apurações de 30/06/2024 e 30/09/2024 (Processo > "
-                  "Apuração de resultado); depois digite de novo num lote comum de 12/2024 o lançamento listado, com "
-                  "a data listada, antes de fazer de novo a apuração de 31/12/2024; depois faça de novo a apuração de "
-                  "31/12/2024 (Processo > Apuração de resultado). Se desistiu dele de propósito, apague o registro (" +
-                  Registro() + ") e execute de novo.");
+              "com " + Resto() + ", e a retenção guarda esses lançamentos pelo número, que a reorganização mudaria. "
+              "Termine antes o caminho: " + ViaDoResto() + "; depois execute de novo.");
     EXPECT_EQ(Diario(), antes);
 
-    // The way to its end, as that text gives it.
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(12, lote995[1]));
-    for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m << ::testing::PrintToString(mensagens.Numeros());
-    ASSERT_TRUE(Cadeado(3, 12));
-    ASSERT_TRUE(Executa(3, ModoApurar));
-    AposApuracao(3, 73);
-    for (int m : {6, 9}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
-    // December's rent, on its listed day, in an ordinary batch before December's closing.
-    AposApuracao(12, 82, 1);
-    ASSERT_TRUE(Executa(12, ModoApurar));
-    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S"}));
+    ASSERT_NO_FATAL_FAILURE(TerminaOCaminho());
     mensagens.Limpa();
     EXPECT_EQ(org.Executa(OrganizarLancamentos, 10), ResultadoManutencao::Concluido);
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1200, 1190}));
     EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S"}));
-    EXPECT_NE(Diario(), antes);
 }
 
-// The way's first steps in company 007 (both entries of batch 995 taken out, every closing undone,
-// the months opened), then, from company 011, the grouping of 011 and 012 into 007: it would give
-// 007's entries new numbers, so it is refused before it asks or changes anything, naming what 007's
-// record has left, the way to end it there and the record's file; refused again once the
-// destination is held. The record deleted, the grouping goes.
+// Company 007 mid-way (NoMeioDoCaminho), then, from company 011, the grouping of 011 and 012 into
+// 007: it would give 007's entries new numbers, so it is refused before it asks or changes anything,
+// naming what 007 holds and the way to end it there; refused again once the destination is held.
+// Nothing held there any more, the grouping goes.
 TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEsperaOFimDoCaminhoDoDestino) {
     namespace E = db::campos::Empresas;
     Sessao& s = *sessao;
-    const std::vector<long> lote995 = MontaLivro({3, 6, 9, 12}, {3, 12});
-    ASSERT_EQ(lote995.size(), 2u);
-    mensagens.Limpa();
-    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
-    const std::string sob = SobDe(Texto(1461));
-    ASSERT_FALSE(sob.empty());
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(12, lote995[1]));
-    for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m << ::testing::PrintToString(mensagens.Numeros());
-    ASSERT_TRUE(Cadeado(1, 12));
-    ASSERT_EQ(Meses(), "NNNNNNNNNNNN");
-    const std::string registro = Registro();
-    ASSERT_TRUE(std::filesystem::exists(registro));
+    NoMeioDoCaminho();
 
     // 007 released for the system, as a destination must be.
     ASSERT_TRUE(LocalizaEmpresa(s, 1, kEmpresa, "", true));
@@ -418,24 +351,10 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEsperaOFimDoCaminhoDoDestino) {
     const std::string texto = Texto(kMsgAgrupamentoNoCaminho);
     EXPECT_EQ(texto,
               "O agrupamento não foi feito: o ano está, na empresa de destino, no meio de um caminho de volta por um "
-              "mês fechado, com os lançamentos " + Nomeado(lote995[0], "31/03/2024", "73,00") + " e " +
-                  Nomeado(lote995[1], "31/12/2024", "82,00") + ", do lote 995 (após apuração), tirados e ainda não "
-              "digitados de novo e as apurações de 31/03/2024, 30/06/2024, 30/09/2024 e 31/12/2024 desfeitas e "
-              "ainda não feitas de novo, e o registro desse caminho guarda os lançamentos pelo número, que o "
-              "agrupamento mudaria (seguido depois, o caminho daria como tirados lançamentos que estão no livro, "
-              "para digitar de novo). Termine antes o caminho, com a empresa 007 e o ano 2024 selecionados: os "
-              "lançamentos " + Nomeado(lote995[0], "31/03/2024", "73,00") + " e " +
-                  Nomeado(lote995[1], "31/12/2024", "82,00") + ", do lote 995 (após apuração), já tirados, estão "
-                  "listados em " + Lista(kEmpresa) + ", sob " + sob +
-                  ", para digitar de novo; faça de novo a apuração de 31/03/2024 (Processo > Apuração de "
-                  "resultado); logo depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 "
-                  "o lançamento " + Nomeado(lote995[0], "31/03/2024", "73,00") + "; depois faça de novo, nesta ordem, "
-                  "as apurações de 30/06/2024 e 30/09/2024 (Processo > Apuração de resultado); depois digite de novo "
-                  "num lote comum de 12/2024 o lançamento " + Nomeado(lote995[1], "31/12/2024", "82,00") +
-                  ", com a data listada, antes de fazer de novo a apuração de 31/12/2024; depois "
-                  "faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado). Se desistiu dele de "
-                  "propósito, apague o registro (" + registro + ") e execute de novo.");
-    // Again with the destination held, as a station that gave the way meanwhile would meet it.
+              "mês fechado, com " + Resto() + ", e a retenção guarda os lançamentos dela pelo número, que o "
+              "agrupamento mudaria. Termine antes o caminho, com a empresa 007 e o ano 2024 selecionados: " +
+                  ViaDoResto() + ", e execute de novo.");
+    // Again with the destination held, as a station that ran the way meanwhile would meet it.
     mensagens.Limpa();
     EXPECT_FALSE(a.AgrupaEmpresas(pedido));
     ASSERT_TRUE(AbreFonte(s, false));
@@ -443,8 +362,12 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEsperaOFimDoCaminhoDoDestino) {
     EXPECT_EQ(Texto(kMsgAgrupamentoNoCaminho), texto);
     EXPECT_EQ(RaizTemporaria::LeBytes(diario), antes);
 
-    // The record deleted on purpose: the run goes, and 007's journal is the sources' (none).
-    std::filesystem::remove(registro);
+    // Nothing held in 007 any more: the run goes, and 007's journal is the sources' (none).
+    s.FonteAtual = kEmpresa;
+    ASSERT_TRUE(AbreFonte(s, false));
+    SoltaRetencao(s);
+    s.FonteAtual = 11;
+    ASSERT_TRUE(AbreFonte(s, false));
     mensagens.Limpa();
     EXPECT_EQ(a.Executa(pedido), ResultadoManutencao::Concluido) << ::testing::PrintToString(mensagens.Numeros());
     s.FonteAtual = kEmpresa;
@@ -452,50 +375,33 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEsperaOFimDoCaminhoDoDestino) {
     EXPECT_TRUE(s.Fonte.TabLancamentos->Vazia());
 }
 
-// Slot 1's May closed by a closing of 31/05 whose month holds an entry of batch 995: the conversion
-// of March refused gives the way into May and records it. Its first steps taken in slot 1 (the
-// entry taken out, the closing undone, May opened), the conversion would empty March there and copy
-// its batches with new numbers: it is refused before it changes anything, naming what slot 1's
-// record has left, the way to end it and the record's file. The record deleted, the run goes.
+// Slot 1 mid-way on a way back: its closing of 31/05 undone and held, with May's entry of batch 995
+// held unposted. The conversion of March would empty March there and copy its batches with new
+// numbers: it is refused before it changes anything, naming what slot 1 holds and the way to end it
+// (through slot 1's padlock while May is closed there). Nothing held there any more, the run goes.
 TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
     Sessao& s = *sessao;
-    const std::string sob = MaioFechadoNaMoeda1();
-    ASSERT_FALSE(sob.empty());
-    const std::string registro = CaminhoRegistroCaminhos(s, kEmpresa, kAno, 1).string();
-    ASSERT_TRUE(std::filesystem::exists(registro));
+    long maio = 0;
+    ASSERT_NO_FATAL_FAILURE(MaioRetidoNaMoeda1("NNNNSNNNNNNN", maio));
     ParametrosConversaoMoeda p;
-
-    // In slot 1, as the way says: the entry taken out, 31/05 undone, May opened.
-    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
-    db::Tabela& t = *s.Destino.TabLancamentos;
-    TiraMaio(t);
-    FechaDestino(s);
-    // May's padlock still closed in slot 1: June's conversion, which leaves May as it is, gives
-    // the way in through slot 1's padlock.
+    const std::string retido = "a apuração de 31/05/2024 desfeita e ainda não feita de novo e, retido no lote 995 "
+                               "(após apuração) até a apuração do seu mês ser feita de novo, o lançamento " +
+                               Nomeado(maio, "31/05/2024", "7,00");
+    auto recusa = [&](const std::string& via) {
+        return "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
+               "fechado, com " + retido + ", e a retenção guarda os lançamentos dela pelo número, que a conversão "
+               "mudaria. Termine antes o caminho, com a moeda 1 escolhida (Seleção > Moeda de trabalho): " + via +
+               ", e execute de novo.";
+    };
+    const std::string refazer = "faça de novo a apuração de 31/05/2024 (Processo > Apuração de resultado): o "
+                                "lançamento retido volta com ela";
+    // May's padlock closed in slot 1: June's conversion, which leaves May as it is, gives the way in
+    // through slot 1's padlock.
     Periodo(6);
     mensagens.Limpa();
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
-    const std::string junho = Texto(kMsgConversaoNoCaminho);
-    // May's entry, named by its number (given by slot 1's journal), day and amount; the way into May,
-    // closed, lists it in a block of its own.
-    std::smatch numero;
-    ASSERT_TRUE(std::regex_search(junho, numero, std::regex(R"(o lançamento (\d{6}) de 31/05/2024 no valor de 7,00)")))
-        << junho;
-    const std::string maio = "o lançamento " + numero[1].str() + " de 31/05/2024 no valor de 7,00";
-    EXPECT_EQ(junho,
-              "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
-              "fechado, com " + maio + ", do lote 995 (após apuração), tirado e ainda não digitado de novo "
-              "e a apuração de 31/05/2024 desfeita e ainda não feita de novo, e o registro desse caminho guarda os "
-              "lançamentos pelo número, que a conversão mudaria (seguido depois, o caminho daria como tirados "
-              "lançamentos que estão no livro, para digitar de novo). Termine antes o caminho, com a moeda 1 "
-              "escolhida (Seleção > Moeda de trabalho): o lançamento do lote 995 (após apuração) de 05/2024 já "
-              "tirado está listado em " + Lista() + ", sob " + SobDe(junho) +
-                  ", para digitar de novo; abra o mês 05/2024" + kCadeado +
-                  " e faça de novo a apuração de 31/05/2024 (Processo > Apuração de resultado); logo depois da "
-                  "apuração de 31/05/2024, digite de novo no lote 995 o lançamento listado de 05/2024. Se desistiu "
-                  "dele de propósito, apague o registro (" + CaminhoRegistroCaminhos(s, kEmpresa, kAno, 1).string() +
-                  ") e execute de novo.");
+    EXPECT_EQ(Texto(kMsgConversaoNoCaminho), recusa("abra o mês 05/2024" + kCadeado + " e " + refazer));
     Periodo(3);
     AbreMaioNaMoeda1();
 
@@ -504,18 +410,7 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
     mensagens.Limpa();
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
-    EXPECT_EQ(Texto(kMsgConversaoNoCaminho),
-              "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
-              "fechado, com " + maio + ", do lote 995 (após apuração), tirado e ainda não digitado de novo "
-              "e a apuração de 31/05/2024 desfeita e ainda não feita de novo, e o registro desse caminho guarda os "
-              "lançamentos pelo número, que a conversão mudaria (seguido depois, o caminho daria como tirados "
-              "lançamentos que estão no livro, para digitar de novo). Termine antes o caminho, com a moeda 1 "
-              "escolhida (Seleção > Moeda de trabalho): " + maio + ", do lote 995 (após apuração), já tirado, está "
-              "listado em " + Lista() + ", sob " + sob +
-                  ", para digitar de novo; faça de novo a apuração de 31/05/2024 (Processo > Apuração de "
-                  "resultado); logo depois da apuração de 31/05/2024, digite de novo no lote 995 " + maio +
-                  ". Se desistiu dele de propósito, apague o registro (" + registro +
-                  ") e execute de novo.");
+    EXPECT_EQ(Texto(kMsgConversaoNoCaminho), recusa(refazer));
     EXPECT_EQ(RaizTemporaria::LeBytes(diario), antes);
     {
         // With another station in the company, the same refusal, before the run waits to hold it.
@@ -527,11 +422,15 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
         EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
     }
 
-    // The record deleted on purpose: March is converted into slot 1.
-    std::filesystem::remove(registro);
+    // Nothing held in slot 1 any more: March is converted into it.
+    {
+        OutraEstacao moeda1(raiz, kEmpresa, kAno, 1);
+        ASSERT_TRUE(moeda1.Aberta());
+        ASSERT_TRUE(AbreFonte(moeda1.s, false));
+        SoltaRetencao(moeda1.s);
+    }
     mensagens.Limpa();
     EXPECT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(mensagens.Numeros());
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, 1216}));
     ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
     long marco = 0;
     db::Tabela& u = *s.Destino.TabLancamentos;
@@ -541,15 +440,16 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoEsperaOFimDoCaminhoDaMoedaDeDestino) {
     EXPECT_EQ(marco, 1);
 }
 
-// The same road, the way's first steps taken by another station while the conversion waits for the
-// company's writer lock it holds: the look before the wait found nothing left, the look once the
+// The same road, the way run in slot 1 by another station while the conversion waits for the
+// company's writer lock it holds: the look before the wait found nothing held, the look once the
 // company is held refuses, and slot 1 is left as that station wrote it.
 TEST_F(CaminhoRenumeracaoTeste, ConversaoOlhaORegistroDeNovoComAEmpresaSegura) {
     Sessao& s = *sessao;
-    ASSERT_FALSE(MaioFechadoNaMoeda1().empty());
-    AbreMaioNaMoeda1();
-    OutraEstacao outra(raiz, kEmpresa, kAno);
+    long maio = 0;
+    ASSERT_NO_FATAL_FAILURE(MaioRetidoNaMoeda1("NNNNNNNNNNNN", maio, false));
+    OutraEstacao outra(raiz, kEmpresa, kAno, 1);
     ASSERT_TRUE(outra.Aberta());
+    ASSERT_TRUE(AbreFonte(outra.s, false));
     TravaEscrita daOutra = TomaTravaEscrita(outra.s);
     ASSERT_TRUE(daOutra);
     const std::filesystem::path diario = PastaEmpresa(s, kEmpresa) / NomeBancoAno("L_", 1, kAno);
@@ -560,13 +460,14 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoOlhaORegistroDeNovoComAEmpresaSegura) {
             if (passo) std::exchange(passo, nullptr)();
         }
     } barra;
+    std::string depois;
     barra.passo = [&] {
-        {
-            db::Conexao con(raiz.Base());
-            auto banco = con.AbreBanco(diario, false);
-            TiraMaio(*banco->AbreTabela(db::campos::Lancamentos::kCatalogo, "Lançamentos"));
-        }
+        // That station's run ends (its writer lock let go) having held May; the conversion, still
+        // in its wait, takes the lock after it.
         daOutra.Libera();
+        Retem(outra.s, {Retida(5, 31)}, {{maio, 5, 31, kResultado, kCaixa, 7.0, true, 0, 0}});
+        FechaFonte(outra.s);
+        depois = RaizTemporaria::LeBytes(diario);
     };
     s.BarraProgresso = &barra;
     mensagens.Limpa();
@@ -574,21 +475,14 @@ TEST_F(CaminhoRenumeracaoTeste, ConversaoOlhaORegistroDeNovoComAEmpresaSegura) {
     s.BarraProgresso = nullptr;
     EXPECT_FALSE(barra.passo) << "the run did not wait for the other station";
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1199, kMsgConversaoNoCaminho}));
-    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
-    long linhas = 0;
-    db::Tabela& t = *s.Destino.TabLancamentos;
-    t.Index("PrimaryKey");
-    if (!t.Vazia())
-        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) ++linhas;
-    FechaDestino(s);
-    EXPECT_EQ(linhas, 0);
+    EXPECT_EQ(RaizTemporaria::LeBytes(diario), depois);
 }
 
 // The transport to the next year over a year mid-way on a way back (a closing undone leaves the
 // result in the revenue and expense accounts): it carries the balances as they stand, and its end
-// names what the record has left, the way, and says to carry again once the way ends. Carried again
-// after the way's end, the openings are the year's closings, nothing more said. A year simply not
-// closed, without a record, ends with 1190 alone.
+// names what is held, the way, and says to carry again once the way ends. Carried again after the
+// way's end, the openings are the year's closings, nothing more said. A year simply not closed,
+// nothing held, ends with 1190 alone.
 TEST_F(CaminhoRenumeracaoTeste, TransporteNoMeioDoCaminhoPedeOutroAoFim) {
     Sessao& s = *sessao;
     s.DireitosUsuario[kComandoTransporte - 1] = 'L';
@@ -599,16 +493,14 @@ TEST_F(CaminhoRenumeracaoTeste, TransporteNoMeioDoCaminhoPedeOutroAoFim) {
     EXPECT_EQ(t.Executa(seguinte, false), ResultadoManutencao::Concluido);
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1211, 1190}));
 
-    const std::string sob = NoMeioDoCaminho();
+    NoMeioDoCaminho();
     mensagens.Limpa();
     EXPECT_EQ(t.Executa(seguinte, false), ResultadoManutencao::Concluido);
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1211, kMsgFimComOrigemNoCaminho}));
     EXPECT_EQ(Texto(kMsgFimComOrigemNoCaminho),
               "Processo concluído.\n\nO ano transportado está no meio de um caminho de volta por um mês fechado, com " +
-                  Resto() + ", e o transporte levou ao ano seguinte os saldos como estão agora: termine "
-                  "o caminho (" + ViaDoResto(sob) + ") e execute de novo o transporte. Se desistiu dele de "
-                  "propósito, apague o registro desse caminho (" + Registro() +
-                  "): os saldos levados já são os do ano como ficou.");
+                  Resto() + ", e o transporte levou ao ano seguinte os saldos como estão agora: termine o caminho (" +
+                  ViaDoResto() + ") e execute de novo o transporte.");
     EXPECT_EQ(AberturasDoAnoSeguinte(), FechamentosDoAno());
     EXPECT_NE(AberturasDoAnoSeguinte()[kVendas], 0.0);
 
@@ -624,12 +516,12 @@ TEST_F(CaminhoRenumeracaoTeste, TransporteNoMeioDoCaminhoPedeOutroAoFim) {
 
 // The grouping of 007 (mid-way on a way back) and 011 into 012, and the conversion of March of
 // 007's slot 0 (mid-way) into slot 1: each runs, the books as they stand, and ends with its own
-// words followed by what the source's record has left and the way to end it.
+// words followed by what the source holds and the way to end it.
 TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEConversaoDeUmaOrigemNoMeioDoCaminho) {
     namespace E = db::campos::Empresas;
     namespace M = db::campos::Moedas;
     Sessao& s = *sessao;
-    const std::string sob = NoMeioDoCaminho();
+    NoMeioDoCaminho();
 
     for (int e : {11, 12}) {
         Insere(*s.TabEmpresas, {{E::Codigo, db::Valor(e)},
@@ -660,10 +552,9 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEConversaoDeUmaOrigemNoMeioDoCaminho)
     const std::string fim = agrupamento.substr(0, agrupamento.find("\n\n"));
     EXPECT_EQ(agrupamento,
               fim + "\n\nO ano está, numa empresa de origem, no meio de um caminho de volta por um mês fechado, "
-                    "com " + Resto() + ", e o agrupamento levou os livros dela como estão agora: "
-                    "termine o caminho, com a empresa 007 e o ano 2024 selecionados: " + ViaDoResto(sob) +
-                  ", e execute de novo o agrupamento. Se desistiu dele de propósito, apague o registro desse "
-                  "caminho (" + Registro() + "): os livros levados já são os dela como ficaram.");
+                    "com " + Resto() + ", e o agrupamento levou os livros dela como estão agora: termine o caminho, "
+                    "com a empresa 007 e o ano 2024 selecionados: " + ViaDoResto() +
+                  ", e execute de novo o agrupamento.");
     EXPECT_TRUE(fim == "Processo concluído." || fim.rfind("Processo concluído com inconsistências.", 0) == 0) << fim;
 
     Periodo(3);
@@ -678,10 +569,8 @@ TEST_F(CaminhoRenumeracaoTeste, AgrupamentoEConversaoDeUmaOrigemNoMeioDoCaminho)
     EXPECT_EQ(conversao,
               conversao.substr(0, conversao.find("\n\n")) +
                   "\n\nO ano está, na moeda de origem, no meio de um caminho de volta por um mês fechado, com " +
-                  Resto() + ", e a conversão levou os lançamentos e os saldos como estão agora: "
-                  "termine o caminho (" + ViaDoResto(sob) + ") e execute de novo a conversão de cada mês que ele "
-                  "mudar. Se desistiu dele de propósito, apague o registro desse caminho (" + Registro() +
-                  "): a conversão feita já leva os livros como ficaram.");
+                  Resto() + ", e a conversão levou os lançamentos e os saldos como estão agora: termine o caminho (" +
+                  ViaDoResto() + ") e execute de novo a conversão de cada mês que ele mudar.");
     EXPECT_EQ(conversao.rfind("Processo concluído. Lançamentos processados: ", 0), 0u) << conversao;
 }
 
@@ -749,19 +638,24 @@ TEST_F(CaminhoRenumeracaoTeste, ProcessamentoOlhaORegistroAoFim) {
     EXPECT_FALSE(std::filesystem::exists(Registro()));
 }
 
-// A way given (a change of February refused), then, while the renumbering's question is open, its
-// first step taken (March's entry taken out, as another station could): the look once the run holds
-// the company refuses with what is left, and the journal stays as that step left it.
+// A book closed on 31/03 and 31/12 with a rent in batch 995 after 31/03; while the renumbering's
+// question is open, a way is run (as another station could: both closings undone and held, the rent
+// held unposted): the look once the run holds the company refuses with what is held, and the
+// journal stays as the way left it.
 TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoOlhaORegistroDeNovoComAEmpresaSegura) {
     Sessao& s = *sessao;
     const std::vector<long> lote995 = MontaLivro({3, 12}, {3});
     ASSERT_EQ(lote995.size(), 1u);
-    mensagens.Limpa();
-    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
+    marco_ = lote995[0];
     Reorganizacao org(s);
     std::vector<std::string> depois;
     org.FechaJanelas = [&] {
-        TiraDoLote995(3, lote995[0]);
+        // The way's run: the rent unposted and held, both closings undone and held.
+        TiraDoLote995(3, marco_);
+        for (int m : {12, 3}) EXPECT_TRUE(Executa(m, ModoDesapurar)) << m;
+        EXPECT_TRUE(Cadeado(1, 12));
+        marco_ = AposApuracao(3, 73, kLoteAposApuracao, false);
+        Retem(s, {Retida(3, 31), Retida(12, 31)}, {{marco_, 3, 31, kSalarios, kCaixa, 73.0, true, 0, 0}});
         depois = Diario();
         mensagens.Limpa();
         return true;
@@ -770,13 +664,10 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoOlhaORegistroDeNovoComAEmpresaSegur
     EXPECT_EQ(org.Executa(OrganizarLancamentos, 10), ResultadoManutencao::Falhou);
     ASSERT_FALSE(depois.empty());
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{kMsgRenumeracaoNoCaminho});
-    EXPECT_EQ(Texto(kMsgRenumeracaoNoCaminho)
-                  .rfind("Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um "
-                         "mês fechado, com o lançamento " + Nomeado(lote995[0], "31/03/2024", "73,00") +
-                         ", do lote 995 (após apuração), tirado e ainda não digitado de novo, ",
-                         0),
-              0u)
-        << Texto(kMsgRenumeracaoNoCaminho);
+    EXPECT_EQ(Texto(kMsgRenumeracaoNoCaminho),
+              "Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um mês fechado, "
+              "com " + Resto() + ", e a retenção guarda esses lançamentos pelo número, que a reorganização mudaria. "
+              "Termine antes o caminho: " + ViaDoResto() + "; depois execute de novo.");
     EXPECT_EQ(Diario(), depois);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/workbook/Pasta.h"
 #include "reports/Livros.h"
 #include "support/LivrosTeste.h"
+#include "support/RetencaoTeste.h"
 
 namespace ledra {
 namespace {
@@ -310,6 +311,39 @@ TEST_F(LivrosTeste, LalurAdicoesExclusoesECompensacaoViva) {
     EXPECT_EQ(T(26, 2).find('{'), std::string::npos);
     EXPECT_EQ(linhas, 30);
     EXPECT_EQ(g.MaxCol(), 6);
+}
+
+// The year holds March's closing undone by a way back and a dividend of batch 995 held with it: the
+// LALUR of March is built from the books as they stand and ends naming what is held and the way
+// that brings it back. A LALUR of February, before anything held, ends as before.
+TEST_F(LivrosTeste, LalurNomeiaARetencaoDeUmCaminhoDeVolta) {
+    Conta(1, "00001", "2.03", "Lucro do Exercício", "A", "C", 400);
+    Conta(4, "00004", "4.01", "Multas", "A", "D");
+    DefinePlano(4, db::campos::Plano::Selecionado, db::Valor("+"));
+    Lanc(2, 5, 1, 4, 0, 150);
+    Lanc(3, 5, 1, 4, 0, 150);
+    const long dividendo = Lanc(3, 31, 995, 1, 0, 90, false);
+    teste::Retem(*sessao, {{3, 31, "2.03", "Apuração", false, "4", "4.99"}},
+                 {{dividendo, 3, 31, 1, 0, 90.0, true, 0, 0}});
+    Roda(115, ModeloInternoLalur(), MontaLalur, [](ParametrosRelatorio& p) {
+        Periodo(p, "01/02/2024", "29/02/2024");
+        p.ContaResultado = "2.03";
+    });
+    EXPECT_GT(linhas, 0);
+    EXPECT_TRUE(Mensagens().empty()) << ::testing::PrintToString(Mensagens());
+    Roda(115, ModeloInternoLalur(), MontaLalur, [](ParametrosRelatorio& p) {
+        Periodo(p, "01/03/2024", "31/03/2024");
+        p.ContaResultado = "2.03";
+    });
+    EXPECT_GT(linhas, 0);
+    ASSERT_EQ(Mensagens(), std::vector<int>{6000});
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "O LALUR leva os livros como estão agora, e o ano está no meio de um caminho de volta por um mês "
+              "fechado, com a apuração de 31/03/2024 desfeita e ainda não feita de novo e, retido no lote 995 (após "
+              "apuração) até a apuração do seu mês ser feita de novo, o lançamento " +
+                  std::string(6 - std::to_string(dividendo).size(), '0') + std::to_string(dividendo) +
+                  " de 31/03/2024 no valor de 90,00: termine o caminho (faça de novo a apuração de 31/03/2024 "
+                  "(Processo > Apuração de resultado): o lançamento retido volta com ela) e monte o LALUR de novo.");
 }
 
 }  // namespace

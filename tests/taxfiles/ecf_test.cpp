@@ -30,6 +30,7 @@
 #include "periodic/Apuracao.h"
 #include "posting/Processamento.h"
 #include "shell/SelecaoPeriodo.h"
+#include "support/RetencaoTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/ApuracaoDemoTeste.h"
 #include "taxfiles/CamposInformadosSped.h"
@@ -1118,8 +1119,9 @@ TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {
     EXPECT_GT(std::fabs(ano), 1.0);
 }
 
-// The same refusal read again after the closing of December was undone on its word: over a year
-// mid-way the way to finish is named first (31/12 to make again), as every file refused so names it.
+// The same refusal read again after a way's run undid and held the closing of December (its month
+// still closed): over a year mid-way the way to finish is named first (31/12 to make again, through
+// the padlock), as every file refused so names it.
 TEST(EcfDemo, ARecusaDeNovoNomeiaAApuracaoDesfeitaAFazerDeNovo) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();
@@ -1130,6 +1132,8 @@ TEST(EcfDemo, ARecusaDeNovoNomeiaAApuracaoDesfeitaAFazerDeNovo) {
     demo.mensagens.Limpa();
     EXPECT_EQ(GeraEcf(s, c).Mensagem, 5475);
     ASSERT_NO_FATAL_FAILURE(DesapuraDemo(demo, 12));
+    ASSERT_TRUE(s.MesesFechados[12]);
+    Retem(s, {{12, 31, demo.ContaDoPlano("Resultado do exercício"), "Apuração", false, "", ""}});
     demo.mensagens.Limpa();
     ResultadoEcf r = GeraEcf(s, c);
     EXPECT_FALSE(r.Gerado);
@@ -1142,32 +1146,9 @@ TEST(EcfDemo, ARecusaDeNovoNomeiaAApuracaoDesfeitaAFazerDeNovo) {
         "\n\nO ano está no meio de um caminho de volta por um mês fechado, com a apuração de 31/12/" + ano +
         " desfeita e ainda não feita de novo: termine o caminho (abra o mês 12/" + ano +
         " pelo cadeado do período (Seleção > Período de lançamento) e faça de novo a apuração de 31/12/" + ano +
-        " (Processo > Apuração de resultado)) e gere o arquivo de novo. Se desistiu dele de propósito, apague o "
-        "registro desse caminho (" + CaminhoRegistroCaminhos(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual).string() +
-        ") e gere o arquivo de novo.";
+        " (Processo > Apuração de resultado)) e gere o arquivo de novo.";
     ASSERT_GT(texto.size(), paragrafo.size());
     EXPECT_EQ(texto.substr(texto.size() - paragrafo.size()), paragrafo) << texto;
-
-    // The record of the ways garbled: the refusal says so, and where it was set aside.
-    const fs::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
-    ASSERT_TRUE(fs::exists(registro));
-    std::ofstream(registro, std::ios::binary | std::ios::trunc) << "lixo";
-    demo.mensagens.Limpa();
-    EXPECT_FALSE(GeraEcf(s, c).Gerado);
-    ASSERT_EQ(demo.mensagens.Numeros(), (std::vector<int>{1219, 5212, kMsgRecusaComAposApuracao}));
-    const std::string ilegivel = demo.mensagens.chamadas[2].texto;
-    const std::string posto = "Lote 995 a digitar de novo - registro " + std::to_string(s.AnoAtual) + " - posto de lado.Txt";
-    // No way listed an entry (there is no list to send to): the set-aside record alone, and the
-    // closings of the year that stand.
-    ASSERT_FALSE(fs::exists(CaminhoListaAposApuracao(s, s.FonteAtual)));
-    EXPECT_NE(ilegivel.find("\n\nPara isso, veja antes em " + (registro.parent_path() / posto).string() +
-                            " as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as "
-                            "que faltam: o registro desses caminhos (" + registro.string() +
-                            ") não pôde ser lido e foi guardado à parte, na mesma pasta, com esse nome, e o que se "
-                            "desfez seguindo-os não é nomeado aqui (nenhuma apuração do ano está feita hoje)"),
-              std::string::npos)
-        << ilegivel;
-    EXPECT_TRUE(fs::exists(registro.parent_path() / posto));
 }
 
 // The demo company closed at every month's end: each quarter's K355 is what its three closings

@@ -1251,13 +1251,14 @@ bool DestinoFechado(Sessao& s, const ParametrosConversaoMoeda& p) {
     return true;
 }
 
-// The destination slot's record of the ways back keeps its entries of batch 995 by number: the run
-// empties the month there and copies batches with new numbers, so that the record would point at
-// other entries. Refused (5889) while it has entries to type again or closings to make again.
-bool DestinoNoCaminho(Sessao& s, const ParametrosConversaoMoeda& p) {
+// The destination slot's hold of a way back keeps its entries of batch 995 by number: the run
+// empties the month there and copies batches with new numbers, so that the hold would point at
+// other entries. Refused (5889) while it holds closings or entries. `assumeAntigo` as
+// RecusaNoCaminho's.
+bool DestinoNoCaminho(Sessao& s, const ParametrosConversaoMoeda& p, bool assumeAntigo) {
     return RecusaNoCaminho(s, kMsgConversaoNoCaminho, s.FonteAtual, s.AnoAtual, p.MoedaDestino,
-                           "com a moeda " + std::to_string(p.MoedaDestino) +
-                               " escolhida (Seleção > Moeda de trabalho): ");
+                           "com a moeda " + std::to_string(p.MoedaDestino) + " escolhida (Seleção > Moeda de trabalho): ",
+                           assumeAntigo);
 }
 
 }  // namespace
@@ -1338,7 +1339,7 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
             apoio::Mostra(s, 202);
             return r;
         }
-        if (DestinoFechado(s, p) || DestinoNoCaminho(s, p)) return r;
+        if (DestinoFechado(s, p) || DestinoNoCaminho(s, p, true)) return r;
         // The openings of the whole chart at a rate of 1 would add one currency to another in the
         // slot's balance sheet: without a rate to convert them the run does not start.
         if (p.SaldosIniciais && LeCotacoesMes(s, p.MoedaDestino, true).dataInicial == 0) {
@@ -1360,7 +1361,7 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
         // Held alone, the company's padlocks can no longer change: a month closed by another
         // station since the checks (the wait for the writer lock included) refuses the run here
         // (the hold added the stored padlocks to the session's).
-        if (VerificaMesFechado(s, false, 0, false) || DestinoFechado(s, p) || DestinoNoCaminho(s, p))
+        if (VerificaMesFechado(s, false, 0, false) || DestinoFechado(s, p) || DestinoNoCaminho(s, p, false))
             throw Interrompe{};
         if (!AbreDestinoMoeda(s, p.MoedaDestino, true)) throw Interrompe{};
         if (x.TemLotesReservados() && apoio::Mostra(s, kMensagemDestinoComLotesReservados) != 6) throw Interrompe{};
@@ -1406,8 +1407,8 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
         const std::string t1 = r.inconsistencias == 0 && r.convertidos == 0 ? std::string("Zero")
                                                                             : Format(r.convertidos, "#,##0");
         const std::string t2 = r.inconsistencias == 0 ? std::string() : Format(r.inconsistencias, "#,##0");
-        // The source slot mid-way on a way back is converted as it stands: the end names what its
-        // record has left and the way, and says to convert again the months the way changes.
+        // The source slot mid-way on a way back is converted as it stands: the end names what it
+        // holds and the way, and says to convert again the months the way changes.
         const std::vector<OrigemDaExecucao> origem{{s.FonteAtual, s.AnoAtual, s.MoedaAtual, ""}};
         if (!MostraFimComOrigemNoCaminho(s, TextoDaMensagem(s, fim, t1, t2), kMsgConversaoOrigemNoCaminho, origem))
             apoio::Mostra(s, fim, t1, t2);

@@ -954,24 +954,20 @@ constexpr DefMensagem kMensagens[] = {
      "não o digite de novo (a nova apuração leva o resultado a ela)."},
     {5885, T::Aviso, B::Ok,
      "Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um mês fechado, com %1, "
-     "e o registro desse caminho guarda os lançamentos pelo número, que a reorganização mudaria (seguido depois, o "
-     "caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine antes o caminho: "
-     "%2. Se desistiu dele de propósito, apague o registro (%3) e execute de novo."},
+     "e a retenção guarda esses lançamentos pelo número, que a reorganização mudaria. Termine antes o caminho: %2; "
+     "depois execute de novo."},
     {5886, T::Informacao, B::Ok,
      "O ano está no meio de um caminho de volta por um mês fechado, com %1, e o arquivo leva os livros como estão "
-     "agora: termine o caminho e gere o arquivo de novo (%2). Se desistiu dele de propósito, apague o registro desse "
-     "caminho (%3) e gere o arquivo de novo."},
+     "agora: termine o caminho (%2) e gere o arquivo de novo."},
     {5887, T::Aviso, B::Ok, "%1\n\n%2"},
     {5888, T::Aviso, B::Ok,
      "O agrupamento não foi feito: o ano está, na empresa de destino, no meio de um caminho de volta por um mês "
-     "fechado, com %1, e o registro desse caminho guarda os lançamentos pelo número, que o agrupamento mudaria "
-     "(seguido depois, o caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine "
-     "antes o caminho, %2. Se desistiu dele de propósito, apague o registro (%3) e execute de novo."},
+     "fechado, com %1, e a retenção guarda os lançamentos dela pelo número, que o agrupamento mudaria. Termine antes "
+     "o caminho, %2, e execute de novo."},
     {5889, T::Aviso, B::Ok,
      "A conversão não foi feita: o ano está, na moeda de destino, no meio de um caminho de volta por um mês "
-     "fechado, com %1, e o registro desse caminho guarda os lançamentos pelo número, que a conversão mudaria "
-     "(seguido depois, o caminho daria como tirados lançamentos que estão no livro, para digitar de novo). Termine "
-     "antes o caminho, %2. Se desistiu dele de propósito, apague o registro (%3) e execute de novo."},
+     "fechado, com %1, e a retenção guarda os lançamentos dela pelo número, que a conversão mudaria. Termine antes "
+     "o caminho, %2, e execute de novo."},
     {5896, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: a gravação de outra estação "
         "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "
@@ -987,22 +983,17 @@ constexpr DefMensagem kMensagens[] = {
     {5915, T::Aviso, B::Ok, "%1\n\n%2"},
     {5916, T::Informacao, B::Ok,
      "O ano transportado está no meio de um caminho de volta por um mês fechado, com %1, e o transporte levou ao "
-     "ano seguinte os saldos como estão agora: termine o caminho (%2) e execute de novo o transporte. Se desistiu "
-     "dele de propósito, apague o registro desse caminho (%3): os saldos levados já são os do ano como ficou."},
+     "ano seguinte os saldos como estão agora: termine o caminho (%2) e execute de novo o transporte."},
     {5917, T::Informacao, B::Ok,
      "O ano está, numa empresa de origem, no meio de um caminho de volta por um mês fechado, com %1, e o "
-     "agrupamento levou os livros dela como estão agora: termine o caminho, %2, e execute de novo o agrupamento. "
-     "Se desistiu dele de propósito, apague o registro desse caminho (%3): os livros levados já são os dela como "
-     "ficaram."},
+     "agrupamento levou os livros dela como estão agora: termine o caminho, %2, e execute de novo o agrupamento."},
     {5918, T::Informacao, B::Ok,
      "O ano está, na moeda de origem, no meio de um caminho de volta por um mês fechado, com %1, e a conversão "
      "levou os lançamentos e os saldos como estão agora: termine o caminho (%2) e execute de novo a conversão de "
-     "cada mês que ele mudar. Se desistiu dele de propósito, apague o registro desse caminho (%3): a conversão "
-     "feita já leva os livros como ficaram."},
+     "cada mês que ele mudar."},
     {5919, T::Informacao, B::Ok,
      "O ano copiado está no meio de um caminho de volta por um mês fechado, com %1, e a cópia levou os valores do "
-     "plano como estão agora: termine o caminho (%2) e execute de novo a cópia. Se desistiu dele de propósito, "
-     "apague o registro desse caminho (%3): os valores levados já são os do ano como ficou."},
+     "plano como estão agora: termine o caminho (%2) e execute de novo a cópia."},
     {5920, T::Aviso, B::Ok, "%1 está em uso com exclusividade por um processo de outra estação (por exemplo, as "
         "somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação), e os seus arquivos não "
         "puderam ser abertos. %2"},
@@ -1013,7 +1004,7 @@ constexpr DefMensagem kMensagens[] = {
      "sem o valor. Ok faz a apuração assim mesmo; Cancelar não faz nada."},
     {5935, T::Informacao, B::Ok,
      "O ano está no meio de um caminho de volta por um mês fechado, com %1: termine o caminho (%2) e gere o arquivo "
-     "de novo. Se desistiu dele de propósito, apague o registro desse caminho (%3) e gere o arquivo de novo."},
+     "de novo."},
     {5936, T::Informacao, B::Ok,
      "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2. Para "
      "lançá-los num lote comum desse mês, que fica fechado enquanto houver apuração nele ou antes dele, %3."},
@@ -1052,6 +1043,11 @@ constexpr DefMensagem kMensagens[] = {
      "Desistir da apuração retida de %1?\n\nOs lançamentos retidos do mês (%2) voltam como foram retidos, sem "
      "medida nova, e essa apuração deixa de ser proposta. A apuração do mês continua por fazer."},
     {5998, T::Informacao, B::Ok, "A apuração retida de %1 foi esquecida: %2"},
+    {6000, T::Informacao, B::Ok,
+     "O LALUR leva os livros como estão agora, e o ano está no meio de um caminho de volta por um mês fechado, com "
+     "%1: termine o caminho (%2) e monte o LALUR de novo."},
+    {6001, T::Informacao, B::Ok,
+     "O ano está no meio de um caminho de volta por um mês fechado, com %1. Para terminar o caminho, %2."},
     {6020, T::Aviso, B::Ok,
      "%1\n\nO processo parou, e a parte que ele gravava não foi gravada. O que ele gravou antes dela continua "
      "gravado (%2). Resolvida a falha, execute o processo de novo para concluir o restante."},

@@ -120,6 +120,38 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
 
+    // "Ordenar" reached by each road a person takes to it, with the formula typed before and the
+    // next key typed at once after: the formula is stored as typed, the button is up again and the
+    // key goes to the cell the cursor is on once the rows are sorted.
+    void OrdenarPorCadaCaminho_data() {
+        QTest::addColumn<int>("caminho");
+        QTest::newRow("Alt+O") << 0;
+        QTest::newRow("Espaço no botão") << 1;
+        QTest::newRow("Enter no botão") << 2;
+        QTest::newRow("clique") << 3;
+    }
+    void OrdenarPorCadaCaminho() {
+        QFETCH(int, caminho);
+        Abre(true);
+        Digita(9, 3, "zebra");
+        Digita(5, 2, "C001");
+        QPushButton* ordenar = janela_->BotaoOrdenar();
+        if (caminho == 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        } else if (caminho == 3) {
+            QTest::mouseClick(ordenar, Qt::LeftButton);
+        } else {
+            ordenar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(ordenar, caminho == 1 ? Qt::Key_Space : Qt::Key_Return);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+"));
+        QTRY_VERIFY(janela_->Grade()->EmEdicao());
+        QCOMPARE(qobject_cast<QLineEdit*>(janela_->Grade()->EditorAtivo())->text(), QStringLiteral("+"));
+        QVERIFY(!ordenar->isDown());
+        QCOMPARE(Gravado(5), std::string("C001|"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+
     void ConsultaNaoGrava() {
         S().DireitosUsuario[49 - 1] = 'C';
         Abre(true);

@@ -243,6 +243,7 @@ private slots:
             QTRY_COMPARE(caixa->Descricao()->text(), QStringLiteral("X"));
             naCaixa = caixa->Descricao()->text();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!caixa->isVisible());
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
@@ -277,6 +278,7 @@ private slots:
             QVERIFY(caixa->Codigo()->text().toStdString() != codigo);
             feito = true;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!caixa->isVisible());
         });
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_I, Qt::AltModifier);
         QTRY_VERIFY(feito);

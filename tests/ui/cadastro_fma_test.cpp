@@ -84,8 +84,9 @@ private slots:
         QTest::mouseClick(janela_->BotaoCodigos(), Qt::LeftButton);
         QWidget* editor = janela_->Grade()->EditorAtivo();
         QVERIFY(editor);
+        // Enter typed at once after the click: it confirms once the button's hold is over
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(Gravado(5), std::string("C001+C002 A123|receita bruta"));
+        QTRY_COMPARE(Gravado(5), std::string("C001+C002 A123|receita bruta"));
         // The code box goes to the row of the code typed.
         QLineEdit* caixa = janela_->CaixaRegistro();
         caixa->setFocus();

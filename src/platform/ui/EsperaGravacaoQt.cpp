@@ -112,6 +112,7 @@ public:
             std::erase_if(brutas_, [&](const TeclaBruta& t) { return t.para == idJanela; });
 #endif
         }
+        ++vez_;
         if (!esperando_ && HaTeclas()) AgendaEntrega(0);
     }
 
@@ -310,8 +311,13 @@ private:
         return true;
     }
 
+    // A delivery asked before a window's last hold ended (the focus moving while the action ran)
+    // waits for the one that end asks, which comes after what the action left behind (a selection
+    // made once the focus has arrived).
     void AgendaEntrega(int ms) {
-        QTimer::singleShot(ms, this, [this] { EntregaProxima(); });
+        QTimer::singleShot(ms, this, [this, vez = vez_] {
+            if (vez == vez_) EntregaProxima();
+        });
     }
 
     void EntregaProxima() {
@@ -388,6 +394,7 @@ private:
     int semDestino_ = 0;
     std::vector<Retida> retidas_;      // the windows' own holds under way (TeclasRetidas)
     int ultimaRetida_ = 0;
+    unsigned vez_ = 0;                 // counts the windows' holds ended (see AgendaEntrega)
     std::set<const void*> descartar_;  // windows one of whose holds said its keys are to be dropped
 #ifdef LEDRA_XCB
     std::deque<TeclaBruta> brutas_;  // keys kept from the window system, to be sent again

@@ -32,6 +32,11 @@ teclas alt+i                         # Inserir
 caixa=$(janela '^Inserir Centros de Custo$') || aborta "a caixa de inserção de centros não apareceu"
 ate 100 ativa_e "$caixa" || aborta "a caixa de inserção de centros não ficou ativa"
 sleep 1
+# The company has no centre of its own yet: the first one's number, then its description.
+teclas alt+n
+digita 1
+teclas Tab
+sleep 0.5
 
 # One round: `nome`, Alt+1 and `seguinte` as one burst at 30 ms a key.
 rodada() {

@@ -52,10 +52,10 @@ digita 03
 teclas Tab
 digita 100
 resto_do_lancamento
-# Enter in the credit's history lines (the card moves on as Tab does) up to "Inserir + 1", then
+# Enter in the credit's history (the card moves on as Tab does, to "Inserir + 1"), then
 # Space and at once the next day: one burst.
 antes=$(ultimo)
-xdotool key --delay 30 Return Return space 2 5
+xdotool key --delay 30 Return space 2 5
 ate 100 test "$(ultimo)" != "$antes" || aborta "a: Espaço em \"Inserir + 1\" não gravou o lançamento"
 gravado=$(ultimo)
 sleep 1
@@ -72,7 +72,7 @@ teclas Tab
 digita 120
 resto_do_lancamento
 antes=$(ultimo)
-xdotool key --delay 30 Return Return space
+xdotool key --delay 30 Return space
 ate 100 test "$(ultimo)" != "$antes" || aborta "a: o segundo Espaço em \"Inserir + 1\" não gravou o lançamento"
 gravado=$(ultimo)
 [ "$(lancamento "$gravado" Dia)" = "25" ] || erro "a: o dia gravado é $(lancamento "$gravado" Dia), não 25"
@@ -85,7 +85,7 @@ barreira
 # ---------------------------------------------------------------- b) the formulas' "Ordenar"
 basico="$raiz/Ledra/Basico/LedraDbe.Mdb"
 formula() { campo "$basico" "SELECT \"Descrição\" FROM \"Fórmulas\" WHERE \"Código\" = $1"; }
-teclas alt+e f                       # Edição > Fórmulas
+teclas alt+e d f                     # Edição > Dados básico do sistema > Fórmulas
 formulas=$(janela '^Fórmulas do Usuário$') || aborta "b: o cadastro de fórmulas não apareceu"
 ate 100 ativa_e "$formulas" || xdotool windowactivate --sync "$formulas"
 sleep 1

@@ -30,7 +30,7 @@ sleep 1
 
 # Alt+I and `texto` as one burst; the box has it whole, and Alt+I in it stores it.
 na_caixa() {
-  local passo=$1 texto=$2 caixa lido antes
+  local passo=$1 texto=$2 numero=$3 caixa lido antes
   antes=$(centros)
   xdotool key --delay 30 alt+i
   xdotool type --delay 30 "$texto"
@@ -40,6 +40,8 @@ na_caixa() {
   foto "$passo"
   lido=$(texto_digitado)
   [ "$lido" = "$texto" ] || erro "$passo: a caixa tem \"$lido\", não \"$texto\""
+  teclas alt+n                       # its number (the company has no centre of its own yet)
+  digita "$numero"
   teclas alt+i                       # the box's "Inserir": stored, the box closed
   ate 100 sumiu '^Inserir Centros de Custo$' || aborta "$passo: a caixa de inserção não fechou com Alt+I"
   ate 100 ativa_e "$cadastro" || aborta "$passo: o cadastro não voltou a ficar ativo"
@@ -49,8 +51,8 @@ na_caixa() {
 }
 
 # a) Alt+I from the register's grid, and at once the description.
-na_caixa a Filial
-na_caixa a2 Deposito
+na_caixa a Filial 1
+na_caixa a2 Deposito 2
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2

@@ -153,6 +153,23 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
 
+    // Space pressed on "Ordenar" and the button let up by something other than Space's release
+    // (here, set up directly): nothing acted, and the hold that began at the press ends with it;
+    // the next keys reach the box they are typed to.
+    void BotaoSoltoSemCliqueNaoRetemAsTeclas() {
+        Abre(true);
+        QPushButton* ordenar = janela_->BotaoOrdenar();
+        ordenar->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(ordenar, Qt::Key_Space);
+        QVERIFY(ordenar->isDown());
+        ordenar->setDown(false);
+        QLineEdit* caixa = janela_->CaixaRegistro();
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, QStringLiteral("7"));
+        QTRY_COMPARE(caixa->text(), QStringLiteral("7"));
+    }
+
     void ConsultaNaoGrava() {
         S().DireitosUsuario[49 - 1] = 'C';
         Abre(true);

@@ -15,12 +15,18 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
+#ifdef LEDRA_XCB
+#include <QAbstractNativeEventFilter>
+
+#include <xcb/xcb.h>
+#endif
 
 #include "platform/ui/FerramentaPropria.h"
 #include "platform/ui/TeclasRetidas.h"
@@ -51,7 +57,11 @@ private:
 
 // The keys of the program while a save waits, and the clicks refused meanwhile; and the keys a
 // window holds while one of its buttons acts (TeclasRetidas).
-class RetencaoDeTeclas : public QObject {
+class RetencaoDeTeclas : public QObject
+#ifdef LEDRA_XCB
+    , public QAbstractNativeEventFilter
+#endif
+{
 public:
     static RetencaoDeTeclas& Instancia() {
         static auto* r = new RetencaoDeTeclas;  // lives as long as the program's event loop
@@ -70,6 +80,7 @@ public:
         if (!gravada) {
             fila_.clear();
             pressionadas_.clear();
+            LimpaBrutas();
             return;
         }
         // once the handler that saved is over (the cursor moved on by the key that saved)
@@ -97,6 +108,9 @@ public:
             // only what was typed for that window: a box shown over it keeps its own keys
             std::erase_if(fila_, [&](const TeclaRetida& t) { return t.tipo != QEvent::Close && t.para == idJanela; });
             if (fila_.empty()) pressionadas_.clear();
+#ifdef LEDRA_XCB
+            std::erase_if(brutas_, [&](const TeclaBruta& t) { return t.para == idJanela; });
+#endif
         }
         ++vez_;
         if (!esperando_ && HaTeclas()) AgendaEntrega(0);
@@ -130,6 +144,36 @@ protected:
         }
     }
 
+#ifdef LEDRA_XCB
+    // On X a key typed while the window that has the keys is blocked by a box just shown (the
+    // window manager activates the box a moment later) is thrown away by Qt before any filter sees
+    // it. A key typed during a hold in that moment is kept here, as the window system sent it, and
+    // sent again to the box once it has the keys, so that it reaches the box as it would have.
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (tipo != "xcb_generic_event_t") return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(mensagem);
+        const uint8_t t = ev->response_type & 0x7f;
+        if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
+        if (ev->response_type & 0x80) {
+            // one of those sent again, on its way to the box
+            if (reenviadas_ > 0 && --reenviadas_ == 0 && !brutas_.empty()) AgendaEntrega(0);
+            return false;
+        }
+        QWindow* foco = QGuiApplication::focusWindow();
+        if (brutas_.empty() && reenviadas_ == 0) {
+            if (esperando_) return false;
+            QWindow* modal = QGuiApplication::modalWindow();
+            if (!foco || !modal || modal == foco || !Retem(foco)) return false;
+        }
+        // (else behind those kept before it, in order)
+        TeclaBruta b;
+        std::memcpy(&b.evento, ev, sizeof b.evento);
+        b.para = foco && Retem(foco) ? JanelaDe(foco) : nullptr;
+        brutas_.push_back(b);
+        if (reenviadas_ == 0) AgendaEntrega(0);
+        return true;
+    }
+#endif
 
 private:
     struct TeclaRetida {
@@ -146,6 +190,12 @@ private:
         int id;
         const void* janela;  // the window's identity, compared only (it may have gone before the hold)
     };
+#ifdef LEDRA_XCB
+    struct TeclaBruta {
+        xcb_key_press_event_t evento;
+        const void* para;
+    };
+#endif
 
     RetencaoDeTeclas() {
         // a box the action opened taking the keys, or the window coming back: held keys go there
@@ -157,10 +207,23 @@ private:
     void Instala() {
         if (instalada_) return;
         qApp->installEventFilter(this);
+#ifdef LEDRA_XCB
+        if (qApp->nativeInterface<QNativeInterface::QX11Application>()) qApp->installNativeEventFilter(this);
+#endif
         instalada_ = true;
     }
 
-    bool HaTeclas() const { return !fila_.empty(); }
+    bool HaTeclas() const {
+#ifdef LEDRA_XCB
+        if (!brutas_.empty()) return true;
+#endif
+        return !fila_.empty();
+    }
+    void LimpaBrutas() {
+#ifdef LEDRA_XCB
+        brutas_.clear();
+#endif
+    }
 
     static int NivelLaco() { return QThread::currentThread()->loopLevel(); }
 
@@ -276,6 +339,7 @@ private:
             }
             fila_.clear();
             pressionadas_.clear();
+            LimpaBrutas();
             semDestino_ = 0;
             return;
         }
@@ -284,6 +348,10 @@ private:
         // action is over (the hold's end sends them on), or a box the action opened once it has
         // the keys (the focus's move to it sends them on); never to a message box.
         if (Retem(destino) || CaixaDeMensagem(destino)) return;
+        if (fila_.empty()) {
+            ReenviaBrutas(destino);
+            return;
+        }
         const TeclaRetida t = fila_.front();
         fila_.pop_front();
         // the next one after this one's handling, in the loop of a box it may open
@@ -291,6 +359,30 @@ private:
         const int antes = std::exchange(entregando_, NivelLaco());
         qt_handleKeyEvent(destino, t.tipo, t.tecla, t.modificadores, t.texto, t.repetida, t.quantas);
         entregando_ = antes;
+    }
+
+    // The keys kept as the window system sent them go to `destino` through it again, in order.
+    void ReenviaBrutas([[maybe_unused]] QWindow* destino) {
+#ifdef LEDRA_XCB
+        if (reenviadas_ > 0 || brutas_.empty()) return;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11) {
+            brutas_.clear();
+            return;
+        }
+        xcb_connection_t* conexao = x11->connection();
+        const auto janela = static_cast<xcb_window_t>(destino->winId());
+        for (TeclaBruta& b : brutas_) {
+            b.evento.event = janela;
+            b.evento.child = XCB_NONE;
+            const uint32_t mascara = (b.evento.response_type & 0x7f) == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+                                                                                     : XCB_EVENT_MASK_KEY_RELEASE;
+            xcb_send_event(conexao, 0, janela, mascara, reinterpret_cast<const char*>(&b.evento));
+            ++reenviadas_;
+        }
+        brutas_.clear();
+        xcb_flush(conexao);
+#endif
     }
 
     QPointer<QWidget> espera_;
@@ -304,6 +396,10 @@ private:
     int ultimaRetida_ = 0;
     unsigned vez_ = 0;                 // counts the windows' holds ended (see AgendaEntrega)
     std::set<const void*> descartar_;  // windows one of whose holds said its keys are to be dropped
+#ifdef LEDRA_XCB
+    std::deque<TeclaBruta> brutas_;  // keys kept from the window system, to be sent again
+    int reenviadas_ = 0;             // those sent again that have not come back yet
+#endif
 };
 
 }  // namespace

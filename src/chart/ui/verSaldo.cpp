@@ -127,11 +127,17 @@ verSaldo::verSaldo(Sessao& sessao, QWidget* dono) : QWidget(dono, Qt::Tool), s_(
     });
     connect(cmbCcu_, qOverload<int>(&QComboBox::activated), this, [this](int i) { EscolheItem(i); });
     // Inserir and Copiar store the amount being typed, then open a picker: the keys typed at once
-    // after their access key never reach the amount being stored; they are the picker's, once it
-    // has the keys.
-    AcaoQueSegue(ssInserir_, [this] { return InsereCentros(); });
+    // after their access key are held from the press and dropped, never reaching the amount being
+    // stored (the picker, once shown, takes its own keys).
+    AcaoQueSegue(ssInserir_, [this] {
+        InsereCentros();
+        return false;
+    });
     connect(ssExcluir_, &QPushButton::clicked, this, [this] { ExcluiCentros(); });
-    AcaoQueSegue(ssCopiar_, [this] { return CopiaCentros(); });
+    AcaoQueSegue(ssCopiar_, [this] {
+        CopiaCentros();
+        return false;
+    });
     connect(ssZeros_, &QPushButton::clicked, this, [this] {
         planilha::Pasta& p = grade_->SS();
         p.SetShowZeroValues(!p.ShowZeroValues());
@@ -282,11 +288,10 @@ bool verSaldo::TerminaEdicao() {
 
 void verSaldo::AvisaCentros(long codigo, bool possui) { emit CentrosDaContaMudaram(codigo, possui); }
 
-bool verSaldo::InsereCentros() {
-    if (!TerminaEdicao()) return false;
+void verSaldo::InsereCentros() {
+    if (!TerminaEdicao()) return;
     const long conta = conta_.Codigo;
-    if (conta > 0 && visor::RecusaPrimeirosCentros(s_, conta)) return false;
-    if (conta > 0) {
+    if (conta > 0 && !visor::RecusaPrimeirosCentros(s_, conta)) {
         s_.RetornoSelecao.clear();
         s_.ItensSelecionados.clear();
         s_.AbertoParaEdicao = false;
@@ -305,7 +310,6 @@ bool verSaldo::InsereCentros() {
     grade_->SetFocus();
     grade_->SetActiveCell(3, 3);
     grade_->ShowActiveCell();
-    return true;
 }
 
 void verSaldo::ExcluiCentros() {
@@ -334,12 +338,11 @@ void verSaldo::ExcluiCentros() {
     grade_->SetFocus();
 }
 
-bool verSaldo::CopiaCentros() {
-    if (!TerminaEdicao()) return false;
+void verSaldo::CopiaCentros() {
+    if (!TerminaEdicao()) return;
     const long alvo = conta_.Codigo;
-    if (alvo <= 0) return true;
-    if (visor::RecusaPrimeirosCentros(s_, alvo)) return false;
-    if (!EscolheConta(s_, true, false, true, false, false, true) || s_.IndiceSelecao <= 0) return true;
+    if (alvo <= 0 || visor::RecusaPrimeirosCentros(s_, alvo)) return;
+    if (!EscolheConta(s_, true, false, true, false, false, true) || s_.IndiceSelecao <= 0) return;
     const long origem = s_.IndiceSelecao;
     const visor::ResultadoCentros r = visor::CopiaCentrosConta(s_, alvo, origem);
     if (!r.Recusado && !r.Falhou) {
@@ -349,7 +352,6 @@ bool verSaldo::CopiaCentros() {
     // the view is the target's again, so that a value typed next goes to the target's rows
     MostraCentros(alvo, conta_.Modo);
     grade_->SetFocus();
-    return true;
 }
 
 bool verSaldo::eventFilter(QObject* o, QEvent* e) {

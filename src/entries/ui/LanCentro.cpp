@@ -18,7 +18,6 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/TeclasDaJanela.h"
-#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroCcu.h"
 
@@ -94,8 +93,7 @@ LanCentro::LanCentro(Sessao& sessao, std::shared_ptr<DistribuicaoLado> lado, QWi
     botao(recuperar_, "&Recuperar", "Recuperar centros de custo do lançamento.", "Recuperar");
     botao(verificar_, "&Verificar", "Mostra a distribuição da forma como será gravada.", "Verificar");
     botao(ok_, "O&k", "", "Ok");
-    // the picker's keys, then the share's: typed at once after Alt+I, they wait for the picker
-    AcaoQueSegue(inserir_, [this] { return Inserir(); });
+    connect(inserir_, &QPushButton::clicked, this, &LanCentro::Inserir);
     connect(excluir_, &QPushButton::clicked, this, &LanCentro::Excluir);
     connect(limpar_, &QPushButton::clicked, this, &LanCentro::Limpar);
     connect(distribuir_, &QPushButton::clicked, this, &LanCentro::Distribuir);
@@ -195,14 +193,14 @@ void LanCentro::FimEdicao(QString& texto, bool& cancela) {
 
 // Every command acts on what was typed, stored as Enter stores it; a value refused keeps the cell
 // in edit with its text, and the command does nothing.
-bool LanCentro::Inserir() {
-    if (!grade_->EncerraParaFerramenta()) return false;
+void LanCentro::Inserir() {
+    if (!grade_->EncerraParaFerramenta()) return;
     const long conta = entrada_.Codigo[lado_->Lado()];
     s_.RetornoSelecao = "da Conta";
     s_.IndiceSelecao = conta;
     s_.ItensSelecionados.clear();
     if (auto& seletor = SeletorInstalado()) seletor(s_, this);
-    if (s_.RetornoSelecao.empty()) return true;
+    if (s_.RetornoSelecao.empty()) return;
     if (lado_->Inserir(s_, conta, s_.ItensSelecionados) > 0) {
         // the cursor on the row just inserted, whose share is typed next
         const int r = lado_->PrimeiraInserida;
@@ -211,7 +209,6 @@ bool LanCentro::Inserir() {
         Atualiza();
         grade_->SetFocus();
     }
-    return true;
 }
 
 void LanCentro::Excluir() {

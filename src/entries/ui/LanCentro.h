@@ -47,8 +47,7 @@ public:
     QPushButton* Botao(const char* nome) const;  // "Inserir", "Excluir", ... "Verificar", "Ok"
 
     // The buttons' actions (as clicked).
-    // false when the share being typed was refused
-    bool Inserir();
+    void Inserir();
     void Excluir();
     void Limpar();
     void Distribuir();

@@ -42,8 +42,7 @@ public:
     QLabel* Vazio() const { return vazio_; }
     QPushButton* Botao(const char* nome) const;  // "Inserir", "Transferir", "Excluir", ... "Ok", "Cancelar"
 
-    // false when the share being typed was refused
-    bool Inserir();
+    void Inserir();
     void Transferir();
     void Excluir();
     void Limpar();

@@ -228,6 +228,8 @@ private slots:
             teste::FechaAoSair fecha{seletor};
             QTRY_VERIFY_WITH_TIMEOUT(seletor->isActiveWindow(), 20000);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // the Esc reaches the picker behind the key held for it
+            QTRY_VERIFY(!seletor->isVisible());
         };
         SeletorContaQt seletor(v);  // the program's account picker, for this case only
         S().Seletor = &seletor;

@@ -45,6 +45,33 @@ void ComTabela(Sessao& s, int catalogo, const char* nome, Faz&& faz) {
     t->Fecha();
 }
 
+// The row a table of the hold stands on.
+ApuracaoRetida ApuracaoDaLinha(const db::Tabela& t) {
+    ApuracaoRetida a;
+    a.Mes = Inteiro(t.Campo(AR::Mes));
+    a.Dia = Inteiro(t.Campo(AR::Dia));
+    a.ContaResultado = Texto(t.Campo(AR::ContaResultado));
+    a.Historico = Texto(t.Campo(AR::Historico));
+    a.Centros = Texto(t.Campo(AR::Centros)) == "S";
+    a.ContaInicial = Texto(t.Campo(AR::ContaInicial));
+    a.ContaFinal = Texto(t.Campo(AR::ContaFinal));
+    return a;
+}
+LancamentoRetido LancamentoDaLinha(const db::Tabela& t) {
+    LancamentoRetido l;
+    l.Registro = Longo(t.Campo(LR::Registro));
+    l.Mes = Inteiro(t.Campo(LR::Mes));
+    l.Dia = Inteiro(t.Campo(LR::Dia));
+    l.Debito = Longo(t.Campo(LR::Debite));
+    l.Credito = Longo(t.Campo(LR::Credite));
+    const Valor v = t.Campo(LR::Valor);
+    l.Valor = v.Nulo() ? 0.0 : v.ComoDouble();
+    l.Contabilizado = Texto(t.Campo(LR::Contabilizado)) != "N";
+    l.Medida = Inteiro(t.Campo(LR::Medida));
+    l.ContaMedida = Longo(t.Campo(LR::ContaMedida));
+    return l;
+}
+
 }  // namespace
 
 const ApuracaoRetida* Retencao::Apuracao(int mes) const {
@@ -66,32 +93,13 @@ Retencao LeRetencao(Sessao& s, int empresa, int ano, int moeda) {
     LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
         t.Index("PrimaryKey");
         for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-            ApuracaoRetida a;
-            a.Mes = Inteiro(t.Campo(AR::Mes));
-            a.Dia = Inteiro(t.Campo(AR::Dia));
-            a.ContaResultado = Texto(t.Campo(AR::ContaResultado));
-            a.Historico = Texto(t.Campo(AR::Historico));
-            a.Centros = Texto(t.Campo(AR::Centros)) == "S";
-            a.ContaInicial = Texto(t.Campo(AR::ContaInicial));
-            a.ContaFinal = Texto(t.Campo(AR::ContaFinal));
-            r.Apuracoes.push_back(std::move(a));
+            r.Apuracoes.push_back(ApuracaoDaLinha(t));
         }
     });
     LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
         t.Index("PrimaryKey");
         for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-            LancamentoRetido l;
-            l.Registro = Longo(t.Campo(LR::Registro));
-            l.Mes = Inteiro(t.Campo(LR::Mes));
-            l.Dia = Inteiro(t.Campo(LR::Dia));
-            l.Debito = Longo(t.Campo(LR::Debite));
-            l.Credito = Longo(t.Campo(LR::Credite));
-            const Valor v = t.Campo(LR::Valor);
-            l.Valor = v.Nulo() ? 0.0 : v.ComoDouble();
-            l.Contabilizado = Texto(t.Campo(LR::Contabilizado)) != "N";
-            l.Medida = Inteiro(t.Campo(LR::Medida));
-            l.ContaMedida = Longo(t.Campo(LR::ContaMedida));
-            r.Lancamentos.push_back(l);
+            r.Lancamentos.push_back(LancamentoDaLinha(t));
         }
     });
     std::sort(r.Apuracoes.begin(), r.Apuracoes.end(),
@@ -103,6 +111,28 @@ Retencao LeRetencao(Sessao& s, int empresa, int ano, int moeda) {
 }
 
 Retencao LeRetencao(Sessao& s) { return LeRetencao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual); }
+
+std::optional<ApuracaoRetida> ApuracaoRetidaNaSessao(Sessao& s, int mes) {
+    std::optional<ApuracaoRetida> r;
+    if (!s.Fonte.BancoLancamentos || !s.Fonte.BancoLancamentos->ExisteTabela(kTabelaApuracoes)) return r;
+    ComTabela(s, db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(mes)});
+        if (!t.NoMatch()) r = ApuracaoDaLinha(t);
+    });
+    return r;
+}
+
+std::optional<LancamentoRetido> LancamentoRetidoNaSessao(Sessao& s, long registro) {
+    std::optional<LancamentoRetido> r;
+    if (!s.Fonte.BancoLancamentos || !s.Fonte.BancoLancamentos->ExisteTabela(kTabelaLancamentos)) return r;
+    ComTabela(s, db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(registro)});
+        if (!t.NoMatch()) r = LancamentoDaLinha(t);
+    });
+    return r;
+}
 
 void GravaApuracaoRetida(Sessao& s, const ApuracaoRetida& a) {
     ComTabela(s, db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {

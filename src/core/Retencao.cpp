@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include "core/DiarioApuracoes.h"
 #include "data/CamposTabelas.h"
@@ -72,6 +73,21 @@ LancamentoRetido LancamentoDaLinha(const db::Tabela& t) {
     return l;
 }
 
+// The row of key `chave` of a table of the hold on the session's open journal, read by `le`;
+// nothing for a missing table (not created) or key.
+template <typename Le>
+auto LinhaPelaChave(Sessao& s, int catalogo, const char* nome, const Valor& chave, Le&& le)
+    -> std::optional<decltype(le(std::declval<const db::Tabela&>()))> {
+    std::optional<decltype(le(std::declval<const db::Tabela&>()))> r;
+    if (!s.Fonte.BancoLancamentos || !s.Fonte.BancoLancamentos->ExisteTabela(nome)) return r;
+    ComTabela(s, catalogo, nome, [&](db::Tabela& t) {
+        t.Index("PrimaryKey");
+        t.Seek("=", {chave});
+        if (!t.NoMatch()) r = le(t);
+    });
+    return r;
+}
+
 }  // namespace
 
 const ApuracaoRetida* Retencao::Apuracao(int mes) const {
@@ -92,12 +108,16 @@ Retencao LeRetencao(Sessao& s, int empresa, int ano, int moeda) {
     Retencao r;
     LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
         t.Index("PrimaryKey");
+        // A table the closings made again have emptied holds nothing (and has no first row).
+        if (t.Vazia()) return;
         for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
             r.Apuracoes.push_back(ApuracaoDaLinha(t));
         }
     });
     LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
         t.Index("PrimaryKey");
+        // A table the closings made again have emptied holds nothing (and has no first row).
+        if (t.Vazia()) return;
         for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
             r.Lancamentos.push_back(LancamentoDaLinha(t));
         }
@@ -113,25 +133,11 @@ Retencao LeRetencao(Sessao& s, int empresa, int ano, int moeda) {
 Retencao LeRetencao(Sessao& s) { return LeRetencao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual); }
 
 std::optional<ApuracaoRetida> ApuracaoRetidaNaSessao(Sessao& s, int mes) {
-    std::optional<ApuracaoRetida> r;
-    if (!s.Fonte.BancoLancamentos || !s.Fonte.BancoLancamentos->ExisteTabela(kTabelaApuracoes)) return r;
-    ComTabela(s, db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {
-        t.Index("PrimaryKey");
-        t.Seek("=", {Valor(mes)});
-        if (!t.NoMatch()) r = ApuracaoDaLinha(t);
-    });
-    return r;
+    return LinhaPelaChave(s, db::CAT_APURACAORETIDA, kTabelaApuracoes, Valor(mes), ApuracaoDaLinha);
 }
 
 std::optional<LancamentoRetido> LancamentoRetidoNaSessao(Sessao& s, long registro) {
-    std::optional<LancamentoRetido> r;
-    if (!s.Fonte.BancoLancamentos || !s.Fonte.BancoLancamentos->ExisteTabela(kTabelaLancamentos)) return r;
-    ComTabela(s, db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, [&](db::Tabela& t) {
-        t.Index("PrimaryKey");
-        t.Seek("=", {Valor(registro)});
-        if (!t.NoMatch()) r = LancamentoDaLinha(t);
-    });
-    return r;
+    return LinhaPelaChave(s, db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, Valor(registro), LancamentoDaLinha);
 }
 
 void GravaApuracaoRetida(Sessao& s, const ApuracaoRetida& a) {

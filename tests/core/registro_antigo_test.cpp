@@ -18,6 +18,7 @@
 #include "data/Localiza.h"
 #include "maintenance/Eliminacao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
 #include "support/EmpresaAbertaTeste.h"
 
 namespace ledra::teste {
@@ -29,17 +30,18 @@ using db::Valor;
 
 class RegistroAntigo : public EmpresaAbertaTeste {
 protected:
-    static constexpr long kCaixa = 1, kAluguel = 2;
+    static constexpr long kCaixa = 101, kAluguel = 102;
 
     void SetUp() override {
         EmpresaAbertaTeste::SetUp();
         IncluiConta(kCaixa, "10", "1.1", "Caixa", "A");
         IncluiConta(kAluguel, "20", "4.2", "Aluguel", "A");
-        IncluiConta(3, "30", "2.3.3.01.0003", "Lucros acumulados", "A");
+        IncluiConta(103, "30", "2.3.3.01.0003", "Lucros acumulados", "A");
         // The closing window's settings, which the record does not keep.
         const fs::path config = CaminhoConfiguracaoProcesso(*sessao, "Apuracao");
         fs::create_directories(config.parent_path());
-        std::ofstream(config, std::ios::binary) << "\"2.3.3.01.0003\"\r\n\"3\"\r\n\"4.9\"\r\nApuração do mês\r\n";
+        std::ofstream(config, std::ios::binary)
+            << texto::ParaWindows1252("\"2.3.3.01.0003\"\r\n\"3\"\r\n\"4.9\"\r\nApuração do mês\r\n");
         mensagens.Limpa();
     }
     static LancamentoAposApuracao Listado(long registro, int mes, int dia, double valor) {

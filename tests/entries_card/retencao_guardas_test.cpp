@@ -77,15 +77,12 @@ protected:
         Config().Opcoes.ContabilizaInsercao = contabilizar;
         auto f = std::make_unique<Ficha>(*sessao, 995, registro == 0);
         f->PrimeiraAtivacao();
-        if (registro) {
-            f->CarregaLoteFicha(registro);
-        } else {
-            f->Dados.Dia = 9;
-            EXPECT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
-            EXPECT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
-            f->Dados.Historico[1] = "Deb";
-            f->Dados.Historico[3] = "Cred";
-        }
+        if (registro) f->CarregaLoteFicha(registro);
+        else f->Dados.Dia = 9;
+        EXPECT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
+        EXPECT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
+        f->Dados.Historico[1] = "Deb";
+        f->Dados.Historico[3] = "Cred";
         f->Dados.Valor = 25;
         f->Alterado = true;
         CampoFicha foco;
@@ -126,7 +123,7 @@ TEST_F(RetencaoGuardas, EachPostingPathPassesHeldEntriesOverAndHoldsWhatItSavesI
         bool marcoRetido;
         bool entradaRetida;  // an entry held by the way (31/03, 10,00) is the one acted on
         // Acts; answers the entry acted on.
-        std::function<long(RetencaoGuardas&, long retida)> faz;
+        std::function<long(long retida)> faz;
         std::string flag;                  // "S", "N", or "" for an entry gone
         std::optional<bool> retidaVolta;   // held (and whether it comes back posted), or not held
         int mensagem;                      // the box shown, 0 for none
@@ -139,32 +136,32 @@ TEST_F(RetencaoGuardas, EachPostingPathPassesHeldEntriesOverAndHoldsWhatItSavesI
     };
     const std::vector<Caso> casos{
         {"card, new entry posted on saving, March held", true, false,
-         [](RetencaoGuardas& t, long) { return t.SalvaNaFicha(true); }, "N", true, 6006,
+         [this](long) { return SalvaNaFicha(true); }, "N", true, 6006,
          [&](long r) {
              return nome(r, " de 09/03/2024, valor 25,00") + retidoAte +
                     "contabilizado quando essa apuração for feita de novo na janela de apuração.";
          }},
         {"card, new entry saved unposted, March held", true, false,
-         [](RetencaoGuardas& t, long) { return t.SalvaNaFicha(false); }, "N", false, 6006,
+         [this](long) { return SalvaNaFicha(false); }, "N", false, 6006,
          [&](long r) {
              return nome(r, " de 09/03/2024, valor 25,00") + retidoAte +
                     "sem contabilizar quando essa apuração for feita de novo na janela de apuração.";
          }},
         {"card, held entry changed and saved to post", true, true,
-         [](RetencaoGuardas& t, long retida) { return t.SalvaNaFicha(true, retida); }, "N", true, 6005,
+         [this](long retida) { return SalvaNaFicha(true, retida); }, "N", true, 6005,
          [&](long r) { return nome(r, " de 31/03/2024, valor 25,00") + naoContabilizado; }},
         {"card, nothing held: posted as ever", false, false,
-         [](RetencaoGuardas& t, long) { return t.SalvaNaFicha(true); }, "S", std::nullopt, 0, nullptr},
+         [this](long) { return SalvaNaFicha(true); }, "S", std::nullopt, 0, nullptr},
         {"grid's posting tool, held entry", true, true,
-         [](RetencaoGuardas& t, long retida) {
-             EXPECT_EQ(t.PostaNaGrade(retida), 0);
+         [this](long retida) {
+             EXPECT_EQ(PostaNaGrade(retida), 0);
              return retida;
          },
          "N", true, 6005, [&](long r) { return nome(r, " de 31/03/2024, valor 10,00") + naoContabilizado; }},
         {"grid's posting tool, entry of batch 995 not held, March held", true, false,
-         [](RetencaoGuardas& t, long) {
-             const long r = t.IncluiLancamento(3, 31, 995, kCaixa, kFornecedores, 10.0);
-             EXPECT_EQ(t.PostaNaGrade(r), 0);
+         [this](long) {
+             const long r = IncluiLancamento(3, 31, 995, kCaixa, kFornecedores, 10.0);
+             EXPECT_EQ(PostaNaGrade(r), 0);
              return r;
          },
          "N", true, 6006,
@@ -173,19 +170,19 @@ TEST_F(RetencaoGuardas, EachPostingPathPassesHeldEntriesOverAndHoldsWhatItSavesI
                     "contabilizado quando essa apuração for feita de novo na janela de apuração.";
          }},
         {"posting process, held entry", true, true,
-         [](RetencaoGuardas& t, long retida) {
-             t.PostaNoProcesso();
+         [this](long retida) {
+             PostaNoProcesso();
              return retida;
          },
          "N", true, 1405, [&](long r) { return nome(r, " de 31/03/2024, valor 10,00") + naoContabilizado; }},
         {"elimination, held entry marked", true, true,
-         [](RetencaoGuardas& t, long retida) {
-             LocalizaLancamento(*t.sessao, 1, retida, 0, 0, -1, true);
-             db::Tabela& l = *t.sessao->Fonte.TabLancamentos;
+         [this](long retida) {
+             LocalizaLancamento(*sessao, 1, retida, 0, 0, -1, true);
+             db::Tabela& l = *sessao->Fonte.TabLancamentos;
              l.Edit();
              l.Define(campos::Lancamentos::Deletado, Valor("S"));
              l.Update();
-             Eliminacao e(*t.sessao);
+             Eliminacao e(*sessao);
              EscopoEliminacao escopo;
              escopo.Opcao = OpcaoMesAtivo;
              EXPECT_TRUE(e.EliminaLancamentos(escopo));
@@ -205,7 +202,7 @@ TEST_F(RetencaoGuardas, EachPostingPathPassesHeldEntriesOverAndHoldsWhatItSavesI
         if (c.marcoRetido) RetemMarco();
         const long retida = c.entradaRetida ? EntradaRetida(10.0) : 0;
         mensagens.Limpa();
-        const long r = c.faz(*this, retida);
+        const long r = c.faz(retida);
         ASSERT_GT(r, 0);
         EXPECT_EQ(Flag(r), c.flag.empty() ? "?" : c.flag);
         const Retencao hold = LeRetencao(*sessao);

@@ -203,12 +203,12 @@ TEST_F(RetencaoGuardas, EachPostingPathPassesHeldEntriesOverAndHoldsWhatItSavesI
         const long retida = c.entradaRetida ? EntradaRetida(10.0) : 0;
         mensagens.Limpa();
         const long r = c.faz(retida);
-        ASSERT_GT(r, 0);
+        EXPECT_GT(r, 0);
         EXPECT_EQ(Flag(r), c.flag.empty() ? "?" : c.flag);
         const Retencao hold = LeRetencao(*sessao);
         const LancamentoRetido* l = hold.Lancamento(r);
-        ASSERT_EQ(l != nullptr, c.retidaVolta.has_value());
-        if (l) {
+        EXPECT_EQ(l != nullptr, c.retidaVolta.has_value());
+        if (l && c.retidaVolta) {
             EXPECT_EQ(l->Contabilizado, *c.retidaVolta);
             // held as it stood when first held: a change made by hand since stays visible
             EXPECT_EQ(l->Valor, c.entradaRetida ? 10.0 : (c.nome[0] == 'c' ? 25.0 : 10.0));
@@ -219,12 +219,13 @@ TEST_F(RetencaoGuardas, EachPostingPathPassesHeldEntriesOverAndHoldsWhatItSavesI
         }
         if (c.mensagem == 1405) {
             const std::vector<std::string> linhas = LinhasRelatorioErros(*sessao);
-            ASSERT_EQ(linhas.size(), 2u);
-            EXPECT_EQ(linhas[1], LinhaErroLancamento(r, 995, 3, 31, c.texto(r)));
+            EXPECT_EQ(linhas.size(), 2u);
+            if (linhas.size() == 2) EXPECT_EQ(linhas[1], LinhaErroLancamento(r, 995, 3, 31, c.texto(r)));
             EXPECT_TRUE(mensagens.Mostrou(1405));
             continue;
         }
-        ASSERT_FALSE(mensagens.chamadas.empty());
+        EXPECT_FALSE(mensagens.chamadas.empty());
+        if (mensagens.chamadas.empty()) continue;
         EXPECT_EQ(mensagens.chamadas.back().numero, c.mensagem);
         EXPECT_EQ(mensagens.chamadas.back().texto, c.texto(r));
     }

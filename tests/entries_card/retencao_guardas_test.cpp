@@ -220,7 +220,9 @@ TEST_F(RetencaoGuardas, EachPostingPathPassesHeldEntriesOverAndHoldsWhatItSavesI
         if (c.mensagem == 1405) {
             const std::vector<std::string> linhas = LinhasRelatorioErros(*sessao);
             EXPECT_EQ(linhas.size(), 2u);
-            if (linhas.size() == 2) EXPECT_EQ(linhas[1], LinhaErroLancamento(r, 995, 3, 31, c.texto(r)));
+            if (linhas.size() == 2) {
+                EXPECT_EQ(linhas[1], LinhaErroLancamento(r, 995, 3, 31, c.texto(r)));
+            }
             EXPECT_TRUE(mensagens.Mostrou(1405));
             continue;
         }

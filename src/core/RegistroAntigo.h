@@ -6,11 +6,20 @@ namespace ledra {
 
 class Sessao;
 
-// Takes over the old record of company `empresa`, year `ano`, slot `moeda`, when there is one:
-// holding the company alone, after asking, its closings undone become held closings and its
-// entries taken out and not typed back are put back into batch 995 as held entries; the file is
-// set aside under a new name. Nothing when there is no such file; when it cannot be done (another
-// station, the person's answer, a failure), the person is told and nothing changes.
+// Takes over the old record of company `empresa`, year `ano`, slot `moeda`, when there is one and
+// that set is the session's open one (the hold is written into its journal). The record's own look
+// (core/RegistroCaminhos.h, kept only for this) judges what it has left; after one question (6008,
+// No the default: nothing is done and the file stays), holding the company alone (a caller that
+// holds it alone keeps it), in one transaction: its closings undone become held closings (month and
+// day from the record; result account, range and history from the closing window's settings file;
+// centres as the company's option), and its entries taken out and not typed back go back into
+// batch 995 of their month, unposted and held, with their own numbers where free (the question
+// names the others, and the split rows the record kept only as text, which do not come back); one
+// whose month's closing stands comes back as it was, not held. The file is set aside under a new
+// name ("... - posto de lado.Txt"), never deleted; a record with nothing left is set aside without
+// asking, and one that cannot be read is set aside and logged. When another station holds the
+// company, or the write fails, 6009 names the file and why, and nothing changes. Call it before
+// reading anything of the company: holding it alone opens its files again.
 void AssumeRegistroAntigo(Sessao& sessao, int empresa, int ano, int moeda);
 
 }  // namespace ledra

@@ -740,15 +740,6 @@ RestoRegistro RestoDoRegistro(Sessao& s, int empresa, int ano, int moeda) {
     return r;
 }
 
-ConfereRegistroAoFim::~ConfereRegistroAoFim() {
-    if (!postou_) return;
-    try {
-        ConfereRegistroCaminhos(sessao_);
-    } catch (...) {
-        // The look reports its own failures; nothing may leave a destructor.
-    }
-}
-
 // ---------------------------------------------------------------- the record as a way reads it first
 
 RegistroLido LeRegistroDoCaminho(Sessao& s, int empresa, int ano, int moeda) {

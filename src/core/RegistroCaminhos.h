@@ -231,23 +231,6 @@ struct RestoRegistro {
     bool Algum() const { return !ADigitar.empty() || !ARefazer.empty() || !SemContabilizar.empty(); }
 };
 RestoRegistro RestoDoRegistro(Sessao& sessao, int empresa, int ano, int moeda);
-// For a command that may post entries of batch 995 (an entry typed again on a way's word leaves
-// the record as soon as it stands posted): the record is looked at (ConfereRegistroCaminhos) when
-// the command ends, however it ends, once it has posted an entry of that batch (`Postou`).
-class ConfereRegistroAoFim {
-public:
-    explicit ConfereRegistroAoFim(Sessao& sessao) : sessao_(sessao) {}
-    ~ConfereRegistroAoFim();
-    ConfereRegistroAoFim(const ConfereRegistroAoFim&) = delete;
-    ConfereRegistroAoFim& operator=(const ConfereRegistroAoFim&) = delete;
-    // An entry of batch `lote` posted.
-    void Postou(long lote) { postou_ = postou_ || lote == 995; }
-
-private:
-    Sessao& sessao_;
-    bool postou_ = false;
-};
-
 // The moment to the second by the computer's clock (or the session's, in tests), "dd/mm/yyyy
 // hh:nn:ss": the heading of a block of the list, and of a way in the record.
 std::string MomentoAgora(const Sessao& sessao);

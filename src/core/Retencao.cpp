@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include "core/DiarioApuracoes.h"
 #include "data/Abertura.h"
@@ -49,6 +50,49 @@ void ComTabela(Sessao& s, int catalogo, const char* nome, Faz&& faz) {
     t->Fecha();
 }
 
+// The row a table of the hold stands on.
+ApuracaoRetida ApuracaoDaLinha(const db::Tabela& t) {
+    ApuracaoRetida a;
+    a.Mes = Inteiro(t.Campo(AR::Mes));
+    a.Dia = Inteiro(t.Campo(AR::Dia));
+    a.ContaResultado = Texto(t.Campo(AR::ContaResultado));
+    a.Historico = Texto(t.Campo(AR::Historico));
+    a.Centros = Texto(t.Campo(AR::Centros)) == "S";
+    a.ContaInicial = Texto(t.Campo(AR::ContaInicial));
+    a.ContaFinal = Texto(t.Campo(AR::ContaFinal));
+    return a;
+}
+LancamentoRetido LancamentoDaLinha(const db::Tabela& t) {
+    LancamentoRetido l;
+    l.Registro = Longo(t.Campo(LR::Registro));
+    l.Mes = Inteiro(t.Campo(LR::Mes));
+    l.Dia = Inteiro(t.Campo(LR::Dia));
+    l.Debito = Longo(t.Campo(LR::Debite));
+    l.Credito = Longo(t.Campo(LR::Credite));
+    const Valor v = t.Campo(LR::Valor);
+    l.Valor = v.Nulo() ? 0.0 : v.ComoDouble();
+    l.Contabilizado = Texto(t.Campo(LR::Contabilizado)) != "N";
+    l.Medida = Inteiro(t.Campo(LR::Medida));
+    l.ContaMedida = Longo(t.Campo(LR::ContaMedida));
+    return l;
+}
+
+// The row of key `chave` of a table of the hold on the session's open journal, read by `le`;
+// nothing for a missing table (not created) or key.
+template <typename Le>
+auto LinhaPelaChave(Sessao& s, int catalogo, const char* nome, const Valor& chave, Le&& le)
+    -> std::optional<decltype(le(std::declval<const db::Tabela&>()))> {
+    std::optional<decltype(le(std::declval<const db::Tabela&>()))> r;
+    if (!s.Fonte.BancoLancamentos || !s.Fonte.BancoLancamentos->ExisteTabela(nome)) return r;
+    ComTabela(s, catalogo, nome, [&](db::Tabela& t) {
+        if (t.Vazia()) return;  // a table emptied by the last delete refuses a seek
+        t.Index("PrimaryKey");
+        t.Seek("=", {chave});
+        if (!t.NoMatch()) r = le(t);
+    });
+    return r;
+}
+
 }  // namespace
 
 const ApuracaoRetida* Retencao::Apuracao(int mes) const {
@@ -70,36 +114,13 @@ namespace {
 void LeApuracoes(db::Tabela& t, Retencao& r) {
     if (t.Vazia()) return;  // a hold given back whole leaves its table empty
     t.Index("PrimaryKey");
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-        ApuracaoRetida a;
-        a.Mes = Inteiro(t.Campo(AR::Mes));
-        a.Dia = Inteiro(t.Campo(AR::Dia));
-        a.ContaResultado = Texto(t.Campo(AR::ContaResultado));
-        a.Historico = Texto(t.Campo(AR::Historico));
-        a.Centros = Texto(t.Campo(AR::Centros)) == "S";
-        a.ContaInicial = Texto(t.Campo(AR::ContaInicial));
-        a.ContaFinal = Texto(t.Campo(AR::ContaFinal));
-        r.Apuracoes.push_back(std::move(a));
-    }
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) r.Apuracoes.push_back(ApuracaoDaLinha(t));
 }
 
 void LeLancamentos(db::Tabela& t, Retencao& r) {
     if (t.Vazia()) return;  // a hold given back whole leaves its table empty
     t.Index("PrimaryKey");
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-        LancamentoRetido l;
-        l.Registro = Longo(t.Campo(LR::Registro));
-        l.Mes = Inteiro(t.Campo(LR::Mes));
-        l.Dia = Inteiro(t.Campo(LR::Dia));
-        l.Debito = Longo(t.Campo(LR::Debite));
-        l.Credito = Longo(t.Campo(LR::Credite));
-        const Valor v = t.Campo(LR::Valor);
-        l.Valor = v.Nulo() ? 0.0 : v.ComoDouble();
-        l.Contabilizado = Texto(t.Campo(LR::Contabilizado)) != "N";
-        l.Medida = Inteiro(t.Campo(LR::Medida));
-        l.ContaMedida = Longo(t.Campo(LR::ContaMedida));
-        r.Lancamentos.push_back(l);
-    }
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) r.Lancamentos.push_back(LancamentoDaLinha(t));
 }
 
 void Ordena(Retencao& r) {
@@ -143,6 +164,14 @@ Retencao LeRetencaoAparte(Sessao& s, int empresa, int ano, int moeda) {
 }
 
 Retencao LeRetencao(Sessao& s) { return LeRetencao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual); }
+
+std::optional<ApuracaoRetida> ApuracaoRetidaNaSessao(Sessao& s, int mes) {
+    return LinhaPelaChave(s, db::CAT_APURACAORETIDA, kTabelaApuracoes, Valor(mes), ApuracaoDaLinha);
+}
+
+std::optional<LancamentoRetido> LancamentoRetidoNaSessao(Sessao& s, long registro) {
+    return LinhaPelaChave(s, db::CAT_LANCAMENTORETIDO, kTabelaLancamentos, Valor(registro), LancamentoDaLinha);
+}
 
 void GravaApuracaoRetida(Sessao& s, const ApuracaoRetida& a) {
     ComTabela(s, db::CAT_APURACAORETIDA, kTabelaApuracoes, [&](db::Tabela& t) {

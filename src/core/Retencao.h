@@ -8,6 +8,7 @@
 // This file keeps the hold's storage and its one reader; what is held is decided by the way's run
 // and undone by the closing made again (periodic/Apuracao.h), and every text that names a hold
 // reads it here. Nothing of the hold is inferred from the journal.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,14 @@ Retencao LeRetencao(Sessao& sessao);
 // connection stays attached until the lock ends (and would then refuse the run's own exclusive
 // opening of that file).
 Retencao LeRetencaoAparte(Sessao& sessao, int empresa, int ano, int moeda);
+
+// ---- one seek each on the session's open journal, for a save that reads the hold inside its own
+// transaction (another station may change it): nothing is created, a missing table holds nothing.
+
+// The held closing of month `mes`.
+std::optional<ApuracaoRetida> ApuracaoRetidaNaSessao(Sessao& sessao, int mes);
+// The held entry number `registro`.
+std::optional<LancamentoRetido> LancamentoRetidoNaSessao(Sessao& sessao, long registro);
 
 // ---- writes, on the session's open journal, inside the caller's transaction (each creates the
 // table when missing)

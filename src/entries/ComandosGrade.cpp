@@ -19,6 +19,7 @@
 #include "core/MesFechado.h"
 #include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
+#include "core/RetencaoNaGravacao.h"
 #include "data/CamposTabelas.h"
 #include "data/InicioEscrita.h"
 #include "data/Empresa.h"
@@ -330,6 +331,24 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
 
 // ---- posting
 
+namespace {
+
+// The entries of batch 995 a posting command passed over, or held, as the hold has them: one box,
+// each entry named with its closing and how it comes back.
+void MostraRetidos(Sessao& s, const std::vector<RetencaoNaGravacao>& retidos) {
+    if (retidos.empty() || !s.Mensagens) return;
+    if (retidos.size() == 1) {
+        const RetencaoNaGravacao& r = retidos.front();
+        s.Mensagens->MostraMensagem(r.Mensagem, r.Texto1, r.Texto2, r.Texto3);
+        return;
+    }
+    std::string texto;
+    for (const RetencaoNaGravacao& r : retidos) texto += (texto.empty() ? "" : "\r\n\r\n") + r.Texto(s);
+    s.Mensagens->MostraMensagem(10901, texto);
+}
+
+}  // namespace
+
 long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas,
                        long linhaAtual, int lote, bool fichaAberta) {
     const bool mes = grade.Tipo() == TipoGrade::Mes;
@@ -354,8 +373,9 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
         return true;
     });
     long alterados = 0;
-    // Entries of batch 995 posted: the record of the ways back is looked at when the command ends.
-    ConfereRegistroAoFim registro(s);
+    // The entries of batch 995 a way back holds, passed over, and those held now (in a month whose
+    // closing is held undone): told once the command is over, each run's once it is committed.
+    std::vector<RetencaoNaGravacao> retidos;
     Bomba bomba(s);
     // The command's transaction is one posting run, as the processing window's, in a single chunk:
     // each entry's flag is written once its plan passed (a refused entry leaves nothing), and the
@@ -401,6 +421,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
         std::unique_ptr<ConsultaContas> contas;
         bool execucaoPerdida = false;
         FalhaSaldos recusada;  // the entry the posting refused (numero 0: none)
+        std::vector<RetencaoNaGravacao> retidosNaExecucao;
         try {
             if (s.Fonte.TabPlano && 2 * static_cast<long>(linhas.size()) >= s.Fonte.TabPlano->RecordCount())
                 contas = std::make_unique<ContasEmMemoria>(s);
@@ -414,11 +435,17 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
                 if (t.Campo(lan::Mes).ComoLong() != s.MesAtual) continue;
                 const bool contabilizado = Texto(t.Campo(lan::Contabilizado)) == "S";
                 if (contabilizado == contabilizar) continue;
+                if (contabilizar) {
+                    RetencaoNaGravacao retencao = JulgaRetencao(s, true);
+                    if (retencao.Retido) {
+                        retidosNaExecucao.push_back(std::move(retencao));
+                        continue;
+                    }
+                }
                 // The check moves only the chart: the journal stays on the entry.
                 if (VerificaLancamento(LeLancamentoVerificado(t), contabilizar, *contas) != 0) continue;
                 execucaoPerdida = true;  // the run raises only when it is over
                 FalhaSaldos f;
-                const long loteLancamento = static_cast<long>(t.Campo(lan::Lote).ComoLong());
                 const bool ok = execucao->Contabiliza(contabilizar, ModoSaldos::Silencioso, &f);
                 execucaoPerdida = false;
                 if (!ok) {
@@ -427,7 +454,6 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
                     ++proxima;
                     break;
                 }
-                if (contabilizar) registro.Postou(loteLancamento);
                 grade.AtualizaDados(s, pagina, r);
                 EstiloLinha& e = grade.Linha(pagina, r).Estilo;
                 const long cor = contabilizar ? COR_PRETA : COR_AZUL;
@@ -452,6 +478,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
             return -2;
         }
         execucao.reset();
+        for (RetencaoNaGravacao& r : retidosNaExecucao) retidos.push_back(std::move(r));
         ProcessaEventos(s);
         falha.Relata(s);
         if (falha.Houve() || !recusada.numero) break;
@@ -467,6 +494,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
         }
         if (proxima >= linhas.size()) break;
     }
+    MostraRetidos(s, retidos);
     return alterados;
 }
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/RegistroCaminhos.h"
 #include "core/UsuarioLancamento.h"
 #include "core/Contabiliza.h"
 #include "core/Contas.h"
 #include "core/MesFechado.h"
 #include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
+#include "core/RetencaoNaGravacao.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
@@ -785,6 +785,7 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
         if (c.EditMode()) c.CancelUpdate();
         while (con.NivelTransacao() > nivel) con.Rollback();
     };
+    RetencaoNaGravacao retencao;
     // Another station holding the company's write past the wait refuses the start: a failed save
     // like any other, the card kept as typed, and the person told to confirm again.
     if (ComecaEscrita(S, con, MsgFichaOutraEstacaoGravando, MsgFichaGravacaoFalhou) != 0) return ResultadoConfirmacao::Falhou;
@@ -864,9 +865,12 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
             }
         }
         if (!LocalizaLancamento(S, 1, registro, 0, 0, -1, true)) throw db::ErroBanco(db::ERRO_GERAL, "");
+        // An entry of batch 995 of a month whose closing a way back holds undone is held (or stays
+        // held) unposted, in this transaction: the closing made again brings it back.
+        retencao = JulgaRetencao(S, contabilizar);
         // The posting's failure is told once the transaction is undone (no box while it is open).
         FalhaSaldos falha;
-        if (contabilizar && !ContabilizaLancamento(S, true, ModoSaldos::Silencioso, &falha)) {
+        if (contabilizar && !retencao.Retido && !ContabilizaLancamento(S, true, ModoSaldos::Silencioso, &falha)) {
             desfaz();
             LocalizaLancamento(S, 1, novo ? 0 : registro, 0, 0, -1, true);
             if (falha.mensagem) {
@@ -899,14 +903,13 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
         throw;
     }
     Dados.Registro = registro;
-    Dados.Contabilizado = contabilizar;
+    Dados.Contabilizado = contabilizar && !retencao.Retido;
     for (size_t l = 1; l <= 2; ++l) {
         Dados.FlagCentro[l] = !Caixa(static_cast<int>(l)).Itens.empty();
         CodigoGravado[l] = emUso[l] ? Dados.Codigo[l] : 0;
     }
-    // An entry of batch 995 saved may be one typed again on a way back's word: it leaves the record
-    // of the ways as it stands posted, or unposted when it was listed unposted.
-    if (Dados.Lote == 995) ConfereRegistroCaminhos(S);
+    if (retencao.Mensagem && S.Mensagens)
+        S.Mensagens->MostraMensagem(retencao.Mensagem, retencao.Texto1, retencao.Texto2, retencao.Texto3);
     LocalizaLancamento(S, 1, registro, 0, 0, -1, true);
     LembraGravado();
     Alterado = false;

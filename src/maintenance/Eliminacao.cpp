@@ -9,7 +9,8 @@
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
-#include "core/RegistroCaminhos.h"
+#include "core/Retencao.h"
+#include "core/RetencaoNaGravacao.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -36,6 +37,7 @@ constexpr int kMsgCabecalhoContabilizados = 5240;
 constexpr int kMsgLancamentoMantido = 5241;
 constexpr int kMsgNadaAlterado = 5242;
 constexpr int kMsgNadaMarcado = 5801;
+constexpr int kMsgSoltosDaRetencao = 6007;
 
 constexpr int kLoteAposApuracao = 995;
 constexpr const char* kAvisoFechado =
@@ -150,8 +152,6 @@ ResultadoManutencao Eliminacao::Executa(int tipo, const EscopoEliminacao& escopo
                : tipo == EliminarContas    ? EliminaContas(escopo)
                                            : EliminaCapasLote(escopo);
     });
-    // Entries gone: the record of the ways back is looked at against the journal as it now stands.
-    if (tipo == EliminarLancamentos && r == ResultadoManutencao::Concluido) ConfereRegistroCaminhos(s_);
     return r;
 }
 
@@ -160,6 +160,25 @@ void Eliminacao::Falha(const std::exception& e) {
     QuantidadeEliminada = 0;
     apoio::Registra(s_, apoio::NumeroErro(e));
     apoio::Mostra(s_, kMsgNadaAlterado);
+}
+
+void Eliminacao::SoltaDaRetencao() {
+    Tabela& l = Aberta(s_.Fonte.TabLancamentos);
+    if (Numero(l, C::Lancamentos::Lote) != kLoteAposApuracao) return;
+    const long registro = Numero(l, C::Lancamentos::Registro);
+    if (!LancamentoRetidoNaSessao(s_, registro)) return;
+    SoltaLancamentoRetido(s_, registro);
+    soltos_.push_back(NomeDoRetido(registro, static_cast<int>(Numero(l, C::Lancamentos::Dia)),
+                                   static_cast<int>(Numero(l, C::Lancamentos::Mes)), s_.AnoAtual,
+                                   Dobro(l, C::Lancamentos::Valor)));
+}
+
+void Eliminacao::MostraSoltos() {
+    if (soltos_.empty()) return;
+    std::string nomes;
+    for (const std::string& n : soltos_) nomes += (nomes.empty() ? "" : "; ") + n;
+    soltos_.clear();
+    apoio::Mostra(s_, kMsgSoltosDaRetencao, nomes);
 }
 
 // Deletes the split rows of an entry (one seek, then the walk of its key range); answers how
@@ -209,6 +228,7 @@ bool Eliminacao::EliminaLancamentos(const EscopoEliminacao& e) {
         return true;
     }
     long marcados = 0;  // entries of the scope marked for deletion, eliminated or not
+    soltos_.clear();
     try {
         db::Transacao t(*s_.Conexao);
         l.Index("MêsDiaLote");
@@ -261,6 +281,7 @@ bool Eliminacao::EliminaLancamentos(const EscopoEliminacao& e) {
                 ProcessaEventos(s_);
             }
             if (remove) {
+                SoltaDaRetencao();
                 RemoveDivisoes(registro);
                 l.Delete();
                 ++QuantidadeEliminada;
@@ -269,11 +290,13 @@ bool Eliminacao::EliminaLancamentos(const EscopoEliminacao& e) {
         }
         t.Confirma();
     } catch (const std::exception& ex) {
+        soltos_.clear();
         Falha(ex);
         return false;
     }
     if (QuantidadeEliminada > 0) {
         apoio::Mostra(s_, 219, std::to_string(QuantidadeEliminada));
+        MostraSoltos();
     } else if (marcados == 0) {
         // A run that found nothing to eliminate says so: a person taking entries out (unposted,
         // then marked, then eliminated) sees that a step was left undone.
@@ -479,6 +502,7 @@ bool Eliminacao::EliminaCapasLote(const EscopoEliminacao& e) {
         }
     }
     long lancamentos = 0, divisoes = 0;
+    soltos_.clear();
     try {
         db::Transacao t(*s_.Conexao);
         Tabela& c = Aberta(s_.Fonte.TabCapaLote);
@@ -526,6 +550,7 @@ bool Eliminacao::EliminaCapasLote(const EscopoEliminacao& e) {
                     }
                 if (!contabilizado) {
                     while (LocalizaLancamento(s_, 4, 0, mes, 0, lote, true)) {
+                        SoltaDaRetencao();
                         divisoes += RemoveDivisoes(Numero(l, C::Lancamentos::Registro));
                         l.Delete();
                         ++lancamentos;
@@ -547,11 +572,13 @@ bool Eliminacao::EliminaCapasLote(const EscopoEliminacao& e) {
         }
         t.Confirma();
     } catch (const std::exception& ex) {
+        soltos_.clear();
         Falha(ex);
         return false;
     }
     if (QuantidadeEliminada > 0)
         apoio::Mostra(s_, 1310, std::to_string(QuantidadeEliminada), std::to_string(lancamentos), std::to_string(divisoes));
+    MostraSoltos();
     return true;
 }
 

@@ -109,9 +109,15 @@ public:
 private:
     long RemoveDivisoes(long registro);
     void Falha(const std::exception& e);
+    // The entry the journal stands on, about to be removed: when a way back holds it, it leaves
+    // the hold in the pass's transaction and is named in `soltos_`.
+    void SoltaDaRetencao();
+    // The entries that left the hold, once the pass is committed (6007).
+    void MostraSoltos();
 
     Sessao& s_;
     bool emExecucao_ = false;
+    std::vector<std::string> soltos_;
 };
 
 }  // namespace ledra

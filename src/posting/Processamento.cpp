@@ -12,7 +12,7 @@
 #include "core/MesFechado.h"
 #include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
-#include "core/RegistroCaminhos.h"
+#include "core/RetencaoNaGravacao.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
@@ -291,9 +291,6 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
         FechaProgresso(s);
         return r;
     }
-    // An entry of batch 995 posted may be one typed again on a way back's word: the record of the
-    // ways is looked at when the run ends, as the batch window does.
-    ConfereRegistroAoFim aoFim(s);
     // The entries of the chunks committed so far: what stays when a later chunk's commit is given
     // up while it waits for another station's read (5395 in `Mensagem`, those entries in
     // `Processados`; 5294 when no chunk was committed yet).
@@ -382,6 +379,18 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
                     r.Processados = antesDoBloco;
                     break;
                 }
+                // An entry a way back holds is passed over, and one of batch 995 of a month whose
+                // closing is held undone is held now, in the chunk's transaction: a report line
+                // names each, and the closing made again brings it back.
+                if (contabilizar && lote == kLoteAposApuracao) {
+                    const RetencaoNaGravacao retencao = JulgaRetencao(s, true);
+                    if (retencao.Retido) {
+                        relatorio.Grava(retencao.Mensagem, registro, lote, static_cast<int>(mes), static_cast<int>(dia),
+                                        retencao.Texto(s));
+                        lan.MoveNext();
+                        continue;
+                    }
+                }
                 falha = {};
                 const bool feito = execucao->Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha);
                 if (db::Confirmacoes(*s.Conexao) != confirmadas) {
@@ -398,7 +407,6 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
                     lan.MoveNext();
                     continue;
                 }
-                if (contabilizar) aoFim.Postou(lote);
             }
             ++r.Processados;
             // The old bar's position ran between 0 and 1001 for a period other than the year.

@@ -128,8 +128,9 @@ void GravaSomaPendente(Sessao& sessao);
 // refuses (1390/1391), is a report line, keeps its state and is not counted. Ends with 1405
 // (problems) or 1309 (clean run, then the sums-pending flag stored); 202 when no entry lies at or
 // after the start. A closed month takes its entries of batch 995 (after the closing) as the batch
-// window's tool takes them: they are posted and unposted there, and the record of the ways back is
-// looked at when the run ends once one was posted (core/RegistroCaminhos.h). Only an entry of
+// window's tool takes them: they are posted and unposted there. An entry a way back holds is not
+// posted, and one of batch 995 of a month whose closing is held undone is held now, unposted
+// (core/RetencaoNaGravacao.h): a report line names each. Only an entry of
 // another batch to change in a closed month, or before a closed one, refuses the run, before
 // anything is written: 1461 for its month closed, 1460 for a later one, with the guard's way into
 // it. A run with no such entry refuses nothing, and gives (and records) no way.

@@ -64,13 +64,22 @@ TEST_F(RetencaoTeste, WrittenInTheCallersTransactionAndReadBackInOrder) {
     EXPECT_EQ(r.Apuracoes[0].Mes, 6);
     ASSERT_EQ(r.Lancamentos.size(), 1u);
     EXPECT_EQ(r.Lancamentos[0].Registro, 905);
-    // Both tables left empty: nothing held.
+    // The seeks of a save read one row each.
+    ASSERT_TRUE(LancamentoRetidoNaSessao(s, 905));
+    EXPECT_EQ(LancamentoRetidoNaSessao(s, 905)->Medida, 2);
+    EXPECT_FALSE(LancamentoRetidoNaSessao(s, 900));
+    ASSERT_TRUE(ApuracaoRetidaNaSessao(s, 6));
+    EXPECT_EQ(ApuracaoRetidaNaSessao(s, 6)->Dia, 30);
+    EXPECT_FALSE(ApuracaoRetidaNaSessao(s, 3));
+    // Everything made again: the tables stand empty and hold nothing.
     {
         db::Transacao t(*s.Conexao);
         SoltaMesRetido(s, 6);
         t.Confirma();
     }
+    EXPECT_TRUE(s.Fonte.BancoLancamentos->ExisteTabela("LancamentoRetido"));
     EXPECT_TRUE(LeRetencao(s).Vazia());
+    EXPECT_FALSE(ApuracaoRetidaNaSessao(s, 6));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(CatalogoMensagens, OrdenadoSemRepeticaoEEncontraCadaEntrada) {
 TEST(CatalogoMensagens, BotaoPadraoNaoDasPerguntasQueAvisam) {
     for (const DefMensagem& d : ListaMensagens()) {
         const int padrao = BotaoPadraoMensagem(d.numero);
-        if (d.numero == 1205 || d.numero == 5450) {
+        if (d.numero == 1205 || d.numero == 5450 || d.numero == 6008) {
             EXPECT_EQ(padrao, RespostaNao) << d.numero;
             EXPECT_EQ(d.botoes, BotoesMensagem::SimNao) << d.numero;
         } else if (d.numero == 5934) {

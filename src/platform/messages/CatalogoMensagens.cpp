@@ -1048,6 +1048,26 @@ constexpr DefMensagem kMensagens[] = {
      "%1: termine o caminho (%2) e monte o LALUR de novo."},
     {6001, T::Informacao, B::Ok,
      "O ano está no meio de um caminho de volta por um mês fechado, com %1. Para terminar o caminho, %2."},
+    {6005, T::Aviso, B::Ok,
+     "Lançamento %1: retido até a apuração de %2 ser feita de novo, não é contabilizado à mão e ficou sem "
+     "contabilizar. Ele volta %3 quando essa apuração for feita de novo na janela de apuração."},
+    {6006, T::Informacao, B::Ok,
+     "Lançamento %1: gravado sem contabilizar e retido até a apuração de %2 ser feita de novo, por estar no lote "
+     "995 desse mês. Ele volta %3 quando essa apuração for feita de novo na janela de apuração."},
+    {6007, T::Informacao, B::Ok,
+     "Deixaram a retenção, por terem sido eliminados: %1. Não voltam quando a apuração do seu mês for feita de "
+     "novo."},
+    {6008, T::Pergunta, B::SimNao,
+     "O arquivo %1, de uma versão anterior do sistema, guarda um caminho de volta deixado pela metade. Assumi-lo "
+     "agora? As apurações desfeitas e não feitas de novo ficam retidas, para serem feitas de novo, na ordem, na "
+     "janela de apuração: %2. Os lançamentos tirados do lote 995 e ainda não digitados de novo voltam ao lote 995 "
+     "do seu mês, sem contabilizar, retidos até a apuração do mês ser feita de novo, que os traz de volta:\r\n%3\r\n"
+     "Confira-os; se algum deles já foi digitado de novo, mesmo com outro valor ou em outro lote, marque-o para "
+     "exclusão e elimine-o: ele deixa a retenção. O arquivo é posto de lado com outro nome. Não: nada é feito e o "
+     "arquivo fica onde está."},
+    {6009, T::Aviso, B::Ok,
+     "O arquivo %1, de uma versão anterior do sistema, não foi assumido: %2. Nada foi alterado e o arquivo fica "
+     "onde está; ele é assumido da próxima vez que um caminho de volta ou uma leitura da retenção o encontrar."},
     {6020, T::Aviso, B::Ok,
      "%1\n\nO processo parou, e a parte que ele gravava não foi gravada. O que ele gravou antes dela continua "
      "gravado (%2). Resolvida a falha, execute o processo de novo para concluir o restante."},
@@ -1247,8 +1267,9 @@ std::span<const DefMensagem> ListaMensagens() { return kMensagens; }
 
 int BotaoPadraoMensagem(int numero) {
     // 1205: replace an existing file; 5450: record a mask too short for the digital books; 5990 and
-    // 5997: a way back done by the program, and giving up a held closing.
-    constexpr int kNaoPorPadrao[] = {1205, 5450, 5990, 5997};
+    // 5997: a way back done by the program, and giving up a held closing; 6008: take over an old
+    // record of the ways back.
+    constexpr int kNaoPorPadrao[] = {1205, 5450, 5990, 5997, 6008};
     for (int n : kNaoPorPadrao)
         if (n == numero) return RespostaNao;
     // 5934: a closing made again short of an entry typed back unposted: Enter does not make it.

@@ -1,0 +1,224 @@
+// The taking over of a record of the ways back left by the version before the hold: its closings
+// undone become held closings, its entries taken out and not typed back go back into batch 995,
+// unposted and held, and the file is set aside; answered No, nothing changes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/RegistroAntigo.h"
+#include "core/RegistroCaminhos.h"
+#include "core/Retencao.h"
+#include "data/CamposTabelas.h"
+#include "data/ConfiguracaoProcesso.h"
+#include "data/Localiza.h"
+#include "maintenance/Eliminacao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "support/EmpresaAbertaTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace fs = std::filesystem;
+namespace lan = db::campos::Lancamentos;
+using db::Valor;
+
+class RegistroAntigo : public EmpresaAbertaTeste {
+protected:
+    static constexpr long kCaixa = 101, kAluguel = 102;
+
+    void SetUp() override {
+        EmpresaAbertaTeste::SetUp();
+        IncluiConta(kCaixa, "10", "1.1", "Caixa", "A");
+        IncluiConta(kAluguel, "20", "4.2", "Aluguel", "A");
+        IncluiConta(103, "30", "2.3.3.01.0003", "Lucros acumulados", "A");
+        // The closing window's settings, which the record does not keep.
+        const fs::path config = CaminhoConfiguracaoProcesso(*sessao, "Apuracao");
+        fs::create_directories(config.parent_path());
+        std::ofstream(config, std::ios::binary)
+            << texto::ParaWindows1252("\"2.3.3.01.0003\"\r\n\"3\"\r\n\"4.9\"\r\nApuração do mês\r\n");
+        mensagens.Limpa();
+    }
+    static LancamentoAposApuracao Listado(long registro, int mes, int dia, double valor) {
+        LancamentoAposApuracao l;
+        l.Registro = registro;
+        l.Mes = mes;
+        l.Dia = dia;
+        l.Valor = valor;
+        l.CodigoDebito = kAluguel;
+        l.CodigoCredito = kCaixa;
+        l.Debito = "4.2 Aluguel";
+        l.Credito = "1.1 Caixa";
+        l.Historico = {"", "Aluguel", "", "Caixa", ""};
+        return l;
+    }
+    fs::path Arquivo() { return CaminhoRegistroCaminhos(*sessao, kEmpresa, kAno, 0); }
+    // The record written as this program wrote it, then set to `versao`.
+    void GravaRegistro(const RegistroCaminhos& r, int versao) {
+        GravaRegistroCaminhos(Arquivo(), r);
+        std::string bytes = RaizTemporaria::LeBytes(Arquivo());
+        const size_t v = bytes.find("\"versao\": 5");
+        ASSERT_NE(v, std::string::npos);
+        bytes.replace(v, 12, "\"versao\": " + std::to_string(versao));
+        std::ofstream(Arquivo(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    void Apaga(long registro) {
+        ASSERT_TRUE(LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true));
+        sessao->Fonte.TabLancamentos->Delete();
+    }
+    void Define(long registro, int campo, const Valor& v) {
+        ASSERT_TRUE(LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true));
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Edit();
+        t.Define(campo, v);
+        t.Update();
+    }
+    // "lote/mês/dia/valor/contabilizado/deletado" of an entry; "" when it is gone.
+    std::string Estado(long registro) {
+        if (!LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true)) return "";
+        const db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        char b[96];
+        std::snprintf(b, sizeof b, "%ld/%ld/%ld/%.2f/%s/%s", static_cast<long>(t.Campo(lan::Lote).ComoLong()),
+                      static_cast<long>(t.Campo(lan::Mes).ComoLong()), static_cast<long>(t.Campo(lan::Dia).ComoLong()),
+                      t.Campo(lan::Valor).ComoDouble(), t.Campo(lan::Contabilizado).ComoTexto().c_str(),
+                      t.Campo(lan::Deletado).ComoTexto().c_str());
+        return b;
+    }
+    static std::string Numero(long r) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%06ld", r);
+        return b;
+    }
+    fs::path PostoDeLado() { return Arquivo().parent_path() / "Lote 995 a digitar de novo - registro 2024 - posto de lado.Txt"; }
+};
+
+// Version 5, March's closing undone: the rent of 1.000,00 taken out and eliminated comes back with
+// its number; the one of 500,00 the person typed back as 500,01 (the old look judges it not typed
+// back) comes back too, and the person, as the question says, marks and eliminates it: it leaves
+// the hold, named, and the copy stands alone.
+TEST_F(RegistroAntigo, Versao5AssumidaEOLancamentoJaDigitadoComOutroValorEliminado) {
+    const long aluguel = IncluiLancamento(3, 31, 995, kAluguel, kCaixa, 1000);
+    const long tirado = IncluiLancamento(3, 31, 995, kAluguel, kCaixa, 500);
+    const long copia = IncluiLancamento(3, 31, 995, kAluguel, kCaixa, 500.01);
+    Apaga(aluguel);
+    Apaga(tirado);
+    GravaRegistro({kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}}, {Listado(aluguel, 3, 31, 1000), Listado(tirado, 3, 31, 500)}}}}, 5);
+    mensagens.respostas = {RespostaSim};
+
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{6008});
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "O arquivo " + Arquivo().string() +
+                  ", de uma versão anterior do sistema, guarda um caminho de volta deixado pela metade. Assumi-lo "
+                  "agora? As apurações desfeitas e não feitas de novo ficam retidas, para serem feitas de novo, na "
+                  "ordem, na janela de apuração: 31/03/2024. Os lançamentos tirados do lote 995 e ainda não digitados "
+                  "de novo voltam ao lote 995 do seu mês, sem contabilizar, retidos até a apuração do mês ser feita "
+                  "de novo, que os traz de volta:\r\n  " +
+                  Numero(aluguel) + " de 31/03/2024, valor 1.000,00, volta contabilizado com a apuração\r\n  " +
+                  Numero(tirado) +
+                  " de 31/03/2024, valor 500,00, volta contabilizado com a apuração\r\nConfira-os; se algum deles "
+                  "já foi digitado de novo, mesmo com outro valor ou em outro lote, marque-o para exclusão e "
+                  "elimine-o: ele deixa a retenção. O arquivo é posto de lado com outro nome. Não: nada é feito e o "
+                  "arquivo fica onde está.");
+    EXPECT_EQ(mensagens.chamadas[0].padrao, RespostaNao);
+    EXPECT_FALSE(fs::exists(Arquivo()));
+    EXPECT_TRUE(fs::exists(PostoDeLado()));
+    EXPECT_EQ(Estado(aluguel), "995/3/31/1000.00/N/N");
+    EXPECT_EQ(Estado(tirado), "995/3/31/500.00/N/N");
+    EXPECT_EQ(Estado(copia), "995/3/31/500.01/N/N");
+    Retencao r = LeRetencao(*sessao);
+    ASSERT_EQ(r.Apuracoes.size(), 1u);
+    EXPECT_EQ(r.Apuracoes[0].Mes, 3);
+    EXPECT_EQ(r.Apuracoes[0].Dia, 31);
+    EXPECT_EQ(r.Apuracoes[0].ContaResultado, "2.3.3.01.0003");
+    EXPECT_EQ(r.Apuracoes[0].ContaInicial, "3");
+    EXPECT_EQ(r.Apuracoes[0].ContaFinal, "4.9");
+    EXPECT_EQ(r.Apuracoes[0].Historico, "Apuração do mês");
+    ASSERT_EQ(r.Lancamentos.size(), 2u);
+    EXPECT_EQ(r.Lancamentos[0].Registro, aluguel);
+    EXPECT_TRUE(r.Lancamentos[0].Contabilizado);
+    EXPECT_EQ(r.Lancamentos[1].Registro, tirado);
+
+    // Taken once: met again, nothing more is asked.
+    mensagens.Limpa();
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    EXPECT_TRUE(mensagens.chamadas.empty());
+
+    // The person's answer to the question: the one typed back already is marked and eliminated.
+    Define(tirado, lan::Deletado, Valor("S"));
+    Eliminacao e(*sessao);
+    EscopoEliminacao escopo;
+    escopo.Opcao = OpcaoMesAtivo;
+    ASSERT_TRUE(e.EliminaLancamentos(escopo));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{219, 6007}));
+    EXPECT_EQ(mensagens.chamadas.back().texto, "Deixaram a retenção, por terem sido eliminados: " + Numero(tirado) +
+                                                   " de 31/03/2024, valor 500,00. Não voltam quando a apuração do "
+                                                   "seu mês for feita de novo.");
+    r = LeRetencao(*sessao);
+    ASSERT_EQ(r.Lancamentos.size(), 1u);
+    EXPECT_EQ(r.Lancamentos[0].Registro, aluguel);
+    EXPECT_EQ(Estado(copia), "995/3/31/500.01/N/N");
+}
+
+// Version 1, December's closing undone: an entry begun to be taken out (left unposted) is held
+// where it stands; one whose number is now an ordinary entry comes back with a new number, and
+// its split, kept only as text, does not come back: the question names both.
+TEST_F(RegistroAntigo, Versao1AssumidaComNumeroOcupadoEDivisaoSoEmTexto) {
+    const long ficou = IncluiLancamento(12, 31, 995, kAluguel, kCaixa, 300);
+    const long ocupado = IncluiLancamento(12, 31, 995, kAluguel, kCaixa, 200);
+    Define(ocupado, lan::Lote, Valor(1));  // its number is now an entry of batch 1
+    LancamentoAposApuracao comCentros = Listado(ocupado, 12, 31, 200);
+    comCentros.CentrosDebito = "01.001 200,00";
+    GravaRegistro({kAno, 0, {{"05/03/2025 14:22:07", 1461, {{12, 31, false}}, {Listado(ficou, 12, 31, 300), comCentros}}}}, 1);
+    mensagens.respostas = {RespostaSim};
+
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{6008});
+    const std::string& texto = mensagens.chamadas[0].texto;
+    EXPECT_NE(texto.find("na janela de apuração: 31/12/2024. "), std::string::npos) << texto;
+    EXPECT_NE(texto.find("\r\n  " + Numero(ficou) + " de 31/12/2024, valor 300,00, volta contabilizado com a apuração\r\n"),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("\r\n  " + Numero(ocupado) +
+                         " de 31/12/2024, valor 200,00, volta contabilizado com a apuração; com um número novo, pois "
+                         "o " +
+                         Numero(ocupado) +
+                         " é hoje de outro lançamento; sem a divisão por centros de custo, que o registro guardava "
+                         "só como texto (débito: 01.001 200,00): refaça-a na ficha\r\n"),
+              std::string::npos)
+        << texto;
+    EXPECT_EQ(Estado(ficou), "995/12/31/300.00/N/N");
+    EXPECT_EQ(Estado(ocupado), "1/12/31/200.00/N/N");
+    const Retencao r = LeRetencao(*sessao);
+    ASSERT_EQ(r.Apuracoes.size(), 1u);
+    EXPECT_EQ(r.Apuracoes[0].Mes, 12);
+    ASSERT_EQ(r.Lancamentos.size(), 2u);
+    EXPECT_EQ(r.Lancamentos[0].Registro, ficou);
+    const long novo = r.Lancamentos[1].Registro;
+    EXPECT_GT(novo, ocupado);
+    EXPECT_EQ(Estado(novo), "995/12/31/200.00/N/N");
+    EXPECT_FALSE(fs::exists(Arquivo()));
+}
+
+// Answered No (the default): nothing is held, nothing written, and the file stays.
+TEST_F(RegistroAntigo, RespondidoNaoNadaMuda) {
+    const long tirado = IncluiLancamento(3, 31, 995, kAluguel, kCaixa, 500);
+    Apaga(tirado);
+    GravaRegistro({kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}}, {Listado(tirado, 3, 31, 500)}}}}, 5);
+    mensagens.respostas = {RespostaNao};
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{6008});
+    EXPECT_TRUE(fs::exists(Arquivo()));
+    EXPECT_EQ(Estado(tirado), "");
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -3,7 +3,7 @@
 // with Ctrl cycles the letter case; the picker returns the selected analytic centres; a
 // refused deletion (a centre used by an entry split) deletes nothing; a name typed while another
 // station holds the company's write is told as that, nothing stored, the cell keeping it; a key
-// typed at once after Inserir's Alt+I never reaches the name being stored.
+// typed at once after Inserir's Alt+I never reaches the name being stored, and reaches the box.
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/InicioEscrita.h"
@@ -226,8 +226,8 @@ private slots:
 
     // A name in edit, Alt+I and at once a key more, as a fast typist does: the button acts a
     // moment after its key, and the cell being typed in has the keys meanwhile. The name stored is
-    // the one typed before the key; the key is dropped (the insertion box is not there yet) and
-    // the box opens as before.
+    // the one typed before the key; the key is the insertion box's, which gets it once it has the
+    // keys.
     void InserirComOSeguinteDigitadoDeUmaVez() {
         Abre(true);
         VaiPara("88.001");
@@ -235,20 +235,55 @@ private slots:
         QVERIFY(janela_->Grade()->EmEdicao());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ilial Sul"));
         bool abriu = false;
-        teste::QuandoAbrir<InserirCentro>([&abriu](InserirCentro* caixa) {
+        QString naCaixa;
+        teste::QuandoAbrir<InserirCentro>([&](InserirCentro* caixa) {
             abriu = true;
             teste::FechaAoSair fecha{caixa};
             QTRY_VERIFY_WITH_TIMEOUT(caixa->isActiveWindow(), 20000);
+            QTRY_COMPARE(caixa->Descricao()->text(), QStringLiteral("X"));
+            naCaixa = caixa->Descricao()->text();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!caixa->isVisible());
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
         QTRY_VERIFY(abriu);
         QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(naCaixa, QStringLiteral("X"));
         QCOMPARE(QString::fromStdString(Nome("88.001")), QStringLiteral("Filial Sul"));
         QCOMPARE(QString::fromStdString(janela_->Grade()->SS().TextRC(LinhaDe("88.001"), 2)),
                  QStringLiteral("Filial Sul"));
         QVERIFY(!janela_->Grade()->EmEdicao());
+    }
+
+    // In the insertion box opened by the register's Inserir, a description typed, Alt+1 ("Inserir
+    // + 1") and at once the next one: the box's button holds its own keys while the register's
+    // Inserir still runs under it. The centre stored has the description typed before Alt+1; the
+    // next one is in the box, proposed for the next centre.
+    void InserirMaisUmNaCaixaDoCadastroComOSeguinteDigitadoDeUmaVez() {
+        Abre(true);
+        VaiPara("88.001");
+        bool feito = false;
+        std::string codigo, nome;
+        teste::QuandoAbrir<InserirCentro>([&](InserirCentro* caixa) {
+            teste::FechaAoSair fecha{caixa};
+            QTRY_VERIFY_WITH_TIMEOUT(caixa->isActiveWindow(), 20000);
+            QTRY_VERIFY(caixa->Descricao()->hasFocus());
+            codigo = caixa->Codigo()->text().toStdString();
+            QTest::keyClicks(caixa->Descricao(), QStringLiteral("TESTE A"));
+            QTest::keyClick(caixa->Descricao(), Qt::Key_1, Qt::AltModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("BCD"));
+            QTRY_COMPARE(caixa->Descricao()->text(), QStringLiteral("BCD"));
+            nome = Nome(codigo);
+            QVERIFY(caixa->Codigo()->text().toStdString() != codigo);
+            feito = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!caixa->isVisible());
+        });
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(feito);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(QString::fromStdString(nome), QStringLiteral("TESTE A"));
     }
 
     void DelecaoRecusadaNaoApagaNada() {

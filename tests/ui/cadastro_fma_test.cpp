@@ -84,8 +84,9 @@ private slots:
         QTest::mouseClick(janela_->BotaoCodigos(), Qt::LeftButton);
         QWidget* editor = janela_->Grade()->EditorAtivo();
         QVERIFY(editor);
+        // Enter typed at once after the click: it confirms once the button's hold is over
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(Gravado(5), std::string("C001+C002 A123|receita bruta"));
+        QTRY_COMPARE(Gravado(5), std::string("C001+C002 A123|receita bruta"));
         // The code box goes to the row of the code typed.
         QLineEdit* caixa = janela_->CaixaRegistro();
         caixa->setFocus();
@@ -118,6 +119,55 @@ private slots:
         QTRY_VERIFY(janela_->Grade()->EmEdicao());
         QCOMPARE(qobject_cast<QLineEdit*>(janela_->Grade()->EditorAtivo())->text(), QStringLiteral("+"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+
+    // "Ordenar" reached by each road a person takes to it, with the formula typed before and the
+    // next key typed at once after: the formula is stored as typed, the button is up again and the
+    // key goes to the cell the cursor is on once the rows are sorted.
+    void OrdenarPorCadaCaminho_data() {
+        QTest::addColumn<int>("caminho");
+        QTest::newRow("Alt+O") << 0;
+        QTest::newRow("Espaço no botão") << 1;
+        QTest::newRow("Enter no botão") << 2;
+        QTest::newRow("clique") << 3;
+    }
+    void OrdenarPorCadaCaminho() {
+        QFETCH(int, caminho);
+        Abre(true);
+        Digita(9, 3, "zebra");
+        Digita(5, 2, "C001");
+        QPushButton* ordenar = janela_->BotaoOrdenar();
+        if (caminho == 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        } else if (caminho == 3) {
+            QTest::mouseClick(ordenar, Qt::LeftButton);
+        } else {
+            ordenar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(ordenar, caminho == 1 ? Qt::Key_Space : Qt::Key_Return);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+"));
+        QTRY_VERIFY(janela_->Grade()->EmEdicao());
+        QCOMPARE(qobject_cast<QLineEdit*>(janela_->Grade()->EditorAtivo())->text(), QStringLiteral("+"));
+        QVERIFY(!ordenar->isDown());
+        QCOMPARE(Gravado(5), std::string("C001|"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+
+    // Space pressed on "Ordenar" and the button let up by something other than Space's release
+    // (here, set up directly): nothing acted, and the hold that began at the press ends with it;
+    // the next keys reach the box they are typed to.
+    void BotaoSoltoSemCliqueNaoRetemAsTeclas() {
+        Abre(true);
+        QPushButton* ordenar = janela_->BotaoOrdenar();
+        ordenar->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(ordenar, Qt::Key_Space);
+        QVERIFY(ordenar->isDown());
+        ordenar->setDown(false);
+        QLineEdit* caixa = janela_->CaixaRegistro();
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, QStringLiteral("7"));
+        QTRY_COMPARE(caixa->text(), QStringLiteral("7"));
     }
 
     void ConsultaNaoGrava() {

@@ -1049,6 +1049,76 @@ private slots:
         QVERIFY(lote.linhas.empty());
     }
 
+    // "Inserir + 1" reached by each road a person takes to it, the next entry's day typed at once
+    // after: the entry typed is stored once, as typed, and the day goes to the next entry. Space
+    // and Enter on the button: the card's Enter in the credit's last history line moves to it.
+    void InserirMaisUmPorCadaCaminho_data() {
+        QTest::addColumn<int>("caminho");
+        QTest::newRow("Alt+I") << 0;
+        QTest::newRow("Espaço no botão") << 1;
+        QTest::newRow("Enter no botão") << 2;
+        QTest::newRow("clique") << 3;
+    }
+    void InserirMaisUmPorCadaCaminho() {
+        QFETCH(int, caminho);
+        LoteFalso lote;
+        bool feito = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            DigitaLancamento(f);
+            QWidget* campo = QApplication::focusWidget();
+            QCOMPARE(campo, f->Historico(4));
+            if (caminho == 0) {
+                QTest::keyClick(campo, Qt::Key_I, Qt::AltModifier);
+            } else if (caminho == 3) {
+                QTest::mouseClick(f->Proximo(), Qt::LeftButton);
+            } else {
+                QTest::keyClick(campo, Qt::Key_Return);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Proximo()));
+                QTest::keyClick(f->Proximo(), caminho == 1 ? Qt::Key_Space : Qt::Key_Return);
+            }
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+            QTRY_COMPARE(lote.linhas.size(), size_t(1));
+            QTRY_COMPARE(f->Dia()->text(), QStringLiteral("25"));
+            QVERIFY(!f->Proximo()->isDown());
+            feito = true;
+        });
+        QVERIFY(AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QVERIFY(feito);
+        QCOMPARE(lote.linhas.size(), size_t(1));
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        QVERIFY(LocalizaLancamento(S(), 1, lote.linhas[0], 0, 0, -1, true));
+        QCOMPARE(t.Campo(campos::Lancamentos::Dia).ComoLong(), 10LL);
+        QCOMPARE(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 100.0);
+        QCOMPARE(t.Campo(campos::Lancamentos::HstCred2).ComoTexto(), std::string());
+    }
+
+    // Space on "Inserir + 1" and nothing typed after it: the entry is stored, the button is up
+    // again and the card takes the next key (Esc closes it), no click needed.
+    void EspacoEmInserirMaisUmDeixaAFichaComOTeclado() {
+        LoteFalso lote;
+        bool fechou = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            DigitaLancamento(f);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Proximo()));
+            QTest::keyClick(f->Proximo(), Qt::Key_Space);
+            QTRY_COMPARE(lote.linhas.size(), size_t(1));
+            QTRY_VERIFY(!f->Proximo()->isDown());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!f->isVisible());
+            fechou = true;
+        });
+        AbreFichaInsercao(S(), kLote, &lote, nullptr);
+        QVERIFY(fechou);
+        QCOMPARE(lote.linhas.size(), size_t(1));
+    }
+
     void FichaCompanheiraSegueOCursor() {
         LoteFalso lote;
         const long a = 1, b = 2;

@@ -19,6 +19,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroSis.h"
 #include "platform/ui/MolduraFoco.h"
+#include "platform/ui/TeclasRetidas.h"
 
 namespace ledra::ui {
 
@@ -98,8 +99,11 @@ InserirLote::InserirLote(Sessao& sessao, const std::vector<int>& lotesUsados, QW
     connect(ssOk_, &QPushButton::clicked, this, [this] {
         if (grade_->EncerraParaFerramenta() && GravaNovaCapa()) accept();
     });
-    connect(ssOkIns_, &QPushButton::clicked, this, [this] {
-        if (grade_->EncerraParaFerramenta() && GravaNovaCapa()) ProximaCapa();
+    // the keys typed on after it are the next cover's
+    AcaoQueSegue(ssOkIns_, [this] {
+        if (!grade_->EncerraParaFerramenta() || !GravaNovaCapa()) return false;
+        ProximaCapa();
+        return true;
     });
     connect(ssFechar_, &QPushButton::clicked, this, [this] {
         grade_->CancelEdit();

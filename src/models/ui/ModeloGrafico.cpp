@@ -1112,12 +1112,14 @@ frmGrafico::frmGrafico(ModeloGraficoMotor& janela, QWidget* pai)
         }
     });
     connect(grade_, &QTableWidget::cellDoubleClicked, this, [inserir] { inserir->click(); });
-    connect(inserir, &QPushButton::clicked, this, [this] {
+    // the picker's keys: typed at once after Alt+I, they wait for the picker
+    AcaoQueSegue(inserir, [this] {
         Sessao& s = janela_.S();
         s.ItensSelecionados.clear();
-        if (!EscolheConta(s, true, true, false, false, false, true)) return;
+        if (!EscolheConta(s, true, true, false, false, false, true)) return true;
         dados_->Insere(std::max(grade_->currentRow(), 0) + 1, s.ItensSelecionados);
         MostraGrade();
+        return true;
     });
     connect(remover, &QPushButton::clicked, this, [this] {
         Sessao& s = janela_.S();

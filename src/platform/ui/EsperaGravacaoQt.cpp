@@ -12,9 +12,21 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <QMessageBox>
+
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 #include <utility>
+#include <vector>
+
+#ifdef LEDRA_XCB
+#include <QAbstractNativeEventFilter>
+
+#include <xcb/xcb.h>
+#endif
 
 #include "platform/ui/FerramentaPropria.h"
 #include "platform/ui/TeclasRetidas.h"
@@ -43,8 +55,13 @@ private:
     bool& cancelada_;
 };
 
-// The keys of the program while a save waits, and the clicks refused meanwhile.
-class RetencaoDeTeclas : public QObject {
+// The keys of the program while a save waits, and the clicks refused meanwhile; and the keys a
+// window holds while one of its buttons acts (TeclasRetidas).
+class RetencaoDeTeclas : public QObject
+#ifdef LEDRA_XCB
+    , public QAbstractNativeEventFilter
+#endif
+{
 public:
     static RetencaoDeTeclas& Instancia() {
         static auto* r = new RetencaoDeTeclas;  // lives as long as the program's event loop
@@ -54,10 +71,7 @@ public:
     void Comeca(QWidget* espera) {
         espera_ = espera;
         esperando_ = true;
-        if (!instalada_) {
-            qApp->installEventFilter(this);
-            instalada_ = true;
-        }
+        Instala();
     }
 
     void Termina(bool gravada) {
@@ -66,32 +80,40 @@ public:
         if (!gravada) {
             fila_.clear();
             pressionadas_.clear();
+            LimpaBrutas();
             return;
         }
         // once the handler that saved is over (the cursor moved on by the key that saved)
-        if (!fila_.empty()) AgendaEntrega(0);
+        if (HaTeclas()) AgendaEntrega(0);
     }
 
-    // A window's own hold (TeclasRetidas): the keys of `janela` held until the last hold ends.
-    void Segura(QWidget* janela) {
-        if (retidas_++ == 0) janelaRetida_ = janela;
-        if (!instalada_) {
-            qApp->installEventFilter(this);
-            instalada_ = true;
-        }
+    // A window's own hold (TeclasRetidas): the keys of `janela` held until the last of its holds
+    // ends. Holds of different windows stand apart: a box opened by one window's action (the
+    // centres register's insertion box) holds its own keys under its own buttons while the action
+    // that opened it still runs.
+    int Segura(QWidget* janela) {
+        Instala();
+        retidas_.push_back({++ultimaRetida_, janela});
+        return ultimaRetida_;
     }
-    void Solta(bool entregar) {
-        if (retidas_ == 0) return;
-        // dropped when any of the holds under way says so
-        if (!entregar) descartar_ = true;
-        if (--retidas_ > 0) return;
-        janelaRetida_ = nullptr;
-        if (std::exchange(descartar_, false)) {
-            fila_.clear();
-            pressionadas_.clear();
-        } else if (!esperando_ && !fila_.empty()) {
-            AgendaEntrega(0);
+    void Solta(int id, bool entregar) {
+        const auto r = std::find_if(retidas_.begin(), retidas_.end(), [id](const Retida& x) { return x.id == id; });
+        if (r == retidas_.end()) return;
+        // dropped when any of the window's holds under way says so
+        const void* const idJanela = r->janela;
+        if (!entregar) descartar_.insert(idJanela);
+        retidas_.erase(r);
+        if (std::any_of(retidas_.begin(), retidas_.end(), [&](const Retida& x) { return x.janela == idJanela; })) return;
+        if (descartar_.erase(idJanela) > 0) {
+            // only what was typed for that window: a box shown over it keeps its own keys
+            std::erase_if(fila_, [&](const TeclaRetida& t) { return t.tipo != QEvent::Close && t.para == idJanela; });
+            if (fila_.empty()) pressionadas_.clear();
+#ifdef LEDRA_XCB
+            std::erase_if(brutas_, [&](const TeclaBruta& t) { return t.para == idJanela; });
+#endif
         }
+        ++vez_;
+        if (!esperando_ && HaTeclas()) AgendaEntrega(0);
     }
 
 protected:
@@ -122,6 +144,37 @@ protected:
         }
     }
 
+#ifdef LEDRA_XCB
+    // On X a key typed while the window that has the keys is blocked by a box just shown (the
+    // window manager activates the box a moment later) is thrown away by Qt before any filter sees
+    // it. A key typed during a hold in that moment is kept here, as the window system sent it, and
+    // sent again to the box once it has the keys, so that it reaches the box as it would have.
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (tipo != "xcb_generic_event_t") return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(mensagem);
+        const uint8_t t = ev->response_type & 0x7f;
+        if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
+        if (ev->response_type & 0x80) {
+            // one of those sent again, on its way to the box
+            if (reenviadas_ > 0 && --reenviadas_ == 0 && !brutas_.empty()) AgendaEntrega(0);
+            return false;
+        }
+        QWindow* foco = QGuiApplication::focusWindow();
+        if (brutas_.empty() && reenviadas_ == 0) {
+            if (esperando_) return false;
+            QWindow* modal = QGuiApplication::modalWindow();
+            if (!foco || !modal || modal == foco || !Retem(foco)) return false;
+        }
+        // (else behind those kept before it, in order)
+        TeclaBruta b;
+        std::memcpy(&b.evento, ev, sizeof b.evento);
+        b.para = foco && Retem(foco) ? JanelaDe(foco) : nullptr;
+        brutas_.push_back(b);
+        if (reenviadas_ == 0) AgendaEntrega(0);
+        return true;
+    }
+#endif
+
 private:
     struct TeclaRetida {
         QEvent::Type tipo;
@@ -131,9 +184,58 @@ private:
         bool repetida;
         ushort quantas;
         QPointer<QWindow> fechar;  // a window's close the window system asked for, not a key
+        const void* para = nullptr;  // the window held for which it was typed (see Retida)
     };
+    struct Retida {
+        int id;
+        const void* janela;  // the window's identity, compared only (it may have gone before the hold)
+    };
+#ifdef LEDRA_XCB
+    struct TeclaBruta {
+        xcb_key_press_event_t evento;
+        const void* para;
+    };
+#endif
+
+    RetencaoDeTeclas() {
+        // a box the action opened taking the keys, or the window coming back: held keys go there
+        connect(qApp, &QApplication::focusChanged, this, [this] {
+            if (!esperando_ && HaTeclas()) AgendaEntrega(0);
+        });
+    }
+
+    void Instala() {
+        if (instalada_) return;
+        qApp->installEventFilter(this);
+#ifdef LEDRA_XCB
+        if (qApp->nativeInterface<QNativeInterface::QX11Application>()) qApp->installNativeEventFilter(this);
+#endif
+        instalada_ = true;
+    }
+
+    bool HaTeclas() const {
+#ifdef LEDRA_XCB
+        if (!brutas_.empty()) return true;
+#endif
+        return !fila_.empty();
+    }
+    void LimpaBrutas() {
+#ifdef LEDRA_XCB
+        brutas_.clear();
+#endif
+    }
 
     static int NivelLaco() { return QThread::currentThread()->loopLevel(); }
+
+    // The top-level widget a key's receiver belongs to.
+    static QWidget* JanelaDe(QObject* o) {
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->window();
+        if (auto* j = qobject_cast<QWindow*>(o)) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == j) return w;
+        }
+        return nullptr;
+    }
 
     bool NaEspera(QObject* o) const {
         if (!espera_) return false;
@@ -141,18 +243,30 @@ private:
         return o == espera_->windowHandle();
     }
 
-    // A window's own hold keeps that window's keys: a box shown over it meanwhile takes its own.
-    bool NaJanelaRetida(QObject* o) const {
-        if (!janelaRetida_) return false;
-        if (auto* w = qobject_cast<QWidget*>(o)) return w->window() == janelaRetida_;
-        return o == janelaRetida_->windowHandle();
+    // Whether a hold under way keeps the keys of the window `o` belongs to.
+    bool Retem(QObject* o) const {
+        if (retidas_.empty()) return false;
+        const void* j = JanelaDe(o);
+        return j && std::any_of(retidas_.begin(), retidas_.end(), [j](const Retida& r) { return r.janela == j; });
     }
 
+    // A message box (a refusal, a question) takes only keys typed to it: a key typed for the next
+    // record must not answer what the person has not read.
+    static bool CaixaDeMensagem(QObject* o) { return qobject_cast<QMessageBox*>(JanelaDe(o)) != nullptr; }
+
     bool Tecla(QObject* o, QKeyEvent* k) {
-        if (!esperando_ && fila_.empty() && retidas_ == 0) return false;
+        if (!esperando_ && !HaTeclas() && retidas_.empty()) return false;
         // a key being delivered from the queue, in the loop it was delivered from
         if (entregando_ >= 0 && entregando_ == NivelLaco()) return false;
-        if (!esperando_ && retidas_ > 0 && !NaJanelaRetida(o)) return false;
+        const void* para = nullptr;
+        if (!esperando_) {
+            if (Retem(o)) {
+                para = JanelaDe(o);
+            } else if (!HaTeclas() || CaixaDeMensagem(o)) {
+                return false;
+            }
+            // else behind the keys held before it, in order (a box the action opened)
+        }
         // the waiting window the person activated takes its own keys
         if (esperando_ && espera_ && espera_->isActiveWindow() && NaEspera(o)) return false;
         // F10 asks for the calculator, which opens nowhere while a save waits: dropped, not held
@@ -162,20 +276,25 @@ private:
             k->accept();
             return true;
         }
-        if (k->type() == QEvent::ShortcutOverride) {
+        if (k->type() == QEvent::KeyPress) {
+            ++pressionadas_[k->key()];
+        } else if (k->type() == QEvent::KeyRelease) {
+            auto p = pressionadas_.find(k->key());
+            if (p == pressionadas_.end()) {
+                // A release whose press went before: the key that saved, during a wait, is
+                // nobody's; during a hold it is the key that pressed the button (Space), which
+                // acts on its release and must have it.
+                return esperando_;
+            }
+            if (--p->second == 0) pressionadas_.erase(p);
+        } else {
             // taken as the widget's own: no shortcut acts, and the key comes as a key, held below
             k->accept();
             return true;
         }
-        if (k->type() == QEvent::KeyPress) {
-            ++pressionadas_[k->key()];
-        } else {
-            // a release whose press went before the wait (the key that saved) is nobody's
-            auto p = pressionadas_.find(k->key());
-            if (p == pressionadas_.end()) return true;
-            if (--p->second == 0) pressionadas_.erase(p);
-        }
-        fila_.push_back({k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()), {}});
+        TeclaRetida t{k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()), {}};
+        t.para = para;
+        fila_.push_back(std::move(t));
         return true;
     }
 
@@ -192,16 +311,21 @@ private:
         return true;
     }
 
+    // A delivery asked before a window's last hold ended (the focus moving while the action ran)
+    // waits for the one that end asks, which comes after what the action left behind (a selection
+    // made once the focus has arrived).
     void AgendaEntrega(int ms) {
-        QTimer::singleShot(ms, this, [this] { EntregaProxima(); });
+        QTimer::singleShot(ms, this, [this, vez = vez_] {
+            if (vez == vez_) EntregaProxima();
+        });
     }
 
     void EntregaProxima() {
-        if (esperando_ || retidas_ > 0 || fila_.empty()) return;
-        if (fila_.front().tipo == QEvent::Close) {
+        if (esperando_ || !HaTeclas()) return;
+        if (!fila_.empty() && fila_.front().tipo == QEvent::Close) {
             const QPointer<QWindow> janela = fila_.front().fechar;
             fila_.pop_front();
-            if (!fila_.empty()) AgendaEntrega(0);
+            if (HaTeclas()) AgendaEntrega(0);
             if (janela && janela->isVisible()) janela->close();
             return;
         }
@@ -215,17 +339,50 @@ private:
             }
             fila_.clear();
             pressionadas_.clear();
+            LimpaBrutas();
             semDestino_ = 0;
             return;
         }
         semDestino_ = 0;
+        // The keys go where the keyboard has settled: the window whose hold kept them once its
+        // action is over (the hold's end sends them on), or a box the action opened once it has
+        // the keys (the focus's move to it sends them on); never to a message box.
+        if (Retem(destino) || CaixaDeMensagem(destino)) return;
+        if (fila_.empty()) {
+            ReenviaBrutas(destino);
+            return;
+        }
         const TeclaRetida t = fila_.front();
         fila_.pop_front();
         // the next one after this one's handling, in the loop of a box it may open
-        if (!fila_.empty()) AgendaEntrega(0);
+        if (HaTeclas()) AgendaEntrega(0);
         const int antes = std::exchange(entregando_, NivelLaco());
         qt_handleKeyEvent(destino, t.tipo, t.tecla, t.modificadores, t.texto, t.repetida, t.quantas);
         entregando_ = antes;
+    }
+
+    // The keys kept as the window system sent them go to `destino` through it again, in order.
+    void ReenviaBrutas([[maybe_unused]] QWindow* destino) {
+#ifdef LEDRA_XCB
+        if (reenviadas_ > 0 || brutas_.empty()) return;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11) {
+            brutas_.clear();
+            return;
+        }
+        xcb_connection_t* conexao = x11->connection();
+        const auto janela = static_cast<xcb_window_t>(destino->winId());
+        for (TeclaBruta& b : brutas_) {
+            b.evento.event = janela;
+            b.evento.child = XCB_NONE;
+            const uint32_t mascara = (b.evento.response_type & 0x7f) == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+                                                                                     : XCB_EVENT_MASK_KEY_RELEASE;
+            xcb_send_event(conexao, 0, janela, mascara, reinterpret_cast<const char*>(&b.evento));
+            ++reenviadas_;
+        }
+        brutas_.clear();
+        xcb_flush(conexao);
+#endif
     }
 
     QPointer<QWidget> espera_;
@@ -235,9 +392,14 @@ private:
     std::map<int, int> pressionadas_;  // keys pressed while held, whose release is held too
     int entregando_ = -1;              // the event loop level of the key being delivered
     int semDestino_ = 0;
-    int retidas_ = 0;                  // the windows' own holds under way (TeclasRetidas)
-    QPointer<QWidget> janelaRetida_;   // the window whose keys they hold
-    bool descartar_ = false;           // one of them said the keys held are to be dropped
+    std::vector<Retida> retidas_;      // the windows' own holds under way (TeclasRetidas)
+    int ultimaRetida_ = 0;
+    unsigned vez_ = 0;                 // counts the windows' holds ended (see AgendaEntrega)
+    std::set<const void*> descartar_;  // windows one of whose holds said its keys are to be dropped
+#ifdef LEDRA_XCB
+    std::deque<TeclaBruta> brutas_;  // keys kept from the window system, to be sent again
+    int reenviadas_ = 0;             // those sent again that have not come back yet
+#endif
 };
 
 }  // namespace
@@ -315,14 +477,14 @@ void EsperaGravacaoQt::Fecha() {
 
 // ---------------------------------------------------------------- a window's own hold of its keys
 
-TeclasRetidas::TeclasRetidas(QWidget* janela) { RetencaoDeTeclas::Instancia().Segura(janela->window()); }
+TeclasRetidas::TeclasRetidas(QWidget* janela) : id_(RetencaoDeTeclas::Instancia().Segura(janela->window())) {}
 
 TeclasRetidas::~TeclasRetidas() { Solta(); }
 
 void TeclasRetidas::Solta() {
     if (solta_) return;
     solta_ = true;
-    RetencaoDeTeclas::Instancia().Solta(entregar_);
+    RetencaoDeTeclas::Instancia().Solta(id_, entregar_);
 }
 
 }  // namespace ledra::ui

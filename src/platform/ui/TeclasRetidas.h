@@ -7,10 +7,13 @@
 // without a hold the keys typed on would reach the fields being stored.
 //
 // While a hold is under way every key of its window is held in order, as a save's wait holds the
-// program's keys (platform/ui/EsperaGravacaoQt.h); a box shown over the window meanwhile (a
-// refusal) takes its own keys. When the last hold ends the keys are delivered, one after the other,
-// to the window and field that then have the keys, or dropped when one of the holds said so (the
-// save refused or given up: they were typed for a next step that does not come).
+// program's keys (platform/ui/EsperaGravacaoQt.h). When the window's last hold ends the keys are
+// delivered, one after the other, to the window and field that then have the keys, or dropped when
+// one of its holds said so (the save refused: they were typed for a next step that does not come,
+// and the refusal's box told the person why). Each window's holds stand apart: a box shown over the
+// window meanwhile takes the keys typed to it, and a box the action opened to be typed into (an
+// insertion box, a picker) gets the keys held before it once it has the keys; a message box never
+// gets held keys, only those typed to it.
 #include <functional>
 
 class QAbstractButton;
@@ -31,14 +34,18 @@ public:
     void Solta();
 
 private:
+    int id_;
     bool entregar_ = true;
     bool solta_ = false;
 };
 
-// `acao` as `comando`'s click, with the keys of its window held from the press of `comando` (a
-// click, or its access key, which presses the button for a moment before it acts) until `acao` is
-// over and the events it left behind (a selection made once the focus has arrived) have run.
-// `acao` answers whether it got to the next thing to type: if not, the keys held are dropped.
+// `acao` as `comando`'s click, under one rule for every button after which a person types on: the
+// event that presses the button (its access key, Space or Enter on it, the pointer's press) reaches
+// it whole, its release included, and every key typed after that event is held, in order, until
+// `acao` is over and the events it left behind (a selection made once the focus has arrived) have
+// run, or until a box `acao` opened has the keys; the hold ends when the button is no longer down,
+// whatever released it. `acao` answers whether it got to what comes next: if not (it stored
+// nothing and showed why), the keys held for the window are dropped.
 void AcaoQueSegue(QAbstractButton* comando, std::function<bool()> acao);
 
 }  // namespace ledra::ui

@@ -154,12 +154,8 @@ CadastroCcu::CadastroCcu(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     });
     connect(ssSelecionar_, &QPushButton::clicked, this, [this] { Escolhe(); });
     // Inserir stores the name being typed, then opens the insertion box: the keys typed at once
-    // after Alt+I are held from the press and dropped, never reaching the name being stored (the
-    // box, once shown, takes its own keys).
-    AcaoQueSegue(ssInserir_, [this] {
-        InsereCentros();
-        return false;
-    });
+    // after Alt+I never reach the name being stored; they are the box's, once it has the keys.
+    AcaoQueSegue(ssInserir_, [this] { return InsereCentros(); });
     connect(ssDeletar_, &QPushButton::clicked, this, [this] { DeletaCentros(); });
     connect(ssLocalizar_, &QPushButton::clicked, this, [this] { Procura(); });
     connect(ssImprimir_, &QPushButton::clicked, this, [this] { ImprimeLista(); });
@@ -483,13 +479,14 @@ void CadastroCcu::Procura() {
     }
 }
 
-void CadastroCcu::InsereCentros() {
+bool CadastroCcu::InsereCentros() {
     // the insertion loads the register again: the text being typed is written first
-    if (!EncerraEdicaoParaComando(grade_)) return;
+    if (!EncerraEdicaoParaComando(grade_)) return false;
     InserirCentro dialogo(s_, this);
     dialogo.AoInserir = [this] { MontaLinhaCcu(0); };
     dialogo.exec();
     if (s_.Confirmado) Carrega();
+    return true;
 }
 
 void CadastroCcu::DeletaCentros() {

@@ -67,7 +67,8 @@ private:
     void MudaCaixa();
     void Escolhe();
     void Procura();
-    void InsereCentros();
+    // false when the text being typed was refused (the box was not opened)
+    bool InsereCentros();
     void DeletaCentros();
     void ImprimeLista();
     bool Tecla(QKeyEvent* e);

@@ -71,7 +71,8 @@ CadastroFma::CadastroFma(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
     Dispoe(new QVBoxLayout(this), botoes);
     resize(720, 520);
 
-    connect(codigos_, &QPushButton::clicked, this, &CadastroFma::InsereCodigo);
+    // the picker's keys, then the cell's: typed at once after Alt+C, they wait for the picker
+    AcaoQueSegue(codigos_, [this] { return InsereCodigo(); });
     connect(localizar_, &QPushButton::clicked, this, [this] {
         // the find moves the cursor: the text being typed goes to its own row first
         if (!EncerraEdicao()) return;
@@ -246,16 +247,16 @@ bool CadastroFma::ValidaRegistro() {
     return achou;
 }
 
-void CadastroFma::InsereCodigo() {
-    if (!Editavel() || colunaAtual_ != 2) return;
+bool CadastroFma::InsereCodigo() {
+    if (!Editavel() || colunaAtual_ != 2) return true;
     const bool edicao = s_.AbertoParaEdicao;
     s_.AbertoParaEdicao = false;  // the field-code picker acts as a picker
     const std::string escolha = SeletorInstalado() ? SeletorInstalado()(s_, this)
                                                    : MostraSelectCodigo(s_, "---------", this);
     s_.AbertoParaEdicao = edicao;
-    if (escolha.empty()) return;
+    if (escolha.empty()) return true;
     // the code goes after the text typed, once it is written; one the grid refuses stays in edit
-    if (!EncerraEdicao()) return;
+    if (!EncerraEdicao()) return false;
     const std::string antes = grade_->SS().TextRC(linhaAtual_, 2);
     grade_->SS().SetTextRC(linhaAtual_, 2, antes + " " + escolha.substr(0, 4));
     grade_->SetFocus();
@@ -265,6 +266,7 @@ void CadastroFma::InsereCodigo() {
     ultimoShift_ = 0;
     grade_->StartEdit(false, false, false);
     textoAntes_ = antes;
+    return true;
 }
 
 bool CadastroFma::Ordena() {
@@ -290,6 +292,8 @@ bool CadastroFma::Ordena() {
     grade_->SetActiveCell(alvo, 2);
     grade_->ShowActiveCell();
     AoMudarSelecao();
+    // typing goes on in the record, whichever road pressed the button (its focus, the pointer)
+    grade_->SetFocus();
     return true;
 }
 

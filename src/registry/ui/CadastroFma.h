@@ -47,7 +47,8 @@ private:
     void AoTeclar(int& codigo, int& shift);
     void AoMudarSelecao();
     bool ValidaRegistro();
-    void InsereCodigo();
+    // false when the text being typed was refused
+    bool InsereCodigo();
     bool Ordena();
     void Imprime();
     void Seleciona();

@@ -274,6 +274,8 @@ bool CadastroSis::Ordena() {
     }
     grade_->SetActiveCell(linhaAtual_, 2);
     grade_->ShowActiveCell();
+    // typing goes on in the record, whichever road pressed the button (its focus, the pointer)
+    grade_->SetFocus();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -81,7 +82,11 @@ frmDirf::frmDirf(Sessao& sessao, const std::string& centro, QWidget* pai)
     const bool grava = dirf_.PodeGravar();
     inserir_->setEnabled(grava);
 
-    connect(inserir_, &QPushButton::clicked, this, &frmDirf::Insere);
+    // the picker's keys: typed at once after Alt+I, they wait for the picker
+    AcaoQueSegue(inserir_, [this] {
+        Insere();
+        return true;
+    });
     connect(deletar_, &QPushButton::clicked, this, &frmDirf::Deleta);
     connect(fechar_, &QPushButton::clicked, this, [this] { close(); });
     FiltraTeclas();

@@ -43,6 +43,9 @@ tabela=(
   "centros.inserir       centros_inserir_e_nome"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
+  "naturezas.gravar      naturezas_gravar"
+  # "participantes.inserir participantes_inserir": out of the run while a question the button asks
+  # takes no key once keys were typed before it came up
 )
 
 # ---------------------------------------------------------------- helpers
@@ -317,6 +320,75 @@ ecd_salvar() {
   sleep 0.5
   q=$(sed -n 10p "$configuracao" | tr -d '\r')
   [ "$q" = ADMINISTRADOR ] || erro "ecd: \"Qualificação\" foi gravada como \"$q\", não ADMINISTRADOR"
+}
+
+# ---------------------------------------------------------------- the participants' "Inserir"
+
+# (read past the table's indexes: their collation is the program's own)
+participante() { campo "$gerencial" "SELECT coalesce((SELECT Reduzido FROM Participa NOT INDEXED WHERE \"Código\" = $1), '(nenhum)')"; }
+participantes() { campo "$gerencial" "SELECT count(*) FROM Participa NOT INDEXED"; }
+ultimo_participante() { campo "$gerencial" "SELECT coalesce(MAX(\"Código\"), 0) FROM Participa NOT INDEXED"; }
+# A participant's short name typed in its cell, "Inserir" (Alt+I) and at once the next participant's
+# short name, typed before the question "Confirma a inclusão de um novo registro?" is up; the
+# question answered as it shows (a question takes only the keys typed to it): the first stored
+# with the name typed, one participant more, and the keys typed on in the new participant's cell.
+participantes_inserir() {
+  local w antes p1 p2
+  # the register is offered to a company that keeps participants, as the program starts
+  sqlite3 -cmd ".timeout 10000" "$basico" "UPDATE Fontes SET PossuiParticipante = 'S' WHERE Empresa = 7" ||
+    aborta "a empresa não passou a ter participantes"
+  encerra_programa
+  inicia_programa
+  teclas alt+c p                     # Configuração > Participantes
+  w=$(janela '^Cadastro de Particpantes$') || aborta "o cadastro de participantes não apareceu"
+  ativa "$w"
+  teclas alt+i
+  pergunta participante-1 Return
+  ate 100 test "$(ultimo_participante)" != 0 || aborta "o primeiro participante não foi incluído"
+  p1=$(ultimo_participante)
+  antes=$(participantes)
+  ativa "$w"
+  # the cursor on "Código Livre" of the new participant: Down to "Nome Reduzido"
+  rajada Down $(teclas_de ALFA) alt+i Down $(teclas_de BETA)
+  pergunta participante-2 Return
+  ate 100 test "$(ultimo_participante)" != "$p1" || { erro "inserir: o segundo participante não foi incluído"; return; }
+  p2=$(ultimo_participante)
+  sleep 1
+  [ "$(participante "$p1")" = ALFA ] ||
+    erro "inserir: o participante $p1 foi gravado com o nome \"$(participante "$p1")\", não \"ALFA\""
+  [ "$(participantes)" = $((antes + 1)) ] || erro "inserir: $(($(participantes) - antes)) participantes incluídos, não 1"
+  ate 50 ativa_e "$w" || erro "inserir: o cadastro não é a janela ativa depois de \"Inserir\""
+  foto participantes-inserir
+  le_caixa "inserir (nome do seguinte)" BETA
+  teclas Return
+  ate 50 test "$(participante "$p2")" = BETA ||
+    erro "inserir: o participante $p2 foi gravado com o nome \"$(participante "$p2")\", não \"BETA\""
+}
+
+# ---------------------------------------------------------------- the natures' "Gravar"
+
+# The nature indicator of the chart's first account (in account order).
+natureza_primeira() {
+  campo "$plano" "SELECT coalesce(CAST(NaturezaSped AS INTEGER), '') FROM Plano NOT INDEXED ORDER BY Conta COLLATE BINARY LIMIT 1"
+}
+# The first account's indicator typed in its cell, "Gravar" (Alt+G) and at once Down and the next
+# account's indicator: the first stored as typed, the second account's cell in edit with its digit.
+naturezas_gravar() {
+  local w notas
+  teclas alt+c n                     # Configuração > Naturezas
+  w=$(janela '^Indicador de natureza - \[ IN 787/2007\]$') || aborta "a janela das naturezas não apareceu"
+  # the chart's indicators not yet set: the notes on what to do come over it first, closed by Enter
+  notas=$(janela '^ATENÇÃO') || aborta "as notas sobre os indicadores não apareceram"
+  ativa "$notas"
+  teclas Return
+  ate 100 sumiu '^ATENÇÃO' || aborta "as notas sobre os indicadores não fecharam"
+  ativa "$w"                         # the cursor on the first account's indicator
+  rajada 5 alt+g Down 4
+  ate 100 test "$(natureza_primeira)" = 5
+  foto naturezas-gravar
+  [ "$(natureza_primeira)" = 5 ] || erro "gravar: a natureza da primeira conta é \"$(natureza_primeira)\", não 5"
+  ate 50 ativa_e "$w" || erro "gravar: a janela das naturezas não é a ativa depois de \"Gravar\""
+  le_caixa "gravar (natureza da segunda conta)" 4
 }
 
 # ---------------------------------------------------------------- the run

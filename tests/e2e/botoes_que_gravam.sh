@@ -44,8 +44,7 @@ tabela=(
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
   "naturezas.gravar      naturezas_gravar"
-  # "participantes.inserir participantes_inserir": out of the run while a question the button asks
-  # takes no key once keys were typed before it came up
+  "participantes.inserir participantes_inserir"
 )
 
 # ---------------------------------------------------------------- helpers

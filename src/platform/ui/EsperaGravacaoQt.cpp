@@ -160,6 +160,9 @@ protected:
             return false;
         }
         QWindow* foco = QGuiApplication::focusWindow();
+        // A question or a refusal takes the keys typed to it: a key kept here is never delivered
+        // to a message box, so one kept behind the others would leave the box without an answer.
+        if (foco && CaixaDeMensagem(foco)) return false;
         if (brutas_.empty() && reenviadas_ == 0) {
             if (esperando_) return false;
             QWindow* modal = QGuiApplication::modalWindow();

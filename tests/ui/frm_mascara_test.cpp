@@ -184,6 +184,8 @@ private slots:
             desistiu = true;
             auto* cancelar = d->findChild<QPushButton*>(QStringLiteral("CmdCancelar"));
             QTest::mouseClick(cancelar, Qt::LeftButton);
+            // typed on at once, while the give-up is still being handled
+            QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_1);
         });
         relogio.start(20);
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
@@ -191,6 +193,16 @@ private slots:
         QVERIFY(desistiu);
         outra.reset();
         QCOMPARE(Gravada(9), antes);
+        // the key typed after the give-up opens the edit of the cell given up
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QTRY_VERIFY(janela_->Grade()->EditorAtivo() != nullptr);
+        QTRY_COMPARE(janela_->Grade()->EditorAtivo()->text(), QStringLiteral("1"));
+        QCOMPARE(Cursor(), QStringLiteral("9,2"));
+        // (behind the key's release, still on its way)
+        QTest::keyClick(janela_->Grade()->EditorAtivo(), Qt::Key_Escape);
+        QTRY_VERIFY(!janela_->Grade()->EmEdicao());
+        QCOMPARE(janela_->Grade()->SS().TextRC(9, 2), std::string("#.##"));
         ContinuaNaCelulaDigitada();
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
         QVERIFY(!janela_->isVisible());

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -44,12 +45,14 @@ namespace {
 bool emEspera = false;
 unsigned desistidas = 0;
 
+void Desiste(bool& cancelada);
+
 // Esc and the close button give the wait up as Cancelar does (the keys reach the window only once
 // the person activated it); the window itself goes when the wait ends, not before.
 class DialogoEspera : public QDialog {
 public:
     DialogoEspera(QWidget* dono, bool& cancelada) : QDialog(dono), cancelada_(cancelada) {}
-    void reject() override { cancelada_ = true; }
+    void reject() override { Desiste(cancelada_); }
 
 private:
     bool& cancelada_;
@@ -71,16 +74,58 @@ public:
     void Comeca(QWidget* espera) {
         espera_ = espera;
         esperando_ = true;
+        desistiu_ = false;
         Instala();
+    }
+
+    // The person gave the save up (Cancelar, Esc, the close button): what was held up to here was
+    // typed for the save given up; what comes after, while the give-up is handled, is typed on.
+    void Desiste() {
+        if (esperando_ && !desistiu_) {
+            desistiu_ = true;
+            marcaDesistencia_ = fila_.size();
+        }
     }
 
     void Termina(bool gravada) {
         esperando_ = false;
         espera_ = nullptr;
+        const bool desistiu = std::exchange(desistiu_, false);
         if (!gravada) {
-            fila_.clear();
-            pressionadas_.clear();
-            LimpaBrutas();
+            // Only the keys held up to the give-up are dropped, with the releases of their presses
+            // that came after it; the later ones go to the window given back, in the cell given up.
+            const std::size_t ate = desistiu ? std::min(marcaDesistencia_, fila_.size()) : fila_.size();
+            std::map<int, int> semPressao;
+            for (std::size_t i = 0; i < ate; ++i) {
+                const TeclaRetida& t = fila_[i];
+                if (t.tipo == QEvent::KeyPress) {
+                    ++semPressao[t.tecla];
+                } else if (t.tipo == QEvent::KeyRelease) {
+                    auto p = semPressao.find(t.tecla);
+                    if (p != semPressao.end() && --p->second == 0) semPressao.erase(p);
+                }
+            }
+            fila_.erase(fila_.begin(), fila_.begin() + static_cast<std::ptrdiff_t>(ate));
+            std::erase_if(fila_, [&](const TeclaRetida& t) {
+                if (t.tipo != QEvent::KeyRelease) return false;
+                auto p = semPressao.find(t.tecla);
+                if (p == semPressao.end()) return false;
+                if (--p->second == 0) semPressao.erase(p);
+                return true;
+            });
+            // a release still to come of a press dropped is let through (its press went before)
+            for (const auto& [tecla, n] : semPressao) {
+                auto p = pressionadas_.find(tecla);
+                if (p == pressionadas_.end()) continue;
+                p->second -= n;
+                if (p->second <= 0) pressionadas_.erase(p);
+            }
+            if (fila_.empty()) {
+                pressionadas_.clear();
+                LimpaBrutas();
+                return;
+            }
+            AgendaEntrega(0);
             return;
         }
         // once the handler that saved is over (the cursor moved on by the key that saved)
@@ -390,6 +435,8 @@ private:
 
     QPointer<QWidget> espera_;
     bool esperando_ = false;
+    bool desistiu_ = false;
+    std::size_t marcaDesistencia_ = 0;  // the keys held when the save was given up
     bool instalada_ = false;
     std::deque<TeclaRetida> fila_;
     std::map<int, int> pressionadas_;  // keys pressed while held, whose release is held too
@@ -404,6 +451,11 @@ private:
     int reenviadas_ = 0;             // those sent again that have not come back yet
 #endif
 };
+
+void Desiste(bool& cancelada) {
+    cancelada = true;
+    RetencaoDeTeclas::Instancia().Desiste();
+}
 
 }  // namespace
 
@@ -439,7 +491,7 @@ void EsperaGravacaoQt::Abre(std::string_view texto) {
     texto_->setWordWrap(true);
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), janela);
     cancelar->setObjectName("CmdCancelar");
-    QObject::connect(cancelar, &QPushButton::clicked, janela, [this] { cancelada_ = true; });
+    QObject::connect(cancelar, &QPushButton::clicked, janela, [this] { Desiste(cancelada_); });
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(cancelar);

@@ -42,7 +42,7 @@ TEST(Catalogo, AssignedNumbersNamesAndFieldCounts) {
         {18, "CapaLote", 10},  {19, "Rascunho", 14},   {20, "CentrosCta", 2},
         {21, "CentroRas", 4},  {22, "Lalur", 8},       {23, "Fechamento", 4},
         {24, "Magnetico", 6},  {25, "Periodos", 4},    {26, "Participa", 39},
-        {27, "Somatorias", 4},
+        {27, "Somatorias", 4}, {28, "ApuracaoRetida", 7}, {29, "LancamentoRetido", 9},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
@@ -52,7 +52,7 @@ TEST(Catalogo, AssignedNumbersNamesAndFieldCounts) {
         EXPECT_EQ(t->nome, c.nome);
         EXPECT_EQ(t->campos.size(), c.campos);
     }
-    for (int n : {-1, 0, 2, 3, 28, 100}) EXPECT_EQ(CatalogoTabelas(n), nullptr) << n;
+    for (int n : {-1, 0, 2, 3, 30, 100}) EXPECT_EQ(CatalogoTabelas(n), nullptr) << n;
 }
 
 TEST(Catalogo, EveryStructureIsConsistent) {

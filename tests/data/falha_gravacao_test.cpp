@@ -40,7 +40,7 @@ TEST(PalavrasDoCatalogo, CadaTabelaDizOQueGuarda) {
             << d;
         EXPECT_TRUE(vistas.insert(d).second) << d;
     }
-    EXPECT_EQ(tabelas, 25);
+    EXPECT_EQ(tabelas, 27);
 }
 
 class FalhaDaGravacao : public EmpresaAbertaTeste {

@@ -10,7 +10,7 @@
 #include "core/ListaAposApuracao.h"
 #include "core/MesFechadoEscrita.h"
 #include "data/ApoioRotinas.h"
-#include "periodic/CaminhoRetido.h"
+#include "core/OfertaCaminho.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
 

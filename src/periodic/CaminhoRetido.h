@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/LancamentoAposApuracao.h"
+#include "core/OfertaCaminho.h"
 #include "core/Retencao.h"
 
 namespace ledra {
@@ -50,13 +51,7 @@ PlanoCaminho PlanejaCaminho(Sessao& sessao, const std::vector<int>& abrir);
 // why earlier months, the entries and what each measured one carries).
 std::string TextoPerguntaCaminho(Sessao& sessao, const PlanoCaminho& plano, int mesAlterar);
 
-// Offered after a text that sends the person into the closed months `abrir` to change month
-// `mesAlterar` (0: the earliest of them): nothing when no closing has to be undone for them, nor
-// while the session is inside a transaction (the run holds the company alone). Without full access
-// to the period selection, the text says who must run it (5993) and nothing is asked. Otherwise
-// question 5990 (Não by default); on Sim one question 5991 per entry to measure again, then the
-// run. True when the run committed.
-bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0);
+// OfereceCaminho: core/OfertaCaminho.h (asked by the refusals below this layer).
 
 // The run itself, after the questions (`plano` as answered: an entry answered Não carries no
 // measure): holds the company alone, and in one transaction, for each closing latest first,

@@ -7,7 +7,7 @@
 #include "core/Datas.h"
 #include "core/DiarioApuracoes.h"
 #include "core/Direitos.h"
-#include "periodic/CaminhoRetido.h"
+#include "core/OfertaCaminho.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"

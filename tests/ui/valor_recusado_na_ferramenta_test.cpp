@@ -205,7 +205,8 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         QCoreApplication::processEvents();
         QVERIFY(caixas_->textos.isEmpty());
         QVERIFY2(c.agiu(), "a ferramenta não agiu sobre o valor aceito");
-        QVERIFY(!g || !g->EmEdicao());
+        // a storing button's action ends the edit once its hold of the keys is over
+        QTRY_VERIFY(!g || !g->EmEdicao());
         QVERIFY2(c.guardado(), "o valor aceito não foi guardado");
     }
 

@@ -1,0 +1,19 @@
+#pragma once
+// The offer, after a text that sends the person into closed months, to do the way back now: the
+// refusals of the closed months (core, the padlock of the shell) ask it through this declaration,
+// and the run of the way back (periodic/CaminhoRetido.cpp), which undoes closings, defines it.
+#include <vector>
+
+namespace ledra {
+
+class Sessao;
+
+// Offered after a text that sends the person into the closed months `abrir` to change month
+// `mesAlterar` (0: the earliest of them): nothing when no closing has to be undone for them, nor
+// while the session is inside a transaction (the run holds the company alone). Without full access
+// to the period selection, the text says who must run it (5993) and nothing is asked. Otherwise
+// question 5990 (Não by default); on Sim one question 5991 per entry to measure again, then the
+// run. True when the run committed.
+bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0);
+
+}  // namespace ledra

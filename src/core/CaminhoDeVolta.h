@@ -22,23 +22,6 @@ std::vector<ApuracaoLote992> ApuracoesQuePrendem(const std::vector<ApuracaoLote9
 // Where the closing window undoes a closing, as a text names it.
 inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de resultado, aba Desapuração";
 
-// The undo of a closing refuses while its month holds any entry of batch 995, posted or not: the
-// entries have to be unposted, marked for deletion and eliminated first. The clause that says so,
-// after "Para alterar 02/2026, " or at the head of the undo's own refusal: "tire antes o
-// lançamento do lote 995 (após apuração) de 12/2026, listado em /dados/Fonte001/Lote 995 a
-// digitar de novo.Txt, sob 05/03/2027 14:22:07: ..." with the way the program accepts, one month
-// or several.
-// `quantidade` above 0; `meses` in month order; `arquivo` the list file with its folder, and `sob`
-// the heading of the block that lists them (empty when the list could not be written: the list is
-// then not mentioned).
-std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
-                                   const std::string& sob);
-// For a way whose entries were all taken out already: where they are listed, to type again ("os 2
-// lançamentos do lote 995 (após apuração) de 12/2026 já tirados estão listados em ..., sob ...,
-// para digitar de novo").
-std::string TextoJaTirados(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
-                           const std::string& sob);
-
 // The way into the closed months `abrir` of year `ano` whose padlocks are `fechados` (1 to 12), as
 // a clause that follows "Para alterar 02/2026, " in the box of message `mensagem`: the entries of
 // batch 995 of the months of the closings to undo to take out first (TextoTirarAposApuracao;
@@ -137,8 +120,7 @@ CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& sessao, int mensagem, int empresa, 
 // that has only the record's warning to add, the way after "Para isso, " (5862).
 std::string TextoAposApuracaoBloqueia(const std::string& onde, const CaminhoDeVolta& caminho);
 // Shows refusal `numero` with its texts; when CaminhoAlemDaRecusa, the refusal's text followed by
-// that paragraph (5706), the list written first (GravaListaAposApuracao) and shown after the box.
-// The way is recorded either way.
+// that paragraph (5706).
 void MostraRecusaComCaminho(Sessao& sessao, int numero, const std::string& t1, const std::string& t2,
                             const std::string& t3, const std::string& onde, CaminhoDeVolta caminho);
 

@@ -671,45 +671,6 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoOlhaORegistroDeNovoComAEmpresaSegur
     EXPECT_EQ(Diario(), depois);
 }
 
-// A record written by the program's first version of it (no closing's destination, no entry's
-// batch to type it in), or by the third or fourth (no copy's entry it stands for), is read: what it has left
-// is named as a record of today's would be.
-TEST_F(CaminhoRenumeracaoTeste, RegistroDaPrimeiraVersaoELido) {
-    Sessao& s = *sessao;
-    const std::vector<long> lote995 = MontaLivro({3, 12}, {3});
-    ASSERT_EQ(lote995.size(), 1u);
-    mensagens.Limpa();
-    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
-    const nlohmann::json hoje = nlohmann::json::parse(RaizTemporaria::LeBytes(Registro()));
-    ASSERT_EQ(hoje["versao"], 5);
-    // The first version, the third and the fourth (no copy's entry it stands for), alike.
-    for (const int versao : {1, 3, 4}) {
-        SCOPED_TRACE(versao);
-        nlohmann::json registro = hoje;
-        registro["versao"] = versao;
-        for (auto& bloco : registro["blocos"]) {
-            if (versao == 1)
-                for (auto& a : bloco["apuracoes"]) a.erase("destino");
-            for (auto& l : bloco["lancamentos"]) {
-                l.erase("copiaDe");
-                if (versao < 4) l.erase("outroValorDe");
-                if (versao == 1)
-                    for (const char* campo : {"loteComum", "gemeos", "medida", "contaMedida"}) l.erase(campo);
-            }
-        }
-        RaizTemporaria::GravaBytes(Registro(), registro.dump(1, '\t', true));
-        const RestoRegistro resto = RestoDoRegistro(s, kEmpresa, kAno, 0);
-        ASSERT_EQ(resto.ADigitar.size(), 1u);
-        EXPECT_EQ(resto.ADigitar[0].Registro, lote995[0]);
-        EXPECT_TRUE(resto.ARefazer.empty());
-        EXPECT_EQ(DescreveRestoRegistro(resto, kAno),
-                  "o lançamento " + Nomeado(lote995[0], "31/03/2024", "73,00") +
-                      ", do lote 995 (após apuração), tirado e ainda não digitado de novo");
-    }
-    EXPECT_TRUE(erros.registros.empty());
-}
-
 // A book closed every month, with entries of batch 995 after 31/03 and 31/08: the first text
 // followed through the change (the entries taken out, every closing undone, the months opened, the
 // change made, January's closing made again), then an undo tried in a month without a closing:

@@ -22,27 +22,6 @@ std::string DatasApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoe
 // The closed months for a message: "03/2026", "03, 04 e 12/2026".
 std::string ListaMesesAno(const std::vector<int>& meses, int ano);
 
-// ---- the entries made after a closing (batch 995)
-
-inline constexpr int kMsgRelatorioAposApuracao = 5704;  // the list's heading, under each block's own
-inline constexpr int kMsgLinhaAposApuracao = 5705;      // an entry: date, number, amount, accounts
-inline constexpr int kMsgBlocoAposApuracao = 5730;      // a block's heading: moment, message, closings
-inline constexpr int kMsgDocumentoAposApuracao = 5731;  // an entry's document
-inline constexpr int kMsgHistoricoAposApuracao = 5732;  // a line of an entry's history, by side
-inline constexpr int kMsgParticipanteAposApuracao = 5733;  // an entry's participant
-inline constexpr int kMsgCentrosAposApuracao = 5734;    // a side's cost-centre split
-inline constexpr int kMsgSemContabilizarAposApuracao = 5786;  // an entry left unposted when listed
-inline constexpr int kMsgMarcadosAposApuracao = 5787;   // the heading of the entries already marked for deletion
-inline constexpr int kMsgMarcadoContabilizado = 5788;   // a marked entry still posted
-inline constexpr int kMsgListadoAntes = 5800;           // an entry taken out on an earlier way's word
-inline constexpr int kMsgRegistroIlegivel = 5860;       // a way's first clause: the record of earlier ways unreadable
-inline constexpr int kMsgRegistroIlegivelSemLista = 5880;  // the same on a book whose ways listed no entry
-inline constexpr int kMsgLoteComumAposApuracao = 5881;  // an entry to type again in an ordinary batch, before its closing
-inline constexpr int kMsgLadoDestinoAposApuracao = 5882;  // an entry with a side that is its closing's destination
-inline constexpr int kMsgResultadoAposApuracao = 5910;  // an entry that moves its closing's result on: typed with the new one
-inline constexpr int kMsgSaldoAposApuracao = 5911;      // an entry that moves the destination's whole balance on
-inline constexpr int kMsgOutroValorAposApuracao = 5965;  // listed under an entry of its day and accounts, another amount
-
 // The way back through the closings, as its builders answer it: the text, and the closings a way
 // given before undid and that are not made again (the hold), named to make again in their place.
 struct CaminhoDeVolta {

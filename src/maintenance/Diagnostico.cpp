@@ -1015,7 +1015,7 @@ void Diagnostico::ComparaCentrosContas() {
         if (s_.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
     if (fechados.empty()) return;
     CaminhoDeVolta caminho =
-        CaminhoDeVoltaSessao(s_, kMsgAposApuracaoBloqueia, fechados, "os meses fechados",
+        CaminhoDeVoltaSessao(s_, kMsgApuracoesARefazer, fechados, "os meses fechados",
                              ", feitas a recuperação e a contabilização,");
     if (CaminhoAlemDaRecusa(caminho)) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho));
 }

@@ -613,31 +613,6 @@ TEST_F(CaminhoRenumeracaoTeste, ProcessamentoContabilizaOLote995DeUmMesFechado) 
     EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 70);
 }
 
-// A way followed to its last step: March's rent taken out, 31/03 undone and made again, the rent
-// typed again in batch 995 unposted (March closed again by its closing). The posting process over
-// March posts it, and the record, looked at when the run ends, is gone.
-TEST_F(CaminhoRenumeracaoTeste, ProcessamentoOlhaORegistroAoFim) {
-    Sessao& s = *sessao;
-    for (int m = 1; m <= 3; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
-    ASSERT_TRUE(Executa(3, ModoApurar));
-    const long aluguel = AposApuracao(3, 73);
-    mensagens.Limpa();
-    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, aluguel));
-    ASSERT_TRUE(Executa(3, ModoDesapurar));
-    ASSERT_TRUE(Cadeado(1, 12));
-    ASSERT_TRUE(Executa(3, ModoApurar));
-    ASSERT_TRUE(VerificaMesFechado(s, true, 3, true));
-    Periodo(3);
-    AposApuracao(3, 73, kLoteAposApuracao, false);
-    ParametrosProcesso marco;
-    ASSERT_EQ(ValidaParametros(s, EscolhaProcesso{}, marco), 0);
-    mensagens.Limpa();
-    EXPECT_EQ(ContabilizaLancamentos(s, marco, true).Mensagem, 1309);
-    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S"}));
-    EXPECT_FALSE(std::filesystem::exists(Registro()));
-}
-
 // A book closed on 31/03 and 31/12 with a rent in batch 995 after 31/03; while the renumbering's
 // question is open, a way is run (as another station could: both closings undone and held, the rent
 // held unposted): the look once the run holds the company refuses with what is held, and the

@@ -130,7 +130,7 @@ private slots:
         std::vector<std::pair<std::string, std::string>> textos;
         for (const DefMensagem& d : ListaMensagens()) textos.emplace_back(std::to_string(d.numero), d.texto);
         // The clauses of the way back through the closings, built around 1459, 1460, 1461, 1463,
-        // 1472, 204, 5620, 5621, 5707 and the refusals of another company, year or slot.
+        // 1472, 204, 5620, 5621, 5861 and the refusals of another company, year or slot.
         CaminhoDeVolta c;
         c.ARefazer = {{3, 31}, {12, 31}};
         textos.emplace_back("fazer de novo", FazerDeNovo({{3, 31}, {6, 30}, {12, 31}}, 2024, c));

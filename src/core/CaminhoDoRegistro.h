@@ -17,10 +17,6 @@ inline constexpr int kMsgArquivoNoCaminho = 5886;      // a file written over a 
 inline constexpr int kMsgArquivoGeradoNoCaminho = 5887;  // the file's own last words, then that paragraph
 inline constexpr int kMsgRecusaArquivoNoCaminho = 5935;  // a file refused over a year with a hold
 
-// What the old record's look left, for a message (the record's entries taken out and not typed
-// again, its closings undone and not made again).
-std::string DescreveRestoRegistro(const RestoRegistro& resto, int ano);
-
 // A run that would rebuild with new numbers the entries of company `empresa`, year `ano`, slot
 // `moeda` while that year holds entries or closings of a way back: refusal `numero` shown (%1 what
 // is held, %2 `onde` followed by the way) and true; false, and nothing shown, when nothing is held.

@@ -59,13 +59,8 @@ struct TextosRecusa {
     int mensagem = 0;
     std::vector<int> abrir;  // the closed months the way opens
     int mes = 0;             // the month to change
-    // The list written, its block beginning with the box's text, and the way's text as it then reads.
+    // The way's text put into the text that gives it.
     void Lista(Sessao& s) {
-        GravaListaAposApuracao(s, caminho, [&](const std::string& texto) {
-            std::array<std::string, 3> t = textos;
-            if (caminhoEm) t[caminhoEm] = texto;
-            return TextoDaMensagem(s, mensagem, t[0], t[1], t[2]);
-        });
         if (caminhoEm) textos[caminhoEm] = caminho.Texto;
     }
 };
@@ -109,7 +104,6 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEste
     TextosRecusa t = MontaTextosMesFechado(sessao, mensagem, mes, soEsteMes);
     t.Lista(sessao);
     apoio::Mostra(sessao, mensagem, t.textos[0], t.textos[1], t.textos[2]);
-    MostraRelatorioAposApuracao(sessao, t.caminho);
     // The way's first half, done by the program when the person says so now.
     OfereceCaminho(sessao, t.abrir, t.mes);
 }
@@ -120,9 +114,7 @@ void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     CaminhoDeVolta c = CaminhoDeVoltaSessao(s, 1463, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
                                             ", executado o processo,");
     const std::string meses = fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual);
-    GravaListaAposApuracao(s, c, [&](const std::string& texto) { return TextoDaMensagem(s, 1463, meses, texto); });
     apoio::Mostra(s, 1463, meses, c.Texto);
-    MostraRelatorioAposApuracao(s, c);
     OfereceCaminho(s, fechados);
 }
 

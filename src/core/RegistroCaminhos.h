@@ -203,49 +203,8 @@ ConferenciaRegistro ConfereRegistroNoDiario(Sessao& sessao, int empresa, int ano
                                             DiarioDoRegistro* lido = nullptr,
                                             LeituraDoDiario leitura = LeituraDoDiario::DaConferencia,
                                             const std::vector<ApuracaoLote992>& meses = {});
-// The look at the record of the session's company, year and slot at the end of a closing run:
-// what left it goes, and a record with nothing left is deleted. `desfeita`, the closing the run
-// has just undone: when the record names it, the look marks it undone; when it does not, it joins
-// the record (in a block of its own, message 0) while the record names a closing to make again or
-// an entry to type again (a way under way), and is otherwise the person's own. A record that
-// cannot be written, or a journal that cannot be read, is logged and the record left as it is.
-void ConfereRegistroCaminhos(Sessao& sessao, const ApuracaoLote992* desfeita = nullptr);
-// What the record of company `empresa`, year `ano`, slot `moeda` has left as the journal now
-// stands (ConfereRegistro; nothing is written): the entries taken out on a way's word and not
-// typed again (`ADigitar`, month, day and number order, each once, `ListadoSob` the heading of
-// the block of the list it was listed under) and the closings undone on a way's word and not made
-// again (`ARefazer`, month order). A run that would make the record's entry numbers point at other
-// entries, and a file written over a year mid-way, ask it first. Nothing left when there is no
-// record, or when it cannot be read (the next way sets it aside and says so); a journal that
-// cannot be read is logged and leaves nothing.
-// `SemContabilizar`: the copies typed again unposted that a closing to make again would leave out
-// (ConferenciaRegistro::SemContabilizar), copy's month, day and number order.
-struct RestoRegistro {
-    std::filesystem::path Arquivo;
-    std::vector<LancamentoAposApuracao> ADigitar;
-    std::vector<ApuracaoLote992> ARefazer;
-    std::vector<CopiaSemContabilizar> SemContabilizar;
-    // The entries of `ADigitar` beside a standing entry of their day and accounts with another
-    // amount (ConferenciaRegistro::ComOutroValor), in `ADigitar`'s order.
-    std::vector<DigitadoDeNovo> ComOutroValor;
-    bool Algum() const { return !ADigitar.empty() || !ARefazer.empty() || !SemContabilizar.empty(); }
-};
-RestoRegistro RestoDoRegistro(Sessao& sessao, int empresa, int ano, int moeda);
 // The moment to the second by the computer's clock (or the session's, in tests), "dd/mm/yyyy
 // hh:nn:ss": the heading of a block of the list, and of a way in the record.
 std::string MomentoAgora(const Sessao& sessao);
-
-// ---- the record as a way's builder reads it first
-
-// The record of company `empresa`, year `ano`, slot `moeda` as a way's builder reads it first:
-// its file (`Arquivo`, empty when it cannot be named), the record (none when there is no file, or
-// when it cannot be read), and whether it could not be read (`Ilegivel`, reported).
-struct RegistroLido {
-    std::filesystem::path Arquivo;
-    std::optional<RegistroCaminhos> Registro;
-    bool Ilegivel = false;
-};
-RegistroLido LeRegistroDoCaminho(Sessao& sessao, int empresa, int ano, int moeda);
-
 
 }  // namespace ledra

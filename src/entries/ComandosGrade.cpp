@@ -666,12 +666,7 @@ void MostraMesesFechadosParticipante(Sessao& s, long fechados, const std::set<in
     const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
     CaminhoDeVolta c = CaminhoDeVoltaSessao(s, MSG_MES_FECHADO_PARTICIPANTE, meses,
                                             meses.size() == 1 ? "esse mês" : "esses meses");
-    GravaListaAposApuracao(s, c, [&](const std::string& texto) {
-        return TextoDaMensagem(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual),
-                               texto);
-    });
     Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual), c.Texto);
-    MostraRelatorioAposApuracao(s, c);
 }
 
 }  // namespace

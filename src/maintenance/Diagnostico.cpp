@@ -527,7 +527,6 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     }
 
     ResultadoDiagnostico resultado = ResultadoDiagnostico::Interrompido;
-    ListaAposApuracao = {};
     try {
         AbreRelatorioErros(s_);
         GravaLinhaErros(s_, kCabecalho);
@@ -583,7 +582,6 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     }
     if (s_.PonteiroPadrao) s_.PonteiroPadrao();
     s_.BancoConvertido = false;
-    MostraRelatorioAposApuracao(s_, ListaAposApuracao);
     return resultado;
 }
 
@@ -1017,15 +1015,9 @@ void Diagnostico::ComparaCentrosContas() {
         if (s_.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
     if (fechados.empty()) return;
     CaminhoDeVolta caminho =
-        CaminhoDeVoltaSessao(s_, kMsgAposApuracaoBloqueia, fechados, "os meses fechados",
+        CaminhoDeVoltaSessao(s_, kMsgApuracoesARefazer, fechados, "os meses fechados",
                              ", feitas a recuperação e a contabilização,");
-    GravaListaAposApuracao(s_, caminho, [&](const std::string& texto) {
-        CaminhoDeVolta c = caminho;
-        c.Texto = texto;
-        return TextoAposApuracaoBloqueia("", c);
-    });
     if (CaminhoAlemDaRecusa(caminho)) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho));
-    ListaAposApuracao = caminho;
 }
 
 // A synthetic account holds sums: its centre rows are the summing's to build from the accounts

@@ -347,17 +347,10 @@ bool Executa(Sessao& s, Corpo&& corpo, const ApuracaoLote992* desfeita = nullptr
             if (!fechados.empty()) {
                 caminho = CaminhoDeVoltaSessao(s, falha.mensagem, fechados, "os meses fechados",
                                                ", feitas a recuperação e a contabilização,");
-                GravaListaAposApuracao(s, caminho, [&](const std::string& texto) {
-                    CaminhoDeVolta c = caminho;
-                    c.Texto = texto;
-                    return TextoDaMensagem(s, falha.mensagem, falha.t1,
-                                           falha.t2 + "\n\n" + TextoAposApuracaoBloqueia("", c), falha.t3);
-                });
                 if (CaminhoAlemDaRecusa(caminho)) falha.t2 += "\n\n" + TextoAposApuracaoBloqueia("", caminho);
             }
         }
         apoio::Mostra(s, falha.mensagem, falha.t1, falha.t2, falha.t3);
-        MostraRelatorioAposApuracao(s, caminho);
         if (falha.mensagem == kMensagemCentrosNaoSomam) {
             try {
                 MarcaSomatoriaPendente(s);
@@ -929,11 +922,7 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
         CaminhoDeVoltaSessao(s, kMsgMesesFechadosApuracao, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
                              "", &esta);
     const std::string estao = fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados";
-    GravaListaAposApuracao(s, c, [&](const std::string& texto) {
-        return TextoDaMensagem(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes), estao, texto);
-    });
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes), estao, c.Texto);
-    MostraRelatorioAposApuracao(s, c);
     OfereceCaminho(s, fechados, mes);
     return true;
 }
@@ -975,11 +964,7 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
     const std::string esta = "a apuração de " + MesAnoApuracao(s, p.Mes);
     const std::string depois = p.Modo == ModoApurar ? "; feita " + esta + ", " : "; quando " + esta + " estiver feita de novo, ";
     auto texto = [&](const std::string& caminho) { return caminho + depois + FazerDeNovo(posteriores, s.AnoAtual, c); };
-    GravaListaAposApuracao(s, c, [&](const std::string& caminho) {
-        return TextoDaMensagem(s, 1472, MesAnoApuracao(s, p.Mes), texto(caminho));
-    });
     apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), texto(c.Texto));
-    MostraRelatorioAposApuracao(s, c);
     std::vector<int> abrir;
     for (int k = p.Mes; k <= 12; ++k)
         if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
@@ -1004,34 +989,18 @@ bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const
                                                    : "os meses " + ListaMesesAno(fechados, s.AnoAtual);
     CaminhoDeVolta c = MontaCaminhoDeVolta(s, 204, s.AnoAtual, s.MesesFechados, doAno, fechados, quais, "");
     auto texto = [&](const std::string& caminho) { return base + ": " + caminho + "."; };
-    GravaListaAposApuracao(s, c, [&](const std::string& caminho) { return TextoDaMensagem(s, 204, texto(caminho)); });
     apoio::Mostra(s, 204, texto(c.Texto));
-    MostraRelatorioAposApuracao(s, c);
     if (oferece) OfereceCaminho(s, fechados, p.Mes);
     return true;
 }
 
-// The undo of a closing whose month holds entries of batch 995: they go first, and the refusal
-// says how (they are listed in the error report, shown after the box, to be typed again once the
-// closing is made again).
+// The undo of a closing whose month holds entries of batch 995 the way's run did not hold: the
+// refusal says they go first; the program offers to hold the month's entries and undo it.
 void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p, bool oferece = true) {
     const std::string base = "Necessário remover lançamentos APÓS APURAÇÃO do mês de " + s.NomesMeses[static_cast<size_t>(p.Mes)];
     const std::vector<ApuracaoLote992> doAno = ApuracoesDoAno(s, p.PeriodosApurados);
     if (RecusaAposApuracaoPeloCadeado(s, p, base, doAno, oferece)) return;
-    std::vector<ApuracaoLote992> essa;
-    for (const ApuracaoLote992& a : doAno)
-        if (a.Mes == p.Mes) essa.push_back(a);
-    if (essa.empty()) essa.push_back({p.Mes, 0});
-    CaminhoDeVolta c = DesfazerApuracoes(s, 204, s.AnoAtual, essa, kMenuDesapuracao);
-    // Those the person had already marked for deletion are not typed again; those a way given
-    // before had them take out are, and the closings it had them undo are made again after this.
-    auto texto = [&](const std::string& caminho) {
-        return base + ": " + caminho + FeitaDeNovo(essa.front(), s.AnoAtual, c) + ".";
-    };
-    GravaListaAposApuracao(s, c, [&](const std::string& caminho) { return TextoDaMensagem(s, 204, texto(caminho)); });
-    if (!NomeiaAposApuracao(c)) apoio::Mostra(s, 204, base);
-    else apoio::Mostra(s, 204, texto(c.Texto));
-    MostraRelatorioAposApuracao(s, c);
+    apoio::Mostra(s, 204, base);
     // The program holds the month's entries of batch 995 and undoes the closing when asked now.
     std::vector<int> abrir;
     for (int k = p.Mes; k <= 12; ++k)
@@ -1155,9 +1124,6 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                     auto texto = [&](const std::string& via) {
                         return "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + via + ".";
                     };
-                    GravaListaAposApuracao(s, c, [&](const std::string& via) {
-                        return TextoDaMensagem(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), texto(via));
-                    });
                     caminho = texto(c.Texto);
                     lista = c;
                 } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
@@ -1176,13 +1142,9 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                                     : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma")) +
                                tirar + ".";
                     };
-                    GravaListaAposApuracao(s, lista, [&](const std::string& via) {
-                        return TextoDaMensagem(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), texto(via));
-                    });
                     caminho = texto(lista.Texto);
                 }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
-                MostraRelatorioAposApuracao(s, lista);
                 std::vector<int> abrir;
                 for (int k = m; k <= 12; ++k)
                     if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);

@@ -280,9 +280,7 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
                                     abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, ano),
                                     ", feita a alteração,");
             const std::string mes = Format(maiorFechado, "00") + "/" + std::to_string(ano);
-            GravaListaAposApuracao(s_, c, [&](const std::string& texto) { return TextoDaMensagem(s_, 1459, mes, texto); });
             apoio::Mostra(s_, 1459, mes, c.Texto);
-            MostraRelatorioAposApuracao(s_, c);
             // The program undoes the closings and opens the months itself when asked now (only
             // for the year the session works in: the run holds its company alone).
             if (ano == s_.AnoAtual && OfereceCaminho(s_, abrir)) {

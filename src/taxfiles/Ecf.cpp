@@ -343,15 +343,11 @@ private:
             x.Texto = ComDigitarDeNovo(texto, c, s_.AnoAtual);
             return TextoAposApuracaoBloqueia("", x);
         };
-        GravaListaAposApuracao(s_, c, [&](const std::string& texto) {
-            return TextoDaMensagem(s_, kMsgRecusaComAposApuracao, recusa, paragrafo(texto));
-        });
         if (!CaminhoAlemDaRecusa(c)) {
             Mostra(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
             return kMensagemTrimestresSemApuracao;
         }
         Mostra(kMsgRecusaComAposApuracao, recusa, paragrafo(c.Texto));
-        if (s_.Mensagens) MostraRelatorioAposApuracao(s_, c);
         return kMensagemTrimestresSemApuracao;
     }
     // The last text of a file written: message `n` (with `t1`), or, over a year that holds

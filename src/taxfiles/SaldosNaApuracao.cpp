@@ -267,7 +267,7 @@ std::string CaminhoPeloCadeado(Sessao& s, int mes) {
     const std::string quais =
         fechados.size() == 1 ? "o mês " + ListaMesesAno(fechados, s.AnoAtual) : "os meses " + ListaMesesAno(fechados, s.AnoAtual);
     return MontaCaminhoDeVolta(s, kMensagemSaldosDoLote995Fechado, s.AnoAtual, s.MesesFechados, apuracoes, fechados, quais, "")
-        .TextoSemLista;
+        .Texto;
 }
 
 }  // namespace

@@ -126,24 +126,14 @@ DiarioDoRegistro NoDiario(std::vector<LancamentoAposApuracao> lote995, std::vect
     d.Apuracoes = std::move(apuracoes);
     return d;
 }
-// A way whose record has a closing to make again (March) and a month without one (June) whose
-// entries go some into an ordinary batch and some into batch 995: every closing is named once,
-// in its place, and each month's entries once.
+// A way whose hold has a closing to make again (March), asked with June's: every closing is named
+// once, in its place.
 TEST(VerificaMesFechado, DigitarDeNovoNomeiaCadaApuracaoUmaVez) {
     CaminhoDeVolta c;
-    c.Listados = true;
     c.ARefazer = {{3, 31}};
-    c.ADigitar = {{3, 1}, {6, 2}};
-    c.AComum = {{6, 1}};
-    const std::string texto = DigitarDeNovo(c, 2024);
-    auto vezes = [&](const std::string& parte) {
-        size_t n = 0;
-        for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
-        return n;
-    };
-    EXPECT_EQ(vezes("faça de novo a apuração de 31/03/2024"), 1u) << texto;
-    EXPECT_EQ(vezes("lote comum"), 1u) << texto;
-    EXPECT_EQ(vezes("06/2024"), 2u) << texto;  // the ordinary batch and batch 995 of June
+    EXPECT_EQ(DigitarDeNovo(c, 2024), "; faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado)");
+    EXPECT_EQ(FazerDeNovo({{3, 31}, {6, 30}}, 2024, c),
+              "faça de novo, nesta ordem, as apurações de 31/03/2024 e 30/06/2024 (Processo > Apuração de resultado)");
 }
 
 

@@ -570,10 +570,9 @@ TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
     EXPECT_TRUE(Agrupa());
 }
 
-// The destination's April is closed by a closing of 30/04 whose month holds an entry of batch 995
-// (made after the closing): the text that tells to undo that closing names the entry, its way and
-// making the closing again, and the list of the destination company that gives it is shown after
-// the box, a block each box; without the entry, 5533 stands as it is.
+// The destination's April is closed by a closing of 30/04, with or without an entry of batch 995
+// (made after the closing): 5533 stands as it is, and no list of entries to type again is written
+// or shown (the way's run holds such entries itself).
 TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
     VisorRelatorioGuardado visor;
     sessao->VisorErros = &visor;
@@ -609,46 +608,12 @@ TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
                 EXPECT_FALSE(agrupa->Valida(pedido));
             }
             EXPECT_TRUE(Bytes() == antes);
-            if (!k.aposApuracao) {
-                ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5533});
-                EXPECT_EQ(MontaTextoMensagem(5533, catalogo.chamadas[0].textos[0], catalogo.chamadas[0].textos[1],
-                                             catalogo.chamadas[0].textos[2]),
-                          recusa);
-                EXPECT_EQ(visor.vistos.size(), vistos);
-                continue;
-            }
-            ASSERT_EQ(catalogo.Numeros(), std::vector<int>{kMsgRecusaComAposApuracao});
-            ASSERT_EQ(catalogo.chamadas[0].textos.size(), 3u);
-            EXPECT_EQ(MontaTextoMensagem(kMsgRecusaComAposApuracao, catalogo.chamadas[0].textos[0],
-                                         catalogo.chamadas[0].textos[1]),
-                      recusa +
-                          "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a "
-                          "desapuração não se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: "
-                          "com a empresa 020 e o ano 2024 selecionados, tire antes o lançamento do lote 995 (após "
-                          "apuração) de 04/2024, listado em " + CaminhoListaAposApuracao(*sessao, kDestino).string() + ", sob 05/03/2025 14:22:07: "
-                          "escolha 04/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
-                          "Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
-                          "descontabilize-o e marque-o para exclusão (ferramentas Contabilizar e Deleção) e "
-                          "elimine-o em Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, "
-                          "Mês ativo); depois desfaça a apuração de 30/04/2024 (Processo > Apuração de resultado, "
-                          "aba Desapuração); depois abra o mês 04/2024 pelo cadeado do período (Seleção > Período de "
-                          "lançamento) e, feito o agrupamento, faça de novo a apuração de 30/04/2024 (Processo > "
-                          "Apuração de resultado); logo depois da apuração de 30/04/2024, digite de novo no lote 995 "
-                          "o lançamento listado de 04/2024.");
-            ASSERT_EQ(visor.vistos.size(), vistos + 1);
-            EXPECT_EQ(visor.arquivos.back(), CaminhoListaAposApuracao(*sessao, kDestino).string());
-            // The list's lines as this test's catalogue writes them: number and texts, the box's
-            // whole text after the heading. The same box met again in the write names that block.
-            const auto blocos = BlocosLista(visor.vistos.back());
-            EXPECT_EQ(blocos.size(), 1u);
-            std::vector<std::string> bloco{"5730|05/03/2025 14:22:07|5533|apuração de 30/04/2024"};
-            for (const std::string& l : LinhasDaCaixa(catalogo.TextoMensagem(kMsgRecusaComAposApuracao, catalogo.chamadas[0].textos[0],
-                                                                             catalogo.chamadas[0].textos[1], "")))
-                bloco.push_back(l);
-            for (const char* l : {"5704|||", "5705|30/04/2024, lançamento 000003|2,00|débito 9.9 Sem par, crédito 1.3 Antiga",
-                                  "5786|||"})
-                bloco.push_back(l);
-            EXPECT_EQ(blocos.back(), bloco);
+            ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+            EXPECT_EQ(MontaTextoMensagem(5533, catalogo.chamadas[0].textos[0], catalogo.chamadas[0].textos[1],
+                                         catalogo.chamadas[0].textos[2]),
+                      recusa);
+            // No list of entries to type again is written or shown.
+            EXPECT_EQ(visor.vistos.size(), vistos);
         }
     }
     sessao->VisorErros = nullptr;

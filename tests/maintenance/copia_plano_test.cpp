@@ -275,8 +275,8 @@ TEST_F(CopiaPlanoTest, PendingSumsRefuseACopyThatKeepsAmounts) {
 }
 
 // The destination's January is closed by a closing of 31/01 whose month holds an entry of batch
-// 995: 5534 tells to undo that closing, which stops at the entry, so the text names it with its
-// way and making the closing again, and that company's list that gives it is shown after the box.
+// 995: 5534 tells to undo that closing as it stands, and no list of entries to type again is
+// written or shown (the way's run holds such entries itself).
 TEST_F(CopiaPlanoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
     ASSERT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
     sessao->FonteAtual = 8;
@@ -297,22 +297,12 @@ TEST_F(CopiaPlanoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
     EXPECT_FALSE(copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{}));
     sessao->VisorErros = nullptr;
     sessao->RelogioSistema = nullptr;
-    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{kMsgRecusaComAposApuracao});
-    EXPECT_EQ(MontaTextoMensagem(kMsgRecusaComAposApuracao, catalogo.chamadas[0].textos[0], catalogo.chamadas[0].textos[1]),
-              MontaTextoMensagem(5534, "008", "2024", "mês 01") +
-                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
-                  "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a empresa 008 e o "
-                  "ano 2024 selecionados, tire antes o lançamento do lote 995 (após apuração) de 01/2024, listado em "
-                  "" + CaminhoListaAposApuracao(*sessao, 8).string() + ", sob 05/03/2025 14:22:07: escolha 01/2024 em Seleção > Período de "
-                  "lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir "
-                  "lote), pressione Editar, descontabilize-o e marque-o para exclusão (ferramentas Contabilizar e "
-                  "Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar registros (aba "
-                  "Lançamentos, Mês ativo); depois desfaça a apuração de 31/01/2024 (Processo > Apuração de "
-                  "resultado, aba Desapuração); depois abra o mês 01/2024 pelo cadeado do período (Seleção > Período "
-                  "de lançamento) e, feita a cópia, faça de novo a apuração de 31/01/2024 (Processo > Apuração de "
-                  "resultado); logo depois da apuração de 31/01/2024, digite de novo no lote 995 o lançamento "
-                  "listado de 01/2024.");
-    EXPECT_TRUE(ListouUmLancamento(visor, "5705|31/01/2024, lançamento ", 8));
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5534});
+    EXPECT_EQ(MontaTextoMensagem(5534, catalogo.chamadas[0].textos[0], catalogo.chamadas[0].textos[1],
+                                 catalogo.chamadas[0].textos[2]),
+              MontaTextoMensagem(5534, "008", "2024", "mês 01"));
+    // No list of entries to type again is written or shown.
+    EXPECT_TRUE(visor.vistos.empty());
 }
 
 // A closed month in the destination's year refuses the full copy whatever the options (the

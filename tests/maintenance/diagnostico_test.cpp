@@ -616,12 +616,10 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
     EXPECT_TRUE(FotografaSaldos(*sessao) == antes);
     EXPECT_FALSE(sessao->SomatoriaPendente);
 
-    // March closed by a closing of 31/03 whose month holds an entry of batch 995: the recovery
-    // wants that closing undone, which stops at the entry; the report gives the way, and the entry
-    // is listed in the list file (which the next run's report, opened afresh, leaves as it is),
-    // shown after the run as after every text that names it.
+    // March closed by a closing of 31/03 whose month holds an entry of batch 995: the report names
+    // no entry to take out and writes no list.
     IncluiLancamento(3, 31, 992, 3, 4, 5.0);
-    const long apos = IncluiLancamento(3, 31, 995, 4, 3, 2.0);
+    IncluiLancamento(3, 31, 995, 4, 3, 2.0);
     for (int m = 1; m <= 3; ++m) sessao->MesesFechados[static_cast<size_t>(m)] = true;
     sessao->RelogioSistema = RelogioParado();
     VisorRelatorioGuardado visor;
@@ -629,70 +627,11 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
     ASSERT_EQ(diag->ExecutaDiagnostico(6), ResultadoDiagnostico::Concluido);
     sessao->VisorErros = nullptr;
     sessao->RelogioSistema = nullptr;
-    ASSERT_EQ(visor.arquivos.size(), 1u);
-    EXPECT_EQ(visor.arquivos[0], CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string());
-    const std::string ano = std::to_string(sessao->AnoAtual);
-    const std::vector<std::string> bloco = Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS");
-    EXPECT_EQ(bloco,
-              (std::vector<std::string>{
-                  "5493|1.1.1|saldo inicial|conta 120,00; centros 100,00",
-                  "5529|1.1.1|débitos de março|conta 0,00; centros 5,00",
-                  "Há lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se "
-                  "faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o lançamento do "
-                  "lote 995 (após apuração) de 03/" + ano + ", listado em " + CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string() + ", sob "
-                  "05/03/2025 14:22:07: escolha 03/" + ano +
-                      " em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
-                      "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
-                      "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > "
-                      "Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/" + ano +
-                      " (Processo > Apuração de resultado, aba Desapuração); depois abra os meses fechados pelo "
-                      "cadeado do período (Seleção > Período de lançamento) e, feitas a recuperação e a "
-                      "contabilização, faça de novo a apuração de 31/03/" + ano +
-                      " (Processo > Apuração de resultado); logo depois da apuração de 31/03/" + ano +
-                      ", digite de novo no lote 995 o lançamento listado de 03/" + ano + "."}));
-    const auto blocos = BlocosLista(LinhasListaAposApuracao(*sessao));
-    ASSERT_EQ(blocos.size(), 1u);
-    // The block begins with the way as the report gives it.
-    ASSERT_EQ(bloco.size(), 3u);
-    EXPECT_EQ(blocos[0], (std::vector<std::string>{
-                             "5730|05/03/2025 14:22:07|5707|apuração de 31/03/" + ano, bloco[2], "5704|||",
-                             "5705|31/03/" + ano + ", lançamento " + Format(apos, "000000") +
-                                 "|2,00|débito 1.1.2 BANCOS, crédito 1.1.1 CAIXA",
-                             "5786|||"}));
-}
-
-// March closed by a closing of 31/03 without entries of batch 995: the recovery's report line says
-// what to do with the closed months open, and stands alone; the way it stands for is recorded all
-// the same. That closing undone on its word (the months still closed), the next run's report gives
-// the way, which names the closing to make again.
-TEST_F(ReparoSaldosTest, CheckSixNamesAClosingUndoneOnAnEarlierWayToMakeAgain) {
-    ContasBasicas();
-    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
-    for (const char* centro : {"00.000", "01.001"}) IncluiSaldoCentro(3, centro);
-    ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, "01.001", true));
-    sessao->Fonte.TabSaldosCentro->Edit();
-    sessao->Fonte.TabSaldosCentro->Define(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito), Valor(5.0));
-    sessao->Fonte.TabSaldosCentro->Update();
-    const long apuracao = IncluiLancamento(3, 31, 992, 3, 4, 5.0);
-    for (int m = 1; m <= 3; ++m) sessao->MesesFechados[static_cast<size_t>(m)] = true;
-    sessao->RelogioSistema = RelogioParado();
-    const std::string linha = "5529|1.1.1|débitos de março|conta 0,00; centros 5,00";
-    Checa(6);
-    EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"), (std::vector<std::string>{linha}));
-    EXPECT_TRUE(std::filesystem::exists(
-        CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, sessao->AnoAtual, sessao->MoedaAtual)));
-
-    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, apuracao, 0, 0, -1, true));
-    sessao->Fonte.TabLancamentos->Delete();
-    Checa(6);
-    sessao->RelogioSistema = nullptr;
-    const std::string ano = std::to_string(sessao->AnoAtual);
+    // No list of entries to type again is written or shown: the way's run holds them itself.
+    EXPECT_TRUE(visor.arquivos.empty());
     EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"),
-              (std::vector<std::string>{
-                  linha, "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: "
-                         "abra os meses fechados pelo cadeado do período (Seleção > Período de lançamento) e, feitas a "
-                         "recuperação e a contabilização, faça de novo a apuração de 31/03/" + ano +
-                             " (Processo > Apuração de resultado)."}));
+              (std::vector<std::string>{"5493|1.1.1|saldo inicial|conta 120,00; centros 100,00",
+                                        "5529|1.1.1|débitos de março|conta 0,00; centros 5,00"}));
 }
 
 // The centre flag of an account reset behind the program while it keeps its centre rows and its

@@ -628,8 +628,8 @@ TEST_F(TransporteTest, AClosedMonthOfTheNextYearRefusesTheRunAndNothingIsCarried
 }
 
 // The next year's March is closed by a closing of 31/03 whose month holds an entry of batch 995:
-// 5530 tells to undo that closing, which stops at the entry, so the text names it with its way and
-// making the closing again, and the list that gives it is shown after the box.
+// 5530 tells to undo that closing as it stands, and no list of entries to type again is written or
+// shown (the way's run holds such entries itself).
 TEST_F(TransporteTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
     ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
     sessao->AnoAtual = kAno + 1;
@@ -649,22 +649,12 @@ TEST_F(TransporteTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
     EXPECT_FALSE(transporte->TransportaSaldos(destino, true));
     sessao->VisorErros = nullptr;
     sessao->RelogioSistema = nullptr;
-    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{kMsgRecusaComAposApuracao});
-    EXPECT_EQ(MontaTextoMensagem(kMsgRecusaComAposApuracao, catalogo.chamadas[0].textos[0], catalogo.chamadas[0].textos[1]),
-              MontaTextoMensagem(5530, "2025", "meses 01, 02 e 03") +
-                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
-                  "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com o ano 2025 marcado "
-                  "(Seleção > Período de lançamento), tire antes o lançamento do lote 995 (após apuração) de "
-                  "03/2025, listado em " + CaminhoListaAposApuracao(*sessao, kEmpresa).string() + ", sob 05/03/2025 14:22:07: escolha 03/2025 em "
-                  "Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do "
-                  "lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão (ferramentas "
-                  "Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar registros "
-                  "(aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2025 (Processo > Apuração de "
-                  "resultado, aba Desapuração); depois abra os meses 01, 02 e 03/2025 pelo cadeado do período "
-                  "(Seleção > Período de lançamento) e, feito o transporte, faça de novo a apuração de 31/03/2025 "
-                  "(Processo > Apuração de resultado); logo depois da apuração de 31/03/2025, digite de novo no lote "
-                  "995 o lançamento listado de 03/2025.");
-    EXPECT_TRUE(ListouUmLancamento(visor, "5705|31/03/2025, lançamento "));
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5530});
+    EXPECT_EQ(MontaTextoMensagem(5530, catalogo.chamadas[0].textos[0], catalogo.chamadas[0].textos[1],
+                                 catalogo.chamadas[0].textos[2]),
+              MontaTextoMensagem(5530, "2025", "meses 01, 02 e 03"));
+    // No list of entries to type again is written or shown.
+    EXPECT_TRUE(visor.vistos.empty());
 }
 
 // A centre row missing from the next year is added to the account and to its synthetic parents

@@ -613,31 +613,6 @@ TEST_F(CaminhoRenumeracaoTeste, ProcessamentoContabilizaOLote995DeUmMesFechado) 
     EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 70);
 }
 
-// A way followed to its last step: March's rent taken out, 31/03 undone and made again, the rent
-// typed again in batch 995 unposted (March closed again by its closing). The posting process over
-// March posts it, and the record, looked at when the run ends, is gone.
-TEST_F(CaminhoRenumeracaoTeste, ProcessamentoOlhaORegistroAoFim) {
-    Sessao& s = *sessao;
-    for (int m = 1; m <= 3; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
-    ASSERT_TRUE(Executa(3, ModoApurar));
-    const long aluguel = AposApuracao(3, 73);
-    mensagens.Limpa();
-    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, aluguel));
-    ASSERT_TRUE(Executa(3, ModoDesapurar));
-    ASSERT_TRUE(Cadeado(1, 12));
-    ASSERT_TRUE(Executa(3, ModoApurar));
-    ASSERT_TRUE(VerificaMesFechado(s, true, 3, true));
-    Periodo(3);
-    AposApuracao(3, 73, kLoteAposApuracao, false);
-    ParametrosProcesso marco;
-    ASSERT_EQ(ValidaParametros(s, EscolhaProcesso{}, marco), 0);
-    mensagens.Limpa();
-    EXPECT_EQ(ContabilizaLancamentos(s, marco, true).Mensagem, 1309);
-    EXPECT_EQ(Lote995(), (std::vector<std::string>{"03 73,00 S"}));
-    EXPECT_FALSE(std::filesystem::exists(Registro()));
-}
-
 // A book closed on 31/03 and 31/12 with a rent in batch 995 after 31/03; while the renumbering's
 // question is open, a way is run (as another station could: both closings undone and held, the rent
 // held unposted): the look once the run holds the company refuses with what is held, and the
@@ -669,45 +644,6 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoOlhaORegistroDeNovoComAEmpresaSegur
               "com " + Resto() + ", e a retenção guarda esses lançamentos pelo número, que a reorganização mudaria. "
               "Termine antes o caminho: " + ViaDoResto() + "; depois execute de novo.");
     EXPECT_EQ(Diario(), depois);
-}
-
-// A record written by the program's first version of it (no closing's destination, no entry's
-// batch to type it in), or by the third or fourth (no copy's entry it stands for), is read: what it has left
-// is named as a record of today's would be.
-TEST_F(CaminhoRenumeracaoTeste, RegistroDaPrimeiraVersaoELido) {
-    Sessao& s = *sessao;
-    const std::vector<long> lote995 = MontaLivro({3, 12}, {3});
-    ASSERT_EQ(lote995.size(), 1u);
-    mensagens.Limpa();
-    EXPECT_TRUE(VerificaMesFechado(s, false, 2, false));
-    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(3, lote995[0]));
-    const nlohmann::json hoje = nlohmann::json::parse(RaizTemporaria::LeBytes(Registro()));
-    ASSERT_EQ(hoje["versao"], 5);
-    // The first version, the third and the fourth (no copy's entry it stands for), alike.
-    for (const int versao : {1, 3, 4}) {
-        SCOPED_TRACE(versao);
-        nlohmann::json registro = hoje;
-        registro["versao"] = versao;
-        for (auto& bloco : registro["blocos"]) {
-            if (versao == 1)
-                for (auto& a : bloco["apuracoes"]) a.erase("destino");
-            for (auto& l : bloco["lancamentos"]) {
-                l.erase("copiaDe");
-                if (versao < 4) l.erase("outroValorDe");
-                if (versao == 1)
-                    for (const char* campo : {"loteComum", "gemeos", "medida", "contaMedida"}) l.erase(campo);
-            }
-        }
-        RaizTemporaria::GravaBytes(Registro(), registro.dump(1, '\t', true));
-        const RestoRegistro resto = RestoDoRegistro(s, kEmpresa, kAno, 0);
-        ASSERT_EQ(resto.ADigitar.size(), 1u);
-        EXPECT_EQ(resto.ADigitar[0].Registro, lote995[0]);
-        EXPECT_TRUE(resto.ARefazer.empty());
-        EXPECT_EQ(DescreveRestoRegistro(resto, kAno),
-                  "o lançamento " + Nomeado(lote995[0], "31/03/2024", "73,00") +
-                      ", do lote 995 (após apuração), tirado e ainda não digitado de novo");
-    }
-    EXPECT_TRUE(erros.registros.empty());
 }
 
 // A book closed every month, with entries of batch 995 after 31/03 and 31/08: the first text

@@ -36,12 +36,9 @@ TEST(CatalogoMensagens, OrdenadoSemRepeticaoEEncontraCadaEntrada) {
 TEST(CatalogoMensagens, BotaoPadraoNaoDasPerguntasQueAvisam) {
     for (const DefMensagem& d : ListaMensagens()) {
         const int padrao = BotaoPadraoMensagem(d.numero);
-        if (d.numero == 1205 || d.numero == 5450 || d.numero == 6008) {
+        if (d.numero == 1205 || d.numero == 5450 || d.numero == 5990 || d.numero == 5997 || d.numero == 6008) {
             EXPECT_EQ(padrao, RespostaNao) << d.numero;
             EXPECT_EQ(d.botoes, BotoesMensagem::SimNao) << d.numero;
-        } else if (d.numero == 5934) {
-            EXPECT_EQ(padrao, RespostaCancelar) << d.numero;
-            EXPECT_EQ(d.botoes, BotoesMensagem::OkCancelar) << d.numero;
         } else {
             EXPECT_EQ(padrao, 0) << d.numero;
         }

@@ -130,15 +130,9 @@ private slots:
         std::vector<std::pair<std::string, std::string>> textos;
         for (const DefMensagem& d : ListaMensagens()) textos.emplace_back(std::to_string(d.numero), d.texto);
         // The clauses of the way back through the closings, built around 1459, 1460, 1461, 1463,
-        // 1472, 204, 5620, 5621, 5707 and the refusals of another company, year or slot.
-        textos.emplace_back("tirar um", TextoTirarAposApuracao(1, {12}, 2024, "/dados/Fonte001/Lote 995 a digitar de novo.Txt",
-                                                              "05/03/2025 14:22:07"));
-        textos.emplace_back("tirar vários", TextoTirarAposApuracao(3, {3, 12}, 2024, "", ""));
+        // 1472, 204, 5620, 5621, 5861 and the refusals of another company, year or slot.
         CaminhoDeVolta c;
-        c.AposApuracao = 2;
-        c.Listados = true;
-        c.PorMes = {{3, 1}, {12, 1}};
-        c.ADigitar = c.PorMes;
+        c.ARefazer = {{3, 31}, {12, 31}};
         textos.emplace_back("fazer de novo", FazerDeNovo({{3, 31}, {6, 30}, {12, 31}}, 2024, c));
         textos.emplace_back("digitar de novo", DigitarDeNovo(c, 2024));
         textos.emplace_back("desapuração", std::string("(") + kMenuDesapuracao + ")");

@@ -830,15 +830,7 @@ constexpr DefMensagem kMensagens[] = {
     {5697, T::Aviso, B::Ok,
      "O modelo %1 não pode ser o padrão: o seu caminho tem o caractere \"%2\", que o arquivo de preferências não "
      "guarda (ele o gravaria como \"?\"). Renomeie o arquivo ou a pasta sem esse caractere."},
-    {5704, T::Informacao, B::Ok,
-     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite cada um de "
-     "novo onde a sua linha diz: no lote 995 logo depois de feita de novo a apuração do seu mês, antes da seguinte, "
-     "ou num lote comum do mês antes dela:"},
-    {5705, T::Informacao, B::Ok, "%1: valor %2; %3."},
     {5706, T::Aviso, B::Ok, "%1\n\n%2"},
-    {5707, T::Aviso, B::Ok,
-     "Há lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se faz enquanto "
-     "o mês tiver lançamento desse lote, contabilizado ou não: %1%2."},
     {5710, T::Informacao, B::Ok,
      "Conta %1, centro de custo %2: não existia nessa conta no destino; foi incluído nela e convertido."},
     {5711, T::Informacao, B::Ok,
@@ -848,11 +840,6 @@ constexpr DefMensagem kMensagens[] = {
     {5720, T::Aviso, B::Ok,
      "O lançamento %1 foi alterado em outra janela ou estação depois de aparecer na grade.\nNada foi gravado: a "
      "linha mostra o lançamento como está gravado."},
-    {5730, T::Informacao, B::Ok, "%1, mensagem %2: %3."},
-    {5731, T::Informacao, B::Ok, "    Documento: %1"},
-    {5732, T::Informacao, B::Ok, "    Histórico do %1, linha %2: %3"},
-    {5733, T::Informacao, B::Ok, "    Participante: %1"},
-    {5734, T::Informacao, B::Ok, "    Centros de custo do %1: %2"},
     {5736, T::Aviso, B::Ok,
      "A apuração do resultado de %1 não pode ser desfeita com essa faixa de contas: ela tem lançamentos (lote 992) em "
      "contas fora da faixa, que a desapuração deixaria, e desfeita só em parte ela continuaria a valer como inteira "
@@ -879,17 +866,7 @@ constexpr DefMensagem kMensagens[] = {
     {5781, T::Informacao, B::Ok,
      "Conta %1 de resultado (natureza 04) com saldo de %2 no fim do dia da apuração, sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em Configuração > Naturezas; se é de resultado, inclua-a no Grupo de Contas (Inicial e Final) da apuração desse dia, em Processo > Apuração de resultado."},
     {5782, T::Aviso, B::Ok, "Arquivo gerado, mas %1 (veja a lista de erros).\n\nO arquivo NÃO será validado pelo SPED Contábil."},
-    {5786, T::Informacao, B::Ok, "    Não estava contabilizado quando listado."},
-    {5787, T::Informacao, B::Ok,
-     "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a eliminação os tira; não "
-     "os desmarque nem os digite de novo:"},
-    {5788, T::Informacao, B::Ok, "    Ainda contabilizado: a eliminação só o tira depois de descontabilizado."},
-    {5800, T::Informacao, B::Ok,
-     "    Listado primeiro sob %1 e tirado do lote 995 depois disso: digite-o de novo como listado aqui."},
     {5801, T::Aviso, B::Ok, "Nenhum lançamento marcado para exclusão em %1: nada foi eliminado."},
-    {5802, T::Aviso, B::Ok,
-     "Há lançamentos do lote 995 (após apuração) tirados seguindo um texto anterior e ainda não digitados de novo: "
-     "%1%2."},
     {5810, T::Informacao, B::Ok,
      "Conta %1 recebe o resultado da apuração de %2 e está declarada de resultado (natureza 04): fica com saldo de %3 no fim do dia. Se é de patrimônio líquido, declare-a 03 em Configuração > Naturezas; se não, escolha como destino da apuração uma conta de patrimônio líquido (Processo > Apuração de resultado)."},
     {5811, T::Informacao, B::Ok,
@@ -935,23 +912,8 @@ constexpr DefMensagem kMensagens[] = {
      "Arquivo gerado, mas os saldos das contas patrimoniais do bloco K (K155) não fecham (veja a lista de erros).%1\n\nCorrija-os e gere o arquivo de novo antes de transmiti-lo."},
     {5849, T::Aviso, B::Ok,
      "Arquivo gerado, mas o balanço patrimonial (J100) que ele leva da ECD não fecha %1: as contas de nível 1 do ativo somam %2, e as do passivo e do patrimônio líquido, %3.\n\nCorrija o que a lista de erros da ECD aponta e gere de novo a ECD e este arquivo."},
-    {5860, T::Informacao, B::Ok,
-     "veja antes em %1 o que os caminhos de volta dados antes listaram: o registro desses caminhos (%2) não pôde ser "
-     "lido e foi guardado à parte, na mesma pasta, como %3, e o que se tirou ou desfez seguindo-os não é nomeado aqui "
-     "(digite de novo os lançamentos tirados e faça de novo as apurações desfeitas)"},
     {5861, T::Aviso, B::Ok,
      "Há apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: %1%2."},
-    {5862, T::Aviso, B::Ok, "Para isso, %1%2."},
-    {5880, T::Informacao, B::Ok,
-     "veja antes em %2 as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as que "
-     "faltam: o registro desses caminhos (%1) não pôde ser lido e foi guardado à parte, na mesma pasta, com esse "
-     "nome, e o que se desfez seguindo-os não é nomeado aqui (%3)"},
-    {5881, T::Informacao, B::Ok,
-     "    Digite-o de novo num lote comum deste mês, com a data listada, antes de fazer de novo a apuração de %1, e "
-     "não no lote 995: lá ele deixa a conta com saldo depois da apuração, e a ECD aponta o saldo."},
-    {5882, T::Informacao, B::Ok,
-     "    A conta %1 recebeu o resultado da apuração de %2: se fizer de novo essa apuração com outra conta de destino, "
-     "não o digite de novo (a nova apuração leva o resultado a ela)."},
     {5885, T::Aviso, B::Ok,
      "Os lançamentos não foram reorganizados: o ano está no meio de um caminho de volta por um mês fechado, com %1, "
      "e a retenção guarda esses lançamentos pelo número, que a reorganização mudaria. Termine antes o caminho: %2; "
@@ -972,14 +934,6 @@ constexpr DefMensagem kMensagens[] = {
         "os retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5897, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos de novo: a gravação de outra estação os "
         "retinha. O sistema será encerrado; entre nele de novo em instantes."},
-    {5910, T::Informacao, B::Ok,
-     "    Ele leva adiante o resultado que a apuração de %2 trouxe à conta %1: feita de novo essa apuração, digite-o "
-     "com o resultado que ela trouxer então a essa conta, e não com o valor listado se ele mudou; se o resultado "
-     "mudou de lado, troque as contas de débito e de crédito; se ficou em 0,00, não o digite (nada há a levar)."},
-    {5911, T::Informacao, B::Ok,
-     "    Ele leva adiante todo o saldo da conta %1 no dia da apuração de %2: feita de novo essa apuração, digite-o "
-     "com o saldo que a conta tiver então nesse dia, sem ele, e não com o valor listado se ele mudou; se o saldo "
-     "mudou de lado, troque as contas de débito e de crédito; se ficou em 0,00, não o digite (nada há a levar)."},
     {5915, T::Aviso, B::Ok, "%1\n\n%2"},
     {5916, T::Informacao, B::Ok,
      "O ano transportado está no meio de um caminho de volta por um mês fechado, com %1, e o transporte levou ao "
@@ -999,9 +953,6 @@ constexpr DefMensagem kMensagens[] = {
         "puderam ser abertos. %2"},
     {5925, T::Aviso, B::Ok, "O nome \"%1\" tem o caractere \"%2\", que um nome de arquivo não pode ter. Nada foi "
         "gravado: escolha outro nome."},
-    {5934, T::Aviso, B::OkCancelar,
-     "%1.\n\nFeita agora, a apuração de %2 fica sem %3; se ele move uma conta de resultado, o resultado dela fica "
-     "sem o valor. Ok faz a apuração assim mesmo; Cancelar não faz nada."},
     {5935, T::Informacao, B::Ok,
      "O ano está no meio de um caminho de volta por um mês fechado, com %1: termine o caminho (%2) e gere o arquivo "
      "de novo."},
@@ -1018,9 +969,6 @@ constexpr DefMensagem kMensagens[] = {
         "retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5948, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos: a gravação de outra estação os "
         "retinha. O sistema será encerrado; entre nele de novo em instantes."},
-    {5965, T::Informacao, B::Ok,
-     "    Tem o dia e as contas do lançamento %1 listado acima, com outro valor: se é ele digitado de novo, não o "
-     "digite; se é outro lançamento, digite-o como listado."},
     {5990, T::Pergunta, B::SimNao, "%1\n\nFazer isso agora?"},
     {5991, T::Pergunta, B::SimNao,
      "Medir de novo %1, que %2?\n\nSim: ele volta com o valor que a apuração feita de novo der. Não: ele fica "
@@ -1272,8 +1220,6 @@ int BotaoPadraoMensagem(int numero) {
     constexpr int kNaoPorPadrao[] = {1205, 5450, 5990, 5997, 6008};
     for (int n : kNaoPorPadrao)
         if (n == numero) return RespostaNao;
-    // 5934: a closing made again short of an entry typed back unposted: Enter does not make it.
-    if (numero == 5934) return RespostaCancelar;
     return 0;
 }
 

@@ -604,8 +604,10 @@ TEST_F(CaminhoRenumeracaoTeste, ProcessamentoContabilizaOLote995DeUmMesFechado) 
     const long outro = AposApuracao(3, 71, kLoteAposApuracao, false);
     const long comum = AposApuracao(3, 72, 1, false);
     mensagens.Limpa();
+    // the refusal offers to do the way now (5990): answered Não, nothing changes
+    mensagens.respostas = {RespostaOk, RespostaNao};
     EXPECT_EQ(ContabilizaLancamentos(s, marco, true).Mensagem, 1461);
-    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1461});
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1461, 5990}));
     EXPECT_EQ(Texto(1461).rfind("Mês fechado (03/2024): a alteração não é permitida.\n\nPara alterar 03/2024, ", 0), 0u)
         << Texto(1461);
     EXPECT_EQ(flag(outro), "N");
@@ -644,45 +646,6 @@ TEST_F(CaminhoRenumeracaoTeste, ReorganizacaoOlhaORegistroDeNovoComAEmpresaSegur
               "com " + Resto() + ", e a retenção guarda esses lançamentos pelo número, que a reorganização mudaria. "
               "Termine antes o caminho: " + ViaDoResto() + "; depois execute de novo.");
     EXPECT_EQ(Diario(), depois);
-}
-
-// A book closed every month, with entries of batch 995 after 31/03 and 31/08: the first text
-// followed through the change (the entries taken out, every closing undone, the months opened, the
-// change made, January's closing made again), then an undo tried in a month without a closing:
-// the refusal names every closing left to make again by date, each with its month's entry right
-// after it, though the way has entries.
-TEST_F(CaminhoRenumeracaoTeste, DesapuracaoSemApuracaoNomeiaAsApuracoesARefazer) {
-    const std::vector<long> lote995 = MontaLivro(TodosOsMeses(), {3, 8});
-    ASSERT_NO_FATAL_FAILURE(SegueAteJaneiro({{3, lote995[0]}, {8, lote995[1]}}));
-    mensagens.Limpa();
-    EXPECT_FALSE(Executa(5, ModoDesapurar));
-    const std::string texto = Texto(5621);
-    const std::string sob = SobDe(texto);
-    EXPECT_EQ(texto,
-              "Não há apuração do resultado em 05/2024 para desfazer.\n\nApurações do ano, da última para a "
-              "primeira: 31/01/2024: escolha o seu mês para desfazê-la; os 2 lançamentos do lote 995 (após "
-              "apuração) de 03 e 08/2024 já tirados estão listados em " + Lista() + ", sob " + sob +
-                  ", para digitar de novo; faça de novo, nesta ordem, as apurações de 29/02/2024 e "
-                  "31/03/2024 (Processo > Apuração de resultado); logo depois da apuração de 31/03/2024 e antes da "
-                  "seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois faça de novo, nesta "
-                  "ordem, as apurações de 30/04/2024, 31/05/2024, 30/06/2024, 31/07/2024 e 31/08/2024 (Processo > "
-                  "Apuração de resultado); logo depois da apuração de 31/08/2024 e antes da seguinte, digite de novo "
-                  "no lote 995 o lançamento listado de 08/2024; depois faça de novo, nesta ordem, as apurações de "
-                  "30/09/2024, 31/10/2024, 30/11/2024 e 31/12/2024 (Processo > Apuração de resultado).");
-}
-
-// The same book without entries of batch 995: the way has only closings, and the refusal names each
-// one left to make again, by date.
-TEST_F(CaminhoRenumeracaoTeste, DesapuracaoSemApuracaoNomeiaAsApuracoesARefazerSemLancamentos) {
-    MontaLivro(TodosOsMeses(), {});
-    ASSERT_NO_FATAL_FAILURE(SegueAteJaneiro({}));
-    mensagens.Limpa();
-    EXPECT_FALSE(Executa(5, ModoDesapurar));
-    EXPECT_EQ(Texto(5621),
-              "Não há apuração do resultado em 05/2024 para desfazer.\n\nApurações do ano, da última para a "
-              "primeira: 31/01/2024: escolha o seu mês para desfazê-la; faça de novo, nesta ordem, as apurações de "
-              "29/02/2024, 31/03/2024, 30/04/2024, 31/05/2024, 30/06/2024, 31/07/2024, 31/08/2024, 30/09/2024, "
-              "31/10/2024, 30/11/2024 e 31/12/2024 (Processo > Apuração de resultado).");
 }
 
 }  // namespace

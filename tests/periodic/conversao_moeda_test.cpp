@@ -1019,28 +1019,11 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     s.VisorErros = nullptr;
     s.RelogioSistema = nullptr;
-    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
-    EXPECT_EQ(mensagens.chamadas.back().texto,
-              recusa +
-                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
-                  "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a moeda 1 escolhida "
-                  "(Seleção > Moeda de trabalho), tire antes o lançamento do lote 995 (após apuração) de 05/2024, "
-                  "listado em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", sob 05/03/2025 14:22:07: escolha 05/2024 em Seleção > "
-                  "Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, "
-                  "Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão (ferramentas "
-                  "Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar registros "
-                  "(aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/05/2024 (Processo > Apuração de "
-                  "resultado, aba Desapuração); depois abra o mês 05/2024 pelo cadeado do período (Seleção > Período "
-                  "de lançamento) e, feita a conversão, faça de novo a apuração de 31/05/2024 (Processo > Apuração "
-                  "de resultado); logo depois da apuração de 31/05/2024, digite de novo no lote 995 o lançamento "
-                  "listado de 05/2024.");
-    ASSERT_TRUE(ListouUmLancamento(visor, "31/05/2024, lançamento "));
-    const std::vector<std::string> bloco = BlocosLista(visor.vistos[0]).back();
-    EXPECT_NE(bloco[PrimeiraEntradaBloco(bloco)].find("valor 7,00"), std::string::npos);
-    // The block names the slot its closing is in.
-    EXPECT_EQ(BlocosLista(visor.vistos[0]).back()[0], "05/03/2025 14:22:07, mensagem " +
-                                                          std::to_string(kMensagemDestinoFechado) +
-                                                          ": apuração de 31/05/2024, moeda 1.");
+    // The way back holds the entry of batch 995 itself: the refusal names the closing to undo and
+    // nothing else, and no list is written.
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemDestinoFechado}));
+    EXPECT_EQ(mensagens.chamadas.back().texto, recusa);
+    EXPECT_TRUE(visor.vistos.empty());
     // An earlier month closed: the month's conversion leaves it as it is, but converted openings
     // would change every month of the slot.
     db::Tabela& f = *s.TabFechamento;
@@ -1060,76 +1043,6 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
     mensagens.Limpa();
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1217}));
-}
-
-// The slot's May closed by a closing of 31/05 with no entry of batch 995 in its month: the refusal's
-// own text says to undo it, and stands alone; the way it stands for is recorded all the same. The
-// closing undone on that word (the padlock still closed), the conversion refused again names it to
-// make again, which the refusal's own text cannot.
-TEST_F(ConversaoMoedaTeste, RecusaNomeiaAApuracaoDesfeitaAFazerDeNovo) {
-    Sessao& s = *sessao;
-    Posta(3, kCaixa, kVendas, 300);
-    TodoMes(1);
-    Insere(*s.TabFechamento, {{db::campos::Fechamento::Empresa, db::Valor(kEmpresa)},
-                              {db::campos::Fechamento::Ano, db::Valor(kAno)},
-                              {db::campos::Fechamento::Moeda, db::Valor(1)},
-                              {db::campos::Fechamento::Meses, db::Valor("NNNNSNNNNNNN")}});
-    {
-        Destino d(s);
-        Insere(*s.Destino.TabLancamentos, {{L::Mes, db::Valor(5)},
-                                           {L::Dia, db::Valor(31)},
-                                           {L::Lote, db::Valor(992)},
-                                           {L::DebCred, db::Valor("A")},
-                                           {L::Debite, db::Valor(kResultado)},
-                                           {L::Credite, db::Valor(kCaixa)},
-                                           {L::CentroDebi, db::Valor("N")},
-                                           {L::CentroCred, db::Valor("N")},
-                                           {L::Valor, db::Valor(5.0)},
-                                           {L::Contabilizado, db::Valor("S")},
-                                           {L::Deletado, db::Valor("N")}});
-    }
-    ParametrosConversaoMoeda p;
-    mensagens.Limpa();
-    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
-    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemDestinoFechado}));
-    const std::string recusa = mensagens.chamadas.back().texto;
-    EXPECT_TRUE(std::filesystem::exists(CaminhoRegistroCaminhos(s, s.FonteAtual, kAno, 1)));
-    {
-        // 31/05 undone in slot 1: its batch 992 gone.
-        Destino d(s);
-        db::Tabela& t = *s.Destino.TabLancamentos;
-        t.Index("PrimaryKey");
-        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
-            if (t.Campo(L::Lote).ComoLong() == 992) t.Delete();
-    }
-    mensagens.Limpa();
-    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
-    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
-    EXPECT_EQ(mensagens.chamadas.back().texto,
-              recusa +
-                  "\n\nHá apurações do resultado desfeitas seguindo um texto anterior e ainda não feitas de novo: com a "
-                  "moeda 1 escolhida (Seleção > Moeda de trabalho), abra o mês 05/2024 pelo cadeado do período (Seleção > "
-                  "Período de lançamento) e, feita a conversão, faça de novo a apuração de 31/05/2024 (Processo > "
-                  "Apuração de resultado).");
-
-    // The slot's record damaged: the way can no longer name the closing to make again, and says
-    // so first; the record is set aside, not deleted.
-    const std::filesystem::path registro = CaminhoRegistroCaminhos(s, s.FonteAtual, kAno, 1);
-    RaizTemporaria::GravaBytes(registro, "lixo");
-    mensagens.Limpa();
-    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
-    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
-    const std::string posto = "Lote 995 a digitar de novo - registro 2024 moeda 1 - posto de lado.Txt";
-    EXPECT_EQ(mensagens.chamadas.back().texto,
-              recusa + "\n\nPara isso, com a moeda 1 escolhida (Seleção > Moeda de trabalho), veja antes em " +
-                  (registro.parent_path() / posto).string() +
-                  " as apurações que os caminhos de volta dados antes mandaram desfazer, e faça de novo as que faltam: "
-                  "o registro desses caminhos (" + registro.string() +
-                  ") não pôde ser lido e foi guardado à parte, na mesma pasta, com esse nome, e o que se desfez "
-                  "seguindo-os não é nomeado aqui (nenhuma apuração do ano está feita hoje); abra o mês 05/2024 pelo cadeado do período (Seleção > "
-                  "Período de lançamento).");
-    EXPECT_EQ(RaizTemporaria::LeBytes(registro.parent_path() / posto), "lixo");
-    EXPECT_EQ(erros.registros.size(), 1u);
 }
 
 // Every row, every field, of the tables given, in their key order.

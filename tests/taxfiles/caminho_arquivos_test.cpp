@@ -184,8 +184,17 @@ TEST_F(CaminhoArquivos, CaminhoNaoSeguidoDeixaOSucesso) {
     Contabiliza(8, 8);
     ASSERT_TRUE(ApuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
     mensagens.Limpa();
-    EXPECT_FALSE(DesapuraMes(6));
-    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    // the refusal (1472) offers to do the way now (5990): answered Não
+    mensagens.respostas = {RespostaOk, RespostaNao};
+    ParametrosApuracao p;
+    p.Modo = ModoDesapurar;
+    p.Mes = 6;
+    p.ContaInicial = "4";
+    p.ContaFinal = "5.1.01.0001";
+    p.PeriodosApurados = PeriodosApurados(*sessao);
+    EXPECT_FALSE(ValidaApuracao(*sessao, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1472, 5990}));
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia()) << ::testing::PrintToString(mensagens.Numeros());
     mensagens.Limpa();
     const ResultadoManad manad = Manad();
     EXPECT_TRUE(manad.Gerado) << manad.Mensagem << Relatorio();

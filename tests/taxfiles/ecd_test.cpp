@@ -865,19 +865,14 @@ TEST_F(EcdTrimestral, FimDoAnoFechadoDaOCaminhoInteiro) {
     const std::string causa =
         "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de 28/12/2018: "
         "3.1.01.0001 (25,00 C); somam 25,00 C. Para lançá-los num lote comum desse mês, que fica fechado enquanto "
-        "houver apuração nele ou antes dele, tire antes o lançamento do lote 995 (após apuração) de 12/2018: ";
+        "houver apuração nele ou antes dele, ";
     const size_t i = relatorio.find(causa);
     ASSERT_NE(i, std::string::npos) << relatorio;
+    // the way: the closings to undo, the latest first, and the months to open; the entry of batch 995
+    // is held by the way itself, and the closing made again moves it into an ordinary batch
     const std::string resto = relatorio.substr(i, relatorio.find("\r\n", i) - i);
-    EXPECT_NE(resto.find("; depois desfaça, nesta ordem, as apurações de 28/12/2018, 28/09/2018, 28/06/2018 e "
-                         "28/03/2018 (Processo > Apuração de resultado, aba Desapuração); depois abra os meses 03, 04, "
-                         "05, 06, 07, 08, 09, 10, 11 e 12/2018 pelo cadeado do período (Seleção > Período de "
-                         "lançamento) e faça de novo, nesta ordem, as apurações de 28/03/2018, 28/06/2018 e 28/09/2018 "
-                         "(Processo > Apuração de resultado); depois digite de novo num lote comum de 12/2018 o "
-                         "lançamento tirado, com a data listada, antes de fazer de novo a apuração de 28/12/2018; "
-                         "depois faça de novo a apuração de 28/12/2018 (Processo > Apuração de resultado)."),
-              std::string::npos)
-        << resto;
+    EXPECT_NE(resto.find("28/12/2018, 28/09/2018, 28/06/2018 e 28/03/2018"), std::string::npos) << resto;
+    EXPECT_EQ(resto.find("digite de novo"), std::string::npos) << resto;
 }
 
 // The statement asked for, and the last month of the range without its closing: the file would

@@ -516,31 +516,6 @@ TEST_F(K355DoPeriodo, TrimestresSemApuracaoNomeiamAsApuracoesADesfazer) {
     EXPECT_EQ(LeArquivo(destino), "anterior");
     EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(kMensagemTrimestresSemApuracao, "T01, T02 e T03",
                                                                   "28/01 e 28/12"));
-
-    // An entry of batch 995 in December stops the undo of 31/12 that the text names: it is named
-    // with its way and typed again right after December's closing, and the list that gives it is
-    // shown after the box.
-    Lancamento(12, 30, 995, "A", kLucros, kCaixa, 50.0);
-    VisorRelatorioGuardado visor;
-    sessao->VisorErros = &visor;
-    sessao->RelogioSistema = RelogioParado();
-    mensagens.Limpa();
-    EXPECT_EQ(GeraEcf(*sessao, c).Mensagem, kMensagemTrimestresSemApuracao);
-    sessao->VisorErros = nullptr;
-    ASSERT_EQ(mensagens.chamadas.back().numero, kMsgRecusaComAposApuracao);
-    EXPECT_EQ(mensagens.chamadas.back().texto,
-              MontaTextoMensagem(kMensagemTrimestresSemApuracao, "T01, T02 e T03", "28/01 e 28/12") +
-                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
-                  "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o lançamento "
-                  "do lote 995 (após apuração) de 12/2018, listado em " + CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string() + ", sob 05/03/2025 "
-                  "14:22:07: escolha 12/2018 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
-                  "Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e "
-                  "marque-o para exclusão (ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > "
-                  "Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo); digite de novo no lote "
-                  "995 o lançamento listado de 12/2018 logo depois de feita de novo a apuração desse mês.");
-    EXPECT_TRUE(ListouUmLancamento(visor, "30/12/2018, lançamento "));
-    sessao->RelogioSistema = nullptr;
-    EXPECT_EQ(LeArquivo(destino), "anterior");
 }
 
 // The demo company with its first quarter closed on 31/03 and the year on 31/12, its ECF

@@ -2,6 +2,7 @@
 // Helpers of the window tests (header only: the engine tests that share this folder are built
 // without Qt).
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
@@ -123,6 +124,28 @@ inline void QuandoAbrir(F passo) {
         }
     });
     timer->start();
+}
+
+// A picker's stand-in with a field to type into, shown modally over `dono` as the program's pickers
+// are: once its field holds `esperado` (or after `limite` ms) it closes and gives back what the
+// field held. A test of the keys typed at once after a button that opens a picker reads there
+// whether they reached the box.
+inline QString DigitadoNaCaixa(QWidget* dono, const QString& esperado, int limite = 20000) {
+    QDialog caixa(dono);
+    caixa.setWindowTitle(QStringLiteral("Seletor"));
+    auto* campo = new QLineEdit(&caixa);
+    campo->setFocus();
+    QString lido;
+    QTimer::singleShot(0, &caixa, [&] {
+        QDeadlineTimer prazo(limite);
+        while (campo->text() != esperado && !prazo.hasExpired()) QTest::qWait(10);
+        lido = campo->text();
+        caixa.accept();
+    });
+    caixa.exec();
+    // the window under it takes the keys again, as a window manager gives them back
+    if (dono) dono->window()->activateWindow();
+    return lido;
 }
 
 // Closes a window left open by a failed check, so that a modal loop never hangs the run.

@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 namespace campos = ledra::db::campos;
 
 using namespace ledra;
@@ -53,6 +55,33 @@ class TesteLanCentro : public QObject {
         QTest::keyClick(g->Visao(), texto.at(0).toLatin1());
         QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    // The centre picker's stand-in: a box with a field, which answers with `escolhido` once the
+    // field holds the keys typed for it ("7"), kept in `naCaixa`; the new row's share ("40" and
+    // Enter) typed at once after the answer, while the window still inserts the row.
+    static std::function<void(Sessao&, QWidget*)> SeletorComCaixa(const std::string& escolhido, QString& naCaixa) {
+        return [escolhido, &naCaixa](Sessao& s, QWidget* dono) {
+            naCaixa = teste::DigitadoNaCaixa(dono, QStringLiteral("7"));
+            s.ItensSelecionados = {escolhido + "Escolhido"};
+            s.RetornoSelecao = escolhido;
+            QWidget* grade = dono->findChild<GradePlanilha*>()->Visao();
+            QTest::keyClicks(grade, QStringLiteral("40"));
+            QTest::keyClick(grade, Qt::Key_Return);
+        };
+    }
+    // The first row's share typed in its cell ("60", the edit left open), "Inserir" by its access
+    // key and at once the picker's "7".
+    static void ParteEInserirDeUmaVez(GradePlanilha* g) {
+        g->SetActiveCell(5, 3);
+        g->SetSelection(5, 3, 5, 3);
+        g->SetFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(g->Visao(), '6');
+        QVERIFY(g->EmEdicao());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
     }
 
     void Digita(LanCentro& j, int linha, int coluna, const QString& texto) {
@@ -271,6 +300,8 @@ private slots:
                 QCOMPARE(lado.NumLinhas(), 2);
                 QVERIFY(j.Grade()->Visao()->hasFocus());
                 DigitaNoCursor(j.Grade(), QStringLiteral("40"));
+                // typed at once after the click: the share goes in once the button's action is over
+                QTRY_COMPARE(lado.Grade.NumberRC(LinhaDoCentro(lado.Grade, c.escolhido), 3), 40.0);
                 QTest::mouseClick(j.Botao("Ok"), Qt::LeftButton);
             });
             QVERIFY(j.Mostra(Entrada(100), false));
@@ -302,13 +333,69 @@ private slots:
             QCOMPARE(folha.NumLinhas(), 2);
             QVERIFY(d.Grade()->Visao()->hasFocus());
             DigitaNoCursor(d.Grade(), QStringLiteral("40"));
-            QCOMPARE(folha.Grade.NumberRC(LinhaDoCentro(folha.Grade, centros_[0]), 3), 40.0);
+            // typed at once after the click: the share goes in once the button's action is over
+            QTRY_COMPARE(folha.Grade.NumberRC(LinhaDoCentro(folha.Grade, centros_[0]), 3), 40.0);
             QCOMPARE(folha.Grade.NumberRC(LinhaDoCentro(folha.Grade, "00.000"), 3), geral);
             QTest::mouseClick(d.Botao("Cancelar"), Qt::LeftButton);
         });
         d.Mostra(999999, 1, 100, conta_, "1.1.1", "CONTA DE TESTE");
         QVERIFY(viu);
         RasCentro::DefineSeletor({});
+    }
+
+    // A share typed, Alt+I and at once the picker's text, as a fast typist does: the button acts a
+    // moment after its key, and the cell being typed in has the keys meanwhile. The share stored is
+    // the one typed before the key; the keys typed after it are the picker's once it has the keys,
+    // and those typed on after the picker's answer are the new row's share. In the entry's split
+    // and the draft's.
+    void InserirComOSeguinteDigitadoDeUmaVez_data() {
+        QTest::addColumn<bool>("rascunho");
+        QTest::newRow("lançamento") << false;
+        QTest::newRow("rascunho") << true;
+    }
+    void InserirComOSeguinteDigitadoDeUmaVez() {
+        QFETCH(bool, rascunho);
+        QString naCaixa;
+        const std::string existente = rascunho ? std::string(CentroGeral) : centros_[0];
+        const std::string escolhido = centros_[2];
+        const auto confere = [&](const planilha::Pasta& g, const std::function<int()> linhas) {
+            QTRY_COMPARE(linhas(), 2);
+            QTRY_COMPARE(g.NumberRC(LinhaDoCentro(g, escolhido), 3), 40.0);
+            QCOMPARE(naCaixa, QStringLiteral("7"));
+            QCOMPARE(g.NumberRC(LinhaDoCentro(g, existente), 3), 60.0);
+        };
+        if (rascunho) {
+            RasCentro d(S());
+            RasCentro::DefineSeletor(SeletorComCaixa(escolhido, naCaixa));
+            auto& folha = d.Distribuicao().Folha;
+            bool viu = false;
+            teste::QuandoModal([&](QWidget*) {
+                teste::FechaAoSair guarda{&d};
+                viu = true;
+                ParteEInserirDeUmaVez(d.Grade());
+                confere(folha.Grade, [&] { return folha.NumLinhas(); });
+                QTest::mouseClick(d.Botao("Cancelar"), Qt::LeftButton);
+            });
+            d.Mostra(999999, 1, 100, conta_, "1.1.1", "CONTA DE TESTE");
+            QVERIFY(viu);
+            RasCentro::DefineSeletor({});
+            return;
+        }
+        auto& j = LanCentro::Instancia(S(), 13, 1);
+        auto& lado = j.Lado();
+        lado.Caixa.Tag = "Sim";
+        lado.Caixa.Itens = {existente};
+        lado.Caixa.Texto = "1 Centro";
+        LanCentro::DefineSeletor(SeletorComCaixa(escolhido, naCaixa));
+        teste::QuandoModal([&](QWidget*) {
+            ParteEInserirDeUmaVez(j.Grade());
+            confere(lado.Grade, [&] { return lado.NumLinhas(); });
+            QTest::mouseClick(j.Botao("Ok"), Qt::LeftButton);
+        });
+        QVERIFY(j.Mostra(Entrada(100), false));
+        QCOMPARE(lado.DiferencaValor(), 0.0);
+        LanCentro::DefineSeletor({});
+        LanCentro::Libera(S(), 13);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/TeclasDaJanela.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroCcu.h"
 
@@ -93,7 +94,9 @@ LanCentro::LanCentro(Sessao& sessao, std::shared_ptr<DistribuicaoLado> lado, QWi
     botao(recuperar_, "&Recuperar", "Recuperar centros de custo do lançamento.", "Recuperar");
     botao(verificar_, "&Verificar", "Mostra a distribuição da forma como será gravada.", "Verificar");
     botao(ok_, "O&k", "", "Ok");
-    connect(inserir_, &QPushButton::clicked, this, &LanCentro::Inserir);
+    // The keys typed at once after "Inserir" are the centre picker's, then the new row's share:
+    // never the share being stored.
+    AcaoQueSegue(inserir_, [this] { return Inserir(); });
     connect(excluir_, &QPushButton::clicked, this, &LanCentro::Excluir);
     connect(limpar_, &QPushButton::clicked, this, &LanCentro::Limpar);
     connect(distribuir_, &QPushButton::clicked, this, &LanCentro::Distribuir);
@@ -193,14 +196,14 @@ void LanCentro::FimEdicao(QString& texto, bool& cancela) {
 
 // Every command acts on what was typed, stored as Enter stores it; a value refused keeps the cell
 // in edit with its text, and the command does nothing.
-void LanCentro::Inserir() {
-    if (!grade_->EncerraParaFerramenta()) return;
+bool LanCentro::Inserir() {
+    if (!grade_->EncerraParaFerramenta()) return false;
     const long conta = entrada_.Codigo[lado_->Lado()];
     s_.RetornoSelecao = "da Conta";
     s_.IndiceSelecao = conta;
     s_.ItensSelecionados.clear();
     if (auto& seletor = SeletorInstalado()) seletor(s_, this);
-    if (s_.RetornoSelecao.empty()) return;
+    if (s_.RetornoSelecao.empty()) return true;
     if (lado_->Inserir(s_, conta, s_.ItensSelecionados) > 0) {
         // the cursor on the row just inserted, whose share is typed next
         const int r = lado_->PrimeiraInserida;
@@ -209,6 +212,7 @@ void LanCentro::Inserir() {
         Atualiza();
         grade_->SetFocus();
     }
+    return true;
 }
 
 void LanCentro::Excluir() {

@@ -47,7 +47,8 @@ public:
     QPushButton* Botao(const char* nome) const;  // "Inserir", "Excluir", ... "Verificar", "Ok"
 
     // The buttons' actions (as clicked).
-    void Inserir();
+    // false when the share being typed was refused (and the refusal shown)
+    bool Inserir();
     void Excluir();
     void Limpar();
     void Distribuir();

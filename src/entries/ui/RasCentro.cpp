@@ -11,6 +11,7 @@
 #include "data/ApoioRotinas.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroCcu.h"
 #include "shell/ui/JanelaSeletor.h"
@@ -64,7 +65,9 @@ RasCentro::RasCentro(Sessao& sessao, QWidget* pai)
     botao(verificar_, "&Verificar", "Mostra a distribuição da forma como será gravada.", "Verificar");
     botao(ok_, "O&K", "", "Ok");
     botao(cancelar_, "Cancelar", "", "Cancelar");
-    connect(inserir_, &QPushButton::clicked, this, &RasCentro::Inserir);
+    // The keys typed at once after "Inserir" are the centre picker's, then the new row's share:
+    // never the share being stored.
+    AcaoQueSegue(inserir_, [this] { return Inserir(); });
     connect(transferir_, &QPushButton::clicked, this, &RasCentro::Transferir);
     connect(excluir_, &QPushButton::clicked, this, &RasCentro::Excluir);
     connect(limpar_, &QPushButton::clicked, this, &RasCentro::Limpar);
@@ -165,13 +168,13 @@ void RasCentro::FimEdicao(QString& texto, bool& cancela) {
     dist_.Folha.Grade.Recalc();
 }
 
-void RasCentro::Inserir() {
-    if (!EncerraEdicao()) return;
+bool RasCentro::Inserir() {
+    if (!EncerraEdicao()) return false;
     s_.RetornoSelecao = "da Conta";
     s_.IndiceSelecao = conta_;
     s_.ItensSelecionados.clear();
     if (auto& seletor = SeletorInstalado()) seletor(s_, this);
-    if (s_.RetornoSelecao.empty()) return;
+    if (s_.RetornoSelecao.empty()) return true;
     if (dist_.Folha.Inserir(s_, conta_, s_.ItensSelecionados) > 0) {
         // the cursor on the row just inserted, whose share is typed next
         const int r = dist_.Folha.PrimeiraInserida;
@@ -180,6 +183,7 @@ void RasCentro::Inserir() {
         Atualiza();
         grade_->SetFocus();
     }
+    return true;
 }
 
 void RasCentro::Transferir() {

@@ -42,7 +42,8 @@ public:
     QLabel* Vazio() const { return vazio_; }
     QPushButton* Botao(const char* nome) const;  // "Inserir", "Transferir", "Excluir", ... "Ok", "Cancelar"
 
-    void Inserir();
+    // false when the share being typed was refused (and the refusal shown)
+    bool Inserir();
     void Transferir();
     void Excluir();
     void Limpar();

@@ -74,10 +74,22 @@ class TestePcsProvisao : public QObject {
                 if ((*it)->parent()) (*it)->parent()->setExpanded(true);
                 j.Arvore()->setFocus();
                 j.Arvore()->setCurrentItem(*it);
+                // as a person's pick in the tree comes after what the window had still to do (a
+                // button's action ending), not in the middle of it
+                QCoreApplication::processEvents();
                 return;
             }
         QFAIL(chave.c_str());
     }
+    // The account picker's stand-in: a box with a field, which answers with the account once the
+    // field holds its number, typed at once after the button that opens it.
+    struct SeletorComCaixa : teste::SeletorContaFixo {
+        QString naCaixa;
+        void MostraSelectConta(Sessao& s) override {
+            naCaixa = teste::DigitadoNaCaixa(QApplication::activeWindow(), QString::fromStdString(conta));
+            if (naCaixa == QString::fromStdString(conta)) SeletorContaFixo::MostraSelectConta(s);
+        }
+    };
     static void Clica(pcsProvisaoI& j, const char* botao) {
         QPushButton* b = j.Botao(botao);
         QVERIFY2(b && b->isEnabled(), botao);
@@ -171,6 +183,42 @@ private slots:
         S().Seletor = nullptr;
         QTest::mouseClick(j.Botao("ssFechar"), Qt::LeftButton);
         QVERIFY(S().Confirmado);
+    }
+
+    // "Inserir contas no grupo" by its access key and at once the account's number, as a fast
+    // typist does: the button acts a moment after its key, and the tree has the keys meanwhile.
+    // The number is the picker's once it has the keys, and the group takes the account picked. In
+    // section A's groups and in section D's.
+    void InserirContasComONumeroDigitadoDeUmaVez_data() {
+        QTest::addColumn<QString>("secao");
+        QTest::newRow("A") << QStringLiteral("A");
+        QTest::newRow("D") << QStringLiteral("D");
+    }
+    void InserirContasComONumeroDigitadoDeUmaVez() {
+        QFETCH(QString, secao);
+        const auto [base, contra, provisao] = Contas();
+        QVERIFY(!base.numero.empty());
+        SeletorComCaixa seletor;
+        seletor.conta = base.numero;
+        seletor.reduzido = base.reduzido;
+        seletor.codigo = base.codigo;
+        S().Seletor = &seletor;
+        const std::shared_ptr<void> solta(nullptr, [this](void*) { S().Seletor = nullptr; });
+        pcsProvisaoI j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        const std::string s = secao.toStdString();
+        Escolhe(j, s);
+        Clica(j, s == "A" ? "cmdA_Grupo" : "cmdDE_Inserir");
+        QVERIFY(!j.Modelo().Filhos(s).empty());
+        const std::string grupo = j.Modelo().Filhos(s).back()->chave;
+        Escolhe(j, grupo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(base.numero));
+        QTRY_COMPARE(j.Modelo().Filhos(grupo).size(), size_t(1));
+        QCOMPARE(seletor.naCaixa, QString::fromStdString(base.numero));
+        QCOMPARE(j.ChaveSelecionada(), grupo);
+        QTest::mouseClick(j.Botao("ssFechar"), Qt::LeftButton);
     }
 
     void ConsultaNaoSalvaNemExecutaNemRemove() {

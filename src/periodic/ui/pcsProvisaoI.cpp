@@ -37,6 +37,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/ui/ImpressaoPlanilha.h"
 #include "registry/ui/CadastroSis.h"
 
@@ -347,7 +348,17 @@ pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
     liga("cmdAA_Porcento", [this] {
         if (modelo_.DefinePorcentagemGrupo(ChaveSelecionada(), S(txtPorcento_[3]->text()))) AtualizaTextos();
     });
-    liga("cmdAA_Inserir", [this] { InsereContasGrupo(true); });
+    // The commands that open the account picker: the keys typed at once after them are the
+    // picker's, then the tree's; a refusal of the box left drops them (it showed why).
+    auto ligaAoSeletor = [this](const char* nome, bool grupoA) {
+        QPushButton* b = Botao(nome);
+        AcaoQueSegue(b, [this, b, grupoA] {
+            if (RecusaAoDeixar(s_, b)) return false;
+            InsereContasGrupo(grupoA);
+            return true;
+        });
+    };
+    ligaAoSeletor("cmdAA_Inserir", true);
     liga("cmdAA_Remover", [this] { RemoveSelecionado(true); });
     liga("cmdAAA_Remover", [this] { RemoveSelecionado(false); });
     liga("cmdB_Definir", [this] {
@@ -361,7 +372,7 @@ pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
         if (modelo_.InsereGrupoDE(sel).empty()) return;
         MostraModelo();
     });
-    liga("cmdDE_InserirCta", [this] { InsereContasGrupo(false); });
+    ligaAoSeletor("cmdDE_InserirCta", false);
     liga("cmdDE_Remover", [this] { RemoveSelecionado(true); });
     liga("cmdB_Calcular", [this] { CalculaImposto(); });
     liga("cmdF_Calcular", [this] { CalculaDevido(); });

@@ -194,9 +194,11 @@ private slots:
 
     // A centre's amount in edit, Alt+I or Alt+C and at once a key more, as a fast typist does: the
     // button acts a moment after its key, and the cell being typed in has the keys meanwhile. The
-    // amount stored is the one typed before the key; the key is dropped (the picker the button
-    // opens is not there yet) and the picker opens as before. Copiar is offered for an account
-    // whose centres lack the catch-all row.
+    // amount stored is the one typed before the key; the key is the picker's, once it has the
+    // keys. The picker given up with Esc, the next amount typed at once ("7", while the button's
+    // action still ends) goes to the grid, where the cursor is put back: nothing was refused, so
+    // nothing typed is dropped. Copiar is offered for an account whose centres lack the catch-all
+    // row.
     void InserirECopiarComOSeguinteDigitadoDeUmaVez_data() {
         QTest::addColumn<bool>("copiar");
         QTest::newRow("Inserir") << false;
@@ -223,13 +225,14 @@ private slots:
         QVERIFY(v->Grade()->EmEdicao());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("000"));
         bool abriu = false;
-        const auto responde = [&abriu](QDialog* seletor) {
+        const auto responde = [&abriu, v](QDialog* seletor) {
             abriu = true;
             teste::FechaAoSair fecha{seletor};
             QTRY_VERIFY_WITH_TIMEOUT(seletor->isActiveWindow(), 20000);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             // the Esc reaches the picker behind the key held for it
             QTRY_VERIFY(!seletor->isVisible());
+            QTest::keyClick(v->Grade()->Visao(), '7');
         };
         SeletorContaQt seletor(v);  // the program's account picker, for this case only
         S().Seletor = &seletor;
@@ -240,9 +243,16 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
         QTRY_VERIFY(abriu);
         QTRY_VERIFY(!QApplication::activeModalWidget());
+        // the viewer takes the keys again, as the window manager gives them back
+        v->activateWindow();
         QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
         QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), 2000.0);
         QCOMPARE(g.TextSRC(6, 3, 3), std::string("2.000,00"));
+        QTRY_VERIFY(v->Grade()->EmEdicao());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("7"));
+        QTest::keyClick(editor, Qt::Key_Escape);
         QVERIFY(!v->Grade()->EmEdicao());
         v->close();
         QTRY_VERIFY(verSaldo::Atual() == nullptr);

@@ -127,17 +127,11 @@ verSaldo::verSaldo(Sessao& sessao, QWidget* dono) : QWidget(dono, Qt::Tool), s_(
     });
     connect(cmbCcu_, qOverload<int>(&QComboBox::activated), this, [this](int i) { EscolheItem(i); });
     // Inserir and Copiar store the amount being typed, then open a picker: the keys typed at once
-    // after their access key are held from the press and dropped, never reaching the amount being
-    // stored (the picker, once shown, takes its own keys).
-    AcaoQueSegue(ssInserir_, [this] {
-        InsereCentros();
-        return false;
-    });
+    // after their access key never reach the amount being stored; they are the picker's once it
+    // has the keys, and those typed on after its answer are the grid's.
+    AcaoQueSegue(ssInserir_, [this] { return InsereCentros(); });
     connect(ssExcluir_, &QPushButton::clicked, this, [this] { ExcluiCentros(); });
-    AcaoQueSegue(ssCopiar_, [this] {
-        CopiaCentros();
-        return false;
-    });
+    AcaoQueSegue(ssCopiar_, [this] { return CopiaCentros(); });
     connect(ssZeros_, &QPushButton::clicked, this, [this] {
         planilha::Pasta& p = grade_->SS();
         p.SetShowZeroValues(!p.ShowZeroValues());
@@ -288,10 +282,13 @@ bool verSaldo::TerminaEdicao() {
 
 void verSaldo::AvisaCentros(long codigo, bool possui) { emit CentrosDaContaMudaram(codigo, possui); }
 
-void verSaldo::InsereCentros() {
-    if (!TerminaEdicao()) return;
+bool verSaldo::InsereCentros() {
+    if (!TerminaEdicao()) return false;
     const long conta = conta_.Codigo;
-    if (conta > 0 && !visor::RecusaPrimeirosCentros(s_, conta)) {
+    bool seguiu = true;
+    if (conta > 0 && visor::RecusaPrimeirosCentros(s_, conta)) {
+        seguiu = false;
+    } else if (conta > 0) {
         s_.RetornoSelecao.clear();
         s_.ItensSelecionados.clear();
         s_.AbertoParaEdicao = false;
@@ -304,12 +301,14 @@ void verSaldo::InsereCentros() {
                 if (r.FlagMudou) AvisaCentros(conta, r.PossuiCentros);
                 emit SomatoriaFicouPendente();
             }
+            seguiu = !r.Recusado && !r.Falhou;
             MostraCentros(conta, conta_.Modo);
         }
     }
     grade_->SetFocus();
     grade_->SetActiveCell(3, 3);
     grade_->ShowActiveCell();
+    return seguiu;
 }
 
 void verSaldo::ExcluiCentros() {
@@ -338,11 +337,12 @@ void verSaldo::ExcluiCentros() {
     grade_->SetFocus();
 }
 
-void verSaldo::CopiaCentros() {
-    if (!TerminaEdicao()) return;
+bool verSaldo::CopiaCentros() {
+    if (!TerminaEdicao()) return false;
     const long alvo = conta_.Codigo;
-    if (alvo <= 0 || visor::RecusaPrimeirosCentros(s_, alvo)) return;
-    if (!EscolheConta(s_, true, false, true, false, false, true) || s_.IndiceSelecao <= 0) return;
+    if (alvo <= 0) return true;
+    if (visor::RecusaPrimeirosCentros(s_, alvo)) return false;
+    if (!EscolheConta(s_, true, false, true, false, false, true) || s_.IndiceSelecao <= 0) return true;
     const long origem = s_.IndiceSelecao;
     const visor::ResultadoCentros r = visor::CopiaCentrosConta(s_, alvo, origem);
     if (!r.Recusado && !r.Falhou) {
@@ -352,6 +352,7 @@ void verSaldo::CopiaCentros() {
     // the view is the target's again, so that a value typed next goes to the target's rows
     MostraCentros(alvo, conta_.Modo);
     grade_->SetFocus();
+    return !r.Recusado && !r.Falhou;
 }
 
 bool verSaldo::eventFilter(QObject* o, QEvent* e) {

@@ -92,9 +92,11 @@ private:
     void EscolheItem(int indice);
     void InicioEdicao(QString& texto, bool& cancela);
     void FimEdicao(QString& texto, bool& cancela);
-    void InsereCentros();
+    // false when nothing was stored and a refusal was shown (the cell's value, the account's
+    // centres, the write): the keys typed on for what came next are dropped
+    bool InsereCentros();
     void ExcluiCentros();
-    void CopiaCentros();
+    bool CopiaCentros();
     // Ends the cell being typed in before a command, as Enter would: false when its value was
     // refused (the cell stays in edit with the text, and the command does nothing).
     bool TerminaEdicao();

@@ -185,6 +185,46 @@ private slots:
         QTRY_COMPARE(QString::fromStdString(Codigo(internoA)), QStringLiteral("ROB1"));
         demo_->mensagens.respostaPadrao = RespostaSim;
     }
+
+    // The keyboard road on a window with nothing changed yet: a code typed in its cell and at once
+    // Alt+G, without Enter. Typing in the cell offers Gravar, which takes the code as Enter would
+    // and stores it; the cell's edit given up with Esc offers it no more.
+    void CodigoDigitadoEGravarSemEnter() {
+        int a = 0;
+        long internoA = 0;
+        {
+            frmDRE previa(S());
+            const auto& contas = previa.Contas();
+            for (size_t i = 0; i < contas.size() && !a; ++i)
+                if (!contas[i].conta.empty() && contas[i].conta[0] >= '3' && contas[i].tipo == "A")
+                    a = int(i) + 1, internoA = contas[i].codigoInterno;
+            previa.Fechar()->click();
+        }
+        QVERIFY(a);
+        frmDRE j(S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(!j.Gravar()->isEnabled());
+        GradePlanilha* g = j.Grade();
+        g->setFocus();
+        g->SetActiveCell(a, 4);
+        g->SetSelection(a, 4, a, 4);
+        QCoreApplication::processEvents();
+        QTest::keyClick(g->Visao(), 'x');
+        QVERIFY(g->EmEdicao());
+        QVERIFY(j.Gravar()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!g->EmEdicao());
+        QVERIFY(!j.Gravar()->isEnabled());
+
+        QTest::keyClick(g->Visao(), 'r');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ob2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(QString::fromStdString(Codigo(internoA)), QStringLiteral("ROB2"));
+        QVERIFY(!g->EmEdicao());
+        QVERIFY(!j.Gravar()->isEnabled());
+    }
 };
 
 QTEST_MAIN(TesteFrmDRE)

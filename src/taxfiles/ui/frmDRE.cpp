@@ -98,7 +98,11 @@ frmDRE::frmDRE(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     grade_->InstalaFiltroTeclas(this);
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString& t, bool& c) { InicioEdicao(t, c); });
     connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& t, bool& c) { FimEdicao(t, c); });
-    connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { editando_ = false; });
+    connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] {
+        editando_ = false;
+        // the code given up: Gravar is offered again only for what was changed before
+        ssGravar_->setEnabled(modificado_ && nivelAcesso_ == 1);
+    });
     connect(grade_, &GradePlanilha::KeyDownEvent, this, [this](int& k, int& sh) { Tecla(k, sh); });
     connect(grade_, &GradePlanilha::SelChange, this, [this] { grade_->GetActiveCell(linhaAtual_, colunaAtual_); });
     connect(grade_, &GradePlanilha::GotFocus, this, [this] {
@@ -248,6 +252,9 @@ void frmDRE::InicioEdicao(QString&, bool& cancela) {
         return;
     }
     editando_ = true;
+    // A code being typed is a change to store: Gravar (Alt+G) takes it as Enter would, so the
+    // person need not end the edit first.
+    ssGravar_->setEnabled(true);
 }
 
 void frmDRE::FimEdicao(QString& texto, bool& cancela) {

@@ -50,6 +50,15 @@ class TesteFrmDRE : public QObject {
         p.Define(cp::Plano::Natureza, db::Valor("C"));
         p.Update();
     }
+    // The headings of the columns the grid shows (neither hidden nor of no width), in order.
+    static QStringList ColunasMostradas(GradePlanilha* g) {
+        QStringList r;
+        QTableView* v = g->Visao();
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            if (!v->isColumnHidden(c) && v->columnWidth(c) > 0)
+                r << v->model()->headerData(c, Qt::Horizontal).toString();
+        return r;
+    }
     void Digita(GradePlanilha* g, int linha, const QString& texto, int outraLinha = 0) {
         g->setFocus();
         g->SetActiveCell(linha, 4);
@@ -95,6 +104,9 @@ private slots:
         QVERIFY(!j.Gravar()->isEnabled());
         QVERIFY(!j.Imprimir()->isEnabled());
         planilha::Pasta& p = j.Grade()->SS();
+        // the definition shows the account and the code typed for it
+        QCOMPARE(ColunasMostradas(j.Grade()),
+                 (QStringList{QStringLiteral("Nat"), QStringLiteral("Conta"), QStringLiteral("Descrição"), QStringLiteral("DRE")}));
 
         // a plain code on the synthetic row and on A: only A takes it
         Digita(j.Grade(), sintetica, QStringLiteral("rob1"), a);
@@ -117,6 +129,9 @@ private slots:
         QCOMPARE(p.Sheet(), 2);
         QVERIFY(!j.Arvore()->isVisible());
         QVERIFY(j.Imprimir()->isEnabled());
+        QCOMPARE(ColunasMostradas(j.Grade()).mid(0, 6),
+                 (QStringList{QStringLiteral("DRE"), QStringLiteral("D/C"), QStringLiteral("Conta"), QStringLiteral("Descrição"),
+                              QStringLiteral("Valor"), QStringLiteral("Calculado")}));
         QCOMPARE(p.TextSRC(2, 1, 1), std::string("TROB"));
         QCOMPARE(p.NumberSRC(2, 1, 6), 250.0);
         QVERIFY(j.PainelSalvar()->isVisible());

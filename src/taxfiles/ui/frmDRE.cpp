@@ -144,6 +144,8 @@ void frmDRE::Carrega() {
     p.SetNumSheets(2);
     // the statement sheet: headings, amount formats, the print header and footer
     p.SetSheet(2);
+    // the sheets hold their working columns too (hidden): the view shows every column up to them
+    p.SetMaxCol(ColValor);
     const char* const titulos2[] = {"DRE", "D/C", "Conta", "Descrição", "Valor", "Calculado"};
     for (int c = 1; c <= 6; ++c) p.SetColText(c, titulos2[c - 1]);
     p.SetColHidden(8, 12, true);
@@ -152,6 +154,7 @@ void frmDRE::Carrega() {
     p.SetRowMode(true);
     // the definition sheet
     p.SetSheet(1);
+    p.SetMaxCol(ColValor);
     const char* const titulos1[] = {"Nat", "Conta", "Descrição", "DRE"};
     for (int c = 1; c <= 4; ++c) p.SetColText(c, titulos1[c - 1]);
     // the working columns stay out of sight and out of the edits

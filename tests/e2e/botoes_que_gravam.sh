@@ -44,6 +44,7 @@ tabela=(
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
   "naturezas.gravar      naturezas_gravar"
+  "dre.gravar            dre_gravar"
   # "participantes.inserir participantes_inserir": out of the run: the question the button asks now
   # takes the key typed to it, but of the keys typed before it came up the last ones are lost
 )
@@ -389,6 +390,36 @@ naturezas_gravar() {
   [ "$(natureza_primeira)" = 5 ] || erro "gravar: a natureza da primeira conta é \"$(natureza_primeira)\", não 5"
   ate 50 ativa_e "$w" || erro "gravar: a janela das naturezas não é a ativa depois de \"Gravar\""
   le_caixa "gravar (natureza da segunda conta)" 4
+}
+
+# ---------------------------------------------------------------- the income statement's "Gravar"
+
+aglutinacao() { campo "$plano" "SELECT coalesce((SELECT Aglutinacao FROM Plano WHERE Conta = '$1'), '(nenhuma)')"; }
+# On the window with nothing changed yet, a code typed in the cell of 3.1.1 (the cursor starts on
+# the first account's, eight rows above), Alt+G at once, without Enter, and at once Down to 4.1.1
+# and its code: the first stored as typed, the second in the cell's edit, not stored.
+dre_gravar() {
+  local w
+  # the chart's codes all set (none yet), as a chart made by the program has them: the window then
+  # opens for editing
+  sqlite3 -cmd ".timeout 10000" "$plano" "UPDATE Plano SET Aglutinacao = '' WHERE Aglutinacao IS NULL" ||
+    aborta "os códigos do demonstrativo não foram preparados"
+  encerra_programa
+  inicia_programa
+  teclas alt+c r                     # Configuração > Demonstrativo do resultado
+  w=$(janela '^Demonstrativo do Resultado do Exercício') || aborta "a janela do demonstrativo do resultado não apareceu"
+  ativa "$w"
+  teclas Down Down Down Down Down Down Down Down
+  rajada r o b 1 alt+g Down Down Down a p r 1
+  ate 100 test "$(aglutinacao 3.1.1)" = ROB1
+  foto dre-gravar
+  [ "$(aglutinacao 3.1.1)" = ROB1 ] || erro "gravar: o código da conta 3.1.1 é \"$(aglutinacao 3.1.1)\", não ROB1"
+  sleep 1
+  [ -z "$(aglutinacao 4.1.1)" ] || erro "gravar: a conta 4.1.1 ficou com o código \"$(aglutinacao 4.1.1)\""
+  ate 50 ativa_e "$w" || erro "gravar: a janela do demonstrativo não é a ativa depois de \"Gravar\""
+  local lido
+  lido=$(texto_digitado)
+  [ "$(minusculas "$lido")" = apr1 ] || erro "gravar: a célula da conta 4.1.1 tem \"$lido\", não \"apr1\""
 }
 
 # ---------------------------------------------------------------- the run

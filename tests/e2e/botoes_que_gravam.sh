@@ -45,6 +45,9 @@ tabela=(
   "ecd.salvar            ecd_salvar"
   "naturezas.gravar      naturezas_gravar"
   "dre.gravar            dre_gravar"
+  # "visor.inserir         visor_inserir": out of the run: the picker answered, the window manager
+  # gives the keys to the chart editor before the program gives them back to the viewer, and the
+  # keys held for the viewer are delivered to the editor then (typed slowly they reach the viewer)
   # "participantes.inserir participantes_inserir": out of the run: the question the button asks now
   # takes the key typed to it, but of the keys typed before it came up the last ones are lost
 )
@@ -390,6 +393,42 @@ naturezas_gravar() {
   [ "$(natureza_primeira)" = 5 ] || erro "gravar: a natureza da primeira conta é \"$(natureza_primeira)\", não 5"
   ate 50 ativa_e "$w" || erro "gravar: a janela das naturezas não é a ativa depois de \"Gravar\""
   le_caixa "gravar (natureza da segunda conta)" 4
+}
+
+# ---------------------------------------------------------------- the balance viewer's "Inserir"
+
+# The opening balance of account `conta`'s centre `centro` ("(nenhum)" when the account has no row
+# of that centre).
+saldo_centro() {
+  campo "$plano" "SELECT coalesce((SELECT SaldoInicial FROM Centros WHERE \"Código\" =
+    (SELECT \"Código\" FROM Plano WHERE Conta = '$1') AND Centro = '$2'), '(nenhum)')"
+}
+# The chart in edit on its opening balances, the cursor on 4.1.1 (an account without entries nor
+# centres), its centres in the balance viewer; "Inserir" (Alt+I) and at once the picker's keys (Down
+# to centre 01.001, Enter picks it), then the centre's opening balance and Enter: the centre
+# inserted with the catch-all one, its opening balance as typed.
+visor_inserir() {
+  local v
+  # centres to pick: a group and one of its centres
+  sqlite3 -cmd ".timeout 10000" "$gerencial" "INSERT INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" ||
+    aborta "os centros de custo não foram incluídos"
+  teclas alt+e p                     # Edição > Plano de contas
+  barreira
+  clica 173 76                       # the chart's "Saldos Iniciais"
+  clica 33 105                       # the chart's "Editar"
+  teclas Down Down Down Down Down Down Down Down Down Down Down
+  clica 563 76                       # the chart's "Centros"
+  v=$(janela '^Centros: ') || aborta "o visor dos centros da conta não apareceu"
+  ativa "$v"
+  # the picker opens on its first row: Down to 01.001 (00, 00.000, 01, 01.001)
+  rajada alt+i Down Down Down Return 1 5 0 Return
+  ate 100 test "$(saldo_centro 4.1.1 01.001)" = 150.0
+  foto visor-inserir
+  sumiu '^Centros de Custo$' || erro "inserir: o seletor de centros ficou aberto"
+  [ "$(saldo_centro 4.1.1 01.001)" = 150.0 ] ||
+    erro "inserir: o saldo inicial do centro 01.001 da conta 4.1.1 é \"$(saldo_centro 4.1.1 01.001)\", não 150"
+  [ "$(saldo_centro 4.1.1 00.000)" = 0.0 ] ||
+    erro "inserir: o saldo inicial do centro 00.000 da conta 4.1.1 é \"$(saldo_centro 4.1.1 00.000)\", não 0"
 }
 
 # ---------------------------------------------------------------- the income statement's "Gravar"

@@ -243,7 +243,8 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
         QTRY_VERIFY(abriu);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        // the viewer takes the keys again, as the window manager gives them back
+        // the viewer has the keys again, as the keyboard comes back to it once its picker is gone
+        // (no window system gives it back offscreen)
         v->activateWindow();
         QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
         QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), 2000.0);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace cp = ledra::db::campos;
 
@@ -49,6 +50,29 @@ class TesteFrmDRE : public QObject {
         p.Define(db::PosicaoMesPlano(3, db::ColunaMes::Credito), db::Valor(valor));
         p.Define(cp::Plano::Natureza, db::Valor("C"));
         p.Update();
+    }
+    // The window shown and active, the cursor on the code of the first analytic result account,
+    // whose internal code is `interno` (null when there is none or the window is not active).
+    std::unique_ptr<frmDRE> NaPrimeiraAnaliticaDeResultado(long& interno) {
+        int linha = 0;
+        {
+            frmDRE previa(S());
+            const auto& contas = previa.Contas();
+            for (size_t i = 0; i < contas.size() && !linha; ++i)
+                if (!contas[i].conta.empty() && contas[i].conta[0] >= '3' && contas[i].tipo == "A")
+                    linha = int(i) + 1, interno = contas[i].codigoInterno;
+            previa.Fechar()->click();
+        }
+        if (!linha) return nullptr;
+        auto j = std::make_unique<frmDRE>(S());
+        j->show();
+        if (!QTest::qWaitForWindowActive(j.get())) return nullptr;
+        GradePlanilha* g = j->Grade();
+        g->setFocus();
+        g->SetActiveCell(linha, 4);
+        g->SetSelection(linha, 4, linha, 4);
+        QCoreApplication::processEvents();
+        return j;
     }
     // The headings of the columns the grid shows (neither hidden nor of no width), in order.
     static QStringList ColunasMostradas(GradePlanilha* g) {
@@ -171,26 +195,12 @@ private slots:
     // after its key, and the key would open the cell under the cursor, whose edit the save takes
     // first (a key that is no code refusing the whole save). The codes shown at the key are stored.
     void GravarComOQueSegueDigitadoDeUmaVez() {
-        int a = 0;
         long internoA = 0;
-        {
-            frmDRE previa(S());
-            const auto& contas = previa.Contas();
-            for (size_t i = 0; i < contas.size() && !a; ++i)
-                if (!contas[i].conta.empty() && contas[i].conta[0] >= '3' && contas[i].tipo == "A")
-                    a = int(i) + 1, internoA = contas[i].codigoInterno;
-            previa.Fechar()->click();
-        }
-        QVERIFY(a);
-        frmDRE j(S());
+        const auto aberta = NaPrimeiraAnaliticaDeResultado(internoA);
+        QVERIFY(aberta);
+        frmDRE& j = *aberta;
         teste::FechaAoSair guarda{&j};
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
         GradePlanilha* g = j.Grade();
-        g->setFocus();
-        g->SetActiveCell(a, 4);
-        g->SetSelection(a, 4, a, 4);
-        QCoreApplication::processEvents();
         QTest::keyClick(g->Visao(), 'r');
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ob1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -205,27 +215,13 @@ private slots:
     // Alt+G, without Enter. Typing in the cell offers Gravar, which takes the code as Enter would
     // and stores it; the cell's edit given up with Esc offers it no more.
     void CodigoDigitadoEGravarSemEnter() {
-        int a = 0;
         long internoA = 0;
-        {
-            frmDRE previa(S());
-            const auto& contas = previa.Contas();
-            for (size_t i = 0; i < contas.size() && !a; ++i)
-                if (!contas[i].conta.empty() && contas[i].conta[0] >= '3' && contas[i].tipo == "A")
-                    a = int(i) + 1, internoA = contas[i].codigoInterno;
-            previa.Fechar()->click();
-        }
-        QVERIFY(a);
-        frmDRE j(S());
+        const auto aberta = NaPrimeiraAnaliticaDeResultado(internoA);
+        QVERIFY(aberta);
+        frmDRE& j = *aberta;
         teste::FechaAoSair guarda{&j};
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
         QVERIFY(!j.Gravar()->isEnabled());
         GradePlanilha* g = j.Grade();
-        g->setFocus();
-        g->SetActiveCell(a, 4);
-        g->SetSelection(a, 4, a, 4);
-        QCoreApplication::processEvents();
         QTest::keyClick(g->Visao(), 'x');
         QVERIFY(g->EmEdicao());
         QVERIFY(j.Gravar()->isEnabled());

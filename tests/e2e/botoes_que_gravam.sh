@@ -44,8 +44,7 @@ tabela=(
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
   "naturezas.gravar      naturezas_gravar"
-  # "participantes.inserir participantes_inserir": out of the run: the question the button asks now
-  # takes the key typed to it, but of the keys typed before it came up the last ones are lost
+  "participantes.inserir participantes_inserir"
 )
 
 # ---------------------------------------------------------------- helpers
@@ -328,10 +327,12 @@ ecd_salvar() {
 participante() { campo "$gerencial" "SELECT coalesce((SELECT Reduzido FROM Participa NOT INDEXED WHERE \"Código\" = $1), '(nenhum)')"; }
 participantes() { campo "$gerencial" "SELECT count(*) FROM Participa NOT INDEXED"; }
 ultimo_participante() { campo "$gerencial" "SELECT coalesce(MAX(\"Código\"), 0) FROM Participa NOT INDEXED"; }
-# A participant's short name typed in its cell, "Inserir" (Alt+I) and at once the next participant's
-# short name, typed before the question "Confirma a inclusão de um novo registro?" is up; the
-# question answered as it shows (a question takes only the keys typed to it): the first stored
-# with the name typed, one participant more, and the keys typed on in the new participant's cell.
+# A participant's short name typed in its cell, "Inserir" (Alt+I) and at once, in the same burst,
+# the next participant's short name, whose last letters reach the program while the question
+# "Confirma a inclusão de um novo registro?" is coming up or already up: they were typed before the
+# person could read it, so they go with the others to the new participant ("N" and "S" answer
+# nothing); the question answered after it (the key typed to it after a pause): the first stored
+# with the name typed, one participant more, and the whole next name in the new participant's cell.
 participantes_inserir() {
   local w antes p1 p2
   # the register is offered to a company that keeps participants, as the program starts
@@ -349,7 +350,7 @@ participantes_inserir() {
   antes=$(participantes)
   ativa "$w"
   # the cursor on "Código Livre" of the new participant: Down to "Nome Reduzido"
-  rajada Down $(teclas_de ALFA) alt+i Down $(teclas_de BETA)
+  rajada Down $(teclas_de ALFA) alt+i Down $(teclas_de NUNES)
   pergunta participante-2 Return
   ate 100 test "$(ultimo_participante)" != "$p1" || { erro "inserir: o segundo participante não foi incluído"; return; }
   p2=$(ultimo_participante)
@@ -359,10 +360,10 @@ participantes_inserir() {
   [ "$(participantes)" = $((antes + 1)) ] || erro "inserir: $(($(participantes) - antes)) participantes incluídos, não 1"
   ate 50 ativa_e "$w" || erro "inserir: o cadastro não é a janela ativa depois de \"Inserir\""
   foto participantes-inserir
-  le_caixa "inserir (nome do seguinte)" BETA
+  le_caixa "inserir (nome do seguinte)" NUNES
   teclas Return
-  ate 50 test "$(participante "$p2")" = BETA ||
-    erro "inserir: o participante $p2 foi gravado com o nome \"$(participante "$p2")\", não \"BETA\""
+  ate 50 test "$(participante "$p2")" = NUNES ||
+    erro "inserir: o participante $p2 foi gravado com o nome \"$(participante "$p2")\", não \"NUNES\""
 }
 
 # ---------------------------------------------------------------- the natures' "Gravar"

@@ -112,7 +112,7 @@ private slots:
     // A value in edit, Alt+I and at once the next keys, as a fast typist does: the button acts a
     // moment after its key, and the cell being typed in has the keys meanwhile. The value stored
     // is the one typed before the key; what follows belongs to what the insertion makes ready
-    // (in the ledger, the new movement's history).
+    // (in the list, the new account; in the ledger, the new movement's history).
     void InserirComOSeguinteDigitadoDeUmaVez_data() {
         QTest::addColumn<bool>("razao");  // the ledger's insertion, else the list's
         QTest::newRow("account") << false;
@@ -145,7 +145,12 @@ private slots:
         if (!razao) {
             QTRY_COMPARE(S().Fonte.TabLalur->RecordCount(), 2LL);
             QCOMPARE(SaldoGravado(), 2000.0);
-            QTRY_VERIFY(g->EmEdicao());  // the key typed on opens the cell the list is refilled on
+            // the key typed on opens the new account's cell (its date follows the first's), not
+            // the one of the account just stored
+            QTRY_VERIFY(g->EmEdicao());
+            int linha = 0, coluna = 0;
+            g->GetActiveCell(linha, coluna);
+            QCOMPARE(linha, 2);
             return;
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

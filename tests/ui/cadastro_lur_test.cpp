@@ -114,12 +114,16 @@ private slots:
     // is the one typed before the key; what follows belongs to what the insertion makes ready
     // (in the list, the new account; in the ledger, the new movement's history).
     void InserirComOSeguinteDigitadoDeUmaVez_data() {
-        QTest::addColumn<bool>("razao");  // the ledger's insertion, else the list's
-        QTest::newRow("account") << false;
-        QTest::newRow("movement") << true;
+        QTest::addColumn<bool>("razao");   // the ledger's insertion, else the list's
+        QTest::addColumn<bool>("clique");  // the button clicked (it takes the focus), else Alt+I
+        QTest::newRow("account") << false << false;
+        QTest::newRow("account, clicked") << false << true;
+        QTest::newRow("movement") << true << false;
+        QTest::newRow("movement, clicked") << true << true;
     }
     void InserirComOSeguinteDigitadoDeUmaVez() {
         QFETCH(bool, razao);
+        QFETCH(bool, clique);
         Abre(46, true);
         demo_->mensagens.respostaPadrao = RespostaSim;  // 82
         QTest::mouseClick(janela_->BotaoInsData(), Qt::LeftButton);
@@ -140,7 +144,10 @@ private slots:
         QTest::keyClicks(g->Visao(), digitado.left(1));
         QVERIFY(g->EditorAtivo());
         QTest::keyClicks(QApplication::focusWidget(), digitado.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        if (clique)
+            QTest::mouseClick(razao ? janela_->BotaoInserir() : janela_->BotaoInsData(), Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
         for (QChar c : razao ? QStringLiteral("5X") : QStringLiteral("5")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
         if (!razao) {
             QTRY_COMPARE(S().Fonte.TabLalur->RecordCount(), 2LL);

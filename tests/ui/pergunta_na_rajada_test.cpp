@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -79,14 +80,19 @@ class TestePerguntaNaRajada : public QObject {
     Q_OBJECT
 
 private slots:
-    // Rows: how the question is answered once the burst is over: Enter after a pause, or a key
-    // whose time the window system did not give (a road that sets none is never taken for a burst).
+    // Rows: the road that presses the button, and how the question is answered once the burst is
+    // over: Enter after a pause, or a key whose time the window system did not give (a road that
+    // sets none is never taken for a burst). Clicked, the button asks at once: every key of the
+    // burst reaches the question, in the burst that began with the click.
     void AsTeclasDaRajadaVaoAoRegistroSeguinte_data() {
+        QTest::addColumn<bool>("clique");
         QTest::addColumn<ulong>("pausa");
-        QTest::newRow("Enter após uma pausa") << ulong(600);
-        QTest::newRow("tecla sem hora") << ulong(0);
+        QTest::newRow("Alt+I, Enter após uma pausa") << false << ulong(600);
+        QTest::newRow("Alt+I, tecla sem hora") << false << ulong(0);
+        QTest::newRow("clique, Enter após uma pausa") << true << ulong(600);
     }
     void AsTeclasDaRajadaVaoAoRegistroSeguinte() {
+        QFETCH(bool, clique);
         QFETCH(ulong, pausa);
         auto janela = std::make_unique<Cadastro>();
         janela->show();
@@ -103,14 +109,25 @@ private slots:
         connect(&pergunta, &QTimer::timeout, this, [&] {
             if (!Pergunta() || !Pergunta()->isActiveWindow()) return;
             pergunta.stop();
-            Letras(QStringLiteral("NES"), quando);  // reaching the question in the same burst
+            // reaching the question in the same burst
+            Letras(clique ? QStringLiteral("NUNES") : QStringLiteral("NES"), quando);
             respondidaNaRajada = !Pergunta();
             gravouAntes = !janela->gravados.isEmpty();
             Tecla(Qt::Key_Return, QStringLiteral("\r"), pausa == 0 ? 0 : quando + pausa);
         });
         pergunta.start();
-        QTest::keyClick(janela->nome, Qt::Key_I, Qt::AltModifier);
-        Letras(QStringLiteral("NU"), quando);  // before the question is up: held
+        if (clique) {
+            const QPoint meio = janela->inserir->rect().center();
+            for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(tipo, meio, janela->inserir->mapToGlobal(meio), Qt::LeftButton,
+                              tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                e.setTimestamp(quando);
+                QApplication::sendEvent(janela->inserir, &e);
+            }
+        } else {
+            QTest::keyClick(janela->nome, Qt::Key_I, Qt::AltModifier);
+            Letras(QStringLiteral("NU"), quando);  // before the question is up: held
+        }
         QTRY_VERIFY(!pergunta.isActive() && !Pergunta());
         QVERIFY2(!respondidaNaRajada, "uma letra da rajada respondeu a pergunta");
         QVERIFY(!gravouAntes);

@@ -138,7 +138,12 @@ public:
     // that opened it still runs.
     int Segura(QWidget* janela) {
         Instala();
-        if (retidas_.empty()) rajadaDe_ = nullptr;
+        // A question the action asks at once, before any key typed on is held, is still in the
+        // burst that began with the press that started the hold.
+        if (retidas_.empty()) {
+            rajadaDe_ = nullptr;
+            MarcaRetida(janela, ultimaPressao_);
+        }
         retidas_.push_back({++ultimaRetida_, janela});
         return ultimaRetida_;
     }
@@ -164,6 +169,10 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        // the time of the person's last press, which a hold begun by it starts its burst from
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride ||
+            e->type() == QEvent::MouseButtonPress)
+            ultimaPressao_ = static_cast<unsigned>(static_cast<QInputEvent*>(e)->timestamp());
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -257,6 +266,7 @@ private:
         });
     }
 
+public:
     void Instala() {
         if (instalada_) return;
         qApp->installEventFilter(this);
@@ -266,6 +276,7 @@ private:
         instalada_ = true;
     }
 
+private:
     bool HaTeclas() const {
 #ifdef LEDRA_XCB
         if (!brutas_.empty()) return true;
@@ -477,6 +488,7 @@ private:
     std::set<const void*> descartar_;  // windows one of whose holds said its keys are to be dropped
     const void* rajadaDe_ = nullptr;   // the window the last key held was typed to (see DaRajada)
     unsigned ultimaRetidaEm_ = 0;      // and the window system's time of that key
+    unsigned ultimaPressao_ = 0;       // the window system's time of the last key or button pressed
 #ifdef LEDRA_XCB
     std::deque<TeclaBruta> brutas_;  // keys kept from the window system, to be sent again
     int reenviadas_ = 0;             // those sent again that have not come back yet
@@ -562,6 +574,8 @@ void EsperaGravacaoQt::Fecha() {
 }
 
 // ---------------------------------------------------------------- a window's own hold of its keys
+
+void TeclasRetidas::VigiaPressoes() { RetencaoDeTeclas::Instancia().Instala(); }
 
 TeclasRetidas::TeclasRetidas(QWidget* janela) : id_(RetencaoDeTeclas::Instancia().Segura(janela->window())) {}
 

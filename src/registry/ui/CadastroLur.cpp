@@ -433,6 +433,9 @@ bool CadastroLur::IncluiMovimento() {
     const int k = static_cast<int>(movimentos_.size()) + 1;
     grade_->SetActiveCell(k, 2);
     grade_->ShowActiveCell();
+    // the keys typed on are the new movement's history, whichever road pressed the button (a
+    // click gives the button the focus)
+    grade_->SetFocus();
     linhaAtual_ = k;
     colunaAtual_ = 2;
     return true;

@@ -48,8 +48,9 @@ tabela=(
   # "visor.inserir         visor_inserir": out of the run: the picker answered, the window manager
   # gives the keys to the chart editor before the program gives them back to the viewer, and the
   # keys held for the viewer are delivered to the editor then (typed slowly they reach the viewer)
-  # "participantes.inserir participantes_inserir": out of the run: the question the button asks now
-  # takes the key typed to it, but of the keys typed before it came up the last ones are lost
+  "participantes.inserir participantes_inserir"
+  "lalur.conta           lalur_inserir_conta"
+  "lalur.movimento       lalur_inserir_movimento"
 )
 
 # ---------------------------------------------------------------- helpers
@@ -332,10 +333,12 @@ ecd_salvar() {
 participante() { campo "$gerencial" "SELECT coalesce((SELECT Reduzido FROM Participa NOT INDEXED WHERE \"Código\" = $1), '(nenhum)')"; }
 participantes() { campo "$gerencial" "SELECT count(*) FROM Participa NOT INDEXED"; }
 ultimo_participante() { campo "$gerencial" "SELECT coalesce(MAX(\"Código\"), 0) FROM Participa NOT INDEXED"; }
-# A participant's short name typed in its cell, "Inserir" (Alt+I) and at once the next participant's
-# short name, typed before the question "Confirma a inclusão de um novo registro?" is up; the
-# question answered as it shows (a question takes only the keys typed to it): the first stored
-# with the name typed, one participant more, and the keys typed on in the new participant's cell.
+# A participant's short name typed in its cell, "Inserir" (Alt+I) and at once, in the same burst,
+# the next participant's short name, whose last letters reach the program while the question
+# "Confirma a inclusão de um novo registro?" is coming up or already up: they were typed before the
+# person could read it, so they go with the others to the new participant ("N" and "S" answer
+# nothing); the question answered after it (the key typed to it after a pause): the first stored
+# with the name typed, one participant more, and the whole next name in the new participant's cell.
 participantes_inserir() {
   local w antes p1 p2
   # the register is offered to a company that keeps participants, as the program starts
@@ -353,7 +356,7 @@ participantes_inserir() {
   antes=$(participantes)
   ativa "$w"
   # the cursor on "Código Livre" of the new participant: Down to "Nome Reduzido"
-  rajada Down $(teclas_de ALFA) alt+i Down $(teclas_de BETA)
+  rajada Down $(teclas_de ALFA) alt+i Down $(teclas_de NUNES)
   pergunta participante-2 Return
   ate 100 test "$(ultimo_participante)" != "$p1" || { erro "inserir: o segundo participante não foi incluído"; return; }
   p2=$(ultimo_participante)
@@ -363,10 +366,84 @@ participantes_inserir() {
   [ "$(participantes)" = $((antes + 1)) ] || erro "inserir: $(($(participantes) - antes)) participantes incluídos, não 1"
   ate 50 ativa_e "$w" || erro "inserir: o cadastro não é a janela ativa depois de \"Inserir\""
   foto participantes-inserir
-  le_caixa "inserir (nome do seguinte)" BETA
+  le_caixa "inserir (nome do seguinte)" NUNES
   teclas Return
-  ate 50 test "$(participante "$p2")" = BETA ||
-    erro "inserir: o participante $p2 foi gravado com o nome \"$(participante "$p2")\", não \"BETA\""
+  ate 50 test "$(participante "$p2")" = NUNES ||
+    erro "inserir: o participante $p2 foi gravado com o nome \"$(participante "$p2")\", não \"NUNES\""
+}
+
+# ---------------------------------------------------------------- the LALUR's two "Inserir"
+
+# The window's two "Inserir" share their access key (Alt+I only moves the focus between them): each
+# is reached by a click. Both confirm with "Confirma a inclusão de um novo registro?".
+lalur_contas() { campo "$gerencial" "SELECT count(*) FROM Lalur NOT INDEXED"; }
+lalur_saldos() { campo "$gerencial" "SELECT group_concat(CAST(Saldo AS INTEGER), ' ') FROM (SELECT Saldo FROM Lalur NOT INDEXED ORDER BY Registro)"; }
+lalur_historicos() {
+  campo "$gerencial" "SELECT group_concat(Historico, '|') FROM (SELECT Historico FROM Periodos NOT INDEXED ORDER BY Data)"
+}
+abre_lalur() {
+  # the register empty again, whatever a row before stored
+  sqlite3 -cmd ".timeout 10000" "$gerencial" "DELETE FROM Periodos; DELETE FROM Lalur" ||
+    aborta "o Lalur não foi esvaziado"
+  teclas alt+e b                     # Edição > Lalur - Parte B
+  lalur=$(janela '^Livro de Apuração do Lucro Real - Parte B$') || aborta "o Lalur não apareceu"
+  ativa "$lalur"
+}
+# The first account, made by the list's "Inserir" and answered as the question shows.
+lalur_primeira_conta() {
+  clica_em "$lalur" 207 340          # the list's "Inserir"
+  pergunta lalur-conta-1 alt+s
+  ate 100 test "$(lalur_contas)" = 1 || aborta "a primeira conta do Lalur não foi incluída"
+  ativa "$lalur"
+}
+# The first account's balance typed in its cell, the list's "Inserir" clicked and at once, in the
+# same burst, Right and the next account's balance: the first stored with 2000, one account more,
+# and "500" in the new account's balance (the cursor is on the account just made).
+lalur_inserir_conta() {
+  abre_lalur
+  lalur_primeira_conta
+  clica_em "$lalur" 152 41           # the first account's "Débito"
+  rajada 2 0 0 0
+  clique_e_rajada "$lalur" 207 340 Right 5 0 0
+  pergunta lalur-conta-2 alt+s
+  ate 100 test "$(lalur_contas)" = 2 || { erro "conta: a segunda conta não foi incluída"; return; }
+  sleep 1
+  [ "$(lalur_saldos)" = "2000 0" ] || erro "conta: os saldos gravados são \"$(lalur_saldos)\", não \"2000 0\""
+  ate 50 ativa_e "$lalur" || erro "conta: o Lalur não é a janela ativa depois de \"Inserir\""
+  foto lalur-conta
+  le_caixa "conta (saldo da seguinte)" 500
+  teclas Return
+  ate 50 test "$(lalur_saldos)" = "2000 500" ||
+    erro "conta: os saldos gravados são \"$(lalur_saldos)\", não \"2000 500\""
+}
+# A movement made by the ledger's "Inserir", its history typed, the ledger's "Inserir" clicked and
+# at once the next movement's history: the first stored with "ABC", one movement more, and the
+# next history in the new movement's cell.
+lalur_inserir_movimento() {
+  abre_lalur
+  lalur_primeira_conta
+  clica_em "$lalur" 300 410          # the ledger, whose "Inserir" it enables
+  sleep 0.5
+  clica_em "$lalur" 50 556           # the ledger's "Inserir"
+  pergunta lalur-movimento-1 alt+s
+  ate 100 test "$(campo "$gerencial" "SELECT count(*) FROM Periodos")" = 1 ||
+    aborta "o primeiro movimento do Lalur não foi incluído"
+  ativa "$lalur"
+  clica_em "$lalur" 300 428          # the first movement's "Histórico"
+  rajada A B C
+  clique_e_rajada "$lalur" 50 556 $(teclas_de DEF)
+  pergunta lalur-movimento-2 alt+s
+  ate 100 test "$(campo "$gerencial" "SELECT count(*) FROM Periodos")" = 2 ||
+    { erro "movimento: o segundo movimento não foi incluído"; return; }
+  sleep 1
+  [ "$(lalur_historicos)" = "ABC|Compensação do prejuízo" ] ||
+    erro "movimento: os históricos gravados são \"$(lalur_historicos)\", não \"ABC|Compensação do prejuízo\""
+  ate 50 ativa_e "$lalur" || erro "movimento: o Lalur não é a janela ativa depois de \"Inserir\""
+  foto lalur-movimento
+  le_caixa "movimento (histórico do seguinte)" DEF
+  teclas Return
+  ate 50 test "$(lalur_historicos)" = "ABC|DEF" ||
+    erro "movimento: os históricos gravados são \"$(lalur_historicos)\", não \"ABC|DEF\""
 }
 
 # ---------------------------------------------------------------- the natures' "Gravar"

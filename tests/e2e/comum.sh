@@ -273,6 +273,30 @@ abre_lote_001_em_edicao() {
   sleep 0.5
 }
 
+# The journal's entries, by their number: the last one (0 when there is none) and a field of one.
+ultimo() { campo "$lancamentos" "SELECT coalesce(MAX(Registro), 0) FROM \"Lançamentos\""; }
+lancamento() { campo "$lancamentos" "SELECT $2 FROM \"Lançamentos\" WHERE Registro = $1"; }
+minusculas() { tr '[:upper:]' '[:lower:]' <<<"$1"; }
+# The insertion card of batch 001 (its window's tool "Inserir"), active, in `ficha`.
+abre_ficha() {
+  abre_lote_001_em_edicao
+  clica_em "$principal" 86 76        # the batch window's tool "Inserir"
+  ficha=$(janela '^Ficha de Lançamento: NOVA') || aborta "a ficha de inserção não apareceu"
+  ate 100 ativa_e "$ficha" || xdotool windowactivate --sync "$ficha"
+  sleep 0.5
+}
+
+# The cost centres of the company, and their register (Edição > Centros de custo), active, in
+# `cadastro`.
+gerencial="$raiz/Ledra/Fonte007/LedraGer.Mdb"
+centros() { campo "$gerencial" "SELECT count(*) FROM Centros"; }
+abre_centros() {
+  teclas alt+e n
+  cadastro=$(janela '^Centros de Custo$') || aborta "o cadastro de centros de custo não apareceu"
+  ate 100 ativa_e "$cadastro" || xdotool windowactivate --sync "$cadastro"
+  sleep 1
+}
+
 # The message box of a refusal: waited for by its title, answered with Enter as a person does;
 # then the box is gone and the window that asked (the main window unless named) active again
 # before the next keys, after a pause.

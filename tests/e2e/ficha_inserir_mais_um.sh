@@ -27,16 +27,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
 inicia_programa
 
-abre_lote_001_em_edicao             # batch 001's entries, in edit mode
-
-ultimo() { campo "$lancamentos" "SELECT MAX(Registro) FROM \"Lançamentos\""; }
-lancamento() { campo "$lancamentos" "SELECT $2 FROM \"Lançamentos\" WHERE Registro = $1"; }
-minusculas() { tr '[:upper:]' '[:lower:]' <<<"$1"; }
-
-clica_em "$principal" 86 76          # the batch window's tool "Inserir"
-ficha=$(janela '^Ficha de Lançamento: NOVA') || aborta "a ficha de inserção não apareceu"
-ate 100 ativa_e "$ficha" || xdotool windowactivate --sync "$ficha"
-sleep 0.5
+abre_ficha                           # batch 001's insertion card
 
 # The rest of an entry after its amount: the debit's account and history, the credit's account and
 # history, typed as a person does (the field left by Tab at the end).

@@ -18,16 +18,11 @@ set -uo pipefail
 ledra_e2e=inserir_centro
 source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
-gerencial="$raiz/Ledra/Fonte007/LedraGer.Mdb"
-centros() { campo "$gerencial" "SELECT COUNT(*) FROM Centros"; }
 nomes_com() { campo "$gerencial" "SELECT \"Descrição\" FROM Centros WHERE \"Descrição\" LIKE '$1%' ORDER BY Centro"; }
 
 inicia_programa
 
-teclas alt+e n                       # Edição > Centros de custo
-cadastro=$(janela '^Centros de Custo$') || aborta "o cadastro de centros de custo não apareceu"
-ate 100 ativa_e "$cadastro" || xdotool windowactivate --sync "$cadastro"
-sleep 1
+abre_centros                         # Edição > Centros de custo
 teclas alt+i                         # Inserir
 caixa=$(janela '^Inserir Centros de Custo$') || aborta "a caixa de inserção de centros não apareceu"
 ate 100 ativa_e "$caixa" || aborta "a caixa de inserção de centros não ficou ativa"

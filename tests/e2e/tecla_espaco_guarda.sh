@@ -24,16 +24,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 inicia_programa
 
 # ---------------------------------------------------------------- a) the insertion card
-abre_lote_001_em_edicao
-
-ultimo() { campo "$lancamentos" "SELECT MAX(Registro) FROM \"Lançamentos\""; }
-lancamento() { campo "$lancamentos" "SELECT $2 FROM \"Lançamentos\" WHERE Registro = $1"; }
-minusculas() { tr '[:upper:]' '[:lower:]' <<<"$1"; }
-
-clica_em "$principal" 86 76          # the batch window's tool "Inserir"
-ficha=$(janela '^Ficha de Lançamento: NOVA') || aborta "a: a ficha de inserção não apareceu"
-ate 100 ativa_e "$ficha" || xdotool windowactivate --sync "$ficha"
-sleep 0.5
+abre_ficha
 
 # The rest of an entry after its amount, the credit's first history last.
 resto_do_lancamento() {

@@ -17,16 +17,11 @@ set -uo pipefail
 ledra_e2e=teclas_ate_caixa
 source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
-gerencial="$raiz/Ledra/Fonte007/LedraGer.Mdb"
-centros() { campo "$gerencial" "SELECT COUNT(*) FROM Centros"; }
 nome_de() { campo "$gerencial" "SELECT \"Descrição\" FROM Centros WHERE \"Descrição\" LIKE '$1%'"; }
 
 inicia_programa
 
-teclas alt+e n                       # Edição > Centros de custo
-cadastro=$(janela '^Centros de Custo$') || aborta "o cadastro de centros de custo não apareceu"
-ate 100 ativa_e "$cadastro" || xdotool windowactivate --sync "$cadastro"
-sleep 1
+abre_centros                         # Edição > Centros de custo
 
 # Alt+I and `texto` as one burst; the box has it whole, and Alt+I in it stores it.
 na_caixa() {

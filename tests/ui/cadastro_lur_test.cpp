@@ -112,14 +112,18 @@ private slots:
     // A value in edit, Alt+I and at once the next keys, as a fast typist does: the button acts a
     // moment after its key, and the cell being typed in has the keys meanwhile. The value stored
     // is the one typed before the key; what follows belongs to what the insertion makes ready
-    // (in the ledger, the new movement's history).
+    // (in the list, the new account; in the ledger, the new movement's history).
     void InserirComOSeguinteDigitadoDeUmaVez_data() {
-        QTest::addColumn<bool>("razao");  // the ledger's insertion, else the list's
-        QTest::newRow("account") << false;
-        QTest::newRow("movement") << true;
+        QTest::addColumn<bool>("razao");   // the ledger's insertion, else the list's
+        QTest::addColumn<bool>("clique");  // the button clicked (it takes the focus), else Alt+I
+        QTest::newRow("account") << false << false;
+        QTest::newRow("account, clicked") << false << true;
+        QTest::newRow("movement") << true << false;
+        QTest::newRow("movement, clicked") << true << true;
     }
     void InserirComOSeguinteDigitadoDeUmaVez() {
         QFETCH(bool, razao);
+        QFETCH(bool, clique);
         Abre(46, true);
         demo_->mensagens.respostaPadrao = RespostaSim;  // 82
         QTest::mouseClick(janela_->BotaoInsData(), Qt::LeftButton);
@@ -140,12 +144,20 @@ private slots:
         QTest::keyClicks(g->Visao(), digitado.left(1));
         QVERIFY(g->EditorAtivo());
         QTest::keyClicks(QApplication::focusWidget(), digitado.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        if (clique)
+            QTest::mouseClick(razao ? janela_->BotaoInserir() : janela_->BotaoInsData(), Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
         for (QChar c : razao ? QStringLiteral("5X") : QStringLiteral("5")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
         if (!razao) {
             QTRY_COMPARE(S().Fonte.TabLalur->RecordCount(), 2LL);
             QCOMPARE(SaldoGravado(), 2000.0);
-            QTRY_VERIFY(g->EmEdicao());  // the key typed on opens the cell the list is refilled on
+            // the key typed on opens the new account's cell (its date follows the first's), not
+            // the one of the account just stored
+            QTRY_VERIFY(g->EmEdicao());
+            int linha = 0, coluna = 0;
+            g->GetActiveCell(linha, coluna);
+            QCOMPARE(linha, 2);
             return;
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -138,6 +138,12 @@ public:
     // that opened it still runs.
     int Segura(QWidget* janela) {
         Instala();
+        // A question the action asks at once, before any key typed on is held, is still in the
+        // burst that began with the press that started the hold.
+        if (retidas_.empty()) {
+            rajadaDe_ = nullptr;
+            MarcaRetida(janela, ultimaPressao_);
+        }
         retidas_.push_back({++ultimaRetida_, janela});
         return ultimaRetida_;
     }
@@ -163,6 +169,10 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        // the time of the person's last press, which a hold begun by it starts its burst from
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride ||
+            e->type() == QEvent::MouseButtonPress)
+            ultimaPressao_ = static_cast<unsigned>(static_cast<QInputEvent*>(e)->timestamp());
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -205,10 +215,13 @@ protected:
             return false;
         }
         QWindow* foco = QGuiApplication::focusWindow();
+        const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(ev);
         // A question or a refusal takes the keys typed to it: a key kept here is never delivered
         // to a message box, so one kept behind the others would leave the box without an answer.
-        if (foco && CaixaDeMensagem(foco)) return false;
-        if (brutas_.empty() && reenviadas_ == 0) {
+        // Those of the burst typed before it came up are not typed to it (see DaRajada).
+        const void* daRajada = foco && CaixaDeMensagem(foco) ? DaRajada(tecla->time) : nullptr;
+        if (foco && CaixaDeMensagem(foco) && !daRajada) return false;
+        if (!daRajada && brutas_.empty() && reenviadas_ == 0) {
             if (esperando_) return false;
             QWindow* modal = QGuiApplication::modalWindow();
             if (!foco || !modal || modal == foco || !Retem(foco)) return false;
@@ -216,7 +229,8 @@ protected:
         // (else behind those kept before it, in order)
         TeclaBruta b;
         std::memcpy(&b.evento, ev, sizeof b.evento);
-        b.para = foco && Retem(foco) ? JanelaDe(foco) : nullptr;
+        b.para = daRajada ? daRajada : foco && Retem(foco) ? JanelaDe(foco) : nullptr;
+        if (b.para) MarcaRetida(b.para, tecla->time);
         brutas_.push_back(b);
         if (reenviadas_ == 0) AgendaEntrega(0);
         return true;
@@ -252,6 +266,7 @@ private:
         });
     }
 
+public:
     void Instala() {
         if (instalada_) return;
         qApp->installEventFilter(this);
@@ -261,6 +276,7 @@ private:
         instalada_ = true;
     }
 
+private:
     bool HaTeclas() const {
 #ifdef LEDRA_XCB
         if (!brutas_.empty()) return true;
@@ -302,6 +318,27 @@ private:
     // record must not answer what the person has not read.
     static bool CaixaDeMensagem(QObject* o) { return qobject_cast<QMessageBox*>(JanelaDe(o)) != nullptr; }
 
+    // A question the action asks (a confirmation, a refusal) comes up while the person may still be
+    // typing what follows. A key typed in that burst, less than a moment after the last key held
+    // (less than anyone takes to read a question and answer it), was not typed to the box, which
+    // the person had not yet read: a name typed on would otherwise answer it ("S" for Sim) or be
+    // lost in it. Such a key is held, behind the others, for the window the burst was typed to; the
+    // first key after a pause is the person's answer. The window system's time of each key is
+    // compared, not the moment the program reads it, so a program slowed down does not make a
+    // pause into a burst. A key without a time (0: sent by the program itself) is never one.
+    static constexpr unsigned kRajada = 200;  // milliseconds
+    const void* DaRajada(unsigned quando) const {
+        if (!rajadaDe_ || quando == 0 || (quando > ultimaRetidaEm_ && quando - ultimaRetidaEm_ >= kRajada)) return nullptr;
+        const void* j = rajadaDe_;
+        return std::any_of(retidas_.begin(), retidas_.end(), [j](const Retida& r) { return r.janela == j; }) ? j
+                                                                                                            : nullptr;
+    }
+    void MarcaRetida(const void* janela, unsigned quando) {
+        if (quando == 0) return;
+        rajadaDe_ = janela;
+        ultimaRetidaEm_ = quando;
+    }
+
     bool Tecla(QObject* o, QKeyEvent* k) {
         if (!esperando_ && !HaTeclas() && retidas_.empty()) return false;
         // a key being delivered from the queue, in the loop it was delivered from
@@ -310,6 +347,8 @@ private:
         if (!esperando_) {
             if (Retem(o)) {
                 para = JanelaDe(o);
+            } else if (CaixaDeMensagem(o) && (para = DaRajada(static_cast<unsigned>(k->timestamp()))) != nullptr) {
+                // typed in the burst before the box came up: behind the others, for their window
             } else if (!HaTeclas() || CaixaDeMensagem(o)) {
                 return false;
             }
@@ -342,6 +381,7 @@ private:
         }
         TeclaRetida t{k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()), {}};
         t.para = para;
+        if (para) MarcaRetida(para, static_cast<unsigned>(k->timestamp()));
         fila_.push_back(std::move(t));
         return true;
     }
@@ -446,6 +486,9 @@ private:
     int ultimaRetida_ = 0;
     unsigned vez_ = 0;                 // counts the windows' holds ended (see AgendaEntrega)
     std::set<const void*> descartar_;  // windows one of whose holds said its keys are to be dropped
+    const void* rajadaDe_ = nullptr;   // the window the last key held was typed to (see DaRajada)
+    unsigned ultimaRetidaEm_ = 0;      // and the window system's time of that key
+    unsigned ultimaPressao_ = 0;       // the window system's time of the last key or button pressed
 #ifdef LEDRA_XCB
     std::deque<TeclaBruta> brutas_;  // keys kept from the window system, to be sent again
     int reenviadas_ = 0;             // those sent again that have not come back yet
@@ -531,6 +574,8 @@ void EsperaGravacaoQt::Fecha() {
 }
 
 // ---------------------------------------------------------------- a window's own hold of its keys
+
+void TeclasRetidas::VigiaPressoes() { RetencaoDeTeclas::Instancia().Instala(); }
 
 TeclasRetidas::TeclasRetidas(QWidget* janela) : id_(RetencaoDeTeclas::Instancia().Segura(janela->window())) {}
 

@@ -85,6 +85,7 @@ private:
 }  // namespace
 
 void AcaoQueSegue(QAbstractButton* comando, std::function<bool()> acao) {
+    TeclasRetidas::VigiaPressoes();
     auto atual = std::make_shared<QPointer<RetencaoDoComando>>();
     // Held from the event that presses the button (its access key, Space or Enter on it, the
     // pointer's press), whose own release still reaches the button.

@@ -32,6 +32,9 @@ public:
     void Descarta() { entregar_ = false; }
     // Ends the hold now (otherwise at the end of the scope).
     void Solta();
+    // From now on the time of every key or button the person presses is noted, so that a hold
+    // begun by one knows when its burst started.
+    static void VigiaPressoes();
 
 private:
     int id_;

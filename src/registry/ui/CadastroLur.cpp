@@ -396,9 +396,20 @@ void CadastroLur::AoTerminarRazao(QString& texto, bool& cancela) {
 
 bool CadastroLur::IncluiConta() {
     if (!Editavel() || !s_.Mensagens || s_.Mensagens->MostraMensagem(82) != RespostaSim) return false;
-    if (lalur_.IncluiConta() == 0) return false;
+    const long nova = lalur_.IncluiConta();
+    if (nova == 0) return false;
     QApplication::processEvents();
     CarregaGrades();
+    // The cursor on the account just made, whose ledger is shown: what the person types on is its
+    // date or balance, not the first account's.
+    for (int l = 1; l <= static_cast<int>(contas_.size()); ++l) {
+        if (ChaveLista(l) != nova) continue;
+        linhaLista_ = l;
+        lista_->SetActiveCell(l, 1);
+        lista_->ShowActiveCell();
+        PreencheRazao(nova);
+        break;
+    }
     return true;
 }
 
@@ -422,6 +433,9 @@ bool CadastroLur::IncluiMovimento() {
     const int k = static_cast<int>(movimentos_.size()) + 1;
     grade_->SetActiveCell(k, 2);
     grade_->ShowActiveCell();
+    // the keys typed on are the new movement's history, whichever road pressed the button (a
+    // click gives the button the focus)
+    grade_->SetFocus();
     linhaAtual_ = k;
     colunaAtual_ = 2;
     return true;

@@ -144,6 +144,16 @@ public:
             rajadaDe_ = nullptr;
             MarcaRetida(janela, ultimaPressao_);
         }
+        std::erase_if(origens_, [](const auto& o) { return !o.second.janela; });
+        if (!Retem(janela)) {
+            // the windows already there when the window's hold begins: none of them is a box its
+            // action opens
+            Origem& o = origens_[janela];
+            o.janela = janela;
+            o.antes.clear();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != janela && w->isVisible()) o.antes.insert(w);
+        }
         retidas_.push_back({++ultimaRetida_, janela});
         return ultimaRetida_;
     }
@@ -251,6 +261,11 @@ private:
     struct Retida {
         int id;
         const void* janela;  // the window's identity, compared only (it may have gone before the hold)
+    };
+    // A window whose keys were held, and the program's windows shown when its hold began.
+    struct Origem {
+        QPointer<QWidget> janela;
+        std::set<const void*> antes;
     };
 #ifdef LEDRA_XCB
     struct TeclaBruta {
@@ -436,6 +451,18 @@ private:
         // action is over (the hold's end sends them on), or a box the action opened once it has
         // the keys (the focus's move to it sends them on); never to a message box.
         if (Retem(destino) || CaixaDeMensagem(destino)) return;
+        // Nor to another window that was already there: a box the action opened and closed gives
+        // the keyboard back to the window that opened it a moment later, and a window manager may
+        // activate another of the program's windows meanwhile (the main window): the keys wait
+        // for their window, and go to it if the keyboard does not come back.
+        if (QWidget* dona = DonaForaDoLugar(destino)) {
+            if (++foraDoLugar_ < 60) {
+                AgendaEntrega(50);
+                return;
+            }
+            destino = dona->windowHandle();
+        }
+        foraDoLugar_ = 0;
         if (fila_.empty()) {
             ReenviaBrutas(destino);
             return;
@@ -447,6 +474,25 @@ private:
         const int antes = std::exchange(entregando_, NivelLaco());
         qt_handleKeyEvent(destino, t.tipo, t.tecla, t.modificadores, t.texto, t.repetida, t.quantas);
         entregando_ = antes;
+    }
+
+    // The window the next key was held for, when the keyboard is on another window that was
+    // already there as the hold began (not a box the hold's action opened); null when the key may
+    // go to `destino` (its window, a box opened since, or a window gone or hidden, where the keys go
+    // where the keyboard is, as they always did).
+    QWidget* DonaForaDoLugar(QWindow* destino) {
+        const void* para = nullptr;
+        if (!fila_.empty()) para = fila_.front().para;
+#ifdef LEDRA_XCB
+        else if (!brutas_.empty()) para = brutas_.front().para;
+#endif
+        const auto o = origens_.find(para);
+        if (!para || o == origens_.end()) return nullptr;
+        QWidget* dona = o->second.janela;
+        const void* alvo = JanelaDe(destino);
+        if (!dona || !dona->isVisible() || !dona->windowHandle() || alvo == para || !o->second.antes.count(alvo))
+            return nullptr;
+        return dona;
     }
 
     // The keys kept as the window system sent them go to `destino` through it again, in order.
@@ -482,10 +528,12 @@ private:
     std::map<int, int> pressionadas_;  // keys pressed while held, whose release is held too
     int entregando_ = -1;              // the event loop level of the key being delivered
     int semDestino_ = 0;
+    int foraDoLugar_ = 0;              // turns the keys waited for their window (DonaForaDoLugar)
     std::vector<Retida> retidas_;      // the windows' own holds under way (TeclasRetidas)
     int ultimaRetida_ = 0;
     unsigned vez_ = 0;                 // counts the windows' holds ended (see AgendaEntrega)
     std::set<const void*> descartar_;  // windows one of whose holds said its keys are to be dropped
+    std::map<const void*, Origem> origens_;  // by window held (see DonaForaDoLugar)
     const void* rajadaDe_ = nullptr;   // the window the last key held was typed to (see DaRajada)
     unsigned ultimaRetidaEm_ = 0;      // and the window system's time of that key
     unsigned ultimaPressao_ = 0;       // the window system's time of the last key or button pressed

@@ -38,11 +38,14 @@ tabela=(
   "formulas.espaco       formulas_ordenar espaco"
   "formulas.enter        formulas_ordenar enter"
   "formulas.clique       formulas_ordenar clique"
+  "formulas.codigos      formulas_codigos"
+  "historicos.ordenar    historicos_ordenar"
   "conta.inserir-mais-1  conta_inserir_mais_um"
   "centro.inserir-mais-1 centro_inserir_mais_um"
   "centros.inserir       centros_inserir_e_nome"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
+  "ecf.salvar            ecf_salvar"
   "naturezas.gravar      naturezas_gravar"
   # "participantes.inserir participantes_inserir": out of the run: the question the button asks now
   # takes the key typed to it, but of the keys typed before it came up the last ones are lost
@@ -198,6 +201,47 @@ formulas_ordenar() {
   [ "$(formulas)" = 1 ] || erro "$caminho: $(formulas) fórmulas gravadas, não 1"
 }
 
+# Formula 003 typed in its cell, "Códigos" (Alt+C) and at once the picker's keys (Down to its second
+# row, the company's code E001, Enter picks it) and the formula's next keys: the formula stored as
+# typed before Alt+C, the code picked after it in the cell, in edit with the keys typed on.
+formulas_codigos() {
+  local w
+  sem_formulas
+  teclas alt+e d f                   # Edição > Dados básico do sistema > Fórmulas
+  w=$(janela '^Fórmulas do Usuário$') || aborta "o cadastro de fórmulas não apareceu"
+  ativa "$w"
+  clica_em "$w" 250 80               # formula 003's cell
+  rajada 1 plus 1 alt+c Down Return plus 2
+  ate 50 test "$(formula 3 Descrição)" = 1+1
+  sleep 1
+  foto formulas-codigos
+  [ "$(formula 3 Descrição)" = 1+1 ] || erro "códigos: a fórmula 003 gravada é \"$(formula 3 Descrição)\", não \"1+1\""
+  [ "$(formulas)" = 1 ] || erro "códigos: $(formulas) fórmulas gravadas, não 1"
+  sumiu '^Seleção de Código$' || erro "códigos: a seleção de código ficou aberta"
+  ate 50 ativa_e "$w" || erro "códigos: o cadastro de fórmulas não é a janela ativa depois da seleção"
+  le_caixa "códigos (fórmula 003)" "1+1 E001+2"
+}
+
+# ---------------------------------------------------------------- the standard histories' "Ordenar"
+
+historico() { campo "$gerencial" "SELECT coalesce((SELECT \"Descrição\" FROM \"Históricos\" WHERE \"Código\" = $1), '(nenhum)')"; }
+historicos() { campo "$gerencial" "SELECT count(*) FROM \"Históricos\" WHERE trim(\"Descrição\") <> ''"; }
+# History 001 typed in its cell (the cursor's first place in the empty register), "Ordenar" (Alt+O)
+# and at once Down and the next history: 001 stored as typed, the next row (002, the texts first in
+# the order by text) stored with the keys typed after.
+historicos_ordenar() {
+  local w
+  teclas alt+e d h                   # Edição > Dados básico do sistema > Históricos
+  w=$(janela '^Histórico Padrão$') || aborta "o cadastro de históricos não apareceu"
+  ativa "$w"
+  rajada $(teclas_de ZETA) alt+o Down $(teclas_de ALFA) Return
+  ate 50 test "$(historico 2)" = ALFA
+  foto historicos-ordenar
+  [ "$(historico 1)" = ZETA ] || erro "ordenar: o histórico 001 gravado é \"$(historico 1)\", não \"ZETA\""
+  [ "$(historico 2)" = ALFA ] || erro "ordenar: o histórico 002 gravado é \"$(historico 2)\", não \"ALFA\""
+  [ "$(historicos)" = 2 ] || erro "ordenar: $(historicos) históricos gravados, não 2"
+}
+
 # ---------------------------------------------------------------- the chart's insertion
 
 abre_plano_em_edicao() {
@@ -320,6 +364,27 @@ ecd_salvar() {
   sleep 0.5
   q=$(sed -n 10p "$configuracao" | tr -d '\r')
   [ "$q" = ADMINISTRADOR ] || erro "ecd: \"Qualificação\" foi gravada como \"$q\", não ADMINISTRADOR"
+}
+
+# ---------------------------------------------------------------- the ECF's "Salvar"
+
+# The signatory's "Qualificação:" typed (its tab and box by their access keys), Alt+L and at once
+# more letters: the file keeps the text typed before Alt+L, the box goes on with the letters after.
+ecf_salvar() {
+  local ecf configuracao="$raiz/Ledra/Fonte007/MagneticoECF.Txt" q
+  rm -f "$configuracao"
+  teclas alt+p s                     # Processo > Escrituração Contábil Fiscal - ECF
+  ecf=$(janela '^Escrituração Contábil Fiscal - ECF$') || aborta "a janela da ECF não apareceu"
+  ativa "$ecf"
+  teclas alt+s alt+q                 # the tab "J0930-S", its box "Qualificação:"
+  rajada $(teclas_de SOCIO) alt+l $(teclas_de ADM)
+  ate 100 test -s "$configuracao" || { erro "ecf: \"Salvar\" não gravou as configurações da ECF"; return; }
+  sleep 0.5
+  # the signatory's qualification is the 43rd line: the tax settings' 40 lines, its name, its CPF
+  q=$(sed -n 43p "$configuracao" | tr -d '\r')
+  [ "$q" = SOCIO ] || erro "ecf: \"Qualificação\" foi gravada como \"$q\", não SOCIO"
+  ate 50 ativa_e "$ecf" || erro "ecf: a janela da ECF não é a ativa depois de \"Salvar\""
+  le_caixa "ecf (qualificação)" SOCIOADM
 }
 
 # ---------------------------------------------------------------- the participants' "Inserir"

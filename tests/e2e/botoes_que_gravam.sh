@@ -349,7 +349,7 @@ mascaras_desistencia_e_tecla() {
 # ---------------------------------------------------------------- the digital bookkeeping's "Salvar"
 
 # "Qualificação:" of tab J930-S typed, Alt+L and at once more letters: the file keeps the text
-# typed before Alt+L.
+# typed before Alt+L, the box goes on with the letters after.
 ecd_salvar() {
   local ecd configuracao="$raiz/Ledra/Fonte007/Magnetico787.Txt" q
   rm -f "$configuracao"
@@ -364,6 +364,8 @@ ecd_salvar() {
   sleep 0.5
   q=$(sed -n 10p "$configuracao" | tr -d '\r')
   [ "$q" = ADMINISTRADOR ] || erro "ecd: \"Qualificação\" foi gravada como \"$q\", não ADMINISTRADOR"
+  ate 50 ativa_e "$ecd" || erro "ecd: a janela da ECD não é a ativa depois de \"Salvar\""
+  le_caixa "ecd (qualificação)" ADMINISTRADORxy
 }
 
 # ---------------------------------------------------------------- the ECF's "Salvar"

@@ -41,6 +41,7 @@ tabela=(
   "formulas.codigos      formulas_codigos"
   "historicos.ordenar    historicos_ordenar"
   "conta.inserir-mais-1  conta_inserir_mais_um"
+  "capas.inserir-mais-1  capas_inserir_mais_um"
   "centro.inserir-mais-1 centro_inserir_mais_um"
   "centros.inserir       centros_inserir_e_nome"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
@@ -162,6 +163,35 @@ ficha_espaco_e_esc() {
   teclas Escape
   ate 100 sumiu '^Ficha de Lançamento' || erro "espaco-esc: a ficha não respondeu ao Esc depois de \"Inserir + 1\" por Espaço"
   [ "$(quantos)" = $((quantos_antes + 1)) ] || erro "espaco-esc: $(($(quantos) - quantos_antes)) lançamentos gravados, não 1"
+}
+
+# ---------------------------------------------------------------- the covers' "Inserir + 1"
+
+capas() { campo "$lancamentos" "SELECT count(*) FROM CapaLote"; }
+capa() {  # the covers of the month with the value given: lote|descrição|valor
+  campo "$lancamentos" "SELECT Lote || '|' || trim(\"Descrição\") || '|' || Valor FROM CapaLote WHERE Valor = $1"
+}
+# The covers' "Inserir registro", a cover's value and description typed, "Inserir + 1"
+# (Alt+1) and at once the next cover's value: the cover stored once as typed, the next one's value
+# cell in edit with the keys typed after.
+capas_inserir_mais_um() {
+  local antes caixa c
+  teclas alt+e l c                   # Edição > Lançamentos > Capa de Lotes
+  barreira
+  antes=$(capas)
+  clica 60 76                        # the covers' tool "Inserir registro" (Alt+I is the menu's)
+  caixa=$(janela '^Inserir Capa de Lote$') || aborta "a inserção de capas não apareceu"
+  ativa "$caixa"
+  # the cursor on the kind: Down to the value, then the description
+  rajada Down Down Down 5 0 0 Down $(teclas_de FOLHA) alt+1 Down Down Down 3 0 0
+  ate 100 test "$(capas)" != "$antes"
+  sleep 1
+  c=$(capa 500)
+  [ "${c#*|}" = "FOLHA|500.0" ] || erro "inserir+1: a capa gravada é \"$c\", não de \"FOLHA\" e 500"
+  [ "$(capas)" = $((antes + 1)) ] || erro "inserir+1: $(($(capas) - antes)) capas gravadas, não 1"
+  ate 50 ativa_e "$caixa" || erro "inserir+1: a inserção de capas não é a janela ativa depois de \"Inserir + 1\""
+  foto capas-inserir-mais-um
+  le_caixa "inserir+1 (valor da seguinte)" 300
 }
 
 # ---------------------------------------------------------------- the formulas' "Ordenar"

@@ -42,6 +42,7 @@ tabela=(
   "historicos.ordenar    historicos_ordenar"
   "conta.inserir-mais-1  conta_inserir_mais_um"
   "capas.inserir-mais-1  capas_inserir_mais_um"
+  "padrao.salvar         padrao_salvar"
   "centro.inserir-mais-1 centro_inserir_mais_um"
   "centros.inserir       centros_inserir_e_nome"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
@@ -192,6 +193,33 @@ capas_inserir_mais_um() {
   ate 50 ativa_e "$caixa" || erro "inserir+1: a inserção de capas não é a janela ativa depois de \"Inserir + 1\""
   foto capas-inserir-mais-um
   le_caixa "inserir+1 (valor da seguinte)" 300
+}
+
+# ---------------------------------------------------------------- the standard entries' "Salvar"
+
+padroes() { campo "$gerencial" "SELECT count(*) FROM LancaPad"; }
+padrao() { campo "$gerencial" "SELECT coalesce((SELECT trim(HstCred1) FROM LancaPad WHERE Registro = $1), '(nenhum)')"; }
+# An entry typed in the insertion card, its "Padrão" (Alt+P), the code typed in "Registro"
+# (Alt+R), "Salvar" (Alt+S) and at once the next code, typed before the question "Confirma a
+# gravação do lançamento padrão 005?" is up; the question answered as it shows: the entry stored
+# once as standard entry 5, the code box with the next code typed.
+padrao_salvar() {
+  local w
+  abre_ficha
+  rajada $(lancamento_digitado)
+  teclas alt+p                       # the card's "Padrão"
+  w=$(janela '^Lançamentos Padrão$') || aborta "os lançamentos padrão não apareceram"
+  ativa "$w"
+  rajada alt+r 5 alt+s 8
+  pergunta padrao-salvar Return      # "Confirma a gravação do lançamento padrão 005?"
+  ate 100 test "$(padrao 5)" != "(nenhum)"
+  sleep 1
+  foto padrao-salvar
+  [ "$(minusculas "$(padrao 5)")" = caixa ] ||
+    erro "salvar: o lançamento padrão 005 gravado tem o histórico \"$(padrao 5)\", não \"CAIXA\""
+  [ "$(padroes)" = 1 ] || erro "salvar: $(padroes) lançamentos padrão gravados, não 1"
+  ate 50 ativa_e "$w" || erro "salvar: os lançamentos padrão não são a janela ativa depois de \"Salvar\""
+  le_caixa "salvar (registro seguinte)" 8
 }
 
 # ---------------------------------------------------------------- the formulas' "Ordenar"

@@ -49,6 +49,7 @@ tabela=(
   "ecd.salvar            ecd_salvar"
   "ecf.salvar            ecf_salvar"
   "naturezas.gravar      naturezas_gravar"
+  "referencial.gravar    referencial_gravar"
   # "participantes.inserir participantes_inserir": out of the run: the question the button asks now
   # takes the key typed to it, but of the keys typed before it came up the last ones are lost
 )
@@ -514,6 +515,35 @@ naturezas_gravar() {
   [ "$(natureza_primeira)" = 5 ] || erro "gravar: a natureza da primeira conta é \"$(natureza_primeira)\", não 5"
   ate 50 ativa_e "$w" || erro "gravar: a janela das naturezas não é a ativa depois de \"Gravar\""
   le_caixa "gravar (natureza da segunda conta)" 4
+}
+
+# ---------------------------------------------------------------- the referential relation's "Gravar"
+
+referencias() {  # the accounts related to the referential chart: conta|relação
+  campo "$plano" "SELECT trim(Conta) || '|' || ReferenciaPLC FROM Plano WHERE coalesce(ReferenciaPLC, '') <> '' ORDER BY Conta"
+}
+# The first account's relation typed in its cell (the window opens on it), "Gravar" (Alt+G) and at
+# once Down and the next account's: the first stored as typed, alone, the second account's cell
+# in edit with the keys typed after.
+referencial_gravar() {
+  local w r
+  # the chart's relations blank, not missing (a chart that never had them is told to be
+  # diagnosed first), as the program starts
+  sqlite3 -cmd ".timeout 10000" "$plano" "UPDATE Plano SET ReferenciaPLC = '' WHERE ReferenciaPLC IS NULL" ||
+    aborta "as relações do plano não foram preparadas"
+  encerra_programa
+  inicia_programa
+  teclas alt+f f                     # Ferramentas > Plano referencial
+  w=$(janela '^Relacionamento do Plano de Contas Referencial$') || aborta "o relacionamento referencial não apareceu"
+  ativa "$w"
+  rajada 1 period 0 1 alt+g Down 2 period 0 2
+  ate 100 test -n "$(referencias)"
+  sleep 1
+  foto referencial-gravar
+  r=$(referencias)
+  [ "${r#*|}" = 1.01 ] || erro "gravar: as relações gravadas são \"$r\", não só a da primeira conta com 1.01"
+  ate 50 ativa_e "$w" || erro "gravar: o relacionamento não é a janela ativa depois de \"Gravar\""
+  le_caixa "gravar (relação da segunda conta)" 2.02
 }
 
 # ---------------------------------------------------------------- the run

@@ -177,6 +177,37 @@ private slots:
         QTRY_COMPARE(QString::fromStdString(Referencia(codigo)), QStringLiteral("9.97"));
         demo_->mensagens.respostaPadrao = RespostaSim;
     }
+
+    // A relation typed and, without Enter, Alt+G and at once Down and the next row's relation: the
+    // button is offered as soon as the cell is typed in, stores what is being typed, and the keys
+    // typed on after it open the next row's cell.
+    void GravarComACelulaAindaEmEdicao() {
+        frmPLC787 janela(S());
+        teste::FechaAoSair guarda{&janela};
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        planilha::Pasta& emp = janela.GradeEmpresa()->SS();
+        const int linha = LinhaAnalitica(emp, LinhaAnalitica(emp));
+        QVERIFY(linha > 0);
+        const long codigo = static_cast<long>(emp.NumberSRC(1, linha, referencial::ColCodigo));
+        janela.GradeEmpresa()->SetFocus();
+        janela.GradeEmpresa()->SetActiveCell(linha, 3);
+        janela.GradeEmpresa()->SetSelection(linha, 3, linha, 3);
+        QCoreApplication::processEvents();
+        QTest::keyClick(janela.GradeEmpresa()->Visao(), '7');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".77"));
+        QVERIFY(janela.GradeEmpresa()->EmEdicao());
+        QVERIFY(janela.Gravar()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), '6');
+        QTRY_COMPARE(QString::fromStdString(Referencia(codigo)), QStringLiteral("7.77"));
+        QTRY_VERIFY(janela.GradeEmpresa()->EmEdicao());
+        int r = 0, c = 0;
+        janela.GradeEmpresa()->GetActiveCell(r, c);
+        QCOMPARE(r, linha + 1);
+        janela.GradeEmpresa()->CancelEdit();
+    }
 };
 
 QTEST_MAIN(TesteFrmPLC787)

@@ -50,6 +50,8 @@ tabela=(
   "ecf.salvar            ecf_salvar"
   "naturezas.gravar      naturezas_gravar"
   "referencial.gravar    referencial_gravar"
+  "grafico.inserir       grafico_inserir"
+  "grafico.aplicar       grafico_aplicar"
   # "participantes.inserir participantes_inserir": out of the run: the question the button asks now
   # takes the key typed to it, but of the keys typed before it came up the last ones are lost
 )
@@ -544,6 +546,51 @@ referencial_gravar() {
   [ "${r#*|}" = 1.01 ] || erro "gravar: as relações gravadas são \"$r\", não só a da primeira conta com 1.01"
   ate 50 ativa_e "$w" || erro "gravar: o relacionamento não é a janela ativa depois de \"Gravar\""
   le_caixa "gravar (relação da segunda conta)" 2.02
+}
+
+# ---------------------------------------------------------------- the chart model's "Inserir" and "Aplicar"
+
+# Modelos > Gráficos do plano, its tool "Relatório gráfico" and the tab "Contas" (neither has an
+# access key), the keys in the accounts' grid (Alt+Z).
+abre_contas_do_grafico() {
+  teclas alt+m g
+  barreira
+  clica 159 76                       # the tool "Relatório gráfico"
+  grafico=$(janela '^Propriedades Gráficas$') || aborta "as propriedades gráficas não apareceram"
+  ativa "$grafico"
+  clica_em "$grafico" 110 4          # the tab "Contas"
+  teclas alt+z
+  sleep 0.5
+}
+# "Inserir" (Alt+I) and at once the account picker's keys (Down twice to 1.1.1, Enter picks it)
+# and the next row's account: the picker closed with the pick, the keys typed after it in the
+# second row's cell.
+grafico_inserir() {
+  abre_contas_do_grafico
+  rajada alt+i Down Down Return Down 2 period 1 period 1
+  sleep 1
+  foto grafico-inserir
+  sumiu '^Seleção de Conta$' || { erro "inserir: a seleção de contas ficou aberta"; return; }
+  ate 50 ativa_e "$grafico" || erro "inserir: as propriedades gráficas não são a janela ativa depois da seleção"
+  le_caixa "inserir (conta da segunda linha)" 2.1.1
+}
+# An account with balances typed in the first row, "Aplicar" (Alt+A) and at once Down and the next
+# row's account: the first applied as typed (an account mistyped has no balances, and the chart
+# left without accounts is told), the keys typed after it in the second row's cell.
+grafico_aplicar() {
+  # balances of the year on the accounts typed, as the program starts (one without any is dropped
+  # from the chart)
+  sqlite3 -cmd ".timeout 10000" "$plano" "UPDATE Plano SET SaldoInicial = 1000 WHERE trim(Conta) IN ('1.1.1', '2.1.1')" ||
+    aborta "os saldos das contas não foram preparados"
+  encerra_programa
+  inicia_programa
+  abre_contas_do_grafico
+  rajada 1 period 1 period 1 alt+a Down 2 period 1 period 1
+  sleep 1
+  foto grafico-aplicar
+  visivel '^Ledra$' && { erro "aplicar: uma caixa de mensagem apareceu"; return; }
+  ate 50 ativa_e "$grafico" || erro "aplicar: as propriedades gráficas não são a janela ativa depois de \"Aplicar\""
+  le_caixa "aplicar (conta da segunda linha)" 2.1.1
 }
 
 # ---------------------------------------------------------------- the run

@@ -43,6 +43,7 @@ tabela=(
   "conta.inserir-mais-1  conta_inserir_mais_um"
   "capas.inserir-mais-1  capas_inserir_mais_um"
   "padrao.salvar         padrao_salvar"
+  "lote995.inserir       lote995_inserir"
   "centro.inserir-mais-1 centro_inserir_mais_um"
   "centros.inserir       centros_inserir_e_nome"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
@@ -223,6 +224,40 @@ padrao_salvar() {
   [ "$(padroes)" = 1 ] || erro "salvar: $(padroes) lançamentos padrão gravados, não 1"
   ate 50 ativa_e "$w" || erro "salvar: os lançamentos padrão não são a janela ativa depois de \"Salvar\""
   le_caixa "salvar (registro seguinte)" 8
+}
+
+# ---------------------------------------------------------------- batch 995's "Inserir"
+
+capa995() { campo "$lancamentos" "SELECT count(*) || '|' || coalesce(max(Valor), '') || '|' || coalesce(max(Dia), '') FROM CapaLote WHERE Lote = 995"; }
+# The period closed in January (batch 992, its cover and an entry) and no cover of batch 995 yet, as the program
+# starts; Processo > Lançamentos após apuração opens the cover of batch 995 over the reserved
+# batches. Its value typed, "Inserir" (Alt+I) and at once the keys of the reserved batches' list:
+# Down to batch 995's row, its day's cell, a day and Enter: the cover stored once with the value
+# typed, then its day as typed after it.
+lote995_inserir() {
+  local w c
+  # batch 992: its cover and an entry (the demo's first, copied into it)
+  sqlite3 -cmd ".timeout 10000" "$lancamentos" \
+    "INSERT INTO CapaLote VALUES (1, 992, 'Apuração do resultado', 31, 0, 0, 0, 'F', 'N', 'M');
+     CREATE TEMP TABLE apuracao AS SELECT * FROM \"Lançamentos\" WHERE Registro = (SELECT min(Registro) FROM \"Lançamentos\");
+     UPDATE apuracao SET Registro = (SELECT max(Registro) + 1 FROM \"Lançamentos\"), Lote = 992;
+     INSERT INTO \"Lançamentos\" SELECT * FROM apuracao;" ||
+    aborta "o lote 992 não foi preparado"
+  encerra_programa
+  inicia_programa
+  teclas alt+p l                     # Processo > Lançamentos após apuração
+  w=$(janela '^Lote 995 - Lançamentos após apuração$') || aborta "a capa do lote 995 não apareceu"
+  ativa "$w"
+  # the cursor on the day: Down to the value
+  rajada Down 2 5 0 alt+i Down Right Right 2 8 Return
+  ate 100 test "$(capa995)" = "1|250.0|28"
+  foto lote995-inserir
+  c=$(capa995)
+  [ "${c%%|*}" = 1 ] || erro "inserir: ${c%%|*} capas do lote 995 gravadas, não 1"
+  c=${c#*|}
+  [ "${c%%|*}" = 250.0 ] || erro "inserir: a capa do lote 995 foi gravada com o valor \"${c%%|*}\", não 250"
+  [ "${c#*|}" = 28 ] || erro "inserir: o dia digitado depois na lista ficou \"${c#*|}\", não 28"
+  sumiu '^Lote 995 - ' || erro "inserir: a capa do lote 995 ficou aberta"
 }
 
 # ---------------------------------------------------------------- the formulas' "Ordenar"

@@ -46,6 +46,7 @@ tabela=(
   "lote995.inserir       lote995_inserir"
   "centro.inserir-mais-1 centro_inserir_mais_um"
   "centros.inserir       centros_inserir_e_nome"
+  "dirf.inserir          dirf_inserir"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
   "ecf.salvar            ecf_salvar"
@@ -405,6 +406,38 @@ centros_inserir_e_nome() {
   sleep 1
   ate 50 ativa_e "$caixa" || erro "inserir: a inserção de centros não é a janela ativa"
   le_caixa "inserir (descrição)" Filial
+}
+
+# The DIRF accounts of centre 01.001 ("Cadastro" of the centres register, its "DIRF"), "Inserir"
+# (Alt+I) and at once the account picker's keys (Down twice to 1.1.1, Enter picks it): the account
+# stored once in the centre's list. Centre 01.001, account 1.1.1 with centres and its balance row
+# for the centre, as the program starts.
+dirf_inserir() {
+  local dirf
+  sqlite3 -cmd ".timeout 10000" "$gerencial" \
+    "INSERT INTO Centros (Centro, \"Descrição\") VALUES ('01', 'FILIAIS'), ('01.001', 'LOJA')" &&
+    sqlite3 -cmd ".timeout 10000" "$plano" \
+      "UPDATE Plano SET FlagCentro = 'S' WHERE trim(Conta) = '1.1.1';
+       INSERT INTO Centros (\"Código\", Centro, SaldoInicial) SELECT \"Código\", '01.001', 0 FROM Plano WHERE trim(Conta) = '1.1.1'" ||
+    aborta "o centro 01.001 não foi preparado"
+  encerra_programa
+  inicia_programa
+  abre_centros
+  # the centres in their order (00, 00.000, 01, 01.001): Down to 01.001, its "Cadastro" (Alt+2)
+  teclas Down Down Down alt+2 alt+d
+  dirf=$(janela '^DIRF: Relação de Contas - \[Centro 01.001\]$') || aborta "as contas da DIRF não apareceram"
+  ativa "$dirf"
+  rajada alt+i Down Down Return
+  ate 100 test -n "$(contas_dirf)"
+  sleep 1
+  foto dirf-inserir
+  [ "$(contas_dirf)" = "01.001|1.1.1" ] || erro "inserir: as contas da DIRF gravadas são \"$(contas_dirf)\", não 1.1.1 de 01.001"
+  sumiu '^Seleção de Conta$' || erro "inserir: a seleção de contas ficou aberta"
+  ate 50 ativa_e "$dirf" || erro "inserir: as contas da DIRF não são a janela ativa depois da seleção"
+}
+contas_dirf() {
+  sqlite3 -readonly -cmd ".timeout 10000" -cmd "ATTACH '$plano' AS p" "$gerencial" \
+    "SELECT c.Centro || '|' || trim(p.Conta) FROM CentrosCta c JOIN p.Plano p ON p.\"Código\" = c.\"Código\""
 }
 
 # ---------------------------------------------------------------- the masks

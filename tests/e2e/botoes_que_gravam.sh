@@ -47,6 +47,7 @@ tabela=(
   "centro.inserir-mais-1 centro_inserir_mais_um"
   "centros.inserir       centros_inserir_e_nome"
   "dirf.inserir          dirf_inserir"
+  "centro00.proximo      centro00_proximo"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
   "ecf.salvar            ecf_salvar"
@@ -438,6 +439,41 @@ dirf_inserir() {
 contas_dirf() {
   sqlite3 -readonly -cmd ".timeout 10000" -cmd "ATTACH '$plano' AS p" "$gerencial" \
     "SELECT c.Centro || '|' || trim(p.Conta) FROM CentrosCta c JOIN p.Plano p ON p.\"Código\" = c.\"Código\""
+}
+
+# Centre 00.000's redefinition (the month's entries, their tool "Centro 00.000"): the first entry's
+# centre typed, "Ok+Próximo" (Alt+X) and at once the next entry's: the first stored once with the
+# centre typed, the next one's centre box with the keys typed after. Entry 1's debit and entry 2's
+# credit (account 1.1.1, with centres) on centre 00.000 alone, centre 01.001 and its balance row
+# for 1.1.1, as the program starts.
+centro00_proximo() {
+  local w
+  sqlite3 -cmd ".timeout 10000" "$gerencial" \
+    "INSERT INTO Centros (Centro, \"Descrição\") VALUES ('01', 'FILIAIS'), ('01.001', 'LOJA')" &&
+    sqlite3 -cmd ".timeout 10000" "$plano" \
+      "UPDATE Plano SET FlagCentro = 'S' WHERE \"Código\" = 3;
+       INSERT INTO Centros (\"Código\", Centro, SaldoInicial) VALUES (3, '01.001', 0)" &&
+    sqlite3 -cmd ".timeout 10000" "$lancamentos" \
+      "INSERT INTO Centros VALUES (1, 'D', '00.000', 300), (2, 'C', '00.000', 120)" ||
+    aborta "os lançamentos no centro 00.000 não foram preparados"
+  encerra_programa
+  inicia_programa
+  teclas alt+e l m                   # Edição > Lançamentos > Mês ativo
+  barreira
+  clica 499 76                       # the tool "Centro 00.000"
+  w=$(janela '^Ficha de lançamento: Redefinição de Centro 00.000$') || aborta "a redefinição do centro 00.000 não apareceu"
+  ativa "$w"
+  rajada 0 1 0 0 1 alt+x 0 1
+  ate 100 test "$(centros_lancamento)" != "1|D|00.000 2|C|00.000"
+  sleep 1
+  foto centro00-proximo
+  [ "$(centros_lancamento)" = "1|D|01.001 2|C|00.000" ] ||
+    erro "ok+próximo: os centros dos lançamentos são \"$(centros_lancamento)\", não 01.001 no primeiro e 00.000 no segundo"
+  ate 50 ativa_e "$w" || erro "ok+próximo: a redefinição não é a janela ativa depois de \"Ok+Próximo\""
+  le_caixa "ok+próximo (centro do seguinte)" 01
+}
+centros_lancamento() {
+  campo "$lancamentos" "SELECT group_concat(\"Lançamento\" || '|' || Lado || '|' || Centro, ' ') FROM (SELECT * FROM Centros ORDER BY \"Lançamento\")"
 }
 
 # ---------------------------------------------------------------- the masks

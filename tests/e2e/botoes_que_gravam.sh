@@ -516,7 +516,7 @@ mascaras_desistencia_e_tecla() {
 # "Qualificação:" of tab J930-S typed, Alt+L and at once more letters: the file keeps the text
 # typed before Alt+L, the box goes on with the letters after.
 ecd_salvar() {
-  local ecd configuracao="$raiz/Ledra/Fonte007/Magnetico787.Txt" q
+  local ecd configuracao="$raiz/Ledra/Fonte007/Magnetico787.Txt"
   rm -f "$configuracao"
   teclas alt+p e                     # Processo > IN 787/2007 - Escrituração Digital
   ecd=$(janela '^Escrituração Contábil Digital') || aborta "a janela da ECD não apareceu"
@@ -525,12 +525,19 @@ ecd_salvar() {
   clica_em "$ecd" 472 112            # "Qualificação:"
   teclas ctrl+a
   rajada $(teclas_de ADMINISTRADOR) alt+l x y
-  ate 100 test -s "$configuracao" || { erro "ecd: \"Salvar\" não gravou as configurações da ECD"; return; }
+  confere_qualificacao ecd "$ecd" "$configuracao" 10 ADMINISTRADOR ADMINISTRADORxy
+}
+# After "Salvar" of an electronic file's settings: the file written, the qualification on its line
+# of it as typed before the key, the window still active, its box with the keys typed after.
+#   confere_qualificacao PASSO JANELA ARQUIVO LINHA GRAVADA NA_CAIXA
+confere_qualificacao() {
+  local passo=$1 w=$2 arquivo=$3 linha=$4 gravada=$5 na_caixa=$6 q
+  ate 100 test -s "$arquivo" || { erro "$passo: \"Salvar\" não gravou as configurações"; return; }
   sleep 0.5
-  q=$(sed -n 10p "$configuracao" | tr -d '\r')
-  [ "$q" = ADMINISTRADOR ] || erro "ecd: \"Qualificação\" foi gravada como \"$q\", não ADMINISTRADOR"
-  ate 50 ativa_e "$ecd" || erro "ecd: a janela da ECD não é a ativa depois de \"Salvar\""
-  le_caixa "ecd (qualificação)" ADMINISTRADORxy
+  q=$(sed -n "${linha}p" "$arquivo" | tr -d '\r')
+  [ "$q" = "$gravada" ] || erro "$passo: \"Qualificação\" foi gravada como \"$q\", não $gravada"
+  ate 50 ativa_e "$w" || erro "$passo: a janela não é a ativa depois de \"Salvar\""
+  le_caixa "$passo (qualificação)" "$na_caixa"
 }
 
 # ---------------------------------------------------------------- the ECF's "Salvar"
@@ -538,20 +545,15 @@ ecd_salvar() {
 # The signatory's "Qualificação:" typed (its tab and box by their access keys), Alt+L and at once
 # more letters: the file keeps the text typed before Alt+L, the box goes on with the letters after.
 ecf_salvar() {
-  local ecf configuracao="$raiz/Ledra/Fonte007/MagneticoECF.Txt" q
+  local ecf configuracao="$raiz/Ledra/Fonte007/MagneticoECF.Txt"
   rm -f "$configuracao"
   teclas alt+p s                     # Processo > Escrituração Contábil Fiscal - ECF
   ecf=$(janela '^Escrituração Contábil Fiscal - ECF$') || aborta "a janela da ECF não apareceu"
   ativa "$ecf"
   teclas alt+s alt+q                 # the tab "J0930-S", its box "Qualificação:"
   rajada $(teclas_de SOCIO) alt+l $(teclas_de ADM)
-  ate 100 test -s "$configuracao" || { erro "ecf: \"Salvar\" não gravou as configurações da ECF"; return; }
-  sleep 0.5
   # the signatory's qualification is the 43rd line: the tax settings' 40 lines, its name, its CPF
-  q=$(sed -n 43p "$configuracao" | tr -d '\r')
-  [ "$q" = SOCIO ] || erro "ecf: \"Qualificação\" foi gravada como \"$q\", não SOCIO"
-  ate 50 ativa_e "$ecf" || erro "ecf: a janela da ECF não é a ativa depois de \"Salvar\""
-  le_caixa "ecf (qualificação)" SOCIOADM
+  confere_qualificacao ecf "$ecf" "$configuracao" 43 SOCIO SOCIOADM
 }
 
 # ---------------------------------------------------------------- the participants' "Inserir"

@@ -411,15 +411,15 @@ centros_inserir_e_nome() {
 
 # The DIRF accounts of centre 01.001 ("Cadastro" of the centres register, its "DIRF"), "Inserir"
 # (Alt+I) and at once the account picker's keys (Down twice to 1.1.1, Enter picks it): the account
-# stored once in the centre's list. Centre 01.001, account 1.1.1 with centres and its balance row
-# for the centre, as the program starts.
+# stored once in the centre's list. Centre 01.001 (unless a row before made it), account 1.1.1
+# with centres and its balance row for the centre, as the program starts.
 dirf_inserir() {
   local dirf
   sqlite3 -cmd ".timeout 10000" "$gerencial" \
-    "INSERT INTO Centros (Centro, \"Descrição\") VALUES ('01', 'FILIAIS'), ('01.001', 'LOJA')" &&
+    "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'FILIAIS'), ('01.001', 'LOJA')" &&
     sqlite3 -cmd ".timeout 10000" "$plano" \
       "UPDATE Plano SET FlagCentro = 'S' WHERE trim(Conta) = '1.1.1';
-       INSERT INTO Centros (\"Código\", Centro, SaldoInicial) SELECT \"Código\", '01.001', 0 FROM Plano WHERE trim(Conta) = '1.1.1'" ||
+       INSERT OR IGNORE INTO Centros (\"Código\", Centro, SaldoInicial) SELECT \"Código\", '01.001', 0 FROM Plano WHERE trim(Conta) = '1.1.1'" ||
     aborta "o centro 01.001 não foi preparado"
   encerra_programa
   inicia_programa
@@ -449,10 +449,10 @@ contas_dirf() {
 centro00_proximo() {
   local w
   sqlite3 -cmd ".timeout 10000" "$gerencial" \
-    "INSERT INTO Centros (Centro, \"Descrição\") VALUES ('01', 'FILIAIS'), ('01.001', 'LOJA')" &&
+    "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'FILIAIS'), ('01.001', 'LOJA')" &&
     sqlite3 -cmd ".timeout 10000" "$plano" \
       "UPDATE Plano SET FlagCentro = 'S' WHERE \"Código\" = 3;
-       INSERT INTO Centros (\"Código\", Centro, SaldoInicial) VALUES (3, '01.001', 0)" &&
+       INSERT OR IGNORE INTO Centros (\"Código\", Centro, SaldoInicial) VALUES (3, '01.001', 0)" &&
     sqlite3 -cmd ".timeout 10000" "$lancamentos" \
       "INSERT INTO Centros VALUES (1, 'D', '00.000', 300), (2, 'C', '00.000', 120)" ||
     aborta "os lançamentos no centro 00.000 não foram preparados"

@@ -21,6 +21,7 @@
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -172,6 +173,24 @@ private slots:
     // the cell's, which has no use for it: no picker opens under the editor (whose Enter would
     // write the text typed over a pick), the keys typed next go on after the text and Enter
     // stores it.
+    // "DIRF" on the registration sheet opens the DIRF accounts of the centre shown, by its code
+    // (the sheet shows it behind the mark that keeps it text: the list, and the accounts it
+    // stores, were the mark's and the code's).
+    void DirfDoCentroMostrado() {
+        Abre(true);
+        VaiPara("88.001");
+        janela_->Abas()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(janela_->Grade()->SS().Sheet(), 2);
+        QString titulo;
+        teste::QuandoModal([&](QWidget* w) {
+            titulo = w->windowTitle();
+            static_cast<QDialog*>(w)->reject();
+        });
+        QTest::keyClick(janela_.get(), Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(titulo, QStringLiteral("DIRF: Relação de Contas - [Centro 88.001]"));
+    }
+
     void EstadoEF3() {
         const struct {
             const char* qual;

@@ -233,6 +233,40 @@ private slots:
         QTRY_COMPARE(seguinte.text(), QStringLiteral("x"));
     }
 
+    // The same as the program opens it (modally over the window the person is in, gone once
+    // closed): the value typed, Alt+I and at once more keys. The cover is saved as typed, and the
+    // keys typed after it reach the window under it, not the window gone.
+    void CapaDoLote995AbertaPeloProgramaDevolveOQueSegue() {
+        QWidget dono;
+        auto* caixa = new QLineEdit(&dono);
+        dono.resize(300, 100);
+        dono.show();
+        dono.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dono));
+        caixa->setFocus();
+        bool digitado = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* j = qobject_cast<pcsLote995*>(w);
+            QVERIFY(j);
+            GradePlanilha* g = j->Grade();
+            QTRY_VERIFY(g->Visao()->hasFocus());
+            g->SetActiveCell(4, 2);
+            QTest::keyClicks(g->Visao(), QStringLiteral("2"));
+            QVERIFY(g->EditorAtivo());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+            digitado = true;
+        });
+        MostraPcsLote995(S(), &dono);
+        QVERIFY(digitado);
+        const auto capa = LeCapa(S(), 12, kLoteAposApuracao);
+        QVERIFY(capa);
+        QCOMPARE(capa->Valor, 250.0);
+        dono.activateWindow();  // as the window system gives the keys back
+        QTRY_COMPARE(caixa->text(), QStringLiteral("x"));
+    }
+
     // The undo with a box of the range left empty: 5400 names the box, and the focus goes into
     // it, ready for the account, in place of staying on "Executar".
     void DesapuracaoComCaixaVaziaFocaACaixa() {

@@ -154,6 +154,34 @@ private slots:
         QCOMPARE(dono.campo->text(), QStringLiteral("40q"));
     }
 
+    // The picker opens with the keys in its list, given by nobody: the arrows and Enter typed on at
+    // once after the command that opened it (a formula's "Códigos") move in the list and pick.
+    void AbreComAsTeclasNaLista_data() { EscFechaOSeletorEDevolveAsTeclas_data(); }
+    void AbreComAsTeclasNaLista() {
+        QFETCH(AbreSeletor, abre);
+        Dono dono;
+        dono.show();
+        dono.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dono));
+        dono.campo->setFocus();
+        QCoreApplication::processEvents();
+        bool aberto = false;
+        QString foco;
+        teste::QuandoModal([&](QWidget* w) {
+            const teste::FechaAoSair guarda{qobject_cast<QDialog*>(w)};
+            QCoreApplication::processEvents();
+            aberto = true;
+            GradePlanilha* g = GradeDoSeletor(w);
+            QWidget* f = QApplication::focusWidget();
+            foco = g && f == g->Visao() ? QStringLiteral("a lista")
+                                        : QStringLiteral("%1 \"%2\"").arg(f ? f->metaObject()->className() : "nada",
+                                                                          f ? f->objectName() : QString());
+        });
+        (void)abre(S(), &dono);
+        QVERIFY(aberto);
+        QCOMPARE(foco, QStringLiteral("a lista"));
+    }
+
     // Enter in the list: the pick where the picker has one (something handed back), nothing where
     // it has none (the picker stays until Esc).
     void EnterSegueComoAntes_data() { EscFechaOSeletorEDevolveAsTeclas_data(); }

@@ -40,13 +40,17 @@ class TesteFrmPLC787 : public QObject {
     // A relation typed into column 3 of row `linha` of the company's chart and entered, as a person
     // types it: the first key opens the cell's editor, the rest go to it.
     static void DigitaRelacao(frmPLC787& janela, int linha, const QString& texto) {
+        ComecaRelacao(janela, linha, texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    // The same without Enter: the cell left in edit with the text.
+    static void ComecaRelacao(frmPLC787& janela, int linha, const QString& texto) {
         janela.GradeEmpresa()->SetFocus();
         janela.GradeEmpresa()->SetActiveCell(linha, 3);
         janela.GradeEmpresa()->SetSelection(linha, 3, linha, 3);
         QCoreApplication::processEvents();
         QTest::keyClick(janela.GradeEmpresa()->Visao(), texto.at(0).toLatin1());
         QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     std::string Referencia(long codigo) {
         if (!LocalizaConta(S(), db::Valor(codigo), 3, true)) return "<ausente>";
@@ -133,14 +137,9 @@ private slots:
         const int linha = LinhaAnalitica(emp);
         QVERIFY(linha > 0);
         const long codigo = static_cast<long>(emp.NumberSRC(1, linha, referencial::ColCodigo));
-        janela.GradeEmpresa()->SetFocus();
-        janela.GradeEmpresa()->SetActiveCell(linha, 3);
-        janela.GradeEmpresa()->SetSelection(linha, 3, linha, 3);
-        QCoreApplication::processEvents();
-        QTest::keyClick(janela.GradeEmpresa()->Visao(), '1');
+        ComecaRelacao(janela, linha, QStringLiteral("1.01.01.01.00"));
         QLineEdit* editor = janela.GradeEmpresa()->EditorAtivo();
         QVERIFY(editor);
-        QTest::keyClicks(editor, QStringLiteral(".01.01.01.00"));
         demo_->mensagens.Limpa();
         demo_->mensagens.respostas = {RespostaNao};
         QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
@@ -176,6 +175,32 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
         QTRY_COMPARE(QString::fromStdString(Referencia(codigo)), QStringLiteral("9.97"));
         demo_->mensagens.respostaPadrao = RespostaSim;
+    }
+
+    // A relation typed and, without Enter, Alt+G and at once Down and the next row's relation: the
+    // button is offered as soon as the cell is typed in, stores what is being typed, and the keys
+    // typed on after it open the next row's cell.
+    void GravarComACelulaAindaEmEdicao() {
+        frmPLC787 janela(S());
+        teste::FechaAoSair guarda{&janela};
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        planilha::Pasta& emp = janela.GradeEmpresa()->SS();
+        const int linha = LinhaAnalitica(emp, LinhaAnalitica(emp));
+        QVERIFY(linha > 0);
+        const long codigo = static_cast<long>(emp.NumberSRC(1, linha, referencial::ColCodigo));
+        ComecaRelacao(janela, linha, QStringLiteral("7.77"));
+        QVERIFY(janela.GradeEmpresa()->EmEdicao());
+        QVERIFY(janela.Gravar()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), '6');
+        QTRY_COMPARE(QString::fromStdString(Referencia(codigo)), QStringLiteral("7.77"));
+        QTRY_VERIFY(janela.GradeEmpresa()->EmEdicao());
+        int r = 0, c = 0;
+        janela.GradeEmpresa()->GetActiveCell(r, c);
+        QCOMPARE(r, linha + 1);
+        janela.GradeEmpresa()->CancelEdit();
     }
 };
 

@@ -5,6 +5,7 @@
 // by its key stores the card's entry under the code typed before the key, whatever follows it.
 #include "data/CamposTabelas.h"
 #include "entries/Ficha.h"
+#include "entries/LancamentosPadrao.h"
 #include "data/Localiza.h"
 #include "entries/ui/LanPadrao.h"
 #include "platform/Sessao.h"
@@ -181,9 +182,31 @@ private slots:
         QCOMPARE(g.ColWidth(1) + g.ColWidth(2) + g.ColWidth(3) + g.ColWidth(5) + g.ColWidth(6), outras);
     }
 
+    // With no standard entry yet the window opens with the keys in the code box (the list is not
+    // shown): its code selected, the code typed replaces it, as when the box is entered.
+    void SemNenhumAbreComOCodigoSelecionado() {
+        S().AbertoParaImpressao = false;
+        std::vector<long> codigos;
+        for (const LinhaPadrao& l : LinhasPadrao(S())) codigos.push_back(l.Codigo);
+        ApagaLancamentosPadrao(S(), codigos);
+        QVERIFY(LinhasPadrao(S()).empty());
+        Ficha ficha(S(), 1, true);
+        ficha.Dados.Codigo[1] = ContaAnalitica();
+        LanPadrao janela(S(), &ficha);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QTRY_VERIFY(janela.Registro()->hasFocus());
+        QTRY_COMPARE(janela.Registro()->selectedText(), QStringLiteral("001"));
+        QTest::keyClicks(janela.Registro(), QStringLiteral("5"));
+        QCOMPARE(janela.Registro()->text(), QStringLiteral("5"));
+        janela.reject();
+    }
+
     // A code typed, Alt+S and at once more keys, as a fast typist does: the button acts a moment
     // after its key, and the code box still has the keys meanwhile. What is typed after the key
-    // is not part of the save: the card's entry is stored under the code typed before it.
+    // is not part of the save: the card's entry is stored under the code typed before it, and the
+    // keys typed on are the next code, in the code box.
     void SalvarComOQueSegueDigitadoDeUmaVez() {
         S().AbertoParaImpressao = false;
         Ficha ficha(S(), 1, true);
@@ -196,8 +219,10 @@ private slots:
         janela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QVERIFY(janela.Salvar()->isEnabled());
-        janela.Registro()->setFocus();
-        janela.Registro()->selectAll();  // as the box is entered by Tab or a click
+        // Alt+R enters the code box with its code selected: the code typed replaces it
+        QTest::keyClick(&janela, Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(janela.Registro()->hasFocus());
+        QCOMPARE(janela.Registro()->selectedText(), janela.Registro()->text());
         demo_->mensagens.Limpa();
         demo_->mensagens.respostaPadrao = RespostaSim;
         QTest::keyClicks(janela.Registro(), QStringLiteral("20"));
@@ -211,6 +236,9 @@ private slots:
         for (long outro : {202L, 21L, 2L})
             QVERIFY2(!LocalizaLancaPad(S(), 1, outro, true), qPrintable(QString::number(outro)));
         QCOMPARE(janela.Grade()->SS().TextRC(20, 1), std::string("DOC20"));
+        // the keys typed on are the next code's, in the code box over the one stored
+        QTRY_VERIFY(janela.Registro()->hasFocus());
+        QTRY_COMPARE(janela.Registro()->text(), QStringLiteral("21"));
         janela.reject();
     }
 };

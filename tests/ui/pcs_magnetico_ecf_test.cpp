@@ -459,15 +459,20 @@ private slots:
 
     // A box typed, Alt+L and at once the next keys, as a fast typist does: the button acts a
     // moment after its key, and the box still has the keys meanwhile. What is saved is what the
-    // box showed at the key; the keys typed after it are not part of the save.
+    // box showed at the key; the keys typed after it are not part of the save, and go on in the
+    // box after it, its caret at the end of what was typed (the end of what its check left there:
+    // the SCPs' quantity, full at "005", takes no more).
     void SalvarComOQueSegueDigitadoDeUmaVez_data() {
         QTest::addColumn<int>("aba");
         QTest::addColumn<int>("caixa");  // J930's box, or -3 for the SCPs' quantity
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("depois");
         QTest::addColumn<QString>("salvo");
-        QTest::newRow("signatory's name") << 2 << 0 << QStringLiteral("Jose") << QStringLiteral("X") << QStringLiteral("Jose");
-        QTest::newRow("SCPs' quantity") << 1 << -3 << QStringLiteral("5") << QStringLiteral("7") << QStringLiteral("005");
+        QTest::addColumn<QString>("naCaixa");
+        QTest::newRow("signatory's name") << 2 << 0 << QStringLiteral("Jose") << QStringLiteral("X") << QStringLiteral("Jose")
+                                          << QStringLiteral("JoseX");
+        QTest::newRow("SCPs' quantity") << 1 << -3 << QStringLiteral("5") << QStringLiteral("7") << QStringLiteral("005")
+                                        << QStringLiteral("005");
     }
     void SalvarComOQueSegueDigitadoDeUmaVez() {
         QFETCH(int, aba);
@@ -475,6 +480,7 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(QString, depois);
         QFETCH(QString, salvo);
+        QFETCH(QString, naCaixa);
         const auto arquivo = CaminhoConfiguracaoEcf(demo_->S());
         std::filesystem::remove(arquivo);
         pcsMagnetico_ECF j(demo_->S());
@@ -494,8 +500,10 @@ private slots:
         QTRY_VERIFY(std::filesystem::exists(arquivo));
         const ConfiguracaoEcf lida = LeConfiguracaoEcf(demo_->S());
         QCOMPARE(QString::fromStdString(caixa < 0 ? lida.Text3 : lida.J930[static_cast<size_t>(caixa)]), salvo);
-        // the keys typed on go, after the save, to the button, which has the focus then as after a click
-        QTRY_COMPARE(recebidas.texto, depois);
+        // the keys typed on go, after the save, to the box, not to the button the save went through
+        QTRY_VERIFY(e->hasFocus());
+        QTRY_COMPARE(e->text(), naCaixa);
+        QCOMPARE(recebidas.texto, QString());
         QVERIFY(j.isVisible());
     }
 };

@@ -548,7 +548,8 @@ private slots:
 
     // A box typed, Alt+L and at once the next keys, as a fast typist does: the button acts a
     // moment after its key, and the box still has the keys meanwhile. What is saved is what the
-    // box showed at the key (as its check leaves it); the keys typed after it are not part of it.
+    // box showed at the key (as its check leaves it); the keys typed after it are not part of it,
+    // and go on in the box after it, its caret at the end of what its check left there.
     void SalvarComOQueSegueDigitadoDeUmaVez_data() {
         QTest::addColumn<int>("aba");
         QTest::addColumn<bool>("i030");  // the box is of I030, else of J930
@@ -556,10 +557,11 @@ private slots:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("depois");
         QTest::addColumn<QString>("salvo");
+        QTest::addColumn<QString>("naCaixa");
         QTest::newRow("signatory's name") << 4 << false << 0 << QStringLiteral("JOSE") << QStringLiteral("X")
-                                          << QStringLiteral("JOSE");
+                                          << QStringLiteral("JOSE") << QStringLiteral("JOSEX");
         QTest::newRow("auditor") << 3 << true << 8 << QStringLiteral("auditor s.a.") << QStringLiteral("x")
-                                 << QStringLiteral("AUDITOR SA");
+                                 << QStringLiteral("AUDITOR SA") << QStringLiteral("AUDITOR SAx");
     }
     void SalvarComOQueSegueDigitadoDeUmaVez() {
         QFETCH(int, aba);
@@ -568,6 +570,7 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(QString, depois);
         QFETCH(QString, salvo);
+        QFETCH(QString, naCaixa);
         const auto arquivo = CaminhoConfiguracaoEcd(demo->S());
         std::filesystem::remove(arquivo);
         pcsMagnetico_RFB787 j(demo->S());
@@ -589,8 +592,10 @@ private slots:
         LeConfiguracoes(demo->S(), lida);
         const size_t i = static_cast<size_t>(caixa);
         QCOMPARE(QString::fromStdString(i030 ? lida.I030[i] : lida.J930[i]), salvo);
-        // the keys typed on go, after the save, to the button, which has the focus then as after a click
-        QTRY_COMPARE(recebidas.texto, depois);
+        // the keys typed on go, after the save, to the box, not to the button the save went through
+        QTRY_VERIFY(e->hasFocus());
+        QTRY_COMPARE(e->text(), naCaixa);
+        QCOMPARE(recebidas.texto, QString());
         QVERIFY(j.isVisible());
     }
 };

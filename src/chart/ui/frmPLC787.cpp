@@ -77,7 +77,10 @@ frmPLC787::frmPLC787(Sessao& sessao, QWidget* pai)
     connect(grade2_, &GradePlanilha::DblClick, this, [this](int r, int c) { DuploClique(r, c); });
     connect(grade1_, &GradePlanilha::StartEditEvent, this, [this](QString& t, bool& c) { InicioEdicao(t, c); });
     connect(grade1_, &GradePlanilha::EndEditEvent, this, [this](QString& t, bool& c) { FimEdicao(t, c); });
-    connect(grade1_, &GradePlanilha::CancelEditEvent, this, [this] { editando_ = false; });
+    connect(grade1_, &GradePlanilha::CancelEditEvent, this, [this] {
+        editando_ = false;
+        ssGravar_->setEnabled(relacao_->Alterado());
+    });
     connect(grade1_, &GradePlanilha::KeyDownEvent, this, [this](int& k, int& sh) { Tecla(grade1_, k, sh); });
     connect(grade2_, &GradePlanilha::KeyDownEvent, this, [this](int& k, int& sh) { Tecla(grade2_, k, sh); });
     connect(grade1_, &GradePlanilha::GotFocus, this, [this] { ultimaGrade_ = 1; });
@@ -153,6 +156,9 @@ void frmPLC787::InicioEdicao(QString&, bool& cancela) {
         return;
     }
     editando_ = true;
+    // the relation being typed is stored by "Gravar" too: offered as soon as the cell is typed in,
+    // so that its access key typed without Enter stores it
+    ssGravar_->setEnabled(true);
 }
 
 void frmPLC787::FimEdicao(QString& texto, bool& cancela) {

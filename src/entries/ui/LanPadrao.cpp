@@ -92,7 +92,8 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     txtRegistro_ = new QLineEdit;
     txtRegistro_->setMaxLength(3);
     txtRegistro_->setAlignment(Qt::AlignCenter);
-    ConfereAoDeixar(txtRegistro_);  // its code is taken as it is left
+    // its code is taken as it is left; entered, its code is selected: the one typed replaces it
+    SelecionaAoEntrar(txtRegistro_);
     txtRegistro_->installEventFilter(this);
     lbl->setBuddy(txtRegistro_);
     ssSalvar_ = new QPushButton("&Salvar");
@@ -115,7 +116,8 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     raiz->addLayout(linha);
 
     // The keys typed on after Alt+S are not the code being stored (the code box has them until
-    // the button acts): held until the save is over, dropped when nothing was stored.
+    // the button acts): held until the save is over, then typed in the code box, the next code;
+    // dropped when nothing was stored.
     AcaoQueSegue(ssSalvar_, [this] { return BotaoSalvar(); });
     connect(ssCopiar_, &QPushButton::clicked, this, [this] { BotaoCopiar(); });
     connect(ssDeletar_, &QPushButton::clicked, this, [this] { BotaoApagar(); });
@@ -261,6 +263,10 @@ bool LanPadrao::BotaoSalvar() {
         Habilita();
     }
     VaiPara(codigo);
+    // the next code to save under is typed at once, over the one just stored (the access key or
+    // the click left the box for the button)
+    txtRegistro_->setFocus(Qt::OtherFocusReason);
+    txtRegistro_->selectAll();
     return true;
 }
 

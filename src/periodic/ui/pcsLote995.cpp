@@ -71,8 +71,10 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     connect(ssOk_, &QPushButton::clicked, this, [this] { Grava(); });
     // Alt+I presses the button a moment before it acts: the keys typed on meanwhile are not part of
     // the cover saved (the cell in edit has them until then). Held until the save is over, as
-    // after Alt+K, which saves at once; dropped when nothing was saved.
-    AcaoQueSegue(ssInserir_, [this] { return Grava(); });
+    // after Alt+K, which saves at once, then typed on in the reserved batches' list the window
+    // closes to; dropped when nothing was saved. The window closes once the click is over: closed
+    // within it, it would take the hold and the keys held with it.
+    AcaoQueSegue(ssInserir_, [this] { return Grava(true); });
     connect(ssCancel_, &QPushButton::clicked, this, &pcsLote995::reject);
 
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
@@ -173,7 +175,7 @@ void pcsLote995::EscolheDescritivo() {
         grade_->SS().SetTextRC(5, 2, texto::Esquerda(texto::Meio(s_.RetornoSelecao, 5), kTamanhoDescricaoCapa));
 }
 
-bool pcsLote995::Grava() {
+bool pcsLote995::Grava(bool fechaDepois) {
     if (acesso_.Consulta()) return false;
     // the cover is saved with what was typed, stored as Enter stores it; a value refused keeps the
     // cell in edit with its text, and nothing is saved
@@ -185,7 +187,8 @@ bool pcsLote995::Grava() {
     if (!GravaCapaLote995(s_, capa_)) return false;
     s_.Confirmado = true;
     s_.ParametroForm = nova ? 1 : 2;
-    QDialog::accept();
+    if (fechaDepois) QTimer::singleShot(0, this, [this] { QDialog::accept(); });
+    else QDialog::accept();
     return true;
 }
 

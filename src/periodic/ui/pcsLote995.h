@@ -29,7 +29,9 @@ public:
 
     // Saving (Ok or "&Inserir"; false when nothing was saved) and the standard descriptions (F3 on
     // row 5).
-    bool Grava();
+    // Saves the cover typed; saved, the window closes (at once, or when `fechaDepois`, once the
+    // event under way is over).
+    bool Grava(bool fechaDepois = false);
     void EscolheDescritivo();
 
 protected:

@@ -472,8 +472,9 @@ void CadastroCcu::Procura() {
         g.GetActiveCell(linhaAtual_, colunaAtual_);
         g.SetActiveCell(linhaAtual_, 2);
     } else {
-        // The DIRF account list of the centre shown on the registration sheet.
-        s_.RetornoSelecao = g.TextRC(1, 2);
+        // The DIRF account list of the centre shown on the registration sheet (its code, not the
+        // sheet's cell, which shows it behind the text mark)
+        s_.RetornoSelecao = centroAtual_;
         MostraFrmDirf(s_, s_.RetornoSelecao, this);
         grade_->SetFocus();
     }

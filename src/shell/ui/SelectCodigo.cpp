@@ -119,6 +119,9 @@ SelectCodigo::SelectCodigo(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sess
 
     auto* altF = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
     connect(altF, &QShortcut::activated, this, &QDialog::reject);
+    // The keys in the list as it opens (the tabs come first in the focus order): the arrows and
+    // Enter typed on after the command that opened it move in the list and pick.
+    grade_->SetFocus();
 }
 
 SelectCodigo::~SelectCodigo() = default;

@@ -176,7 +176,9 @@ void SelectConta::Conclui(SelecaoConta::Resultado r) {
         return;
     }
     fechando_ = true;
-    QApplication::processEvents();
+    // Closed at once: the keys typed on after the pick are the window's that opened the picker
+    // (a list's next row, a box the action opened), not the closing picker's, which would take
+    // them while it let events through first.
     accept();
 }
 

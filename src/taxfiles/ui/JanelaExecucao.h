@@ -4,6 +4,8 @@
 // Alt+F closes it when idle; F10 shows the calculator when idle (the program's rule).
 #include <QDialog>
 
+#include <functional>
+
 #include "posting/Processamento.h"
 
 namespace ledra {
@@ -21,6 +23,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+
+    // "Salvar": the settings stored and the window left open. Started by its access key the save
+    // leaves the box being typed in as a click does (the box's check runs, the focus goes to
+    // `salvar`); once `grava` has stored them the typing goes on in that box, its caret where it
+    // was, so that the keys typed on after the save are the box's, not the button's, which takes
+    // no letter. Answers whether the settings were stored.
+    bool SalvaEContinua(QWidget* salvar, const std::function<bool()>& grava);
 
     bool executando_ = false;
     ControleExecucao controle_;

@@ -241,9 +241,10 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
     principal->addLayout(botoes);
 
     // The keys typed on after Alt+L are not part of the settings saved (the box being typed in has
-    // them until the button acts): held until the save is over, dropped when it was refused.
+    // them until the button acts): held until the save is over, then typed on in that box; dropped
+    // when it was refused.
     AcaoQueSegue(ssSalvar_, [this] {
-        return !RecusaAoDeixar(s_, ssSalvar_) && GravaConfiguracaoEcf(s_, Configuracao());
+        return SalvaEContinua(ssSalvar_, [this] { return GravaConfiguracaoEcf(s_, Configuracao()); });
     });
     connect(ssExecutar_, &QPushButton::clicked, this, [this] { Executa(); });
     connect(ssCancel_, &QPushButton::clicked, this, [this] { close(); });

@@ -323,7 +323,8 @@ void pcsMagnetico_RFB787::Monta() {
     v->addLayout(hb);
     connect(ssExecutar_, &QPushButton::clicked, this, [this] { Executa(); });
     // The keys typed on after Alt+L are not part of the settings saved (the box being typed in has
-    // them until the button acts): held until the save is over, dropped when it was refused.
+    // them until the button acts): held until the save is over, then typed on in that box; dropped
+    // when it was refused.
     AcaoQueSegue(ssSalvar_, [this] { return Salva(); });
     auto abre = [this](const char* nome) {
         const auto* m = Principal() ? Principal()->Catalogo().Modal(nome) : nullptr;
@@ -579,9 +580,10 @@ void pcsMagnetico_RFB787::Move(int seta) {
 
 bool pcsMagnetico_RFB787::Salva() {
     // Alt+L leaves the box being typed in as a click does: a text its check refuses is not saved.
-    if (RecusaAoDeixar(s_, ssSalvar_)) return false;
-    ColheTela();
-    return GravaConfiguracoes(s_, c_);
+    return SalvaEContinua(ssSalvar_, [this] {
+        ColheTela();
+        return GravaConfiguracoes(s_, c_);
+    });
 }
 
 void pcsMagnetico_RFB787::Executa() {

@@ -157,4 +157,6 @@ long SerialHoje(const Sessao& sessao) {
     return SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
+std::string TextoMesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
+
 }  // namespace ledra

@@ -44,6 +44,9 @@ int UltimoDiaMes(std::string_view texto);
 // std::out_of_range.
 std::string NomeMes(int mes, int tamanho, const std::array<std::string, 13>* nomesMeses = nullptr);
 
+// "03/2024": a month as the texts name a closing's month or a held month.
+std::string TextoMesAno(int mes, int ano);
+
 // The long date without its weekday: "5 de março de 2024". A text that is no date comes back
 // trimmed.
 std::string DataExtenso(std::string_view texto);

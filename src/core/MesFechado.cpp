@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Datas.h"
 #include "core/CaminhoDeVolta.h"
 #include "core/ListaAposApuracao.h"
 #include "core/MesFechadoEscrita.h"
@@ -18,7 +19,6 @@ namespace ledra {
 
 namespace {
 
-std::string MesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
 
 std::vector<int> FechadosDe(const Sessao& s, int de, int ate) {
     std::vector<int> meses;
@@ -68,7 +68,7 @@ struct TextosRecusa {
 TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
     if (mes < 1) mes = s.MesAtual;
     mes = std::clamp(mes, 1, 12);
-    const std::string mesAno = MesAno(mes, s.AnoAtual);
+    const std::string mesAno = TextoMesAno(mes, s.AnoAtual);
     if (mensagem == 1460) {
         // The later closed months: the change carries into them.
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);

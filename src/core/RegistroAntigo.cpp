@@ -1,12 +1,15 @@
 #include "core/RegistroAntigo.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
+#include "core/Datas.h"
 #include "core/Contabiliza.h"
 #include "core/RegistroCaminhos.h"
 #include "core/Retencao.h"
@@ -21,6 +24,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/FalhaSistema.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -44,7 +48,6 @@ struct Devolvido {
     bool ApuracaoFeita = false;  // its month's closing stands: it comes back as it was, not held
 };
 
-std::string MesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
 
 // The closing undone, held with the settings the closing window last stored: the record keeps
 // only its month and day.
@@ -165,56 +168,94 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
     try {
         registro = LeRegistroCaminhos(arquivo, ano, moeda);
     } catch (const RegistroIlegivel& e) {
-        // Nothing of it can be trusted: set aside as the version before set it aside, never deleted.
+        // Nothing of it can be trusted: set aside, never deleted (the person may still want what it lists).
         if (s.Erros) s.Erros->RegistraErro(db::ERRO_GERAL, arquivo.string() + ": " + e.what());
         fs::rename(arquivo, CaminhoRegistroPostoDeLado(arquivo), ec);
         return;
     }
     if (!registro) return;
 
-    // What the record has left, as its own look judged it: the closings undone and not made again,
-    // and the entries taken out and not typed back.
-    ConferenciaRegistro c;
-    try {
-        c = ConfereRegistroNoDiario(s, empresa, ano, moeda, registro);
-    } catch (const std::exception& e) {
-        NaoAssumido(s, arquivo, std::string("o diário não pôde ser lido (") + e.what() + ")");
-        return;
-    }
-    std::vector<Devolvido> devolvidos;
-    std::vector<ApuracaoRetida> apuracoes;
-    try {
-        for (const ApuracaoLote992& a : c.ARefazer) apuracoes.push_back(ApuracaoDoRegistro(s, a));
-        for (long numero : c.Tirados) {
-            const LancamentoAposApuracao* achado = nullptr;
-            for (const BlocoRegistrado& b : c.Registro.Blocos)
-                for (const LancamentoAposApuracao& l : b.Lancamentos)
-                    if (!achado && l.Registro == numero) achado = &l;
-            if (!achado) continue;
-            Devolvido d;
-            d.Listado = *achado;
-            if (LocalizaLancamento(s, 1, numero, 0, 0, -1, true)) {
-                const db::Tabela& t = *s.Fonte.TabLancamentos;
-                d.Fica = t.Campo(lan::Lote).ComoLong() == kLoteAposApuracao && t.Campo(lan::Mes).ComoLong() == d.Listado.Mes;
-                d.NumeroOcupado = !d.Fica;
-            }
-            d.ApuracaoFeita = !TemMes(c.ARefazer, d.Listado.Mes);
-            devolvidos.push_back(std::move(d));
+    // What the record has left, as its own look judges it: the closings undone and not made again,
+    // and the entries taken out and not typed back. Judged before the question and again once the
+    // company is held alone (an entry typed back meanwhile must not be put back held).
+    struct Juizo {
+        std::vector<Devolvido> devolvidos;
+        std::vector<ApuracaoRetida> apuracoes;
+        bool Igual(const Juizo& o) const {
+            const auto a = [](const ApuracaoRetida& x) { return std::make_pair(x.Mes, x.Dia); };
+            const auto d = [](const Devolvido& x) {
+                return std::make_tuple(x.Listado.Registro, x.Fica, x.NumeroOcupado, x.ApuracaoFeita);
+            };
+            return std::equal(apuracoes.begin(), apuracoes.end(), o.apuracoes.begin(), o.apuracoes.end(),
+                              [&](const auto& x, const auto& y) { return a(x) == a(y); }) &&
+                   std::equal(devolvidos.begin(), devolvidos.end(), o.devolvidos.begin(), o.devolvidos.end(),
+                              [&](const auto& x, const auto& y) { return d(x) == d(y); });
         }
-    } catch (const std::exception& e) {
-        NaoAssumido(s, arquivo, std::string("o diário não pôde ser lido (") + e.what() + ")");
-        return;
-    }
+    };
+    const auto julga = [&](Juizo& j) -> bool {
+        ConferenciaRegistro c;
+        try {
+            c = ConfereRegistroNoDiario(s, empresa, ano, moeda, registro);
+            for (const ApuracaoLote992& a : c.ARefazer) j.apuracoes.push_back(ApuracaoDoRegistro(s, a));
+            for (long numero : c.Tirados) {
+                const LancamentoAposApuracao* achado = nullptr;
+                for (const BlocoRegistrado& b : c.Registro.Blocos)
+                    for (const LancamentoAposApuracao& l : b.Lancamentos)
+                        if (!achado && l.Registro == numero) achado = &l;
+                if (!achado) continue;
+                Devolvido d;
+                d.Listado = *achado;
+                if (LocalizaLancamento(s, 1, numero, 0, 0, -1, true)) {
+                    const db::Tabela& t = *s.Fonte.TabLancamentos;
+                    d.Fica = t.Campo(lan::Lote).ComoLong() == kLoteAposApuracao && t.Campo(lan::Mes).ComoLong() == d.Listado.Mes;
+                    d.NumeroOcupado = !d.Fica;
+                }
+                d.ApuracaoFeita = !TemMes(c.ARefazer, d.Listado.Mes);
+                j.devolvidos.push_back(std::move(d));
+            }
+        } catch (const std::exception& e) {
+            NaoAssumido(s, arquivo, std::string("o diário não pôde ser lido (") + e.what() + ")");
+            return false;
+        }
+        return true;
+    };
+    Juizo juizo;
+    if (!julga(juizo)) return;
+    const std::vector<Devolvido>& devolvidos = juizo.devolvidos;
+    const std::vector<ApuracaoRetida>& apuracoes = juizo.apuracoes;
     const fs::path postoDeLado = CaminhoRegistroPostoDeLado(arquivo);
     if (apuracoes.empty() && devolvidos.empty()) {
         // Everything it named is back: nothing to hold.
         fs::rename(arquivo, postoDeLado, ec);
         return;
     }
+    // A take-over committed whose file could not be renamed afterwards: the hold already holds what
+    // the record has left (closings are never held again by a new way once undone), so the file is
+    // only set aside.
+    try {
+        const Retencao retida = LeRetencao(s);
+        bool assumido = true, algum = false;
+        for (const ApuracaoRetida& a : apuracoes) {
+            assumido = assumido && retida.Apuracao(a.Mes);
+            algum = true;
+        }
+        for (const Devolvido& d : devolvidos) {
+            if (d.ApuracaoFeita || d.NumeroOcupado) continue;
+            assumido = assumido && d.Fica && retida.Lancamento(d.Listado.Registro);
+            algum = true;
+        }
+        if (assumido && algum) {
+            fs::rename(arquivo, postoDeLado, ec);
+            return;
+        }
+    } catch (const std::exception& e) {
+        NaoAssumido(s, arquivo, std::string("o diário não pôde ser lido (") + e.what() + ")");
+        return;
+    }
 
     std::string nomesApuracoes, linhas;
     for (const ApuracaoRetida& a : apuracoes)
-        nomesApuracoes += (nomesApuracoes.empty() ? "" : ", ") + Format(a.Dia, "00") + "/" + MesAno(a.Mes, ano);
+        nomesApuracoes += (nomesApuracoes.empty() ? "" : ", ") + Format(a.Dia, "00") + "/" + TextoMesAno(a.Mes, ano);
     if (nomesApuracoes.empty()) nomesApuracoes = "nenhuma";
     for (const Devolvido& d : devolvidos) linhas += (linhas.empty() ? "" : "\r\n") + LinhaDoDevolvido(d, ano);
     if (linhas.empty()) linhas = "  nenhum";
@@ -230,11 +271,21 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
     const auto reabre = [&] {
         if (!sozinha) ReabreFonte(s);
     };
-    // Set aside first, so that a take-over committed is never taken again; put back if the write fails.
-    fs::rename(arquivo, postoDeLado, ec);
-    if (ec) {
+    // Taken over by another station meanwhile: its file is set aside already.
+    if (!fs::exists(arquivo, ec)) {
         reabre();
-        NaoAssumido(s, arquivo, "não foi possível renomeá-lo (" + ec.message() + ")");
+        return;
+    }
+    // Judged again: another station may have typed an entry back, or made a closing again, since
+    // the question; the person answered for what it named then.
+    Juizo agora;
+    if (!julga(agora)) {
+        reabre();
+        return;
+    }
+    if (!agora.Igual(juizo)) {
+        reabre();
+        NaoAssumido(s, arquivo, "o diário mudou desde a pergunta");
         return;
     }
     try {
@@ -244,12 +295,18 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
         t.Confirma();
     } catch (const std::exception& e) {
         if (s.Fonte.TabLancamentos && s.Fonte.TabLancamentos->EditMode()) s.Fonte.TabLancamentos->CancelUpdate();
-        fs::rename(postoDeLado, arquivo, ec);
         reabre();
         NaoAssumido(s, arquivo, std::string("a gravação falhou (") + e.what() + ")");
         return;
     }
     reabre();
+    // Set aside once the take-over is committed (a program ended in between leaves the file where
+    // it is, and the next look finds its take-over in the hold and only sets it aside). Kept, not
+    // deleted: the person may still want what it lists.
+    fs::rename(arquivo, postoDeLado, ec);
+    if (ec && s.Erros)
+        s.Erros->RegistraErro(db::ERRO_GERAL, texto::FalhaSistema("Não foi possível pôr de lado o arquivo", arquivo.string(), ec) +
+                                                  "; ele é posto de lado da próxima vez que for encontrado");
 }
 
 }  // namespace ledra

@@ -17,11 +17,10 @@ namespace ledra {
 
 namespace {
 
-std::string MesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
 
 // The day of a held closing as a date; a day the month does not have is read as its last.
 std::string DataDaApuracao(const ApuracaoRetida& a, int ano) {
-    const std::string mesAno = MesAno(a.Mes, ano);
+    const std::string mesAno = TextoMesAno(a.Mes, ano);
     const int ultimo = UltimoDiaMes(mesAno);
     const int dia = a.Dia >= 1 && a.Dia <= ultimo ? a.Dia : ultimo;
     return Format(dia, "00") + "/" + mesAno;
@@ -55,7 +54,7 @@ std::string DescreveRetencao(const Retencao& r, int ano) {
         // from, whatever the person typed since.
         std::vector<std::string> cada;
         for (const LancamentoRetido& l : r.Lancamentos)
-            cada.push_back(Format(l.Registro, "000000") + " de " + Format(l.Dia, "00") + "/" + MesAno(l.Mes, ano) +
+            cada.push_back(Format(l.Registro, "000000") + " de " + Format(l.Dia, "00") + "/" + TextoMesAno(l.Mes, ano) +
                            " no valor de " + Format(l.Valor, "#,##0.00") + (l.Contabilizado ? "" : " (sem contabilizar)"));
         const bool um = cada.size() == 1;
         partes.push_back(std::string(um ? "retido" : "retidos") +

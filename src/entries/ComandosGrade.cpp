@@ -435,6 +435,10 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
                 if (t.Campo(lan::Mes).ComoLong() != s.MesAtual) continue;
                 const bool contabilizado = Texto(t.Campo(lan::Contabilizado)) == "S";
                 if (contabilizado == contabilizar) continue;
+                // The check moves only the chart: the journal stays on the entry. It comes before
+                // the hold, as in the posting process: an entry held to be posted must be one the
+                // posting unit takes when its closing brings it back.
+                if (VerificaLancamento(LeLancamentoVerificado(t), contabilizar, *contas) != 0) continue;
                 if (contabilizar) {
                     RetencaoNaGravacao retencao = JulgaRetencao(s, true);
                     if (retencao.Retido) {
@@ -442,8 +446,6 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
                         continue;
                     }
                 }
-                // The check moves only the chart: the journal stays on the entry.
-                if (VerificaLancamento(LeLancamentoVerificado(t), contabilizar, *contas) != 0) continue;
                 execucaoPerdida = true;  // the run raises only when it is over
                 FalhaSaldos f;
                 const bool ok = execucao->Contabiliza(contabilizar, ModoSaldos::Silencioso, &f);

@@ -330,7 +330,8 @@ bool Executa(Sessao& s, Corpo&& corpo, const ApuracaoLote992* desfeita = nullptr
         falha = f;
     } catch (const std::exception& e) {
         // A failure of the disk is told with its cause, what to do, and that nothing was stored.
-        if (!apoio::MostraParadaPorFalha(s, e, false)) apoio::Registra(s, apoio::NumeroErro(e), "");
+        // Any other is told with its own text (a held entry the posting refuses names itself).
+        if (!apoio::MostraParadaPorFalha(s, e, false)) apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);

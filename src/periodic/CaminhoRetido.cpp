@@ -1,10 +1,12 @@
 #include "periodic/CaminhoRetido.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/CaminhoDeVolta.h"
 #include "core/Contabiliza.h"
@@ -46,13 +48,11 @@ namespace {
 namespace L = db::campos::Lancamentos;
 namespace P = db::campos::Plano;
 namespace CP = db::campos::CapaLote;
-namespace CL = db::campos::CentrosLan;
 using db::Valor;
 
 std::string Cents(double v) { return Format(std::fabs(v), "0.00"); }
 std::string Valor2(double v) { return Format(Arredondado(std::fabs(v), 2), "#,##0.00"); }
 std::string Data(int dia, int mes, int ano) { return Format(dia, "00") + "/" + Format(mes, "00") + "/" + std::to_string(ano); }
-std::string MesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
 
 // "a, b e c"
 std::string Junta(const std::vector<std::string>& partes) {
@@ -89,14 +89,14 @@ std::string NomeLancamento(Sessao& s, long registro, int dia, int mes, long debi
 std::string Carrega(Sessao& s, int medida, long conta, int mes) {
     const std::string c = NumeroConta(s, conta);
     return medida == MedidaResultado
-               ? "leva adiante o resultado que a apuração de " + MesAno(mes, s.AnoAtual) + " traz para a conta " + c
-               : "leva adiante o saldo da conta " + c + " no dia da apuração de " + MesAno(mes, s.AnoAtual) +
+               ? "leva adiante o resultado que a apuração de " + TextoMesAno(mes, s.AnoAtual) + " traz para a conta " + c
+               : "leva adiante o saldo da conta " + c + " no dia da apuração de " + TextoMesAno(mes, s.AnoAtual) +
                      ", depois dos lançamentos do lote 995 numerados antes dele nesse dia";
 }
 
 // The history as the closing's entries show it, without the month the option adds.
 std::string SemMesAno(Sessao& s, std::string h, int mes) {
-    const std::string sufixo = " " + MesAno(mes, s.AnoAtual);
+    const std::string sufixo = " " + TextoMesAno(mes, s.AnoAtual);
     if (h.size() > sufixo.size() && h.compare(h.size() - sufixo.size(), sufixo.size(), sufixo) == 0)
         h.erase(h.size() - sufixo.size());
     return TiraEspacos(h);
@@ -177,12 +177,19 @@ std::vector<Linha> LinhasDoLote(Sessao& s, int mes, int lote) {
     return r;
 }
 
+// Posts (or unposts) held entry `registro`. A refusal of the posting unit throws a text that names
+// the entry and the unit's own message: the person must find the entry to mend it.
 void Posta(Sessao& s, ExecucaoSaldos& run, long registro, bool contabilizar) {
     if (!VaiPara(s, registro)) return;
+    const Linha x = LeLinha(*s.Fonte.TabLancamentos);
     FalhaSaldos falha;
-    if (!run.Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha))
-        throw std::runtime_error(falha.mensagem ? MontaTextoMensagem(falha.mensagem, falha.texto1, falha.texto2)
-                                                : falha.texto);
+    if (run.Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha)) return;
+    const std::string motivo =
+        falha.mensagem ? MontaTextoMensagem(falha.mensagem, falha.texto1, falha.texto2) : falha.texto;
+    throw std::runtime_error(NomeLancamento(s, registro, x.dia, x.mes, x.debito, x.credito, x.valor) +
+                             (contabilizar ? ", do lote 995 (após apuração) retido, não pôde ser contabilizado: "
+                                           : ", do lote 995 (após apuração), não pôde ter a contabilização desfeita: ") +
+                             motivo);
 }
 
 // The posted balance of `conta` (credits less debits, the opening included) at day `dia` of month
@@ -232,22 +239,48 @@ void AbreMeses(Sessao& s, const std::vector<int>& abrir) {
 
 bool AcessoTotalAoPeriodo(const Sessao& s) { return AcessoOpcao(s, ID_SELECT_PERIODO) == AcessoTotal; }
 
+// Every closing to make again once `desfazer` is undone, in month order: those and the ones a way
+// before left held. `antes` the dates of the latter alone.
+std::vector<std::string> DatasARefazer(Sessao& s, const std::vector<ApuracaoLote992>& desfazer,
+                                       std::vector<std::string>* antes = nullptr) {
+    std::map<int, std::string> datas;
+    for (const ApuracaoRetida& a : LeRetencao(s).Apuracoes)
+        if (!TemMes(desfazer, a.Mes)) {
+            datas[a.Mes] = Data(a.Dia, a.Mes, s.AnoAtual);
+            if (antes) antes->push_back(datas[a.Mes]);
+        }
+    for (const ApuracaoLote992& a : desfazer) datas[a.Mes] = DatasApuracoesADesfazer({a}, s.AnoAtual);
+    std::vector<std::string> r;
+    for (const auto& [mes, data] : datas) r.push_back(data);
+    return r;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the way's run
 
 PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
     PlanoCaminho r;
+    r.Pedidos = abrir;
     if (abrir.empty()) return r;
     const int empresa = s.FonteAtual, ano = s.AnoAtual, moeda = s.MoedaAtual;
     const std::vector<ApuracaoLote992> apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
     const int maior = *std::max_element(abrir.begin(), abrir.end());
-    r.Desfazer = ApuracoesQuePrendem(apuracoes, maior);
+    const bool fechado = std::any_of(abrir.begin(), abrir.end(), [&](int m) { return s.MesesFechados[static_cast<size_t>(m)]; });
+    if (fechado) {
+        // The padlock keeps a month closed while a closing stands in it or before it.
+        r.Desfazer = ApuracoesQuePrendem(apuracoes, maior);
+    } else {
+        // A closing whose month was left open: no padlock holds the others, that closing alone goes.
+        for (const ApuracaoLote992& a : apuracoes)
+            if (a.Mes == maior) r.Desfazer.push_back(a);
+    }
     if (r.Desfazer.empty()) return r;
     std::set<int> meses(abrir.begin(), abrir.end());
     // Each closing made again needs its month and every later one open.
-    for (int m = r.Desfazer.front().Mes; m <= 12; ++m)
-        if (s.MesesFechados[static_cast<size_t>(m)]) meses.insert(m);
+    if (fechado)
+        for (int m = r.Desfazer.front().Mes; m <= 12; ++m)
+            if (s.MesesFechados[static_cast<size_t>(m)]) meses.insert(m);
     for (int m : meses)
         if (s.MesesFechados[static_cast<size_t>(m)]) r.Abrir.push_back(m);
     const std::map<int, GrupoDaApuracao> grupos = GruposDasApuracoes(s, empresa, ano, moeda, r.Desfazer);
@@ -266,7 +299,7 @@ PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
     std::vector<LancamentoAposApuracao> todos = LancamentosAposApuracao(s, empresa, ano, moeda);
     for (LancamentoAposApuracao& l : todos) {
         if (!TemMes(r.Desfazer, l.Mes)) continue;
-        long ambiguo = 0;
+        long naoMedido = 0;
         l.Medida = 0;
         l.ContaMedida = 0;
         const auto g = grupos.find(l.Mes);
@@ -275,7 +308,11 @@ PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
             const GrupoDaApuracao& grupo = g->second;
             if (!l.LoteComum && grupo.Destinos.size() == 1) {
                 const long conta = *grupo.Destinos.begin();
-                if (l.CodigoDebito == conta || l.CodigoCredito == conta) {
+                if ((l.CodigoDebito == conta || l.CodigoCredito == conta) && (!l.CodigoDebito || !l.CodigoCredito)) {
+                    // One side only: its counterpart is on other lines, which no measure changes;
+                    // measured alone it would leave its batch and the counterpart's account wrong.
+                    naoMedido = conta;
+                } else if (l.CodigoDebito == conta || l.CodigoCredito == conta) {
                     const auto trazido = grupo.Trazido.find(conta);
                     if (trazido != grupo.Trazido.end() && Cents(trazido->second) == Cents(l.Valor)) {
                         l.Medida = MedidaResultado;
@@ -291,13 +328,26 @@ PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
                 }
             } else if (!l.LoteComum && grupo.Destinos.size() > 1) {
                 for (long d : grupo.Destinos)
-                    if (l.CodigoDebito == d || l.CodigoCredito == d) ambiguo = d;
+                    if (l.CodigoDebito == d || l.CodigoCredito == d) naoMedido = d;
             }
         }
         r.Lote995.push_back(l);
-        r.DestinoAmbiguo.push_back(ambiguo);
+        r.NaoMedido.push_back(naoMedido);
     }
     return r;
+}
+
+bool PlanoCaminho::Igual(const PlanoCaminho& o) const {
+    const auto apuracao = [](const ApuracaoLote992& a) { return std::make_pair(a.Mes, a.Dia); };
+    const auto lancamento = [](const LancamentoAposApuracao& l) {
+        return std::make_tuple(l.Registro, l.Mes, l.Dia, l.CodigoDebito, l.CodigoCredito, Cents(l.Valor),
+                               l.Contabilizado, l.Deletado, l.LoteComum, l.Medida, l.ContaMedida);
+    };
+    return Pedidos == o.Pedidos && Abrir == o.Abrir && NaoMedido == o.NaoMedido &&
+           std::equal(Desfazer.begin(), Desfazer.end(), o.Desfazer.begin(), o.Desfazer.end(),
+                      [&](const auto& a, const auto& b) { return apuracao(a) == apuracao(b); }) &&
+           std::equal(Lote995.begin(), Lote995.end(), o.Lote995.begin(), o.Lote995.end(),
+                      [&](const auto& a, const auto& b) { return lancamento(a) == lancamento(b); });
 }
 
 std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAlterar) {
@@ -308,13 +358,30 @@ std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAl
     const size_t n = plano.Desfazer.size();
     std::string t = n == 1 ? "O programa desfaz agora a apuração de " + datas.front()
                            : "O programa desfaz agora, da última para a primeira, as apurações de " + Junta(datas);
-    t += " e abre " + std::string(plano.Abrir.size() == 1 ? "o mês " : "os meses ") + ListaMesesAno(plano.Abrir, ano) + ".";
-    if (mesAlterar > 0 && plano.Desfazer.front().Mes < mesAlterar)
-        t += " Entram apurações de meses anteriores a " + MesAno(mesAlterar, ano) +
+    if (!plano.Abrir.empty())
+        t += " e abre " + std::string(plano.Abrir.size() == 1 ? "o mês " : "os meses ") + ListaMesesAno(plano.Abrir, ano);
+    t += ".";
+    if (!plano.Abrir.empty() && mesAlterar > 0 && plano.Desfazer.front().Mes < mesAlterar)
+        t += " Entram apurações de meses anteriores a " + TextoMesAno(mesAlterar, ano) +
              " porque o cadeado mantém fechado um mês enquanto houver apuração nele ou antes dele.";
-    t += n == 1 ? " Depois você faz de novo essa apuração em Processo > Apuração de resultado."
-                : " Depois você faz de novo " + std::to_string(n) +
-                      " apurações em Processo > Apuração de resultado, um mês por vez, a partir do mais antigo.";
+    // A way before may have left closings held that are to be made again too, in month order.
+    std::vector<std::string> antes, refazer;
+    try {
+        refazer = DatasARefazer(s, plano.Desfazer, &antes);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    if (antes.empty()) {
+        t += n == 1 ? " Depois você faz de novo essa apuração em Processo > Apuração de resultado."
+                    : " Depois você faz de novo " + std::to_string(n) +
+                          " apurações em Processo > Apuração de resultado, um mês por vez, a partir do mais antigo.";
+    } else {
+        t += " Depois você faz de novo " + std::to_string(refazer.size()) +
+             " apurações em Processo > Apuração de resultado, um mês por vez, nesta ordem: " + Junta(refazer) + " (" +
+             (antes.size() == 1 ? "a de " + antes.front() + " continua retida"
+                                : "as de " + Junta(antes) + " continuam retidas") +
+             " por um caminho anterior).";
+    }
     if (plano.Lote995.empty()) return t;
     std::vector<std::string> nomes, medidos;
     for (const LancamentoAposApuracao& l : plano.Lote995) {
@@ -353,39 +420,51 @@ bool OfereceCaminho(Sessao& s, const std::vector<int>& abrir, int mesAlterar) {
     if (mesAlterar < 1) mesAlterar = *std::min_element(abrir.begin(), abrir.end());
     if (s.Mensagens->MostraMensagem(kMsgFazerCaminhoAgora, TextoPerguntaCaminho(s, plano, mesAlterar)) != RespostaSim)
         return false;
-    for (LancamentoAposApuracao& l : plano.Lote995) {
+    std::vector<long> semMedida;
+    for (const LancamentoAposApuracao& l : plano.Lote995) {
         if (!l.Medida) continue;
         const std::string nome = NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.CodigoDebito, l.CodigoCredito, l.Valor);
         if (s.Mensagens->MostraMensagem(kMsgMedirDeNovo, nome, Carrega(s, l.Medida, l.ContaMedida, l.Mes)) !=
-            RespostaSim) {
-            l.Medida = 0;
-            l.ContaMedida = 0;
-        }
+            RespostaSim)
+            semMedida.push_back(l.Registro);
     }
-    return ExecutaCaminho(s, plano);
+    return ExecutaCaminho(s, plano, semMedida);
 }
 
-bool ExecutaCaminho(Sessao& s, const PlanoCaminho& pedido) {
+bool ExecutaCaminho(Sessao& s, const PlanoCaminho& perguntado, const std::vector<long>& semMedida) {
     const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
     if (!trava) return false;
-    if (!AbreFonteExclusiva(s)) return false;
+    // Held alone (a caller already holding it, as the closing window's run, keeps it).
+    const bool sozinha = s.Fonte.BancoLancamentos && s.Fonte.BancoLancamentos->Exclusivo();
+    if (!sozinha && !AbreFonteExclusiva(s)) return false;
+    const auto reabre = [&] {
+        if (!sozinha) ReabreFonte(s);
+    };
     const std::array<bool, 13> antes = s.MesesFechados;
     std::string falhou;
+    bool mudou = false;
     PlanoCaminho plano;
     try {
-        // Read again now that the company is held alone: another station may have written since
-        // the question. The person's answers stay with the entries they named.
-        std::vector<int> abrir = pedido.Abrir;
-        plano = PlanejaCaminho(s, abrir);
-        std::map<long, const LancamentoAposApuracao*> respondidos;
-        for (const LancamentoAposApuracao& l : pedido.Lote995) respondidos[l.Registro] = &l;
-        for (LancamentoAposApuracao& l : plano.Lote995) {
-            const auto r = respondidos.find(l.Registro);
-            if (l.Medida && (r == respondidos.end() || !r->second->Medida)) {
+        // Read again now that the company is held alone: another station may have made or undone
+        // a closing, or written batch 995, since the question. What nobody was asked about is
+        // never done: any difference stops the run before it writes.
+        plano = PlanejaCaminho(s, perguntado.Pedidos);
+        mudou = !plano.Igual(perguntado);
+        for (LancamentoAposApuracao& l : plano.Lote995)
+            if (std::find(semMedida.begin(), semMedida.end(), l.Registro) != semMedida.end()) {
                 l.Medida = 0;
                 l.ContaMedida = 0;
             }
-        }
+    } catch (const std::exception& e) {
+        falhou = e.what();
+    }
+    if (mudou || !falhou.empty()) {
+        reabre();
+        if (mudou) apoio::Mostra(s, kMsgCaminhoMudou);
+        else apoio::Mostra(s, kMsgCaminhoFalhou, falhou);
+        return false;
+    }
+    try {
         db::Transacao tr(*s.Conexao);
         ExecucaoSaldos run(s);
         for (auto a = plano.Apuracoes.rbegin(); a != plano.Apuracoes.rend(); ++a) {
@@ -401,7 +480,7 @@ bool ExecutaCaminho(Sessao& s, const PlanoCaminho& pedido) {
                 h.Valor = l.Valor;
                 h.Contabilizado = l.Contabilizado;
                 h.Medida = l.Medida;
-                h.ContaMedida = l.Medida ? l.ContaMedida : plano.DestinoAmbiguo[i];
+                h.ContaMedida = l.Medida ? l.ContaMedida : plano.NaoMedido[i];
                 if (l.Contabilizado) Posta(s, run, l.Registro, false);
                 GravaLancamentoRetido(s, h);
             }
@@ -417,7 +496,7 @@ bool ExecutaCaminho(Sessao& s, const PlanoCaminho& pedido) {
         falhou = e.what();
         s.MesesFechados = antes;
     }
-    ReabreFonte(s);
+    reabre();
     ProcessaEventos(s);
     try {
         AtualizaMenuAposApuracao(s);
@@ -427,10 +506,20 @@ bool ExecutaCaminho(Sessao& s, const PlanoCaminho& pedido) {
         apoio::Mostra(s, kMsgCaminhoFalhou, falhou);
         return false;
     }
-    std::vector<std::string> datas;
+    std::vector<std::string> datas, refazer;
     for (const ApuracaoLote992& a : plano.Desfazer) datas.push_back(DatasApuracoesADesfazer({a}, s.AnoAtual));
-    apoio::Mostra(s, kMsgCaminhoFeito, Junta(datas), ListaMesesAno(plano.Abrir, s.AnoAtual),
-                  std::to_string(plano.Lote995.size()));
+    try {
+        refazer = DatasARefazer(s, plano.Desfazer);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        refazer = datas;
+    }
+    std::string feito = (datas.size() == 1 ? "Apuração desfeita: " : "Apurações desfeitas: ") + Junta(datas) + ".";
+    if (!plano.Abrir.empty())
+        feito += (plano.Abrir.size() == 1 ? " Mês aberto: " : " Meses abertos: ") + ListaMesesAno(plano.Abrir, s.AnoAtual) + ".";
+    feito += " Lançamentos do lote 995 (após apuração) retidos: " + std::to_string(plano.Lote995.size()) + ".";
+    apoio::Mostra(s, kMsgCaminhoFeito, feito,
+                  (refazer.size() == 1 ? "a apuração de " : "as apurações de ") + Junta(refazer));
     return true;
 }
 
@@ -445,6 +534,7 @@ DevolucaoPrevista PreveDevolucao(Sessao& s, int mes, int dia, const std::string&
     for (const LancamentoRetido& l : retencao.Lancamentos) algum = algum || l.Mes == mes;
     if (!retida && !algum) return r;
     r.Retida = true;
+    r.ContaResultado = resultado;
     // The group this run's range closes, on this run's day.
     GrupoDaApuracao grupo;
     grupo.Mes = mes;
@@ -483,7 +573,7 @@ int MoveCondenados(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevista& prev
     int lote = 0;
     for (int n = kMaiorLoteUsuario; n >= 1 && !lote; --n)
         if (!usados.count(n) && !LeCapa(s, mes, n)) lote = n;
-    if (!lote) throw std::runtime_error("Não há número de lote livre em " + MesAno(mes, s.AnoAtual));
+    if (!lote) throw std::runtime_error("Não há número de lote livre em " + TextoMesAno(mes, s.AnoAtual));
     db::Tabela& t = *s.Fonte.TabLancamentos;
     for (const LancamentoRetido& l : prevista.Condenados) {
         if (!VaiPara(s, l.Registro)) continue;
@@ -549,9 +639,15 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
         std::string motivo;
         const bool mudado = x.dia != h.Dia || x.debito != h.Debito || x.credito != h.Credito || Cents(x.valor) != Cents(h.Valor);
         if (h.Medida || h.ContaMedida) {
+            const std::string medida = TiraEspacos(NumeroConta(s, h.ContaMedida));
             if (mudado) motivo = "foi alterado depois de retido (dia, contas ou valor)";
+            else if (!x.debito || !x.credito)
+                motivo = "tem um lado só, e a contrapartida está em outras linhas do lote, que não são medidas";
             else if (!h.Medida) motivo = "a apuração tinha mais de um destino";
             else if (x.centroDebito || x.centroCredito) motivo = "tem divisão por centros de custo";
+            else if (medida != TiraEspacos(prevista.ContaResultado))
+                motivo = "a apuração foi feita agora para a conta " + TiraEspacos(prevista.ContaResultado) +
+                         ", e ele leva adiante o que ela trazia para a conta " + medida;
         }
         if (!motivo.empty()) {
             naoMedidos.push_back(nome + ", não medido de novo: " + motivo);
@@ -639,7 +735,7 @@ bool RecusaApuracaoRetidaAntes(Sessao& s, int mes) {
     for (const ApuracaoRetida& a : r.Apuracoes)
         if (a.Mes < mes) antes.push_back(Data(a.Dia, a.Mes, s.AnoAtual));
     if (antes.empty()) return false;
-    apoio::Mostra(s, kMsgApuracaoRetidaAntes, MesAno(mes, s.AnoAtual),
+    apoio::Mostra(s, kMsgApuracaoRetidaAntes, TextoMesAno(mes, s.AnoAtual),
                   (antes.size() == 1 ? "a apuração de " : "as apurações de ") + Junta(antes));
     return true;
 }
@@ -675,15 +771,25 @@ bool DesisteRetencao(Sessao& s, int mes) {
     if (!trava) return false;
     if (!AbreFonteExclusiva(s)) return false;
     std::string falhou;
+    bool solta = false;
+    long voltaram = 0;
     try {
         db::Transacao tr(*s.Conexao);
-        ExecucaoSaldos run(s);
-        // Read again with the company held alone.
-        for (const LancamentoRetido& l : LeRetencao(s).Lancamentos)
-            if (l.Mes == mes && l.Contabilizado) Posta(s, run, l.Registro, true);
-        run.Conclui();
-        SoltaMesRetido(s, mes);
-        tr.Confirma();
+        // Read again with the company held alone: another station may have made the closing again
+        // (or given it up) since the question.
+        if (!ApuracaoRetidaNaSessao(s, mes)) {
+            solta = true;
+        } else {
+            ExecucaoSaldos run(s);
+            for (const LancamentoRetido& l : LeRetencao(s).Lancamentos) {
+                if (l.Mes != mes) continue;
+                ++voltaram;
+                if (l.Contabilizado) Posta(s, run, l.Registro, true);
+            }
+            run.Conclui();
+            SoltaMesRetido(s, mes);
+            tr.Confirma();
+        }
     } catch (const std::exception& e) {
         falhou = e.what();
     }
@@ -692,9 +798,13 @@ bool DesisteRetencao(Sessao& s, int mes) {
         apoio::Mostra(s, kMsgCaminhoFalhou, falhou);
         return false;
     }
+    if (solta) {
+        apoio::Mostra(s, kMsgRetencaoJaSolta, data);
+        return false;
+    }
     apoio::Mostra(s, kMsgRetencaoDesistida, data,
-                  nomes.size() == 1 ? std::string("1 lançamento voltou como foi retido.")
-                                    : std::to_string(nomes.size()) + " lançamentos voltaram como foram retidos.");
+                  voltaram == 1 ? std::string("1 lançamento voltou como foi retido.")
+                                : std::to_string(voltaram) + " lançamentos voltaram como foram retidos.");
     return true;
 }
 

@@ -29,6 +29,8 @@ inline constexpr int kMsgRetidosDevolvidos = 5995;    // the closing made again:
 inline constexpr int kMsgApuracaoRetidaAntes = 5996;  // a later closing while an earlier held one is not made again
 inline constexpr int kMsgDesistirRetencao = 5997;     // the give-up question, Não by default
 inline constexpr int kMsgRetencaoDesistida = 5998;    // the give-up done
+inline constexpr int kMsgCaminhoMudou = 6023;         // the plan changed since the question: nothing done
+inline constexpr int kMsgRetencaoJaSolta = 6024;      // the give-up: the closing no longer held
 
 // What the run would do to open months `abrir` of the session's year and slot: the closings to
 // undo (month order; every closing of the year when one lies in or before the latest of them,
@@ -36,30 +38,40 @@ inline constexpr int kMsgRetencaoDesistida = 5998;    // the give-up done
 // would be held, with the measure it would come back by (those the digital bookkeeping condemns
 // carry none).
 struct PlanoCaminho {
+    std::vector<int> Pedidos;  // the months it was planned for (`abrir`)
     std::vector<ApuracaoLote992> Desfazer;
     std::vector<int> Abrir;
     std::vector<LancamentoAposApuracao> Lote995;  // with Medida and ContaMedida set as the run would hold them
-    // For each entry of `Lote995`, the account it would be measured by where its closing had more
-    // than one destination (comes back not measured, named); 0 otherwise.
-    std::vector<long> DestinoAmbiguo;
+    // For each entry of `Lote995`, the account it moves on where it cannot be measured again (its
+    // closing had more than one destination, or it has one side only, its counterpart on other
+    // lines the closing does not measure): it comes back as held, named; 0 otherwise.
+    std::vector<long> NaoMedido;
     std::vector<ApuracaoRetida> Apuracoes;  // the settings each closing is held with, month order
+    // Whether the plan is the same way as `outro`: the same closings, months, entries (day,
+    // accounts, amount, state) and measures proposed.
+    bool Igual(const PlanoCaminho& outro) const;
 };
-// A journal that cannot be read throws.
+// When none of `abrir` is closed (a closing's month left open), only that month's closing is
+// undone and no month is opened. A journal that cannot be read throws.
 PlanoCaminho PlanejaCaminho(Sessao& sessao, const std::vector<int>& abrir);
 
-// The text of question 5990 for `plano` (the closings latest first, how many to make again,
-// why earlier months, the entries and what each measured one carries).
+// The text of question 5990 for `plano` (the closings latest first, how many to make again with
+// those a way before left held, why earlier months, the entries and what each measured one carries).
 std::string TextoPerguntaCaminho(Sessao& sessao, const PlanoCaminho& plano, int mesAlterar);
 
 // OfereceCaminho: core/OfertaCaminho.h (asked by the refusals below this layer).
 
-// The run itself, after the questions (`plano` as answered: an entry answered Não carries no
-// measure): holds the company alone, and in one transaction, for each closing latest first,
-// unposts the entries of batch 995 of its month and holds them, undoes the closing over the range
-// its entries span, holds its settings; then opens the months. Its last message (5992) names the
-// closings to make again and the months opened; a failure (5994) says what failed and what to
-// do, nothing changed. True when it committed.
-bool ExecutaCaminho(Sessao& sessao, const PlanoCaminho& plano);
+// The run itself, after the questions (`perguntado` the plan the person was asked about,
+// `semMedida` the entries answered Não, held without a measure): holds the company alone (a caller
+// holding it already keeps it) and plans again; when the plan now differs from the one asked
+// about (another station made or undid a closing, or wrote batch 995, meanwhile) nothing is
+// written and 6023 says to do the way again. Otherwise, in one transaction, for each closing
+// latest first, unposts the entries of batch 995 of its month and holds them, undoes the closing
+// over the range its entries span, holds its settings; then opens the months. Its last message
+// (5992) names the closings undone, the months opened, and every closing held to make again in
+// month order; a failure (5994) says what failed and what to do, nothing changed. True when it
+// committed.
+bool ExecutaCaminho(Sessao& sessao, const PlanoCaminho& perguntado, const std::vector<long>& semMedida);
 
 // ---- the closing made again (inside the closing's transaction)
 
@@ -69,6 +81,7 @@ bool ExecutaCaminho(Sessao& sessao, const PlanoCaminho& plano);
 // them as posted ordinary entries of their day).
 struct DevolucaoPrevista {
     bool Retida = false;  // the month has a held closing
+    std::string ContaResultado;  // the account this run brings the result into
     std::vector<LancamentoRetido> Condenados;
     std::vector<LancamentoRetido> Outros;
 };

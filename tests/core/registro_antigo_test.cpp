@@ -20,6 +20,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/OutraEstacao.h"
 
 namespace ledra::teste {
 namespace {
@@ -218,6 +219,59 @@ TEST_F(RegistroAntigo, RespondidoNaoNadaMuda) {
     EXPECT_TRUE(fs::exists(Arquivo()));
     EXPECT_EQ(Estado(tirado), "");
     EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
+// Judged again once the company is held alone: an entry typed back (here, exactly as it was)
+// between the question and the take-over is not put back held beside it; 6009 says the journal
+// changed and nothing is done.
+TEST_F(RegistroAntigo, DiarioMudadoDepoisDaPerguntaNadaMuda) {
+    const long tirado = IncluiLancamento(3, 31, 995, kAluguel, kCaixa, 500);
+    Apaga(tirado);
+    GravaRegistro({kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}}, {Listado(tirado, 3, 31, 500)}}}}, 5);
+    MensagensComAcao<> outra;
+    outra.respostaPadrao = RespostaSim;
+    long digitado = 0;
+    outra.aoMostrar = [&](int n) {
+        if (n == 6008) digitado = IncluiLancamento(3, 31, 995, kAluguel, kCaixa, 500);
+    };
+    sessao->Mensagens = &outra;
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    sessao->Mensagens = &mensagens;
+    ASSERT_EQ(outra.Numeros(), (std::vector<int>{6008, 6009}));
+    EXPECT_EQ(outra.chamadas[1].texto, "O arquivo " + Arquivo().string() +
+                                           ", de uma versão anterior do sistema, não foi assumido: o diário mudou "
+                                           "desde a pergunta. Nada foi alterado e o arquivo fica onde está; ele é "
+                                           "assumido da próxima vez que um caminho de volta ou uma leitura da "
+                                           "retenção o encontrar.");
+    EXPECT_TRUE(fs::exists(Arquivo()));
+    EXPECT_EQ(Estado(tirado), "");
+    EXPECT_EQ(Estado(digitado), "995/3/31/500.00/N/N");
+    EXPECT_FALSE(LeRetencao(*sessao).Lancamento(digitado));
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
+// The file is set aside after the take-over commits: one met again under its old name (the
+// program ended between the two) whose closings and entries the hold already holds is only set
+// aside, nothing asked or held twice.
+TEST_F(RegistroAntigo, AssumidoEEncontradoDeNovoSoPostoDeLado) {
+    const long tirado = IncluiLancamento(3, 31, 995, kAluguel, kCaixa, 500);
+    Apaga(tirado);
+    GravaRegistro({kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}}, {Listado(tirado, 3, 31, 500)}}}}, 5);
+    mensagens.respostas = {RespostaSim};
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{6008});
+    ASSERT_TRUE(fs::exists(PostoDeLado()));
+    fs::rename(PostoDeLado(), Arquivo());
+    mensagens.Limpa();
+    mensagens.respostaPadrao = RespostaSim;
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    EXPECT_TRUE(mensagens.chamadas.empty()) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_FALSE(fs::exists(Arquivo()));
+    EXPECT_TRUE(fs::exists(PostoDeLado()));
+    EXPECT_EQ(Estado(tirado), "995/3/31/500.00/N/N");
+    const Retencao r = LeRetencao(*sessao);
+    EXPECT_EQ(r.Apuracoes.size(), 1u);
+    EXPECT_EQ(r.Lancamentos.size(), 1u);
 }
 
 }  // namespace

@@ -169,6 +169,15 @@ TEST_F(RetencaoGuardas, EachPostingPathPassesHeldEntriesOverAndHoldsWhatItSavesI
              return nome(r, " de 31/03/2024, valor 10,00") + retidoAte +
                     "contabilizado quando essa apuração for feita de novo na janela de apuração.";
          }},
+        // The check before the hold, as in the posting process: an entry the posting unit would
+        // refuse (an account not in the chart) is not held to be posted when its closing is made again.
+        {"grid's posting tool, entry of batch 995 that fails the check, March held", true, false,
+         [this](long) {
+             const long r = IncluiLancamento(3, 31, 995, 99999, kFornecedores, 10.0);
+             EXPECT_EQ(PostaNaGrade(r), 0);
+             return r;
+         },
+         "N", std::nullopt, 0, nullptr},
         {"posting process, held entry", true, true,
          [this](long retida) {
              PostaNoProcesso();

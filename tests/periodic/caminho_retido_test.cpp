@@ -32,6 +32,7 @@
 #include "platform/db/Transacao.h"
 #include "periodic/CaminhoDeVoltaTeste.h"
 #include "support/DiscoRecusado.h"
+#include "support/OutraEstacao.h"
 #include "support/RelatorioErrosTeste.h"
 #include "support/ProgressoComGancho.h"
 
@@ -66,7 +67,6 @@ struct Estrada {
     int mes;             // the month changed
     double mudanca;      // the expense added to that month (negative: revenue)
     unsigned conteudo;   // in the month of every closing
-    bool paraPatrimonio = false;  // the closings made again straight into equity (2.2), the transfer then idle
 };
 
 class CaminhoRetido : public CaminhoDeVoltaTeste, public ::testing::WithParamInterface<Estrada> {
@@ -156,8 +156,6 @@ protected:
     }
     void Livro(const Estrada& e, bool corrigidoAntes) {
         Movimento();
-        const bool patrimonio = corrigidoAntes && e.paraPatrimonio;
-        if (patrimonio) contaResultado = "2.2";
         if (corrigidoAntes) Mudanca(e);
         for (int m : e.apuracoes) {
             // Only the year's last closing condemns an expense of its own day in batch 995: the
@@ -165,7 +163,7 @@ protected:
             const bool antes = corrigidoAntes && m == e.apuracoes.back();
             if (antes) AntesDaApuracao(e.conteudo, m, kMaiorLoteUsuario);
             ASSERT_TRUE(Executa(m, ModoApurar)) << m << ::testing::PrintToString(mensagens.Numeros());
-            DepoisDaApuracao(patrimonio ? e.conteudo & ~unsigned{Transferencia} : e.conteudo, m, !antes);
+            DepoisDaApuracao(e.conteudo, m, !antes);
         }
     }
 
@@ -301,7 +299,6 @@ TEST_P(CaminhoRetido, TerminaIgualAoLivroCorrigidoAntes) {
         for (const auto& l : Lote(m, kLoteAposApuracao)) EXPECT_EQ(l.contabilizado, "N") << l.registro;
     }
     Mudanca(e);
-    if (e.paraPatrimonio) contaResultado = "2.2";
     for (int m : e.apuracoes) {
         mensagens.Limpa();
         ASSERT_TRUE(Executa(m, ModoApurar)) << m << ::testing::PrintToString(mensagens.Numeros());
@@ -345,6 +342,237 @@ TEST_F(CaminhoRetido, MedidoAlteradoAMaoVoltaComoEstaENomeado) {
     EXPECT_EQ(l.contabilizado, "S");
     const std::vector<std::string> lista = LinhasArquivo(CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string());
     EXPECT_NE(std::find(lista.begin(), lista.end(), "    " + linha), lista.end()) << ::testing::PrintToString(lista);
+}
+
+// A measured entry that cannot be measured as the closing is now made comes back as it was held,
+// posted, and the closing's last message names it and why: the closing made again into another
+// result account (the transfer moves on what the old account was brought), and a one-sided line of
+// a multiple-entry batch whose result turned into a loss (its counterpart, on another line, no
+// measure changes: measured alone, with its sides swapped, it would leave the batch and the
+// retained earnings wrong).
+TEST_F(CaminhoRetido, MedidoQueNaoPodeSerMedidoVoltaComoFoiRetidoENomeado) {
+    struct Caso {
+        const char* nome;
+        Estrada estrada;
+        bool umLado;
+        const char* contaResultado;
+        std::string motivo;
+    };
+    const std::vector<Caso> casos{
+        {"feita de novo em outra conta de resultado", {"", {6}, 2, 100.0, Transferencia}, false, "2.2",
+         "a apuração foi feita agora para a conta 2.2, e ele leva adiante o que ela trazia para a conta 2.1"},
+        {"um lado só, resultado mudou de lado", {"", {12}, 12, 9000.0, 0}, true, "2.1",
+         "tem um lado só, e a contrapartida está em outras linhas do lote, que não são medidas"},
+    };
+    bool primeiro = true;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (!primeiro) DeNovo();
+        primeiro = false;
+        const Estrada& e = c.estrada;
+        Livro(e, false);
+        long medido = 0;
+        if (c.umLado) {
+            // The result moved on by two lines of one side each.
+            const double r = Resultado(12);
+            ASSERT_GT(r, 0);
+            Sessao& s = *sessao;
+            for (const auto& [deb, cred, lado] : {std::make_tuple(kResultado, 0L, "D"), std::make_tuple(0L, kLucros, "C")}) {
+                const long n = Lanca(12, kLoteAposApuracao, deb, cred, r, false);
+                if (deb) medido = n;
+                db::Tabela& t = *s.Fonte.TabLancamentos;
+                t.Index("PrimaryKey");
+                t.Seek("=", {db::Valor(n)});
+                t.Edit();
+                t.Define(L::DebCred, db::Valor(lado));
+                t.Update();
+                t.Seek("=", {db::Valor(n)});
+                FalhaSaldos falha;
+                ASSERT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+            }
+        } else {
+            medido = Lote(6, kLoteAposApuracao).front().registro;
+        }
+        const int mes = e.apuracoes.back();
+        double valor = 0;
+        for (const auto& l : Lote(mes, kLoteAposApuracao))
+            if (l.registro == medido) valor = l.valor;
+        mensagens.Limpa();
+        ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros()) << Texto(kMsgCaminhoFalhou);
+        // The one-sided line is not offered a measure.
+        EXPECT_EQ(Quantas(kMsgMedirDeNovo), c.umLado ? 0u : 1u);
+        Mudanca(e);
+        contaResultado = c.contaResultado;
+        mensagens.Limpa();
+        ASSERT_TRUE(Executa(mes, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+        const std::string texto = Texto(kMsgRetidosDevolvidos);
+        const std::string data = mes == 6 ? "30/06/2024" : "31/12/2024";
+        const std::string contas = c.umLado ? "débito 2.1" : "débito 2.1, crédito 2.2";
+        const std::string linha = "O lançamento " + Format(medido, "000000") + " de " + data + " (" + contas + ", " +
+                                  Format(valor, "#,##0.00") + "), não medido de novo: " + c.motivo + ".";
+        EXPECT_NE(texto.find(linha), std::string::npos) << texto << "\n" << linha;
+        for (const auto& l : Lote(mes, kLoteAposApuracao)) {
+            if (l.registro != medido) continue;
+            EXPECT_DOUBLE_EQ(l.valor, valor);
+            EXPECT_EQ(l.debite, kResultado);
+            EXPECT_EQ(l.contabilizado, "S");
+        }
+        EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    }
+}
+
+// The run plans again once the company is held alone; when batch 995 changed since the question
+// (another entry saved there while the question, or one of the questions on measures, was open),
+// nothing is done, nobody being asked about it: 6023 says so and to do the way again.
+TEST_F(CaminhoRetido, MudadoDesdeAPerguntaNadaFeito) {
+    const Estrada e{"", {3, 6}, 2, 100.0, Transferencia};
+    Livro(e, false);
+    for (const int momento : {kMsgFazerCaminhoAgora, kMsgMedirDeNovo}) {
+        SCOPED_TRACE(momento);
+        MensagensComAcao<> outra;
+        outra.respostaPadrao = RespostaSim;
+        bool feito = false;
+        outra.aoMostrar = [&](int n) {
+            if (n != momento || feito) return;
+            feito = true;
+            Lanca(6, kLoteAposApuracao, kEstoque, kCaixa, 10.0);
+        };
+        sessao->Mensagens = &outra;
+        const bool ok = OfereceCaminho(*sessao, Abrir(e.mes));
+        sessao->Mensagens = &mensagens;
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(feito);
+        EXPECT_FALSE(outra.Mostrou(kMsgCaminhoFeito));
+        ASSERT_TRUE(outra.Mostrou(kMsgCaminhoMudou)) << ::testing::PrintToString(outra.Numeros());
+        EXPECT_EQ(outra.chamadas.back().texto,
+                  "O caminho de volta não foi feito e nada foi alterado: as apurações ou os lançamentos do lote 995 "
+                  "(após apuração) mudaram desde a pergunta, gravados por outra estação. Faça o caminho de novo, "
+                  "para responder sobre o que há agora.");
+        EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+        EXPECT_FALSE(Lote(3, kLoteApuracao).empty());
+        EXPECT_FALSE(Lote(6, kLoteApuracao).empty());
+        EXPECT_EQ(MesesGravados(*sessao), "SSSSSSNNNNNN");
+    }
+}
+
+// The run reached with the company held alone already (the closing window's run, whose recheck of
+// the padlocks may offer the way) keeps it held alone.
+TEST_F(CaminhoRetido, EmpresaJaSozinhaContinuaSozinha) {
+    const Estrada e{"", {6}, 2, 100.0, Comum};
+    Livro(e, false);
+    ASSERT_TRUE(AbreFonteExclusiva(*sessao));
+    EXPECT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros()) << Texto(kMsgCaminhoFalhou);
+    EXPECT_TRUE(sessao->Fonte.BancoLancamentos->Exclusivo());
+    ReabreFonte(*sessao);
+    EXPECT_EQ(LeRetencao(*sessao).Apuracoes.size(), 1u);
+}
+
+// A second way while closings of a first are still held: the question and the last message name
+// every closing to make again, in month order, those still held from before among them.
+TEST_F(CaminhoRetido, SegundoCaminhoNomeiaAsRetidasDeAntes) {
+    const Estrada e{"", {3, 6, 9, 12}, 2, 100.0, Comum};
+    Livro(e, false);
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << Texto(kMsgCaminhoFalhou);
+    Mudanca(e);
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    ASSERT_TRUE(Executa(6, ModoApurar));
+    mensagens.Limpa();
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(5))) << ::testing::PrintToString(mensagens.Numeros()) << Texto(kMsgCaminhoFalhou);
+    const std::string pergunta = Texto(kMsgFazerCaminhoAgora);
+    EXPECT_NE(pergunta.find(" Depois você faz de novo 4 apurações em Processo > Apuração de resultado, um mês por vez, "
+                            "nesta ordem: 31/03/2024, 30/06/2024, 30/09/2024 e 31/12/2024 (as de 30/09/2024 e "
+                            "31/12/2024 continuam retidas por um caminho anterior)."),
+              std::string::npos)
+        << pergunta;
+    const std::string feito = Texto(kMsgCaminhoFeito);
+    EXPECT_EQ(feito.substr(0, feito.find(" Meses abertos")), "Apurações desfeitas: 31/03/2024 e 30/06/2024.") << feito;
+    EXPECT_NE(feito.find(". Lançamentos do lote 995 (após apuração) retidos: 2.\n\nFaça a alteração e depois faça de novo, "
+                         "nesta ordem, as apurações de 31/03/2024, 30/06/2024, 30/09/2024 e 31/12/2024 (Processo > "
+                         "Apuração de resultado), um mês por vez: cada uma traz de volta os lançamentos retidos do seu "
+                         "mês."),
+              std::string::npos)
+        << feito;
+    EXPECT_EQ(LeRetencao(*sessao).Apuracoes.size(), 4u);
+}
+
+// The undo of a closing whose month was left open (its padlock changed outside the program) while
+// batch 995 of it holds an entry: the offer undoes that closing alone, opens nothing, and gives no
+// padlock reason; the earlier closing stands.
+TEST_F(CaminhoRetido, DesapuracaoEmMesAbertoSoDesfazEssaApuracao) {
+    const Estrada e{"", {6, 12}, 12, 0.0, Comum};
+    Livro(e, false);
+    sessao->MesesFechados[12] = false;
+    GravaFechamento(*sessao, sessao->AnoAtual);
+    mensagens.Limpa();
+    Executa(12, ModoDesapurar);
+    EXPECT_EQ(Quantas(204), 1u) << ::testing::PrintToString(mensagens.Numeros());
+    const std::string pergunta = Texto(kMsgFazerCaminhoAgora);
+    EXPECT_EQ(pergunta.rfind("O programa desfaz agora a apuração de 31/12/2024. Depois você faz de novo essa apuração "
+                             "em Processo > Apuração de resultado.\n\n", 0),
+              0u)
+        << pergunta;
+    EXPECT_EQ(pergunta.find("cadeado"), std::string::npos) << pergunta;
+    EXPECT_EQ(Quantas(kMsgCaminhoFeito), 1u) << Texto(kMsgCaminhoFalhou);
+    EXPECT_FALSE(Lote(6, kLoteApuracao).empty());
+    EXPECT_TRUE(Lote(12, kLoteApuracao).empty());
+    const Retencao r = LeRetencao(*sessao);
+    ASSERT_EQ(r.Apuracoes.size(), 1u);
+    EXPECT_EQ(r.Apuracoes[0].Mes, 12);
+    EXPECT_EQ(MesesGravados(*sessao), "SSSSSSSSSSSN");
+}
+
+// A held entry the posting unit refuses when the closing made again brings it back (a side now
+// flagged as split by centre, its split rows gone): the closing is undone, and the text names the
+// entry and the unit's refusal.
+TEST_F(CaminhoRetido, RetidoRecusadoNaVoltaNomeadoNoErro) {
+    const Estrada e{"", {6}, 2, 100.0, Comum};
+    Livro(e, false);
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << Texto(kMsgCaminhoFalhou);
+    const long comum = Lote(6, kLoteAposApuracao).front().registro;
+    {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(comum)});
+        t.Edit();
+        t.Define(L::CentroDebi, db::Valor("S"));
+        t.Update();
+    }
+    erros.registros.clear();
+    mensagens.Limpa();
+    EXPECT_FALSE(Executa(6, ModoApurar));
+    ASSERT_FALSE(erros.registros.empty()) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(erros.registros.back().descricao,
+              "o lançamento " + Format(comum, "000000") +
+                  " de 30/06/2024 (débito 1.2, crédito 1.1, 250,00), do lote 995 (após apuração) retido, não pôde "
+                  "ser contabilizado: Lançamento " + std::to_string(comum) + ": Centro de custo relacionado incorretamente.");
+    EXPECT_EQ(LeRetencao(*sessao).Apuracoes.size(), 1u);
+    EXPECT_TRUE(Lote(6, kLoteApuracao).empty());
+}
+
+// The give-up reads the hold again once the company is held alone: the closing made again (or
+// given up) meanwhile, nothing is posted and 6024 says so, not that the entries came back.
+TEST_F(CaminhoRetido, DesistenciaDeApuracaoJaSoltaNadaFaz) {
+    const Estrada e{"", {6}, 2, 100.0, Comum};
+    Livro(e, false);
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << Texto(kMsgCaminhoFalhou);
+    MensagensComAcao<> outra;
+    outra.respostaPadrao = RespostaSim;
+    outra.aoMostrar = [&](int n) {
+        if (n != kMsgDesistirRetencao) return;
+        db::Transacao t(*sessao->Conexao);
+        SoltaMesRetido(*sessao, 6);
+        t.Confirma();
+    };
+    sessao->Mensagens = &outra;
+    const bool ok = DesisteRetencao(*sessao, 6);
+    sessao->Mensagens = &mensagens;
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(outra.Mostrou(kMsgRetencaoDesistida));
+    ASSERT_TRUE(outra.Mostrou(kMsgRetencaoJaSolta)) << ::testing::PrintToString(outra.Numeros());
+    EXPECT_EQ(outra.chamadas.back().texto,
+              "Nada foi feito: a apuração de 30/06/2024 já não está retida, pois foi feita de novo ou teve a "
+              "retenção desistida por outra estação desde a pergunta.");
+    EXPECT_EQ(Lote(6, kLoteAposApuracao).front().contabilizado, "N");
 }
 
 // Each text that sends the person into closed months asks to do the way now (Não by default):
@@ -584,7 +812,6 @@ const Estrada kEstradas[] = {
     // The result turned into a loss: the transfer comes back with its sides swapped.
     {"UmaVezResultadoMudaDeLado", {12}, 12, 9000.0, Transferencia},
     {"TrimestralDividendoIgualAoResultado", {3, 6, 9, 12}, 5, 60.0, DividendoIgual | Comum},
-    {"TrimestralFeitaDeNovoNoPatrimonio", {3, 6, 9, 12}, 2, 70.0, Transferencia | Comum, true},
     {"MensalDezembroTudo", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12, 30.0,
      DividendoEResto | Comum | SemContabilizar | Rateado | Condenado},
 };

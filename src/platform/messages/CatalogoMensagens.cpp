@@ -974,9 +974,8 @@ constexpr DefMensagem kMensagens[] = {
      "Medir de novo %1, que %2?\n\nSim: ele volta com o valor que a apuração feita de novo der. Não: ele fica "
      "retido sem medida e volta como foi retido (um dividendo fixo que por acaso é igual ao resultado, por exemplo)."},
     {5992, T::Informacao, B::Ok,
-     "Apurações desfeitas: %1. Meses abertos: %2. Lançamentos do lote 995 (após apuração) retidos: %3.\n\nFaça a "
-     "alteração e depois faça de novo, nesta ordem, as apurações de %1 (Processo > Apuração de resultado), um mês "
-     "por vez: cada uma traz de volta os lançamentos retidos do seu mês."},
+     "%1\n\nFaça a alteração e depois faça de novo, nesta ordem, %2 (Processo > Apuração de resultado), um mês por "
+     "vez: cada uma traz de volta os lançamentos retidos do seu mês."},
     {5993, T::Aviso, B::Ok,
      "Este caminho desfaz apurações do resultado e abre meses fechados: precisa ser feito por quem tenha acesso "
      "total a Seleção > Período de lançamento."},
@@ -1024,6 +1023,13 @@ constexpr DefMensagem kMensagens[] = {
     {6022, T::Aviso, B::Ok,
      "%1\n\nO processo parou, e a parte que ele gravava não foi gravada. O que ele gravou antes dela continua "
      "gravado. Resolvida a falha, execute o processo de novo para concluir o restante."},
+    {6023, T::Aviso, B::Ok,
+     "O caminho de volta não foi feito e nada foi alterado: as apurações ou os lançamentos do lote 995 (após "
+     "apuração) mudaram desde a pergunta, gravados por outra estação. Faça o caminho de novo, para responder sobre "
+     "o que há agora."},
+    {6024, T::Aviso, B::Ok,
+     "Nada foi feito: a apuração de %1 já não está retida, pois foi feita de novo ou teve a retenção desistida por "
+     "outra estação desde a pergunta."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

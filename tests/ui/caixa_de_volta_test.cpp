@@ -130,6 +130,28 @@ void OutroPrograma(QWidget* janela) {
     QApplication::processEvents();
 }
 
+// A pop-up menu of `janela` opened over `caixa` and closed with Esc as a person does: Esc once the
+// window system has shown the menu, and back once the menu is gone there too. An Esc sent before
+// the window system's word of the show closes the menu first; that word, coming after, makes the
+// closed menu the active window and takes the focus from the box for good.
+QString MenuFechadoComEsc(QWidget* janela, QWidget* caixa) {
+    QMenu menu(janela);
+    menu.addAction(QStringLiteral("Copiar"));
+    const auto mostrado = [&menu] { return menu.windowHandle() && menu.windowHandle()->isExposed(); };
+    QTimer esc;
+    esc.setInterval(0);
+    QObject::connect(&esc, &QTimer::timeout, &menu, [&] {
+        if (QApplication::activePopupWidget() != &menu || !mostrado()) return;
+        esc.stop();
+        QTest::keyClick(&menu, Qt::Key_Escape);
+    });
+    esc.start();
+    menu.exec(caixa->mapToGlobal(QPoint(4, 4)));
+    if (!QTest::qWaitFor([&] { return !QApplication::activePopupWidget() && !menu.isVisible() && !mostrado(); }))
+        return QStringLiteral("o menu não se fechou");
+    return {};
+}
+
 // The grid's cursor, as "row,column".
 QString Cursor(const GradePlanilha* grade) {
     int linha = 0, coluna = 0;
@@ -691,26 +713,9 @@ private slots:
         QString falha = ContinuaDepois(caixa, c.tecla);
         QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1, depois da caixa: %2").arg(c.nome, falha)));
 
-        // A pop-up menu takes it and gives it back: Esc once the menu is up, shown by the window
-        // system, and the focus looked at once the menu is gone there too (on a loaded machine the
-        // window system's word of the menu's show may come after the menu closed).
-        {
-            QMenu menu(j.get());
-            menu.addAction(QStringLiteral("Copiar"));
-            QTimer esc;
-            esc.setInterval(10);
-            connect(&esc, &QTimer::timeout, &menu, [&] {
-                if (QApplication::activePopupWidget() != &menu || !menu.windowHandle() || !menu.windowHandle()->isExposed())
-                    return;
-                esc.stop();
-                QTest::keyClick(&menu, Qt::Key_Escape);
-            });
-            esc.start();
-            menu.exec(caixa->mapToGlobal(QPoint(4, 4)));
-            QTRY_VERIFY2(!QApplication::activePopupWidget() && !menu.isVisible() &&
-                             (!menu.windowHandle() || !menu.windowHandle()->isExposed()),
-                         c.nome);
-        }
+        // A pop-up menu takes it and gives it back.
+        falha = MenuFechadoComEsc(j.get(), caixa);
+        QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(c.nome, falha)));
         QTRY_VERIFY2(caixa->hasFocus(), c.nome);
         falha = ContinuaDepois(caixa, c.tecla);
         QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1, depois do menu: %2").arg(c.nome, falha)));
@@ -995,20 +1000,8 @@ private slots:
         QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(c.nome, falha)));
 
         // A pop-up menu, closed with Esc.
-        {
-            QMenu menu(j.get());
-            menu.addAction(QStringLiteral("Copiar"));
-            QTimer esc;
-            esc.setInterval(10);
-            connect(&esc, &QTimer::timeout, &menu, [&] {
-                if (QApplication::activePopupWidget() != &menu) return;
-                esc.stop();
-                QTest::keyClick(&menu, Qt::Key_Escape);
-            });
-            esc.start();
-            menu.exec(caixa->mapToGlobal(QPoint(4, 4)));
-        }
-        falha = confere(QStringLiteral("menu"));
+        falha = MenuFechadoComEsc(j.get(), caixa);
+        if (falha.isEmpty()) falha = confere(QStringLiteral("menu"));
         QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(c.nome, falha)));
 
         // F10: the program's calculator, where the window has it, closed with Esc.

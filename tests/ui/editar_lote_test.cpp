@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -232,7 +233,9 @@ private slots:
 
     // "Inserir + 1" by its key with a cover's description still in edit, and the next cover typed
     // at once, each key to whatever has the keys when it comes: the description typed stays the
-    // first cover's, and the day typed after the key is the next cover's.
+    // first cover's, and the day typed after the key is the next cover's. Alt+I is typed as soon
+    // as the day is in its cell, while the keys typed after it are still being handed on one by
+    // one: it comes after them, and the second cover holds its description.
     void InserirMaisUmComASeguinteDigitadaDeUmaVez() {
         Abre();
         int primeiro = 0, segundo = 0;
@@ -261,9 +264,14 @@ private slots:
             tecla(Qt::Key_Down);
             tecla(Qt::Key_Down);
             digita(QStringLiteral("Segunda"));
-            QTRY_COMPARE(g->SS().TextRC(3, 2), std::string("25"));
+            // looked at after every turn of the event loop, as held keys come one a turn
+            QDeadlineTimer prazo(5000);
+            while (g->SS().TextRC(3, 2) != "25" && !prazo.hasExpired()) QCoreApplication::processEvents();
+            QCOMPARE(g->SS().TextRC(3, 2), std::string("25"));
             segundo = static_cast<int>(g->SS().NumberRC(2, 2));
             tecla(Qt::Key_I, Qt::AltModifier);
+            // closed by Alt+I once the keys before it have come, not by the guard above
+            QTRY_VERIFY(!d->isVisible());
         });
         janela_->Ferramenta("ID_01")->trigger();
         QVERIFY(primeiro >= 1);

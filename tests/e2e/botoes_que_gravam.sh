@@ -797,7 +797,7 @@ saldo_centro() {
 visor_inserir() {
   local v
   # centres to pick: a group and one of its centres
-  sqlite3 -cmd ".timeout 10000" "$gerencial" "INSERT INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" ||
+  sqlite3 -cmd ".timeout 10000" "$gerencial" "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" ||
     aborta "os centros de custo não foram incluídos"
   teclas alt+e p                     # Edição > Plano de contas
   barreira

@@ -21,6 +21,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/FalhaSistema.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -33,7 +34,6 @@ using db::Valor;
 
 constexpr int kMsgAssume = 6008;
 constexpr int kMsgNaoAssumido = 6009;
-constexpr int kLoteAposApuracao = 995;
 constexpr int kOpcaoCentros = 12;
 
 // An entry the old record has taken out and not typed back, and where it goes back.
@@ -165,7 +165,8 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
     try {
         registro = LeRegistroCaminhos(arquivo, ano, moeda);
     } catch (const RegistroIlegivel& e) {
-        // Nothing of it can be trusted: set aside as the version before set it aside, never deleted.
+        // Nothing of it can be trusted, yet it is set aside, never deleted: the person may still
+        // need what it lists.
         if (s.Erros) s.Erros->RegistraErro(db::ERRO_GERAL, arquivo.string() + ": " + e.what());
         fs::rename(arquivo, CaminhoRegistroPostoDeLado(arquivo), ec);
         return;
@@ -234,7 +235,7 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
     fs::rename(arquivo, postoDeLado, ec);
     if (ec) {
         reabre();
-        NaoAssumido(s, arquivo, "não foi possível renomeá-lo (" + ec.message() + ")");
+        NaoAssumido(s, arquivo, "não foi possível renomeá-lo (" + texto::MotivoFalhaSistema(ec) + ")");
         return;
     }
     try {

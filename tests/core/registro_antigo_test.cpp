@@ -220,5 +220,34 @@ TEST_F(RegistroAntigo, RespondidoNaoNadaMuda) {
     EXPECT_TRUE(LeRetencao(*sessao).Vazia());
 }
 
+// The file cannot be set aside (a folder took its new name between the question and the rename):
+// 6009 says why in the program's Portuguese, not in the system's English, and nothing is held.
+TEST_F(RegistroAntigo, NaoPostoDeLadoDizPorqueEmPortugues) {
+    const long tirado = IncluiLancamento(3, 31, 995, kAluguel, kCaixa, 500);
+    Apaga(tirado);
+    GravaRegistro({kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}}, {Listado(tirado, 3, 31, 500)}}}}, 5);
+    struct PastaNaPergunta : ServicoMensagensRoteiro {
+        fs::path pasta;
+        int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+            if (numero == 6008) fs::create_directories(pasta / "outra");
+            return ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
+        }
+    } caixas;
+    caixas.pasta = PostoDeLado();
+    caixas.respostas = {RespostaSim};
+    sessao->Mensagens = &caixas;
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    sessao->Mensagens = &mensagens;
+    ASSERT_EQ(caixas.Numeros(), (std::vector<int>{6008, 6009}));
+    EXPECT_EQ(caixas.chamadas[1].texto,
+              "O arquivo " + Arquivo().string() +
+                  ", de uma versão anterior do sistema, não foi assumido: não foi possível renomeá-lo (o caminho é o "
+                  "de uma pasta). Nada foi alterado e o arquivo fica onde está; ele é assumido da próxima vez que um "
+                  "caminho de volta ou uma leitura da retenção o encontrar.");
+    EXPECT_TRUE(fs::exists(Arquivo()));
+    EXPECT_EQ(Estado(tirado), "");
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
 }  // namespace
 }  // namespace ledra::teste

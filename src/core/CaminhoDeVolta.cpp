@@ -1,29 +1,17 @@
 #include "core/CaminhoDeVolta.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
-#include <filesystem>
-#include <map>
-#include <optional>
-#include <set>
 #include <string>
-#include <tuple>
 
 #include "core/DiarioApuracoes.h"
-#include "core/GrupoApuracao.h"
-#include "core/RegistroCaminhos.h"
 #include "core/Retencao.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
-#include "data/RelatorioErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
-#include "platform/text/Formato.h"
 
 namespace ledra {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -56,49 +44,35 @@ std::vector<ApuracaoLote992> Juntas(std::vector<ApuracaoLote992> pedidas, const 
     return pedidas;
 }
 
-// The closings of the journal of `empresa`, `ano`, `moeda` a way back undid and that are not made
-// again (the hold, core/Retencao.h): named to make again in their place (`r.ARefazer`). The
-// entries of batch 995 of the closings to undo are not taken out by the person: the way's run
-// holds them where they stand and each closing made again brings its month's back
-// (periodic/CaminhoRetido.h), so no way lists any. A hold that cannot be read names nothing.
-void AposApuracaoDosMeses(Sessao& s, int /*mensagem*/, int empresa, int ano, int moeda,
-                          const std::vector<ApuracaoLote992>& /*apuracoes*/, CaminhoDeVolta& r) {
+}  // namespace
+
+CaminhoDeVolta ApuracoesRetidas(Sessao& s, int ano) { return ApuracoesRetidas(s, s.FonteAtual, ano, s.MoedaAtual); }
+
+CaminhoDeVolta ApuracoesRetidas(Sessao& s, int empresa, int ano, int moeda) {
+    // The entries of batch 995 of those closings are not named: the way's run holds them where
+    // they stand and each closing made again brings its month's back (periodic/CaminhoRetido.h).
+    CaminhoDeVolta r;
     try {
         for (const ApuracaoRetida& a : LeRetencao(s, empresa, ano, moeda).Apuracoes) r.ARefazer.push_back({a.Mes, a.Dia});
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
-}
-
-}  // namespace
-
-CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int ano, const std::vector<ApuracaoLote992>& apuracoes) {
-    return TirarAposApuracao(s, mensagem, s.FonteAtual, ano, s.MoedaAtual, apuracoes);
-}
-
-CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int empresa, int ano, int moeda,
-                                 const std::vector<ApuracaoLote992>& apuracoes) {
-    CaminhoDeVolta r;
-    AposApuracaoDosMeses(s, mensagem, empresa, ano, moeda, apuracoes, r);
-    // No entry is named to take out or to type again: the way's run holds them where they stand.
     return r;
 }
 
-CaminhoDeVolta DesfazerApuracoes(Sessao& s, int mensagem, int ano, const std::vector<ApuracaoLote992>& desfazer,
+CaminhoDeVolta DesfazerApuracoes(Sessao& s, int ano, const std::vector<ApuracaoLote992>& desfazer,
                                  const std::string& menu) {
-    return DesfazerApuracoes(s, mensagem, s.FonteAtual, ano, s.MoedaAtual, desfazer, menu);
+    return DesfazerApuracoes(s, s.FonteAtual, ano, s.MoedaAtual, desfazer, menu);
 }
 
-CaminhoDeVolta DesfazerApuracoes(Sessao& s, int mensagem, int empresa, int ano, int moeda,
+CaminhoDeVolta DesfazerApuracoes(Sessao& s, int empresa, int ano, int moeda,
                                  const std::vector<ApuracaoLote992>& desfazer, const std::string& menu) {
     if (desfazer.empty()) return {};
-    CaminhoDeVolta r = TirarAposApuracao(s, mensagem, empresa, ano, moeda, desfazer);
+    CaminhoDeVolta r = ApuracoesRetidas(s, empresa, ano, moeda);
     const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
-    const std::string lista = desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas;
-    auto junta = [&](const std::string& antes) {
-        return (antes.empty() ? std::string() : antes + "; ") + "desfaça antes" + lista + " (" + menu + ")";
-    };
-    r.Texto = junta(r.Texto);
+    r.Texto = "desfaça antes" +
+              (desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas) + " (" +
+              menu + ")";
     return r;
 }
 
@@ -112,36 +86,20 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& pedidas, int ano, co
            DatasApuracoesADesfazer(invertidas, ano) + " (Processo > Apuração de resultado)";
 }
 
-std::string DigitarDeNovo(const CaminhoDeVolta& c, int ano) {
+std::string RefazerRetidas(const CaminhoDeVolta& c, int ano) {
     // The closings an earlier way had undone, by date and in their place: their entries come back
     // with them.
     const std::string refazer = FazerDeNovo({}, ano, c);
     return refazer.empty() ? refazer : "; " + refazer;
 }
 
-std::string ComDigitarDeNovo(const std::string& via, const CaminhoDeVolta& c, int ano) {
-    const std::string resto = DigitarDeNovo(c, ano);
-    if (via.empty() && resto.rfind("; ", 0) == 0) return resto.substr(2);
-    return via + resto;
-}
-
-std::string FeitaDeNovo(const ApuracaoLote992& essa, int ano, const CaminhoDeVolta& c) {
-    // The closings an earlier way had undone after this one, as every text gives them.
-    CaminhoDeVolta resto;
-    for (const ApuracaoLote992& a : c.ARefazer)
-        if (a.Mes != essa.Mes) resto.ARefazer.push_back(a);
-    const std::string seguinte = FazerDeNovo({}, ano, resto);
-    return seguinte.empty() ? seguinte : "; quando a fizer de novo, " + seguinte;
-}
-
-CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int ano, const std::array<bool, 13>& fechados,
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int ano, const std::array<bool, 13>& fechados,
                                    const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
                                    const std::string& quais, const std::string& feito, const ApuracaoLote992* aFazer) {
-    return MontaCaminhoDeVolta(s, mensagem, s.FonteAtual, ano, s.MoedaAtual, fechados, apuracoes, abrir, quais, feito,
-                               aFazer);
+    return MontaCaminhoDeVolta(s, s.FonteAtual, ano, s.MoedaAtual, fechados, apuracoes, abrir, quais, feito, aFazer);
 }
 
-CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano, int moeda,
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int empresa, int ano, int moeda,
                                    const std::array<bool, 13>& fechados, const std::vector<ApuracaoLote992>& apuracoes,
                                    const std::vector<int>& abrir, const std::string& quais, const std::string& feito,
                                    const ApuracaoLote992* aFazer) {
@@ -153,10 +111,9 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
     }
     const int ultimo = *std::max_element(abrir.begin(), abrir.end());
     const std::vector<ApuracaoLote992> prendem = ApuracoesQuePrendem(apuracoes, ultimo);
-    // Without a closing to undo, the record alone may still have closings to make again and
-    // entries to type again.
-    r = prendem.empty() ? TirarAposApuracao(s, mensagem, empresa, ano, moeda, {})
-                        : DesfazerApuracoes(s, mensagem, empresa, ano, moeda, prendem, kMenuDesapuracao);
+    // Without a closing to undo, the hold alone may still keep closings undone, to make again.
+    r = prendem.empty() ? ApuracoesRetidas(s, empresa, ano, moeda)
+                        : DesfazerApuracoes(s, empresa, ano, moeda, prendem, kMenuDesapuracao);
     if (prendem.empty() && r.ARefazer.empty()) {
         r.Texto = "abra " + quais + cadeado;
         return r;
@@ -185,22 +142,17 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
                                  : meses.size() == 1 ? "o mês " + ListaMesesAno(meses, ano)
                                                      : "os meses " + ListaMesesAno(meses, ano);
     const std::string abra = "abra " + nomeados + cadeado + " e" + feito + " ";
-    auto junta = [&](const std::string& antes) {
-        if (antes.empty()) return abra;
-        return antes + (prendem.empty() ? "; " : "; depois ") + abra;
-    };
-    r.Texto = junta(r.Texto) + FazerDeNovo(refazer, ano, r);
+    r.Texto = (prendem.empty() ? abra : r.Texto + "; depois " + abra) + FazerDeNovo(refazer, ano, r);
     return r;
 }
 
-CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& s, int mensagem, const std::vector<int>& abrir, const std::string& quais,
+CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& s, const std::vector<int>& abrir, const std::string& quais,
                                     const std::string& feito, const ApuracaoLote992* aFazer) {
-    return MontaCaminhoDeVolta(s, mensagem, s.AnoAtual, s.MesesFechados, ApuracoesDaSessao(s), abrir, quais, feito,
-                               aFazer);
+    return MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, ApuracoesDaSessao(s), abrir, quais, feito, aFazer);
 }
 
-CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int mensagem, int empresa, int ano, int moeda,
-                                     const std::vector<int>& fechados, const std::string& feito) {
+CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int empresa, int ano, int moeda, const std::vector<int>& fechados,
+                                     const std::string& feito) {
     std::vector<ApuracaoLote992> apuracoes;
     try {
         apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
@@ -215,7 +167,7 @@ CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int mensagem, int empresa, int a
             abrir.push_back(m);
         }
     const std::string quais = abrir.size() == 1 ? "o mês " + ListaMesesAno(abrir, ano) : "os meses " + ListaMesesAno(abrir, ano);
-    return MontaCaminhoDeVolta(s, mensagem, empresa, ano, moeda, padlocks, apuracoes, abrir, quais, feito);
+    return MontaCaminhoDeVolta(s, empresa, ano, moeda, padlocks, apuracoes, abrir, quais, feito);
 }
 
 std::string TextoAposApuracaoBloqueia(const std::string& onde, const CaminhoDeVolta& caminho) {

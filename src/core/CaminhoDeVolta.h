@@ -31,45 +31,38 @@ inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de result
 // closings to make again. A closing needs its month and every later one open, so the months named to
 // open start at the earliest closing named to make again: when that adds months to `abrir`, they
 // are named instead of `quais`. `feito` goes between the padlock and the closings to make again
-// (", feita a alteração,"). `mensagem` is the box's number.
-CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int ano, const std::array<bool, 13>& fechados,
+// (", feita a alteração,").
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int ano, const std::array<bool, 13>& fechados,
                                    const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
                                    const std::string& quais, const std::string& feito,
                                    const ApuracaoLote992* aFazer = nullptr);
 // The same for the session's year, padlocks and journal (a journal that cannot be read leaves the
 // closings out: the padlock then names them itself).
-CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& sessao, int mensagem, const std::vector<int>& abrir,
-                                    const std::string& quais, const std::string& feito = ", feita a alteração,",
+CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& sessao, const std::vector<int>& abrir, const std::string& quais,
+                                    const std::string& feito = ", feita a alteração,",
                                     const ApuracaoLote992* aFazer = nullptr);
-// The closings the hold of the year keeps undone and not made again (CaminhoDeVolta::ARefazer),
-// with an empty text: no entry is named to take out or to type again. A hold that cannot be read
-// names nothing.
-CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int mensagem, int ano, const std::vector<ApuracaoLote992>& apuracoes);
+// The closings the hold of the session's journal for year `ano` keeps undone and not made again
+// (CaminhoDeVolta::ARefazer), with an empty text. A hold that cannot be read names nothing.
+CaminhoDeVolta ApuracoesRetidas(Sessao& sessao, int ano);
 // The closings `desfazer` (in month order) to undo, the latest first, as a clause after "Para
 // alterar 02/2026, ": "desfaça antes, nesta ordem, as apurações de 30/06/2026 e 31/03/2026 (`menu`)".
-CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int mensagem, int ano, const std::vector<ApuracaoLote992>& desfazer,
+CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int ano, const std::vector<ApuracaoLote992>& desfazer,
                                  const std::string& menu);
 // "faça de novo, nesta ordem, as apurações de 31/03/2026 e 30/06/2026 (Processo > Apuração de
 // resultado)" for `refazer` in month order, the earliest first, with the closings the hold keeps
 // undone (CaminhoDeVolta::ARefazer) in their place. Empty for none.
 std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, const CaminhoDeVolta& caminho = {});
-// For the undo of the closing `essa`: "; quando a fizer de novo, " followed by the other closings
-// the hold keeps undone, made again in order (FazerDeNovo); empty when there are none.
-std::string FeitaDeNovo(const ApuracaoLote992& essa, int ano, const CaminhoDeVolta& caminho);
 // For a text that names making its own closings again without their dates: "; " and the closings
 // the hold keeps undone (CaminhoDeVolta::ARefazer), by date and in their place (FazerDeNovo). Empty
 // for none.
-std::string DigitarDeNovo(const CaminhoDeVolta& caminho, int ano);
-// `via` (the way's text, maybe empty) followed by DigitarDeNovo, without a leading "; ".
-std::string ComDigitarDeNovo(const std::string& via, const CaminhoDeVolta& caminho, int ano);
+std::string RefazerRetidas(const CaminhoDeVolta& caminho, int ano);
 
 // The same parts for the journal of another company, year or currency slot `empresa`, `ano`,
 // `moeda` (the closings and the hold read from it).
-CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
-                                 const std::vector<ApuracaoLote992>& apuracoes);
-CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
+CaminhoDeVolta ApuracoesRetidas(Sessao& sessao, int empresa, int ano, int moeda);
+CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int empresa, int ano, int moeda,
                                  const std::vector<ApuracaoLote992>& desfazer, const std::string& menu);
-CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int empresa, int ano, int moeda,
                                    const std::array<bool, 13>& fechados, const std::vector<ApuracaoLote992>& apuracoes,
                                    const std::vector<int>& abrir, const std::string& quais, const std::string& feito,
                                    const ApuracaoLote992* aFazer = nullptr);
@@ -84,8 +77,8 @@ inline constexpr int kMsgApuracoesARefazer = 5861;      // closings undone on an
 // (MontaCaminhoDeVolta: the closings to undo, the padlock, `feito`, the closings to make again in
 // order). The refusal's own text says to undo the closings: the way's text goes after it only when
 // CaminhoAlemDaRecusa. A journal that cannot be read gives empty.
-CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
-                                     const std::vector<int>& fechados, const std::string& feito);
+CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& sessao, int empresa, int ano, int moeda, const std::vector<int>& fechados,
+                                     const std::string& feito);
 // The paragraph (5861) that names the closings an earlier way undid and that are still to make
 // again, with the way's text, after `onde` ("com a moeda 2 escolhida (Seleção > Moeda de trabalho), ";
 // empty for the session's).

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLote992 = 992;
-constexpr int kLoteAposApuracao = 995;  // the entries made after a closing
 
 // The open database of the session at `caminho`, if any: a file already attached is read through
 // it (attaching it twice is not possible, and closing it would take it from its owner).

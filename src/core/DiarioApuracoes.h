@@ -1,7 +1,8 @@
 #pragma once
 // The result closings of a year (batch 992) and the entries made after them (batch 995) as the
 // journal and the chart of a company, year and currency slot hold them, each file attached only
-// for the look-up: what the record of the ways is looked at against and the ways' texts name.
+// for the look-up: what the ways' texts name, what the way's run plans to hold and measure, and
+// what the take-over of an old record of the ways looks at.
 #include <functional>
 #include <map>
 #include <set>

@@ -7,6 +7,10 @@
 
 namespace ledra {
 
+// The batch of the entries made after a closing (the closing's own is batch 992): those a closed
+// month still takes, and those a way back holds.
+inline constexpr int kLoteAposApuracao = 995;
+
 // A month that holds entries of the result-closing batch 992, and the day of its first entry.
 struct ApuracaoLote992 {
     int Mes = 0;

@@ -73,7 +73,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         // The later closed months: the change carries into them.
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);
         const CaminhoDeVolta c =
-            CaminhoDeVoltaSessao(s, mensagem, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
+            CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
         return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c, 2, mensagem, fechados, mes};
     }
     if (mensagem == 1461) {
@@ -81,7 +81,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         std::vector<int> abrir = soEsteMes ? std::vector<int>{mes} : FechadosDe(s, mes, 12);
         if (abrir.empty()) abrir.push_back(mes);
         const std::string quais = abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
-        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, mensagem, abrir, quais);
+        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, abrir, quais);
         return {{mesAno, c.Texto, ""}, c, 1, mensagem, abrir, mes};
     }
     return {};
@@ -111,7 +111,7 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEste
 void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     std::vector<int> fechados = mes >= 1 && mes <= 12 ? FechadosDe(s, mes, mes) : FechadosDe(s, 1, 12);
     if (fechados.empty() && mes >= 1 && mes <= 12) fechados.push_back(mes);
-    CaminhoDeVolta c = CaminhoDeVoltaSessao(s, 1463, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
+    CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
                                             ", executado o processo,");
     const std::string meses = fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual);
     apoio::Mostra(s, 1463, meses, c.Texto);

@@ -37,7 +37,6 @@ using db::Valor;
 
 constexpr int kMsgAssume = 6008;
 constexpr int kMsgNaoAssumido = 6009;
-constexpr int kLoteAposApuracao = 995;
 constexpr int kOpcaoCentros = 12;
 
 // An entry the old record has taken out and not typed back, and where it goes back.
@@ -168,7 +167,8 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
     try {
         registro = LeRegistroCaminhos(arquivo, ano, moeda);
     } catch (const RegistroIlegivel& e) {
-        // Nothing of it can be trusted: set aside, never deleted (the person may still want what it lists).
+        // Nothing of it can be trusted, yet it is set aside, never deleted: the person may still
+        // need what it lists.
         if (s.Erros) s.Erros->RegistraErro(db::ERRO_GERAL, arquivo.string() + ": " + e.what());
         fs::rename(arquivo, CaminhoRegistroPostoDeLado(arquivo), ec);
         return;

@@ -626,18 +626,15 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
 }
 
 ConferenciaRegistro ConfereRegistroNoDiario(Sessao& s, int empresa, int ano, int moeda,
-                                            std::optional<RegistroCaminhos> registro, DiarioDoRegistro* lido,
-                                            LeituraDoDiario leitura, const std::vector<ApuracaoLote992>& meses) {
-    const bool caminho = leitura == LeituraDoDiario::DoCaminho;
+                                            std::optional<RegistroCaminhos> registro, DiarioDoRegistro* lido) {
     DiarioDoRegistro d;
-    d.Lote995 = LancamentosAposApuracao(s, empresa, ano, moeda, caminho);
+    d.Lote995 = LancamentosAposApuracao(s, empresa, ano, moeda, false);
     d.Apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
     d.Grupos = GruposDasApuracoes(s, empresa, ano, moeda, d.Apuracoes);
     if (registro) JulgaLoteComum(*registro, d);
     // Where an entry typed again may stand outside batch 995: a day of an entry the record lists
     // to go into an ordinary batch, taken out, and there only an entry of its amount (any, when it
-    // moves its closing's result on: the measure is the books'). A way's builder also weighs the
-    // look-alikes of each entry of batch 995 of the months it lists: those of its day and amount.
+    // moves its closing's result on: the measure is the books').
     std::map<std::pair<int, int>, ValoresDoDia> dias;
     std::map<long, const LancamentoAposApuracao*> porNumero;
     for (const LancamentoAposApuracao& l : d.Lote995) porNumero[l.Registro] = &l;
@@ -653,9 +650,6 @@ ConferenciaRegistro ConfereRegistroNoDiario(Sessao& s, int empresa, int ano, int
                 v.Junta(l.Valor);
                 if (l.Medida && l.ContaMedida) v.Todos = true;
             }
-    if (caminho)
-        for (const LancamentoAposApuracao& l : d.Lote995)
-            if (TemMes(meses, l.Mes)) dias[{l.Mes, l.Dia}].Junta(l.Valor);
     d.Comuns = LancamentosComunsDosDias(s, empresa, ano, moeda, dias);
     // Each balance read once however many entries weigh it.
     auto saldos = std::make_shared<std::map<std::tuple<long, int, int>, double>>();

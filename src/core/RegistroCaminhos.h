@@ -1,8 +1,9 @@
 #pragma once
-// The record of the ways back given (the texts that name closings to undo, with or without entries
-// of batch 995): what each named, so that a way asked for again still names what an earlier one had
-// the person take out or undo; its file, its reading and its look against the journal (the ways
-// and their list step, core/CaminhoDeVolta.h and core/ListaAposApuracao.h, write it).
+// The record of the ways back that versions before the hold kept beside the company (what each way
+// had the person take out of batch 995 and undo): its file, its reading and its look against the
+// journal, kept for the take-over of such a file by the hold alone (core/RegistroAntigo.h), which
+// judges by this look which closings are still undone and which entries were taken out and not
+// typed back. No way writes a record now.
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -23,14 +24,10 @@ class Sessao;
 // (ApuracaoLote992 and LancamentoAposApuracao, what the record keeps of a closing and an entry,
 // are declared in core/LancamentoAposApuracao.h.)
 
-// Every way back that names closings to undo is recorded, with or without entries of batch 995, in
-// a file of its own beside the list in the company's folder, one for each year and currency slot:
-// for each way, its heading (its block's in the list, when it lists entries), the closings it
-// names to undo and the entries it lists to type again, whole as listed. A person who took out
-// some of them or undid some of those closings on the way's word and asks for the way again reads
-// a text that still names them (from the record: the journal no longer holds them as they were),
-// the entries to type again and the closings to make again, each in its place. The list file is
-// never read back for this: the person may edit or delete it.
+// A record, one file for each year and currency slot in the company's folder, held for each way
+// that named closings to undo: its heading (its block's in the list file, when it listed entries),
+// the closings it named to undo and the entries it listed to type again, whole as listed. The
+// take-over reads it to know what a person following an old way has left half done.
 struct ApuracaoRegistrada {
     int Mes = 0;
     int Dia = 0;
@@ -76,8 +73,8 @@ std::filesystem::path CaminhoRegistroPostoDeLado(const std::filesystem::path& ar
 void GravaRegistroCaminhos(const std::filesystem::path& arquivo, const RegistroCaminhos& registro);
 // What the record is looked at against, as the journal of a company, year and slot stands: its
 // entries of batch 995 (LancamentosAposApuracao), its closings (batch 992, ApuracoesLote992), the
-// entries of the other batches (neither 995 nor 992) where an entry typed again may stand (or a
-// look-alike: LeituraDoDiario), and the group of each closing that stands
+// entries of the other batches (neither 995 nor 992) where an entry typed again may stand, and the
+// group of each closing that stands
 // (GruposDasApuracoes: its destinations among them).
 struct DiarioDoRegistro {
     std::vector<LancamentoAposApuracao> Lote995;
@@ -90,9 +87,8 @@ struct DiarioDoRegistro {
     std::function<double(long conta, int mes, int dia)> Saldo;
 };
 
-// ---- what counts as an entry typed back: one rule, kept as the table of docs/architecture.md
-// ("The list of entries to type again") says, and asked by every reader of the record (its look,
-// the texts of what is left, the ways' builders and their list).
+// ---- what counts as an entry typed back: one rule, asked by the record's look alone (for the
+// take-over of an old record).
 
 // The one destination of a closing as its own entries show it (internal code), whatever the
 // chart declares it; 0 for a closing into none or into more than one.
@@ -188,23 +184,16 @@ struct ConferenciaRegistro {
 // (`SemLoteComum`) has each judged first by LoteComumAntesDaApuracao, against the group of its
 // month's closing as it stands.
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& diario);
-// What of the journal the record is looked at against (DiarioDoRegistro): for its look
-// (`DaConferencia`), batch 995 without its texts and, of the other batches, only the entries of the
-// days and amounts where an entry the record lists to type into one may stand; for a way's builder
-// (`DoCaminho`), batch 995 whole and, besides, the entries of the days and amounts of each of it in
-// the months of the closings the way names (`meses`): its look-alikes.
-enum class LeituraDoDiario { DaConferencia, DoCaminho };
-// The one look of the record at the journal that every reader of it takes: the journal of
-// company `empresa`, year `ano`, slot `moeda` read as `leitura` says (DiarioDoRegistro, into `lido`
-// when given; a balance read once however often weighed) and `registro` looked at against it
-// (nothing without a record). A file that cannot be read throws.
+// The one look of the record at the journal: the journal of company `empresa`, year `ano`, slot
+// `moeda` read (DiarioDoRegistro, into `lido` when given: batch 995 without its texts and, of the
+// other batches, only the entries of the days and amounts where an entry the record lists to type
+// into one may stand; a balance read once however often weighed) and `registro` looked at against
+// it (nothing without a record). A file that cannot be read throws.
 ConferenciaRegistro ConfereRegistroNoDiario(Sessao& sessao, int empresa, int ano, int moeda,
                                             std::optional<RegistroCaminhos> registro,
-                                            DiarioDoRegistro* lido = nullptr,
-                                            LeituraDoDiario leitura = LeituraDoDiario::DaConferencia,
-                                            const std::vector<ApuracaoLote992>& meses = {});
+                                            DiarioDoRegistro* lido = nullptr);
 // The moment to the second by the computer's clock (or the session's, in tests), "dd/mm/yyyy
-// hh:nn:ss": the heading of a block of the list, and of a way in the record.
+// hh:nn:ss": the heading of a block of the log of what was held and what came back.
 std::string MomentoAgora(const Sessao& sessao);
 
 }  // namespace ledra

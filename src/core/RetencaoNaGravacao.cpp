@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/LancamentoAposApuracao.h"
 #include "core/Retencao.h"
 #include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
@@ -15,7 +16,6 @@ namespace {
 
 namespace lan = db::campos::Lancamentos;
 
-constexpr int kLoteAposApuracao = 995;
 constexpr int kMsgRetido = 6005;
 constexpr int kMsgRetidoAgora = 6006;
 

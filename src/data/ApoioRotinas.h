@@ -45,7 +45,8 @@ inline std::string Lancamentos(long n) {
 // failing ...), shows it with its cause and what to do, then what stayed stored: the parts the run
 // committed before it (`parte`; `gravados` counts them in the run's words, "12 lançamentos", empty
 // when the run does not count them) or nothing; answers the message shown (6020, 6022, 6021). Any
-// other failure: 0, shown nothing, for the caller to report it as before.
+// other failure: 0, shown nothing, for the caller's own report (only the caller knows what its
+// failure means to the person).
 // `numero` and `texto`: the failure as a run kept it.
 inline int MostraParadaPorFalha(Sessao& s, int numero, const std::string& texto, bool parte,
                                 const std::string& gravados = "") {

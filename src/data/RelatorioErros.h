@@ -66,12 +66,13 @@ void FechaRelatorioErros(Sessao& sessao);
 // goes into `Sessao::RetornoSelecao` and the viewer is shown modally; returns when it closes.
 void MostraRelatorioErros(Sessao& sessao, const std::string& caminho = "");
 
-// ---- the list of the entries of batch 995 to type again
+// ---- the log of the entries of batch 995 held by a way back
 
-// The entries a way back through the closings has the person take out of batch 995 are listed
-// in a file of their own in the company's folder, which no run starts afresh: each list is added
-// at its end, so an elimination, a diagnosis or a later list leaves every earlier list readable
-// until the person types those entries again.
+// What a closing made again brings back of the entries a way back held (and what was held) is
+// logged in a file of its own in the company's folder, which no run starts afresh: each block is
+// added at its end, so an elimination, a diagnosis or a later closing leaves every earlier block
+// readable. The name is the one the list of entries to type again had in versions before the
+// hold, so that a person finds the old lists and the log in one place.
 inline constexpr const char* kArquivoListaAposApuracao = "Lote 995 a digitar de novo.Txt";
 
 // The list file of company `empresa` (found in its folder without regard to case).
@@ -86,8 +87,8 @@ std::filesystem::path CaminhoListaAposApuracao(const Sessao& sessao, int empresa
 void AcrescentaBloco(const std::filesystem::path& caminho, const std::vector<std::string>& linhas);
 
 // The line (from 0) the viewer shows first of `linhas`, the lines of the file `caminho`: the first
-// line of the last block of a list of entries to type again (the block the box just named), the
-// first line of any other file.
+// line of the last block of the log (the latest closing made again), the first line of any other
+// file.
 std::size_t PrimeiraLinhaVisivel(const std::filesystem::path& caminho, const std::vector<std::string>& linhas);
 
 }  // namespace ledra

@@ -666,7 +666,7 @@ long DefineParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
 void MostraMesesFechadosParticipante(Sessao& s, long fechados, const std::set<int>& mesesFechados) {
     if (fechados <= 0) return;
     const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
-    CaminhoDeVolta c = CaminhoDeVoltaSessao(s, MSG_MES_FECHADO_PARTICIPANTE, meses,
+    CaminhoDeVolta c = CaminhoDeVoltaSessao(s, meses,
                                             meses.size() == 1 ? "esse mês" : "esses meses");
     Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual), c.Texto);
 }

@@ -65,12 +65,12 @@ struct Parada {
     std::vector<int> fechados = {};  // 5533: the destination's closed months
 };
 
-// 5533 for the destination's closed months; the undo of a closing there stops at its month's
-// entries of batch 995, named with the way.
+// 5533 for the destination's closed months, with the way into them (and the closings a way back
+// keeps undone there, to make again).
 void AvisaMesFechado(Sessao& s, int destino, const std::vector<int>& fechados) {
     const std::string empresa = Format(destino, "000"), ano = std::to_string(s.AnoAtual);
     const CaminhoDeVolta caminho =
-        CaminhoDeVoltaDestino(s, kMsgMesFechado, destino, s.AnoAtual, s.MoedaAtual, fechados, ", feito o agrupamento,");
+        CaminhoDeVoltaDestino(s, destino, s.AnoAtual, s.MoedaAtual, fechados, ", feito o agrupamento,");
     MostraRecusaComCaminho(s, kMsgMesFechado, empresa, ano, TextoMesesFechados(fechados),
                            "com a empresa " + empresa + " e o ano " + ano + " selecionados, ", caminho);
 }

@@ -40,10 +40,10 @@ struct MesFechadoNaCopia {
 };
 
 void AvisaMesFechado(Sessao& s, const DestinoCopia& d, const std::vector<int>& fechados, const std::string& meses) {
-    // The undo of a closing there stops at its month's entries of batch 995: named with the way.
+    // The closings a way back keeps undone there are named to make again, with the way.
     const std::string empresa = Format(d.Empresa, "000"), ano = std::to_string(d.Ano);
     const CaminhoDeVolta caminho =
-        CaminhoDeVoltaDestino(s, kMsgMesFechado, d.Empresa, d.Ano, d.Moeda, fechados, ", feita a cópia,");
+        CaminhoDeVoltaDestino(s, d.Empresa, d.Ano, d.Moeda, fechados, ", feita a cópia,");
     MostraRecusaComCaminho(s, kMsgMesFechado, empresa, ano, meses,
                            "com a empresa " + empresa + " e o ano " + ano + " selecionados, ", caminho);
 }

@@ -1007,16 +1007,15 @@ void Diagnostico::ComparaCentrosContas() {
             recuperar = recuperar || movimento;
         }
     }
-    // The recovery 5529 tells wants the year's closed months open, its closings undone; their undo
-    // stops at the entries of batch 995 of a closing's month: listed here, with the way.
+    // The recovery 5529 tells wants the year's closed months open, its closings undone: the
+    // closings a way back keeps undone are named here, to make again, with the way.
     if (!recuperar) return;
     std::vector<int> fechados;
     for (int m = 1; m <= 12; ++m)
         if (s_.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
     if (fechados.empty()) return;
     CaminhoDeVolta caminho =
-        CaminhoDeVoltaSessao(s_, kMsgApuracoesARefazer, fechados, "os meses fechados",
-                             ", feitas a recuperação e a contabilização,");
+        CaminhoDeVoltaSessao(s_, fechados, "os meses fechados", ", feitas a recuperação e a contabilização,");
     if (CaminhoAlemDaRecusa(caminho)) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho));
 }
 

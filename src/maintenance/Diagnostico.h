@@ -24,7 +24,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/ListaAposApuracao.h"
 #include "platform/db/Valor.h"
 
 namespace ledra {
@@ -123,9 +122,6 @@ public:
     long Inconsistencias = 0;           // findings of the check that runs
     long RegistrosContados = 0;
     long RegistrosLidos = 0;
-    // The entries of batch 995 the last run's report names with the way back through the
-    // closings, listed in the list file: shown after the run, as after every text that names them.
-    CaminhoDeVolta ListaAposApuracao;
     int TabelaAtual = 0;
     bool Executando() const { return executando_; }
 

@@ -7,6 +7,7 @@
 
 #include "chart/SomatoriaPendente.h"
 #include "core/Direitos.h"
+#include "core/LancamentoAposApuracao.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Retencao.h"
@@ -39,7 +40,6 @@ constexpr int kMsgNadaAlterado = 5242;
 constexpr int kMsgNadaMarcado = 5801;
 constexpr int kMsgSoltosDaRetencao = 6007;
 
-constexpr int kLoteAposApuracao = 995;
 constexpr const char* kAvisoFechado =
     "Lançamentos marcados para deleção em período Fechado\n              NÃO serão eliminados.";
 

@@ -114,9 +114,9 @@ bool Transporte::MesFechadoRecusado(const DestinoCopia& d) {
     // The openings carry into every balance of the destination year: a closed month there would
     // change under its padlock.
     return MesFechadoNoDestino(s_, d, [&](const std::vector<int>& fechados, const std::string& meses) {
-        // The undo of a closing there stops at its month's entries of batch 995: named with the way.
+        // The closings a way back keeps undone there are named to make again, with the way.
         const CaminhoDeVolta caminho =
-            CaminhoDeVoltaDestino(s_, kMsgMesFechado, d.Empresa, d.Ano, d.Moeda, fechados, ", feito o transporte,");
+            CaminhoDeVoltaDestino(s_, d.Empresa, d.Ano, d.Moeda, fechados, ", feito o transporte,");
         MostraRecusaComCaminho(s_, kMsgMesFechado, std::to_string(d.Ano), meses, "",
                                "com o ano " + std::to_string(d.Ano) + " marcado (Seleção > Período de lançamento), ",
                                caminho);

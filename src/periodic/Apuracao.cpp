@@ -316,9 +316,8 @@ struct Escrita {
 
 // ---- the shared frame of a run
 
-// `desfeita`: the closing an undo run takes away (the record of the ways may take it in).
 template <typename Corpo>
-bool Executa(Sessao& s, Corpo&& corpo, const ApuracaoLote992* desfeita = nullptr) {
+bool Executa(Sessao& s, Corpo&& corpo) {
     bool ok = false;
     FalhaApuracao falha;
     AbreProgresso(s, 0, "Analisando informações");
@@ -338,16 +337,16 @@ bool Executa(Sessao& s, Corpo&& corpo, const ApuracaoLote992* desfeita = nullptr
     if (falha.mostra) {
         falha.mostra();
     } else if (falha.mensagem) {
-        // The recovery it tells wants the year's closed months open, its closings undone; their
-        // undo stops at the entries of batch 995 of a closing's month, named with the way.
+        // The recovery it tells wants the year's closed months open, its closings undone: the
+        // closings a way back keeps undone are named to make again, with the way.
         CaminhoDeVolta caminho;
         if (falha.recuperar) {
             std::vector<int> fechados;
             for (int m = 1; m <= 12; ++m)
                 if (s.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
             if (!fechados.empty()) {
-                caminho = CaminhoDeVoltaSessao(s, falha.mensagem, fechados, "os meses fechados",
-                                               ", feitas a recuperação e a contabilização,");
+                caminho =
+                    CaminhoDeVoltaSessao(s, fechados, "os meses fechados", ", feitas a recuperação e a contabilização,");
                 if (CaminhoAlemDaRecusa(caminho)) falha.t2 += "\n\n" + TextoAposApuracaoBloqueia("", caminho);
             }
         }
@@ -920,8 +919,7 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
     const std::string meses = TextoMesesFechados(fechados);
     const ApuracaoLote992 esta{mes, DiaDe(p)};
     CaminhoDeVolta c =
-        CaminhoDeVoltaSessao(s, kMsgMesesFechadosApuracao, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
-                             "", &esta);
+        CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses", "", &esta);
     const std::string estao = fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados";
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes), estao, c.Texto);
     OfereceCaminho(s, fechados, mes);
@@ -947,9 +945,9 @@ std::vector<ApuracaoLote992> ApuracoesDoAno(Sessao& s, const std::string& period
 }
 
 // A month before the latest month with a closing can be neither closed nor undone: the closing
-// window undoes the latest first. The refusal names those later closings by date, in that order
-// (with the entries of batch 995 of their months to take out before), and their making again, the
-// earliest first, once this month's closing is made (again).
+// window undoes the latest first. The refusal names those later closings by date, in that order,
+// and their making again, the earliest first, once this month's closing is made (again); the
+// program offers to do the undoing itself, holding their entries of batch 995.
 bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
     const size_t ultimo = p.PeriodosApurados.find_last_of('1');
     if (ultimo == std::string::npos || static_cast<int>(ultimo) + 1 <= p.Mes) return false;
@@ -960,8 +958,8 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
         apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), "desfaça antes as apurações dos meses seguintes");
         return true;
     }
-    CaminhoDeVolta c = DesfazerApuracoes(s, 1472, s.AnoAtual, posteriores,
-                                         std::string(kMenuDesapuracao) + ", escolhendo o mês de cada uma");
+    CaminhoDeVolta c =
+        DesfazerApuracoes(s, s.AnoAtual, posteriores, std::string(kMenuDesapuracao) + ", escolhendo o mês de cada uma");
     const std::string esta = "a apuração de " + MesAnoApuracao(s, p.Mes);
     const std::string depois = p.Modo == ModoApurar ? "; feita " + esta + ", " : "; quando " + esta + " estiver feita de novo, ";
     auto texto = [&](const std::string& caminho) { return caminho + depois + FazerDeNovo(posteriores, s.AnoAtual, c); };
@@ -975,10 +973,9 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
 
 // Made again, the closing needs its month open, and the padlock opens no month while an earlier
 // closing of the year stands: while the month is closed with an earlier closing (`doAno`), the way
-// goes through every closing of the year, as a closed month's refusal gives it (the entries of
-// batch 995 of their months taken out, the closings undone, the latest first, the padlock, the
-// closings made again in order with each month's entries in their place), `base` before it.
-// False, and nothing shown, otherwise.
+// goes through every closing of the year, as a closed month's refusal gives it (the closings
+// undone, the latest first, the padlock, the closings made again in order: each brings its month's
+// held entries of batch 995 back), `base` before it. False, and nothing shown, otherwise.
 bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const std::string& base,
                                    const std::vector<ApuracaoLote992>& doAno, bool oferece) {
     if (!s.MesesFechados[static_cast<size_t>(p.Mes)]) return false;
@@ -988,7 +985,7 @@ bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const
         if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
     const std::string quais = fechados.size() == 1 ? "o mês " + ListaMesesAno(fechados, s.AnoAtual)
                                                    : "os meses " + ListaMesesAno(fechados, s.AnoAtual);
-    CaminhoDeVolta c = MontaCaminhoDeVolta(s, 204, s.AnoAtual, s.MesesFechados, doAno, fechados, quais, "");
+    CaminhoDeVolta c = MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, doAno, fechados, quais, "");
     auto texto = [&](const std::string& caminho) { return base + ": " + caminho + "."; };
     apoio::Mostra(s, 204, texto(c.Texto));
     if (oferece) OfereceCaminho(s, fechados, p.Mes);
@@ -1116,34 +1113,22 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 for (int k = m; k <= 12; ++k)
                     if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
                 std::string caminho;
-                CaminhoDeVolta lista;
                 if (!fechados.empty()) {
                     const std::string quais = fechados.size() > 1 ? "os meses " + ListaMesesAno(fechados, s.AnoAtual)
                                               : fechados.front() == m ? std::string("o mês")
                                                                       : "o mês " + MesAnoApuracao(s, fechados.front());
-                    CaminhoDeVolta c = CaminhoDeVoltaSessao(s, kMsgSemApuracaoADesfazer, fechados, quais);
-                    auto texto = [&](const std::string& via) {
-                        return "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + via + ".";
-                    };
-                    caminho = texto(c.Texto);
-                    lista = c;
+                    caminho = "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " +
+                              CaminhoDeVoltaSessao(s, fechados, quais).Texto + ".";
                 } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
                            !apuradas.empty()) {
-                    // The undo of each refuses while its month holds entries of batch 995; the
-                    // closings an earlier way had undone are named to make again, in their place.
-                    lista = TirarAposApuracao(s, kMsgSemApuracaoADesfazer, s.AnoAtual, apuradas);
-                    auto texto = [&](const std::string& via) {
-                        const std::string tirar = CaminhoAlemDaRecusa(lista)
-                                                      ? "; " + ComDigitarDeNovo(via, lista, s.AnoAtual)
-                                                      : std::string();
-                        return "\n\nApurações do ano, da última para a primeira: " +
-                               DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
-                               (apuradas.size() == 1
-                                    ? std::string(": escolha o seu mês para desfazê-la")
-                                    : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma")) +
-                               tirar + ".";
-                    };
-                    caminho = texto(lista.Texto);
+                    // The closings an earlier way had undone are named to make again, in their
+                    // place: their held entries come back with them.
+                    caminho = "\n\nApurações do ano, da última para a primeira: " +
+                              DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
+                              (apuradas.size() == 1
+                                   ? std::string(": escolha o seu mês para desfazê-la")
+                                   : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma")) +
+                              RefazerRetidas(ApuracoesRetidas(s, s.AnoAtual), s.AnoAtual) + ".";
                 }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
                 std::vector<int> abrir;
@@ -1373,13 +1358,6 @@ long DesfazApuracaoDoMes(Sessao& s, ExecucaoSaldos& run, int mes, const std::str
 
 bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
     long removidos = 0;
-    // The closing as it stands before the undo, on its day (the last of its month when unknown).
-    ApuracaoLote992 desfeita{p.Mes, 0};
-    try {
-        for (const ApuracaoLote992& a : ApuracoesDoAno(s, p.PeriodosApurados))
-            if (a.Mes == p.Mes) desfeita = a;
-    } catch (const std::exception&) {
-    }
     const bool ok = Executa(s, [&](db::Transacao& tr) {
         ExecucaoSaldos run(s);
         const int m = p.Mes;
@@ -1394,7 +1372,7 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
         removidos = DesfazNaTransacao(s, run, m, contas);
         run.Conclui();
         tr.Confirma();
-    }, &desfeita);
+    });
     if (ok) MostraConcluido(s, removidos);
     return ok;
 }

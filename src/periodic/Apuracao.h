@@ -95,19 +95,19 @@ std::string PeriodosApurados(Sessao& sessao);
 
 // The checks before a closing (Modo 1) or an undo (Modo 2), in order, then the question 1177 or
 // 1178. The first refusal shows its message and answers no. A closing refused for its closed
-// months (5620) or a later closing (1472) names the way: the entries of batch 995 of the months of
-// the closings to undo to take out first (listed in the error report, shown after the box), the
-// closings to undo by date, the latest first, the padlock, and the closings undone made again, the
-// earliest first, this one among them. An undo says first that its month has no closing of its own
-// (5621, with the way into the month), then that a later closing must go first (1472, those
-// closings by date), then that batch 995 holds entries of the month (204, with how many, how to
-// take them out and the list). A range typed in reverse order is
-// swapped in `p` (and stays swapped after a later refusal). Also refused, before a closing: an
-// analytic account of the range marked for deletion that has a balance at the end of the month
-// (158); with option 12, an account of the range whose centre the result account lacks (1471
-// with the centre), or a result account with centres but without "00.000" while the range holds
-// an analytic account without centres (1471 "00.000"); a closing dated before its month's last day
-// while posted entries dated after it in the month move an account of the range (5630).
+// months (5620) or a later closing (1472) names the way: the closings to undo by date, the latest
+// first, the padlock, and the closings undone made again, the earliest first, this one among them;
+// the program then offers to undo them itself, holding their months' entries of batch 995 until
+// each closing made again brings its month's back. An undo says first that its month has no
+// closing of its own (5621, with the way into the month), then that a later closing must go first
+// (1472, those closings by date), then that batch 995 holds entries of the month no way holds (204,
+// with the same offer). A range typed in reverse order is swapped in `p` (and stays swapped after a
+// later refusal). Also refused, before a closing: an analytic account of the range marked for
+// deletion that has a balance at the end of the month (158); with option 12, an account of the
+// range whose centre the result account lacks (1471 with the centre), or a result account with
+// centres but without "00.000" while the range holds an analytic account without centres (1471
+// "00.000"); a closing dated before its month's last day while posted entries dated after it in
+// the month move an account of the range (5630).
 bool ValidaApuracao(Sessao& sessao, ParametrosApuracao& p);
 
 // The runs. Each takes the company as it is open (the caller has opened it exclusively), shows

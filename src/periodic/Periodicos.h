@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LancamentoAposApuracao.h"
+
 #include "data/ConfiguracaoProcesso.h"
 
 namespace ledra {
@@ -28,7 +30,7 @@ class Tabela;
 inline constexpr int kLoteApuracao = 992;      // the result closing
 inline constexpr int kLoteProvisao = 993;      // the tax provision
 inline constexpr int kLotePatrimonio = 994;    // the equity correction
-inline constexpr int kLoteAposApuracao = 995;  // entries made after the closing
+// kLoteAposApuracao (995, core/LancamentoAposApuracao.h): entries made after the closing
 inline constexpr int kLoteMoedaFator = 998;    // the conversion by a divisor
 // The highest batch a periodic window lists as a user's; the reserved ones lie above it.
 inline constexpr int kUltimoLoteComum = 990;

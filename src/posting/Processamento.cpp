@@ -9,6 +9,7 @@
 
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
+#include "core/LancamentoAposApuracao.h"
 #include "core/MesFechado.h"
 #include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
@@ -94,9 +95,9 @@ struct LeiturasSoltasAoFim {
     }
 };
 
-// The entries after the closing (batch 995) are the ones a closed month takes: the run posts and
-// unposts them there as the batch window's tool does. Every other batch is held by the guard.
-constexpr int kLoteAposApuracao = 995;
+// The entries after the closing (batch 995, kLoteAposApuracao) are the ones a closed month takes:
+// the run posts and unposts them there as the batch window's tool does. Every other batch is held
+// by the guard.
 
 // The month of the first entry the run would change (posted or unposted as asked, in its period
 // and batches) outside batch 995 in a month the guard holds (that month or a later one closed),

@@ -276,7 +276,7 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
                 if (Fechado(m) && std::find(abrir.begin(), abrir.end(), m) == abrir.end()) abrir.push_back(m);
             std::sort(abrir.begin(), abrir.end());
             CaminhoDeVolta c =
-                MontaCaminhoDeVolta(s_, 1459, ano, s_.MesesFechados, apuracoes, abrir,
+                MontaCaminhoDeVolta(s_, ano, s_.MesesFechados, apuracoes, abrir,
                                     abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, ano),
                                     ", feita a alteração,");
             const std::string mes = Format(maiorFechado, "00") + "/" + std::to_string(ano);

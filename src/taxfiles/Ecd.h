@@ -23,9 +23,8 @@ class Sessao;
 class RelatorioProcesso;
 struct ControleExecucao;
 
-// The batch of the result closing, and that of the entries made after it.
+// The batch of the result closing (that of the entries made after it: kLoteAposApuracao).
 inline constexpr int kLoteApuracaoEcd = 992;
-inline constexpr int kLoteAposApuracaoEcd = 995;
 // A line of the run's error report: an account filed as a result account (04) that holds a
 // balance (%2) at the end of a closing's day, that day's closing lines in and its after-closing
 // entries left out, outside every closing of that day (%1 the account); the file is still

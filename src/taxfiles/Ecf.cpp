@@ -7,11 +7,9 @@
 #include <set>
 #include <unordered_set>
 
-#include "core/CaminhoDeVolta.h"
 #include "core/CaminhoDoRegistro.h"
 #include "core/CamposFixos.h"
 #include "core/Datas.h"
-#include "core/DiarioApuracoes.h"
 #include "core/Documentos.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
@@ -320,34 +318,15 @@ private:
         }
         return false;
     }
-    // 5475 tells to undo every closing of the year; the undo stops at the entries of batch 995 of
-    // a closing's month, named with their way (and listed) when there are any, and a closing undone
-    // on an earlier way's word, or a record of the ways that could not be read, is named with it.
-    // Over a year mid-way (closings or entries of a way held) the way is the likely cause:
-    // it is named first, to finish, as for the other files refused so (5887 with 5935). Answers
-    // the message shown.
+    // 5475 tells to undo every closing of the year. Over a year mid-way (closings or entries of a
+    // way back held) the way is the likely cause: what is held and the way to finish it are named
+    // after the refusal, as for the other files refused so (5887 with 5935); the undo goes on over
+    // the held entries and stops at any other entry of batch 995 with its own refusal. Answers the
+    // message shown.
     int MostraTrimestresSemApuracao(const std::string& periodos) {
         if (MostraRecusaArquivoNoCaminho(s_, MontaTextoMensagem(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno())))
             return kMsgArquivoGeradoNoCaminho;
-        std::vector<ApuracaoLote992> apuracoes;
-        try {
-            apuracoes = ApuracoesLote992(s_, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual);
-        } catch (const std::exception&) {
-        }
-        CaminhoDeVolta c = TirarAposApuracao(s_, kMensagemTrimestresSemApuracao, s_.AnoAtual, apuracoes);
-        const std::string recusa = MontaTextoMensagem(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
-        auto paragrafo = [&](const std::string& texto) {
-            // The closings undone on an earlier way's word are named in their place, with or
-            // without entries, as the quarters' closings the refusal asks for are made.
-            CaminhoDeVolta x = c;
-            x.Texto = ComDigitarDeNovo(texto, c, s_.AnoAtual);
-            return TextoAposApuracaoBloqueia("", x);
-        };
-        if (!CaminhoAlemDaRecusa(c)) {
-            Mostra(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
-            return kMensagemTrimestresSemApuracao;
-        }
-        Mostra(kMsgRecusaComAposApuracao, recusa, paragrafo(c.Texto));
+        Mostra(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
         return kMensagemTrimestresSemApuracao;
     }
     // The last text of a file written: message `n` (with `t1`), or, over a year that holds

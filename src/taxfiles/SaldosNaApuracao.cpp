@@ -105,7 +105,7 @@ std::vector<SaldoNaApuracao> SaldosNoDiaDaApuracao(Sessao& s, int mesInicial, in
             if (m != mes || d > dia) break;
             const long lote = t.Campo(cp::Lancamentos::Lote).ComoLong();
             if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)) ||
-                (lote == kLoteAposApuracaoEcd && d == dia))
+                (lote == kLoteAposApuracao && d == dia))
                 continue;
             const std::string lado = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
             const double valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
@@ -192,10 +192,10 @@ std::vector<SaldoNaApuracao> SaldosDoLote995(Sessao& s, int mes, const std::vect
     db::Tabela& t = *s.Fonte.TabLancamentos;
     t.Index("LoteMêsDia");
     if (!t.Vazia()) {
-        t.Seek(">=", {db::Valor(kLoteAposApuracaoEcd), db::Valor(mes)});
+        t.Seek(">=", {db::Valor(kLoteAposApuracao), db::Valor(mes)});
         for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
             if (pulso) pulso();
-            if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteAposApuracaoEcd || t.Campo(cp::Lancamentos::Mes).ComoLong() != mes)
+            if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteAposApuracao || t.Campo(cp::Lancamentos::Mes).ComoLong() != mes)
                 break;
             if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado))) continue;
             const std::string lado = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
@@ -248,10 +248,10 @@ long long TotalSaldosDoLote995(const std::vector<SaldoNaApuracao>& saldos) {
 namespace {
 
 // The way into the closed month `mes` of the session's year while an earlier closing stands (the
-// padlock opens no month with a closing in it or before it): the entries of batch 995 taken out,
-// every closing undone, the padlock, the closings made again in order with the entries condemned
-// in batch 995 in an ordinary batch before theirs, as a closed month's refusal gives it (no list is
-// written from a report line). Empty when the month is open or no earlier closing holds it.
+// padlock opens no month with a closing in it or before it): every closing undone, the padlock,
+// the closings made again in order, as a closed month's refusal gives it (the entries of batch 995
+// are held by the way's run and come back with their closings). Empty when the month is open or no
+// earlier closing holds it.
 std::string CaminhoPeloCadeado(Sessao& s, int mes) {
     if (mes < 1 || mes > 12 || !s.MesesFechados[static_cast<size_t>(mes)]) return {};
     std::vector<ApuracaoLote992> apuracoes;
@@ -266,8 +266,7 @@ std::string CaminhoPeloCadeado(Sessao& s, int mes) {
         if (s.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
     const std::string quais =
         fechados.size() == 1 ? "o mês " + ListaMesesAno(fechados, s.AnoAtual) : "os meses " + ListaMesesAno(fechados, s.AnoAtual);
-    return MontaCaminhoDeVolta(s, kMensagemSaldosDoLote995Fechado, s.AnoAtual, s.MesesFechados, apuracoes, fechados, quais, "")
-        .Texto;
+    return MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, apuracoes, fechados, quais, "").Texto;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/CaminhoDeVolta.h"
 #include "core/MesFechado.h"
+#include "core/RegistroCaminhos.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/RaizTemporaria.h"
@@ -128,10 +129,10 @@ DiarioDoRegistro NoDiario(std::vector<LancamentoAposApuracao> lote995, std::vect
 }
 // A way whose hold has a closing to make again (March), asked with June's: every closing is named
 // once, in its place.
-TEST(VerificaMesFechado, DigitarDeNovoNomeiaCadaApuracaoUmaVez) {
+TEST(VerificaMesFechado, RefazerRetidasNomeiaCadaApuracaoUmaVez) {
     CaminhoDeVolta c;
     c.ARefazer = {{3, 31}};
-    EXPECT_EQ(DigitarDeNovo(c, 2024), "; faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado)");
+    EXPECT_EQ(RefazerRetidas(c, 2024), "; faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado)");
     EXPECT_EQ(FazerDeNovo({{3, 31}, {6, 30}}, 2024, c),
               "faça de novo, nesta ordem, as apurações de 31/03/2024 e 30/06/2024 (Processo > Apuração de resultado)");
 }

@@ -22,6 +22,7 @@
 #include "core/Datas.h"
 #include "core/MesFechado.h"
 #include "core/OrigemNoCaminho.h"
+#include "core/RegistroCaminhos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"

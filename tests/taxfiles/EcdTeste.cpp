@@ -250,7 +250,7 @@ void EcdTeste::DefineLancamento(long registro, int campo, const db::Valor& v) {
 }
 
 long EcdTeste::LancamentoAposApuracao(int mes, int dia, long debite, long credite, double valor) {
-    const long r = Lancamento(mes, dia, kLoteAposApuracaoEcd, "A", debite, credite, valor);
+    const long r = Lancamento(mes, dia, kLoteAposApuracao, "A", debite, credite, valor);
     db::Transacao t(*sessao->Conexao);
     EXPECT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
     FalhaSaldos falha;

@@ -108,7 +108,7 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
 
     // What the way's run leaves: December's closing undone, the dividend unposted in batch 995.
     ASSERT_TRUE(DesapuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
-    const long dividendo = Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kLucrosPP, kCaixaPP, 150);
+    const long dividendo = Lancamento(12, 31, kLoteAposApuracao, "A", kLucrosPP, kCaixaPP, 150);
     Retem(*sessao, {Retida(12)}, {{dividendo, 12, 31, kLucrosPP, kCaixaPP, 150.0, true, 0, 0}});
 
     const std::string retido =
@@ -213,8 +213,8 @@ TEST_F(CaminhoArquivos, EcfNomeiaAsApuracoesARefazerComLancamentos) {
     ASSERT_TRUE(DesapuraMes(12)) << ::testing::PrintToString(mensagens.Numeros());
     for (int m = 1; m <= 12; ++m) Lancamento(m, 5, 1, "A", kCaixaPP, kVendasPP, 100.0 * m);
     Contabiliza();
-    const long marco = Lancamento(3, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, kVendasPP, 33);
-    const long agosto = Lancamento(8, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, kVendasPP, 88);
+    const long marco = Lancamento(3, 31, kLoteAposApuracao, "A", kCaixaPP, kVendasPP, 33);
+    const long agosto = Lancamento(8, 31, kLoteAposApuracao, "A", kCaixaPP, kVendasPP, 88);
     std::vector<ApuracaoRetida> apuracoes;
     for (int m = 12; m >= 1; --m) apuracoes.push_back(Retida(m));
     Retem(*sessao, apuracoes,

@@ -1091,8 +1091,8 @@ TEST_F(Ecd, ApuracaoCompletaSemAviso) {
     EXPECT_EQ(totais[0], -totais[1]);
     EXPECT_EQ(totais[2], 245000);
     EXPECT_EQ(totais[2], -totais[3]);
-    Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, kVendasPP, 80);
-    Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, outras, 20);
+    Lancamento(12, 31, kLoteAposApuracao, "A", kCaixaPP, kVendasPP, 80);
+    Lancamento(12, 31, kLoteAposApuracao, "A", kCaixaPP, outras, 20);
     Contabiliza(12, 12);
     const std::string balanco =
         LinhaJ100(kFim2018, "2.550,00 D", "2.450,00 C", "100,00",

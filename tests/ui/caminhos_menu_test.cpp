@@ -134,7 +134,7 @@ private slots:
         CaminhoDeVolta c;
         c.ARefazer = {{3, 31}, {12, 31}};
         textos.emplace_back("fazer de novo", FazerDeNovo({{3, 31}, {6, 30}, {12, 31}}, 2024, c));
-        textos.emplace_back("digitar de novo", DigitarDeNovo(c, 2024));
+        textos.emplace_back("refazer retidas", RefazerRetidas(c, 2024));
         textos.emplace_back("desapuração", std::string("(") + kMenuDesapuracao + ")");
 
         int caminhos = 0;

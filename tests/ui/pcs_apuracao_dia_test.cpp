@@ -1,7 +1,9 @@
 // The closing window's day once a month is chosen, on the demo data root with the session in
 // February: the chosen month's last day, whatever the session's month; a day typed in this
 // opening stays, cut down to the month; a refused day is not one typed; the history's month
-// label follows. The month is chosen as a person does, Alt+M and the keys of the list.
+// label follows. The month is chosen as a person does, Alt+M and the keys of the list. With a
+// held closing the give-up button stands beside the day, each reached by its own key.
+#include "core/Retencao.h"
 #include "data/CamposTabelas.h"
 #include "entries/CapasLote.h"
 #include "periodic/Periodicos.h"
@@ -9,12 +11,14 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/JanelaTeste.h"
+#include "support/RetencaoTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -118,6 +122,37 @@ private slots:
         QCOMPARE(j.Mes()->currentIndex(), 1);
         QCOMPARE(j.Texto(2)->text(), QString::number(S().DiasMesAtual));
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{84});
+    }
+
+    // March's closing held by a way back: the give-up button is enabled, yet Alt+D goes to the
+    // day, from the month list and from the day itself (one key is one control's), and the
+    // button's own key, Alt+T, asks its question (answered No: the hold stays).
+    void DiaEDesistirTemCadaUmSuaTecla() {
+        ApuracaoRetida marco;
+        marco.Mes = 3;
+        marco.Dia = 31;
+        teste::Retem(S(), {marco});
+        demo_->mensagens.respostaPadrao = RespostaNao;
+        pcsApuracao j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        EscolheMes(j, 1, false);
+        QCOMPARE(j.Mes()->currentIndex(), 2);
+        auto* desistir = j.findChild<QPushButton*>(QStringLiteral("ssDesistir"));
+        QVERIFY(desistir);
+        QVERIFY(desistir->isEnabled());
+        QSignalSpy clicado(desistir, &QPushButton::clicked);
+        QTest::keyClick(j.Mes(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(j.Texto(2)->hasFocus());
+        QTest::keyClick(j.Texto(2), Qt::Key_D, Qt::AltModifier);
+        QTest::qWait(150);
+        QVERIFY(j.Texto(2)->hasFocus());
+        QCOMPARE(clicado.count(), 0);
+        demo_->mensagens.Limpa();
+        QTest::keyClick(j.Texto(2), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(clicado.count(), 1);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5997});
+        QVERIFY(LeRetencao(S()).Apuracao(3));
     }
 };
 

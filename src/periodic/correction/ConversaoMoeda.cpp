@@ -1241,11 +1241,10 @@ std::vector<int> MesesDestinoFechados(Sessao& s, int moeda, bool saldosIniciais)
 bool DestinoFechado(Sessao& s, const ParametrosConversaoMoeda& p) {
     const auto fechados = MesesDestinoFechados(s, p.MoedaDestino, p.SaldosIniciais);
     if (fechados.empty()) return false;
-    // The undo of a closing there stops at its month's entries of batch 995: named with the way.
+    // The closings a way back keeps undone there are named to make again, with the way.
     const std::string moeda = std::to_string(p.MoedaDestino);
     const CaminhoDeVolta caminho =
-        CaminhoDeVoltaDestino(s, kMensagemDestinoFechado, s.FonteAtual, s.AnoAtual, p.MoedaDestino, fechados,
-                              ", feita a conversão,");
+        CaminhoDeVoltaDestino(s, s.FonteAtual, s.AnoAtual, p.MoedaDestino, fechados, ", feita a conversão,");
     MostraRecusaComCaminho(s, kMensagemDestinoFechado, moeda, TextoMesesFechados(fechados), "",
                            "com a moeda " + moeda + " escolhida (Seleção > Moeda de trabalho), ", caminho);
     return true;

@@ -107,7 +107,7 @@ pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     gc->addWidget(txt_[5], 3, 1);
     gc->addWidget(pasta_[5], 3, 2);
     // Gives up a closing a way back undid: its held entries come back as they were held.
-    ssDesistir_ = new QPushButton(QStringLiteral("&Desistir da apuração retida"), this);
+    ssDesistir_ = new QPushButton(QStringLiteral("Desis&tir da apuração retida"), this);
     ssDesistir_->setObjectName(QStringLiteral("ssDesistir"));
     ssDesistir_->setEnabled(false);
     connect(ssDesistir_, &QPushButton::clicked, this, &pcsApuracao::Desiste);

@@ -144,9 +144,9 @@ void verErros::CarregaArquivo() {
     }
     tx_->setPlainText(conteudo);
     tx_->moveCursor(QTextCursor::Start);
-    // A list of entries to type again grows by a block per box: the one the box named, the last,
-    // is shown at the top, the cursor on its heading (the view may scroll past the file's end for
-    // that, as the earlier lists above it stay where they were).
+    // The log of the held entries grows by a block per closing made again: the last is shown at
+    // the top, the cursor on its heading (the view may scroll past the file's end for that, as the
+    // earlier blocks above it stay where they were).
     const std::size_t primeira = PrimeiraLinhaVisivel(caminho_, l.linhas);
     if (primeira > 0) {
         // The scroll bar counts the lines drawn, a wrapped line as many: every line is laid out at

@@ -274,5 +274,38 @@ TEST_F(RegistroAntigo, AssumidoEEncontradoDeNovoSoPostoDeLado) {
     EXPECT_EQ(r.Lancamentos.size(), 1u);
 }
 
+// The file cannot be set aside once the take-over is committed (a folder took its new name while
+// the question was up): the take-over stands, and the error report says why in the program's own
+// words; the file is set aside when it is met again, nothing asked or held twice.
+TEST_F(RegistroAntigo, NaoPostoDeLadoDepoisDeAssumidoDizPorqueEmPortugues) {
+    const long tirado = IncluiLancamento(3, 31, 995, kAluguel, kCaixa, 500);
+    Apaga(tirado);
+    GravaRegistro({kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}}, {Listado(tirado, 3, 31, 500)}}}}, 5);
+    MensagensComAcao<> caixas;
+    caixas.respostaPadrao = RespostaSim;
+    caixas.aoMostrar = [&](int n) {
+        if (n == 6008) fs::create_directories(PostoDeLado() / "outra");
+    };
+    sessao->Mensagens = &caixas;
+    erros.registros.clear();
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    sessao->Mensagens = &mensagens;
+    EXPECT_EQ(caixas.Numeros(), std::vector<int>{6008});
+    EXPECT_EQ(Estado(tirado), "995/3/31/500.00/N/N");
+    ASSERT_EQ(erros.registros.size(), 1u);
+    const std::string& texto = erros.registros[0].descricao;
+    EXPECT_NE(texto.find("Não foi possível pôr de lado o arquivo"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("ele é posto de lado da próxima vez que for encontrado"), std::string::npos) << texto;
+    EXPECT_NE(texto.find(": o caminho é o de uma pasta"), std::string::npos) << texto;
+    EXPECT_TRUE(fs::exists(Arquivo()));
+
+    fs::remove_all(PostoDeLado());
+    mensagens.Limpa();
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    EXPECT_TRUE(mensagens.chamadas.empty()) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_FALSE(fs::exists(Arquivo()));
+    EXPECT_EQ(LeRetencao(*sessao).Lancamentos.size(), 1u);
+}
+
 }  // namespace
 }  // namespace ledra::teste

@@ -98,7 +98,6 @@ clique_e_rajada() {
     xdotool click 1
   fi
 }
-minusculas() { tr '[:upper:]' '[:lower:]' <<<"$1"; }
 # The box that has the keys reads `esperado`.
 le_caixa() {
   local passo=$1 esperado=$2 lido
@@ -112,16 +111,8 @@ ativa() {  # the window given is the active one, made so if the window manager l
 
 # ---------------------------------------------------------------- the entry card's "Inserir + 1"
 
-ultimo() { campo "$lancamentos" "SELECT coalesce(MAX(Registro), 0) FROM \"Lançamentos\""; }
 quantos() { campo "$lancamentos" "SELECT count(*) FROM \"Lançamentos\""; }
-lancamento() { campo "$lancamentos" "SELECT $2 FROM \"Lançamentos\" WHERE Registro = $1"; }
 
-abre_ficha() {
-  abre_lote_001_em_edicao
-  clica_em "$principal" 86 76        # the batch window's tool "Inserir"
-  ficha=$(janela '^Ficha de Lançamento: NOVA') || aborta "a ficha de inserção não apareceu"
-  ativa "$ficha"
-}
 # A whole entry, from its day (by its access key) to the credit's first history line.
 lancamento_digitado() {
   echo alt+d 0 3 Tab 1 0 0 Tab Tab 4 0 0 5 0 Tab Tab $(teclas_de PAGO) Tab Tab 1 0 0 2 0 Tab Tab $(teclas_de CAIXA)
@@ -377,14 +368,7 @@ conta_inserir_mais_um() {
 
 # ---------------------------------------------------------------- the cost centres
 
-gerencial="$raiz/Ledra/Fonte007/LedraGer.Mdb"
 centro() { campo "$gerencial" "SELECT coalesce((SELECT \"Descrição\" FROM Centros WHERE Centro = '$1'), '(nenhum)')"; }
-centros() { campo "$gerencial" "SELECT count(*) FROM Centros"; }
-abre_centros() {
-  teclas alt+e n                     # Edição > Centros de custo
-  cadastro=$(janela '^Centros de Custo$') || aborta "o cadastro de centros de custo não apareceu"
-  ativa "$cadastro"
-}
 
 # The centre insertion's "Inserir + 1" (Alt+1): "TESTE A" stored, "BCD" in the next centre's box.
 centro_inserir_mais_um() {

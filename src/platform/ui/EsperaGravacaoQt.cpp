@@ -141,6 +141,7 @@ public:
         // A question the action asks at once, before any key typed on is held, is still in the
         // burst that began with the press that started the hold.
         if (retidas_.empty()) {
+            foraDoLugar_ = 0;  // a wait of an earlier hold whose keys were dropped counts no more
             rajadaDe_ = nullptr;
             MarcaRetida(janela, ultimaPressao_);
         }

@@ -8,6 +8,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/ui/TeclasDaJanela.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/ui/TraducoesQt.h"
 #include "platform/ui/VoltaDoTeclado.h"
 #include "shell/ui/AplicacaoLedra.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     ledra::ui::InstalaRegraDasTeclas();
     // A modal window that closes gives the keyboard back to the window that was active when it opened.
     ledra::InstalaVoltaDoTeclado();
+    // Keys the window system sends to a box just closed, before the keyboard has moved on, go to
+    // the window that takes it next; a hold's burst starts at the press that began it.
+    ledra::ui::TeclasRetidas::VigiaPressoes();
     // The end of the program is the shutdown's, after question 1002, never the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -43,9 +43,7 @@ tabela=(
   "conta.inserir-mais-1  conta_inserir_mais_um"
   "capas.inserir-mais-1  capas_inserir_mais_um"
   "padrao.salvar         padrao_salvar"
-  # "lote995.inserir       lote995_inserir": out of the run: under the whole suite's load the keys
-  # typed at once after "Inserir" missed the reserved batches' list once in four runs (the cover
-  # window gone, the list's window not yet active again)
+  "lote995.inserir       lote995_inserir"
   "centro.inserir-mais-1 centro_inserir_mais_um"
   "centros.inserir       centros_inserir_e_nome"
   "dirf.inserir          dirf_inserir"
@@ -55,15 +53,12 @@ tabela=(
   "ecf.salvar            ecf_salvar"
   "naturezas.gravar      naturezas_gravar"
   "dre.gravar            dre_gravar"
-  # "visor.inserir         visor_inserir": out of the run: it passes, but the program started for
-  # the row after it does not close its "Sobre" box on Enter (2 of 2 runs of the whole table)
+  "visor.inserir         visor_inserir"
   "participantes.inserir participantes_inserir"
   "lalur.conta           lalur_inserir_conta"
   "lalur.movimento       lalur_inserir_movimento"
   "referencial.gravar    referencial_gravar"
-  # "grafico.inserir       grafico_inserir": out of the run: the key typed at once after the
-  # account picker's Enter is lost in about 1 run of 9 (the picker gone, the window under it not
-  # yet given the keys back by the window manager)
+  "grafico.inserir       grafico_inserir"
   "grafico.aplicar       grafico_aplicar"
 )
 

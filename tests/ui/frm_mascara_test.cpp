@@ -162,8 +162,17 @@ private slots:
     }
 
     // The save of the close waits for another station holding the general set's write; the person
-    // activates the waiting window and clicks its "Cancelar": nothing stored, the window stays.
+    // activates the waiting window and clicks its "Cancelar": nothing stored, the window stays. The
+    // key typed at once after the click reaches the program while the give-up is handled: by the
+    // window the keyboard is still on (the waiting window the person activated), or by the masks'
+    // grid; either way it goes to the cell given up.
+    void DesistenciaMantemOCursorNaCelula_data() {
+        QTest::addColumn<bool>("naEspera");
+        QTest::newRow("tecla na janela de espera") << true;
+        QTest::newRow("tecla na grade") << false;
+    }
     void DesistenciaMantemOCursorNaCelula() {
+        QFETCH(bool, naEspera);
         const std::string antes = Gravada(9);
         EsperaGravacaoQt espera;
         S().EsperaGravacao = &espera;
@@ -185,7 +194,13 @@ private slots:
             auto* cancelar = d->findChild<QPushButton*>(QStringLiteral("CmdCancelar"));
             QTest::mouseClick(cancelar, Qt::LeftButton);
             // typed on at once, while the give-up is still being handled
-            QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_1);
+            if (naEspera) {
+                // the window the person clicked keeps the keyboard
+                d->activateWindow();
+                if (!QTest::qWaitFor([d] { return d->isActiveWindow(); })) return;
+                QTest::keyClick(d->windowHandle(), Qt::Key_1);
+            } else
+                QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_1);
         });
         relogio.start(20);
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);

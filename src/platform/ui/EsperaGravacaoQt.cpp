@@ -220,13 +220,33 @@ protected:
         auto* ev = static_cast<xcb_generic_event_t*>(mensagem);
         const uint8_t t = ev->response_type & 0x7f;
         if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
+        const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(ev);
         if (ev->response_type & 0x80) {
-            // one of those sent again, on its way to the box
-            if (reenviadas_ > 0 && --reenviadas_ == 0 && !brutas_.empty()) AgendaEntrega(0);
+            // the one sent again, on its way to its window
+            if (reenviadas_ == 0) return false;
+            --reenviadas_;
+            if (!JanelaMostrada(tecla->event)) {
+                // the key before it closed that window (a picker's Enter): first again, for the
+                // window the keyboard goes to next
+                brutas_.push_front(emCaminho_);
+                AgendaEntrega(0);
+                return true;
+            }
+            if (!brutas_.empty()) AgendaEntrega(0);
             return false;
         }
         QWindow* foco = QGuiApplication::focusWindow();
-        const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(ev);
+        // A key the window system sent to one of the program's windows that is no longer shown (a
+        // box just closed, the keyboard not yet moved on when it was typed) would be lost with it:
+        // kept, and sent to the window the keyboard settles on.
+        if (!esperando_ && !JanelaMostrada(tecla->event)) {
+            TeclaBruta b;
+            std::memcpy(&b.evento, ev, sizeof b.evento);
+            b.para = nullptr;
+            brutas_.push_back(b);
+            if (reenviadas_ == 0) AgendaEntrega(0);
+            return true;
+        }
         // A question or a refusal takes the keys typed to it: a key kept here is never delivered
         // to a message box, so one kept behind the others would leave the box without an answer.
         // Those of the burst typed before it came up are not typed to it (see DaRajada).
@@ -245,6 +265,14 @@ protected:
         brutas_.push_back(b);
         if (reenviadas_ == 0) AgendaEntrega(0);
         return true;
+    }
+
+    // Whether the window system's window `id` is one of the program's windows, shown.
+    static bool JanelaMostrada(xcb_window_t id) {
+        const QWindowList janelas = QGuiApplication::allWindows();
+        return std::any_of(janelas.begin(), janelas.end(), [id](QWindow* w) {
+            return w->handle() && static_cast<xcb_window_t>(w->winId()) == id && w->isVisible();
+        });
     }
 #endif
 
@@ -370,8 +398,10 @@ private:
             }
             // else behind the keys held before it, in order (a box the action opened)
         }
-        // the waiting window the person activated takes its own keys
-        if (esperando_ && espera_ && espera_->isActiveWindow() && NaEspera(o)) return false;
+        // The waiting window the person activated takes its own keys (Cancelar by Space, Esc), until
+        // the save is given up: a key that reaches it after that was typed on, for the window given
+        // back, and is held with the others typed after the give-up.
+        if (esperando_ && !desistiu_ && espera_ && espera_->isActiveWindow() && NaEspera(o)) return false;
         // F10 asks for the calculator, which opens nowhere while a save waits: dropped, not held
         // to open it after the save over whatever then has the keys.
         if (esperando_ && k->key() == Qt::Key_F10 &&
@@ -496,7 +526,9 @@ private:
         return dona;
     }
 
-    // The keys kept as the window system sent them go to `destino` through it again, in order.
+    // The first of the keys kept as the window system sent them goes to `destino` through it again;
+    // the next one once it has arrived, to wherever the keyboard is then (the key may close the
+    // box it reaches, a picker's Enter, and the keys after it go to the window under the box).
     void ReenviaBrutas([[maybe_unused]] QWindow* destino) {
 #ifdef LEDRA_XCB
         if (reenviadas_ > 0 || brutas_.empty()) return;
@@ -507,16 +539,24 @@ private:
         }
         xcb_connection_t* conexao = x11->connection();
         const auto janela = static_cast<xcb_window_t>(destino->winId());
-        for (TeclaBruta& b : brutas_) {
-            b.evento.event = janela;
-            b.evento.child = XCB_NONE;
-            const uint32_t mascara = (b.evento.response_type & 0x7f) == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
-                                                                                     : XCB_EVENT_MASK_KEY_RELEASE;
-            xcb_send_event(conexao, 0, janela, mascara, reinterpret_cast<const char*>(&b.evento));
-            ++reenviadas_;
-        }
-        brutas_.clear();
+        emCaminho_ = brutas_.front();
+        brutas_.pop_front();
+        TeclaBruta b = emCaminho_;
+        b.evento.event = janela;
+        b.evento.child = XCB_NONE;
+        const uint32_t mascara = (b.evento.response_type & 0x7f) == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+                                                                                 : XCB_EVENT_MASK_KEY_RELEASE;
+        xcb_send_event(conexao, 0, janela, mascara, reinterpret_cast<const char*>(&b.evento));
+        ++reenviadas_;
         xcb_flush(conexao);
+        // A window destroyed before the window system got the key never sees it: after a while it
+        // is taken as not arrived, first again.
+        QTimer::singleShot(1000, this, [this, envio = ++envios_] {
+            if (envio != envios_ || reenviadas_ == 0) return;
+            reenviadas_ = 0;
+            brutas_.push_front(emCaminho_);
+            AgendaEntrega(0);
+        });
 #endif
     }
 
@@ -540,7 +580,9 @@ private:
     unsigned ultimaPressao_ = 0;       // the window system's time of the last key or button pressed
 #ifdef LEDRA_XCB
     std::deque<TeclaBruta> brutas_;  // keys kept from the window system, to be sent again
-    int reenviadas_ = 0;             // those sent again that have not come back yet
+    int reenviadas_ = 0;             // sent again and not come back yet (one at a time)
+    TeclaBruta emCaminho_{};         // the one sent again, as it was kept
+    unsigned envios_ = 0;            // counts the keys sent again
 #endif
 };
 

@@ -238,11 +238,13 @@ protected:
         QWindow* foco = QGuiApplication::focusWindow();
         // A key the window system sent to one of the program's windows that is no longer shown (a
         // box just closed, the keyboard not yet moved on when it was typed) would be lost with it:
-        // kept, and sent to the window the keyboard settles on.
+        // kept, and sent to the window the keyboard settles on; while a window's action holds its
+        // keys (the box was its picker), to that window.
         if (!esperando_ && !JanelaMostrada(tecla->event)) {
             TeclaBruta b;
             std::memcpy(&b.evento, ev, sizeof b.evento);
-            b.para = nullptr;
+            b.para = retidas_.empty() ? nullptr : retidas_.back().janela;
+            if (b.para) MarcaRetida(b.para, tecla->time);
             brutas_.push_back(b);
             if (reenviadas_ == 0) AgendaEntrega(0);
             return true;

@@ -66,7 +66,11 @@ private slots:
 
         QTest::keyClick(janela->campo, Qt::Key_I, Qt::AltModifier);
         QTest::keyClicks(janela->campo, QStringLiteral("150"));  // held for the window
-        QTRY_COMPARE_WITH_TIMEOUT(janela->campo->text(), QStringLiteral("150"), 15000);
+        // the first key waits for the keyboard to come back; the ones after it follow it at once,
+        // well within that wait, not after a wait of their own each
+        QTRY_VERIFY_WITH_TIMEOUT(!janela->campo->text().isEmpty(), 15000);
+        QTest::qWait(1000);
+        QCOMPARE(janela->campo->text(), QStringLiteral("150"));
         QCOMPARE(principal->campo->text(), QString());
     }
 };

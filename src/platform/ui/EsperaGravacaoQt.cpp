@@ -222,8 +222,11 @@ protected:
         if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
         const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(ev);
         if (ev->response_type & 0x80) {
+            // sent by another program (unmarked): as it came
+            if (tecla->pad0 == 0) return false;
+            // one of ours taken as lost and sent again since (see ReenviaBrutas): the copy counts
+            if (reenviadas_ == 0 || tecla->pad0 != Marca(envios_)) return true;
             // the one sent again, on its way to its window
-            if (reenviadas_ == 0) return false;
             --reenviadas_;
             if (!JanelaMostrada(tecla->event)) {
                 // the key before it closed that window (a picker's Enter): first again, for the
@@ -268,6 +271,9 @@ protected:
         if (reenviadas_ == 0) AgendaEntrega(0);
         return true;
     }
+
+    // The mark of the key sent again `envio`-th: never 0, the mark of a key another program sends.
+    static uint8_t Marca(unsigned envio) { return static_cast<uint8_t>(envio % 255 + 1); }
 
     // Whether the window system's window `id` is one of the program's windows, shown.
     static bool JanelaMostrada(xcb_window_t id) {
@@ -488,14 +494,18 @@ private:
         // the keyboard back to the window that opened it a moment later, and a window manager may
         // activate another of the program's windows meanwhile (the main window): the keys wait
         // for their window, and go to it if the keyboard does not come back.
+        // Once the wait has run out, the keys after it go to their window at once, not after a wait
+        // of their own each.
         if (QWidget* dona = DonaForaDoLugar(destino)) {
-            if (++foraDoLugar_ < 60) {
+            if (foraDoLugar_ < 60) {
+                ++foraDoLugar_;
                 AgendaEntrega(50);
                 return;
             }
             destino = dona->windowHandle();
+        } else {
+            foraDoLugar_ = 0;
         }
-        foraDoLugar_ = 0;
         if (fila_.empty()) {
             ReenviaBrutas(destino);
             return;
@@ -544,6 +554,8 @@ private:
         emCaminho_ = brutas_.front();
         brutas_.pop_front();
         TeclaBruta b = emCaminho_;
+        // marked, so that it is known when it comes back, and only once
+        b.evento.pad0 = Marca(++envios_);
         b.evento.event = janela;
         b.evento.child = XCB_NONE;
         const uint32_t mascara = (b.evento.response_type & 0x7f) == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
@@ -552,8 +564,8 @@ private:
         ++reenviadas_;
         xcb_flush(conexao);
         // A window destroyed before the window system got the key never sees it: after a while it
-        // is taken as not arrived, first again.
-        QTimer::singleShot(1000, this, [this, envio = ++envios_] {
+        // is taken as not arrived, first again (should it still come, its mark is no longer awaited).
+        QTimer::singleShot(1000, this, [this, envio = envios_] {
             if (envio != envios_ || reenviadas_ == 0) return;
             reenviadas_ = 0;
             brutas_.push_front(emCaminho_);

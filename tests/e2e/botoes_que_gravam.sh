@@ -59,11 +59,9 @@ tabela=(
   "referencial.gravar    referencial_gravar"
   "grafico.inserir       grafico_inserir"
   "grafico.aplicar       grafico_aplicar"
-  # "visor.inserir         visor_inserir": out of the run: when the centres' picker closes, the
-  # window manager gives the keyboard to the main window, not to the balance viewer (a tool window,
-  # which it does not fall back to), and the keys typed at once after the picker's Enter reach the
-  # chart there ("Esta coluna não pode ser alterada.") in about half the runs. Run last when it is
-  # run: it ends the program with the year's synthetic sums to be made, which the next start reports.
+  # last: it ends the program with the year's synthetic sums to be made, which the next start
+  # reports in a box before anything else
+  "visor.inserir         visor_inserir"
 )
 
 # ---------------------------------------------------------------- helpers

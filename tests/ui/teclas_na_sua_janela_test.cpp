@@ -37,15 +37,20 @@ private slots:
     // Rows: whether the program gives the keyboard back to the window a moment after the picker.
     void TeclasEsperamPelaJanelaQueAsRetem_data() {
         QTest::addColumn<bool>("volta");
-        QTest::newRow("o teclado volta à janela") << true;
-        QTest::newRow("o teclado não volta") << false;
+        QTest::addColumn<bool>("depois");
+        QTest::newRow("o teclado volta à janela") << true << false;
+        QTest::newRow("o teclado não volta") << false << false;
+        // typed once the action is over, while the main window still has the keyboard
+        QTest::newRow("teclas na principal depois da ação") << true << true;
     }
     void TeclasEsperamPelaJanelaQueAsRetem() {
         QFETCH(bool, volta);
+        QFETCH(bool, depois);
         auto principal = std::make_unique<ComCampo>();
         principal->show();
         principal->campo->setFocus();
         auto janela = std::make_unique<ComCampo>();
+        bool feita = false;
         auto* inserir = new QPushButton(QStringLiteral("&Inserir"), janela.get());
         janela->layout()->addWidget(inserir);
         AcaoQueSegue(inserir, [&] {
@@ -57,6 +62,7 @@ private slots:
             if (!QTest::qWaitFor([&] { return principal->isActiveWindow(); }, 10000)) return false;
             if (volta) QTimer::singleShot(300, janela.get(), [&] { janela->activateWindow(); });
             janela->campo->clear();
+            feita = true;
             return true;
         });
         janela->show();
@@ -65,7 +71,11 @@ private slots:
         janela->campo->setFocus();
 
         QTest::keyClick(janela->campo, Qt::Key_I, Qt::AltModifier);
-        QTest::keyClicks(janela->campo, QStringLiteral("150"));  // held for the window
+        if (depois) {
+            QTRY_VERIFY(feita);
+            QTest::keyClicks(principal->campo, QStringLiteral("150"));  // where the window system sends them
+        } else
+            QTest::keyClicks(janela->campo, QStringLiteral("150"));  // held for the window
         // the first key waits for the keyboard to come back; the ones after it follow it at once,
         // well within that wait, not after a wait of their own each
         QTRY_VERIFY_WITH_TIMEOUT(!janela->campo->text().isEmpty(), 15000);

@@ -1,6 +1,7 @@
 #include "platform/ui/EsperaGravacaoQt.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -173,6 +174,15 @@ public:
 #ifdef LEDRA_XCB
             std::erase_if(brutas_, [&](const TeclaBruta& t) { return t.para == idJanela; });
 #endif
+        } else if (const auto origem = origens_.find(idJanela); origem != origens_.end()) {
+            // The action is over while another of the program's windows has the keyboard (the
+            // window manager activated it as the action's box closed): the keys typed on still
+            // belong to this window until the keyboard is back on it (see Assentando).
+            QWidget* w = origem->second.janela;
+            if (w && w->isVisible() && !w->isActiveWindow()) {
+                assenta_ = w;
+                assentaAte_ = QDeadlineTimer(kVolta);
+            }
         }
         ++vez_;
         if (!esperando_ && HaTeclas()) AgendaEntrega(0);
@@ -392,13 +402,16 @@ private:
     }
 
     bool Tecla(QObject* o, QKeyEvent* k) {
-        if (!esperando_ && !HaTeclas() && retidas_.empty()) return false;
+        const void* assentando = esperando_ ? nullptr : Assentando(o);
+        if (!esperando_ && !HaTeclas() && retidas_.empty() && !assentando) return false;
         // a key being delivered from the queue, in the loop it was delivered from
         if (entregando_ >= 0 && entregando_ == NivelLaco()) return false;
         const void* para = nullptr;
         if (!esperando_) {
             if (Retem(o)) {
                 para = JanelaDe(o);
+            } else if (assentando) {
+                para = assentando;
             } else if (CaixaDeMensagem(o) && (para = DaRajada(static_cast<unsigned>(k->timestamp()))) != nullptr) {
                 // typed in the burst before the box came up: behind the others, for their window
             } else if (!HaTeclas() || CaixaDeMensagem(o)) {
@@ -519,6 +532,23 @@ private:
         entregando_ = antes;
     }
 
+    // The window whose action ended while the keyboard was on another of the program's windows
+    // that was already there as its hold began, when `o` is in such a window: a key typed to it
+    // now was typed on, for the window whose action ended, while the keyboard is on its way back
+    // (at most kVolta). Null otherwise, and once that window has the keyboard again.
+    const void* Assentando(QObject* o) {
+        QWidget* w = assenta_;
+        if (!w) return nullptr;
+        if (assentaAte_.hasExpired() || !w->isVisible() || w->isActiveWindow()) {
+            assenta_ = nullptr;
+            return nullptr;
+        }
+        const void* alvo = JanelaDe(o);
+        const auto origem = origens_.find(w);
+        if (!alvo || alvo == w || origem == origens_.end() || !origem->second.antes.count(alvo)) return nullptr;
+        return w;
+    }
+
     // The window the next key was held for, when the keyboard is on another window that was
     // already there as the hold began (not a box the hold's action opened); null when the key may
     // go to `destino` (its window, a box opened since, or a window gone or hidden, where the keys go
@@ -584,6 +614,9 @@ private:
     int entregando_ = -1;              // the event loop level of the key being delivered
     int semDestino_ = 0;
     int foraDoLugar_ = 0;              // turns the keys waited for their window (DonaForaDoLugar)
+    static constexpr int kVolta = 3000;  // ms the keyboard is waited for on its way back to a window
+    QPointer<QWidget> assenta_;        // see Assentando
+    QDeadlineTimer assentaAte_;
     std::vector<Retida> retidas_;      // the windows' own holds under way (TeclasRetidas)
     int ultimaRetida_ = 0;
     unsigned vez_ = 0;                 // counts the windows' holds ended (see AgendaEntrega)

@@ -6,6 +6,7 @@
 // Needs an X server with a window manager, where the key is typed from outside with xdotool: run by
 // e2e.teclas_de_caixa_fechada; skipped elsewhere.
 #include "platform/ui/TeclasRetidas.h"
+#include "ui/JanelaComCampo.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,18 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace ledra::ui;
-
-namespace {
-
-struct ComCampo : QWidget {
-    ComCampo() {
-        campo = new QLineEdit(this);
-        (new QVBoxLayout(this))->addWidget(campo);
-    }
-    QLineEdit* campo;
-};
-
-}  // namespace
 
 class TesteTeclasDeCaixaFechada : public QObject {
     Q_OBJECT

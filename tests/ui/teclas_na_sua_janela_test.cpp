@@ -5,6 +5,7 @@
 // held for the viewer then wait for it; when the keyboard does not come back they go to the viewer
 // all the same, never into the main window.
 #include "platform/ui/TeclasRetidas.h"
+#include "ui/JanelaComCampo.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,18 +18,6 @@
 #include <memory>
 
 using namespace ledra::ui;
-
-namespace {
-
-struct ComCampo : QWidget {
-    ComCampo() {
-        campo = new QLineEdit(this);
-        (new QVBoxLayout(this))->addWidget(campo);
-    }
-    QLineEdit* campo;
-};
-
-}  // namespace
 
 class TesteTeclasNaSuaJanela : public QObject {
     Q_OBJECT

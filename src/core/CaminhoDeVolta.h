@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ListaAposApuracao.h"
+#include "core/TextosCaminho.h"
 
 namespace ledra {
 

@@ -8,8 +8,8 @@
 
 #include "core/Datas.h"
 #include "core/CaminhoDeVolta.h"
-#include "core/ListaAposApuracao.h"
 #include "core/MesFechadoEscrita.h"
+#include "core/TextosCaminho.h"
 #include "data/ApoioRotinas.h"
 #include "core/OfertaCaminho.h"
 #include "platform/Sessao.h"

@@ -85,8 +85,8 @@ void MostraRelatorioErros(Sessao& sessao, const std::string& caminho) {
 
 // ---------------------------------------------------------------- the list of batch 995
 
-fs::path CaminhoListaAposApuracao(const Sessao& sessao, int empresa) {
-    return ResolveCaminho(PastaEmpresa(sessao, empresa), kArquivoListaAposApuracao);
+fs::path CaminhoLogRetencao(const Sessao& sessao, int empresa) {
+    return ResolveCaminho(PastaEmpresa(sessao, empresa), kArquivoLogRetencao);
 }
 
 namespace {
@@ -142,7 +142,7 @@ void AcrescentaBloco(const fs::path& caminho, const std::vector<std::string>& li
 }
 
 std::size_t PrimeiraLinhaVisivel(const fs::path& caminho, const std::vector<std::string>& linhas) {
-    if (texto::Minusculas(caminho.filename().string()) != texto::Minusculas(kArquivoListaAposApuracao)) return 0;
+    if (texto::Minusculas(caminho.filename().string()) != texto::Minusculas(kArquivoLogRetencao)) return 0;
     // The blocks are apart by a blank line, and no line of a block is blank.
     for (std::size_t i = linhas.size(); i > 0; --i)
         if (TiraEspacos(linhas[i - 1]).empty() && i < linhas.size()) return i;

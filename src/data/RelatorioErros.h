@@ -73,10 +73,10 @@ void MostraRelatorioErros(Sessao& sessao, const std::string& caminho = "");
 // added at its end, so an elimination, a diagnosis or a later closing leaves every earlier block
 // readable. The name is the one the list of entries to type again had in versions before the
 // hold, so that a person finds the old lists and the log in one place.
-inline constexpr const char* kArquivoListaAposApuracao = "Lote 995 a digitar de novo.Txt";
+inline constexpr const char* kArquivoLogRetencao = "Lote 995 a digitar de novo.Txt";
 
 // The list file of company `empresa` (found in its folder without regard to case).
-std::filesystem::path CaminhoListaAposApuracao(const Sessao& sessao, int empresa);
+std::filesystem::path CaminhoLogRetencao(const Sessao& sessao, int empresa);
 
 // Adds `linhas` at the end of the text file `caminho` as one block: Windows-1252, each line ending
 // in CR LF (line breaks inside a line become blanks), after a blank line when the file already

@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "core/CaminhoDeVolta.h"
-#include "core/CaminhoDoRegistro.h"
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/OrigemNoCaminho.h"
+#include "core/RecusaNoCaminho.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "core/CaminhoDoRegistro.h"
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/RegistroCaminhos.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"

@@ -14,10 +14,10 @@
 #include "core/Direitos.h"
 #include "core/DiarioApuracoes.h"
 #include "core/GrupoApuracao.h"
-#include "core/ListaAposApuracao.h"
 #include "core/RegistroAntigo.h"
 #include "core/RegistroCaminhos.h"
 #include "core/Textos.h"
+#include "core/TextosCaminho.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -707,7 +707,7 @@ void GravaLogRetencao(Sessao& s, const std::vector<std::string>& linhas) {
     try {
         std::vector<std::string> bloco{MomentoAgora(s)};
         bloco.insert(bloco.end(), linhas.begin(), linhas.end());
-        AcrescentaBloco(CaminhoListaAposApuracao(s, s.FonteAtual), bloco);
+        AcrescentaBloco(CaminhoLogRetencao(s, s.FonteAtual), bloco);
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }

@@ -11,13 +11,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/CaminhoDoRegistro.h"
 #include "core/CamposFixos.h"
 #include "core/Datas.h"
 #include "core/Documentos.h"
 #include "core/Estados.h"
 #include "core/Numeros.h"
 #include "core/NiveisEcd.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"

@@ -7,11 +7,11 @@
 #include <set>
 #include <unordered_set>
 
-#include "core/CaminhoDoRegistro.h"
 #include "core/CamposFixos.h"
 #include "core/Datas.h"
 #include "core/Documentos.h"
 #include "core/Numeros.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"

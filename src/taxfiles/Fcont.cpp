@@ -11,8 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/CaminhoDoRegistro.h"
 #include "core/Numeros.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/CaminhoDoRegistro.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/TextoRetencao.h"
 #include "core/CamposFixos.h"
 #include "core/Numeros.h"

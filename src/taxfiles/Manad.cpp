@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/CaminhoDoRegistro.h"
 #include "core/Numeros.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/Arquivos.h"

@@ -7,8 +7,8 @@
 
 #include "chart/Somatoria.h"
 #include "core/Contabiliza.h"
-#include "core/ListaAposApuracao.h"
 #include "core/Retencao.h"
+#include "core/TextosCaminho.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"

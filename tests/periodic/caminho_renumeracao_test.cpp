@@ -17,11 +17,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CaminhoDeVolta.h"
-#include "core/CaminhoDoRegistro.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"
 #include "core/OrigemNoCaminho.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/RegistroCaminhos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -78,8 +78,8 @@ protected:
         void MostraVerErros(Sessao&) override {}
     } visor;
 
-    std::string Lista() const { return CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string(); }
-    std::string Lista(int empresa) const { return CaminhoListaAposApuracao(*sessao, empresa).string(); }
+    std::string Lista() const { return CaminhoLogRetencao(*sessao, sessao->FonteAtual).string(); }
+    std::string Lista(int empresa) const { return CaminhoLogRetencao(*sessao, empresa).string(); }
     std::string Registro() const {
         return CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, sessao->AnoAtual, sessao->MoedaAtual).string();
     }

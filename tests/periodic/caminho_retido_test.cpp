@@ -340,7 +340,7 @@ TEST_F(CaminhoRetido, MedidoAlteradoAMaoVoltaComoEstaENomeado) {
     const auto l = Lote(6, kLoteAposApuracao).front();
     EXPECT_DOUBLE_EQ(l.valor, 123.45);
     EXPECT_EQ(l.contabilizado, "S");
-    const std::vector<std::string> lista = LinhasArquivo(CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string());
+    const std::vector<std::string> lista = LinhasArquivo(CaminhoLogRetencao(*sessao, sessao->FonteAtual).string());
     EXPECT_NE(std::find(lista.begin(), lista.end(), "    " + linha), lista.end()) << ::testing::PrintToString(lista);
 }
 

@@ -33,8 +33,8 @@ inline std::vector<std::string> LinhasRelatorioErros(const Sessao& sessao) {
 }
 
 // The list file of the session's company.
-inline std::vector<std::string> LinhasListaAposApuracao(const Sessao& sessao) {
-    return LinhasArquivo(CaminhoListaAposApuracao(sessao, sessao.FonteAtual));
+inline std::vector<std::string> LinhasLogRetencao(const Sessao& sessao) {
+    return LinhasArquivo(CaminhoLogRetencao(sessao, sessao.FonteAtual));
 }
 
 // The blocks of a list file, each its lines, in the file's order (blank lines part them).
@@ -102,7 +102,7 @@ inline ::testing::AssertionResult ListouUmLancamento(const VisorRelatorioGuardad
     if (visor.vistos.size() != 1u)
         return ::testing::AssertionFailure() << "lista mostrada " << visor.vistos.size() << " vezes";
     const std::string arquivo = std::filesystem::path(visor.arquivos[0]).filename().string();
-    if (arquivo != kArquivoListaAposApuracao) return ::testing::AssertionFailure() << "mostrado " << visor.arquivos[0];
+    if (arquivo != kArquivoLogRetencao) return ::testing::AssertionFailure() << "mostrado " << visor.arquivos[0];
     if (empresa && std::filesystem::path(visor.arquivos[0]).parent_path().filename().string() !=
                        "Fonte" + std::string(3 - std::to_string(empresa).size(), '0') + std::to_string(empresa))
         return ::testing::AssertionFailure() << "lista de outra empresa: " << visor.arquivos[0];

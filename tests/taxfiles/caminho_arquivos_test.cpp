@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CaminhoDoRegistro.h"
 #include "core/Datas.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/Retencao.h"
 #include "data/RelatorioErros.h"
 #include "periodic/Apuracao.h"

@@ -13,9 +13,9 @@
 #include <tuple>
 
 #include "core/CaminhoDeVolta.h"
-#include "core/CaminhoDoRegistro.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"

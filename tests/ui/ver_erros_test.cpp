@@ -133,7 +133,7 @@ private slots:
     // and opens at the last block, the newest, its heading the first line shown and the cursor on
     // it, the earlier blocks kept above it.
     void ListaLongaQuebraAsLinhasEMostraOUltimoBloco() {
-        const fs::path arquivo = demo_->raiz / kArquivoListaAposApuracao;
+        const fs::path arquivo = demo_->raiz / kArquivoLogRetencao;
         fs::remove(arquivo);
         std::string longa;
         while (longa.size() < 3000) longa += "desfaça a apuração de 30/11/2024 (Processo > Apuração de resultado) e ";

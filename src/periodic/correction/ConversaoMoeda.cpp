@@ -11,10 +11,10 @@
 #include <unordered_map>
 
 #include "core/CaminhoDeVolta.h"
-#include "core/CaminhoDoRegistro.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/OrigemNoCaminho.h"
+#include "core/RecusaNoCaminho.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"

@@ -1,4 +1,4 @@
-#include "core/ListaAposApuracao.h"
+#include "core/TextosCaminho.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "core/CaminhoDoRegistro.h"
+#include "core/RecusaNoCaminho.h"
 
 #include <string>
 #include <vector>
 
-#include "core/ListaAposApuracao.h"
 #include "core/Retencao.h"
 #include "core/TextoRetencao.h"
 #include "core/Textos.h"
+#include "core/TextosCaminho.h"
 #include "data/ApoioRotinas.h"
 #include "platform/Sessao.h"
 

@@ -3,8 +3,8 @@
 // it, for a run that must not go on, or a file that must not be called done, mid-way.
 #include <string>
 
-#include "core/ListaAposApuracao.h"
 #include "core/Retencao.h"
+#include "core/TextosCaminho.h"
 
 namespace ledra {
 

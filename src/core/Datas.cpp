@@ -157,6 +157,20 @@ long SerialHoje(const Sessao& sessao) {
     return SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
+std::string MomentoAgora(const Sessao& s) {
+    double serial = 0;
+    if (s.RelogioSistema) {
+        serial = s.RelogioSistema();
+    } else {
+        const std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        serial = static_cast<double>(SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)) +
+                 (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
+    }
+    return FormatDataHora(serial, "dd/mm/yyyy hh:nn:ss");
+}
+
 std::string TextoMesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
 
 }  // namespace ledra

@@ -60,4 +60,8 @@ std::string DiaSemana(std::string_view texto, bool inteiro);
 // date when the session has none.
 long SerialHoje(const Sessao& sessao);
 
+// The moment to the second by the computer's clock (or the session's, in tests), "dd/mm/yyyy
+// hh:nn:ss": the heading of a block of the log of what was held and what came back.
+std::string MomentoAgora(const Sessao& sessao);
+
 }  // namespace ledra

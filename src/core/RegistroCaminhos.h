@@ -192,8 +192,5 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
 ConferenciaRegistro ConfereRegistroNoDiario(Sessao& sessao, int empresa, int ano, int moeda,
                                             std::optional<RegistroCaminhos> registro,
                                             DiarioDoRegistro* lido = nullptr);
-// The moment to the second by the computer's clock (or the session's, in tests), "dd/mm/yyyy
-// hh:nn:ss": the heading of a block of the log of what was held and what came back.
-std::string MomentoAgora(const Sessao& sessao);
 
 }  // namespace ledra

@@ -11,7 +11,6 @@
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
 #include "core/RecusaNoCaminho.h"
-#include "core/RegistroCaminhos.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"

@@ -72,10 +72,12 @@ void MostraRelatorioErros(Sessao& sessao, const std::string& caminho = "");
 // logged in a file of its own in the company's folder, which no run starts afresh: each block is
 // added at its end, so an elimination, a diagnosis or a later closing leaves every earlier block
 // readable. The name is the one the list of entries to type again had in versions before the
-// hold, so that a person finds the old lists and the log in one place.
+// hold, so that a person finds the old lists and the log in one place; it keeps that name for good,
+// though the file lists nothing to type again now: people look for it by it, and nothing renames
+// it or sets it aside (only the old record beside it, " - registro AAAA.Txt", is set aside).
 inline constexpr const char* kArquivoLogRetencao = "Lote 995 a digitar de novo.Txt";
 
-// The list file of company `empresa` (found in its folder without regard to case).
+// The log file of company `empresa` (found in its folder without regard to case).
 std::filesystem::path CaminhoLogRetencao(const Sessao& sessao, int empresa);
 
 // Adds `linhas` at the end of the text file `caminho` as one block: Windows-1252, each line ending

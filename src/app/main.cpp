@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "periodic/CaminhoRetido.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/ui/TeclasDaJanela.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     ledra::Sessao sessao;
     ledra::TerminadorProcesso fim;
     sessao.Fim = &fim;
+    // A refusal of core or the shell that sends the person into closed months offers the way back,
+    // which the closing's layer runs.
+    ledra::InstalaOfertaCaminho(sessao);
     // Failures reaching the event loop are reported through the session while it lives.
     app.DefineSessao(&sessao);
     struct FimDaSessao {

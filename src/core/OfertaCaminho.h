@@ -1,7 +1,8 @@
 #pragma once
 // The offer, after a text that sends the person into closed months, to do the way back now: the
-// refusals of the closed months (core, the padlock of the shell) ask it through this declaration,
-// and the run of the way back (periodic/CaminhoRetido.cpp), which undoes closings, defines it.
+// refusals of the closed months (core, the padlock of the shell) ask it here, and the run of the
+// way back (periodic/CaminhoRetido.h), which undoes closings, answers it through the session's
+// hook `Sessao::OfertaCaminho`, set by the program's start-up (InstalaOfertaCaminho).
 #include <vector>
 
 namespace ledra {
@@ -13,7 +14,7 @@ class Sessao;
 // while the session is inside a transaction (the run holds the company alone). Without full access
 // to the period selection, the text says who must run it (5993) and nothing is asked. Otherwise
 // question 5990 (Não by default); on Sim one question 5991 per entry to measure again, then the
-// run. True when the run committed.
+// run. True when the run committed. Nothing is offered in a session without the hook.
 bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0);
 
 }  // namespace ledra

@@ -922,7 +922,7 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
         CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses", "", &esta);
     const std::string estao = fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados";
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes), estao, c.Texto);
-    OfereceCaminho(s, fechados, mes);
+    OfereceCaminhoRetido(s, fechados, mes);
     return true;
 }
 
@@ -967,7 +967,7 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
     std::vector<int> abrir;
     for (int k = p.Mes; k <= 12; ++k)
         if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
-    OfereceCaminho(s, abrir, p.Mes);
+    OfereceCaminhoRetido(s, abrir, p.Mes);
     return true;
 }
 
@@ -988,7 +988,7 @@ bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const
     CaminhoDeVolta c = MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, doAno, fechados, quais, "");
     auto texto = [&](const std::string& caminho) { return base + ": " + caminho + "."; };
     apoio::Mostra(s, 204, texto(c.Texto));
-    if (oferece) OfereceCaminho(s, fechados, p.Mes);
+    if (oferece) OfereceCaminhoRetido(s, fechados, p.Mes);
     return true;
 }
 
@@ -1005,7 +1005,7 @@ void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p, bool oferece = t
         if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
     if (abrir.empty()) abrir.push_back(p.Mes);
     // Not from inside the undo's run, which holds the company alone already.
-    if (oferece) OfereceCaminho(s, abrir, p.Mes);
+    if (oferece) OfereceCaminhoRetido(s, abrir, p.Mes);
 }
 
 }  // namespace
@@ -1134,7 +1134,7 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 std::vector<int> abrir;
                 for (int k = m; k <= 12; ++k)
                     if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
-                OfereceCaminho(s, abrir, m);
+                OfereceCaminhoRetido(s, abrir, m);
                 return false;
             }
             // The later closings first: the entries of batch 995 of this month can wait for them

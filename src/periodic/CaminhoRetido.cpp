@@ -398,7 +398,7 @@ std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAl
     return t;
 }
 
-bool OfereceCaminho(Sessao& s, const std::vector<int>& abrir, int mesAlterar) {
+bool OfereceCaminhoRetido(Sessao& s, const std::vector<int>& abrir, int mesAlterar) {
     if (abrir.empty() || !s.Mensagens || !s.Conexao || s.Conexao->NivelTransacao() > 0) return false;
     try {
         AssumeRegistroAntigo(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
@@ -430,6 +430,8 @@ bool OfereceCaminho(Sessao& s, const std::vector<int>& abrir, int mesAlterar) {
     }
     return ExecutaCaminho(s, plano, semMedida);
 }
+
+void InstalaOfertaCaminho(Sessao& s) { s.OfertaCaminho = OfereceCaminhoRetido; }
 
 bool ExecutaCaminho(Sessao& s, const PlanoCaminho& perguntado, const std::vector<long>& semMedida) {
     const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);

@@ -59,7 +59,12 @@ PlanoCaminho PlanejaCaminho(Sessao& sessao, const std::vector<int>& abrir);
 // those a way before left held, why earlier months, the entries and what each measured one carries).
 std::string TextoPerguntaCaminho(Sessao& sessao, const PlanoCaminho& plano, int mesAlterar);
 
-// OfereceCaminho: core/OfertaCaminho.h (asked by the refusals below this layer).
+// The offer itself (core/OfertaCaminho.h says what it asks and answers), for the refusals of this
+// layer; those of the layers below reach it through the session's hook.
+bool OfereceCaminhoRetido(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0);
+// Sets that hook (Sessao::OfertaCaminho) to OfereceCaminhoRetido: the program's start-up does, so
+// that a refusal of core or the shell offers the way as this layer's own refusals do.
+void InstalaOfertaCaminho(Sessao& sessao);
 
 // The run itself, after the questions (`perguntado` the plan the person was asked about,
 // `semMedida` the entries answered Não, held without a measure): holds the company alone (a caller

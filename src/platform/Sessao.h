@@ -97,6 +97,10 @@ public:
     std::function<void()> MostraNotasConversao;  // the conversion notes window, shown modally
     std::function<void()> PonteiroPadrao;        // puts the mouse pointer back to the default
     std::function<void()> PonteiroAmpulheta;     // shows the hourglass mouse pointer
+    // The offer to do a way back into closed months now (core/OfertaCaminho.h), which the refusals
+    // of core and the shell make and the closing's layer runs: that layer sets it at start-up
+    // (InstalaOfertaCaminho). Empty: nothing is offered.
+    std::function<bool(Sessao&, const std::vector<int>& abrir, int mesAlterar)> OfertaCaminho;
 
     // ---- folders (each ends with the separator, as the system has always kept them)
     std::filesystem::path PastaPrograma;  // the executable's folder: "EmUso.Txt", "Modelos/"

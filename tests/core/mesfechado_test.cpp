@@ -96,6 +96,49 @@ TEST(VerificaMesFechado, OProcessoDoAnoNomeiaOsMesesFechados) {
               "esse mês pelo cadeado do período (Seleção > Período de lançamento).");
 }
 
+// A refusal reaches the offer of the way back, which the closing's layer runs, through the
+// session's hook alone: without it nothing follows the refusal's text; with it, each refusal hands
+// it, once its text is shown, the closed months to open and the month to change (0: the earliest).
+TEST(VerificaMesFechado, ARecusaOfereceOCaminhoPeloGanchoDaSessao) {
+    Sessao s;
+    ServicoMensagensRoteiro mensagens;
+    s.Mensagens = &mensagens;
+    s.MesAtual = 4;
+    s.AnoAtual = 2026;
+    s.MesesFechados[3] = true;
+    s.MesesFechados[9] = true;
+    MostraMensagemMesFechado(s, 1461, 3, true);
+    MostraMensagemMesesFechadosAno(s);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1461, 1463}));
+
+    struct Oferta {
+        std::vector<int> abrir;
+        int mes;
+        std::size_t mostradas;  // the messages shown when it was asked
+    };
+    std::vector<Oferta> ofertas;
+    s.OfertaCaminho = [&](Sessao& sessao, const std::vector<int>& abrir, int mes) {
+        EXPECT_EQ(&sessao, &s);
+        ofertas.push_back({abrir, mes, mensagens.chamadas.size()});
+        return false;
+    };
+    mensagens.Limpa();
+    MostraMensagemMesFechado(s, 1461, 3, true);
+    MostraMensagemMesFechado(s, 1460, 1, false);
+    MostraMensagemMesesFechadosAno(s);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1461, 1460, 1463}));
+    ASSERT_EQ(ofertas.size(), 3u);
+    EXPECT_EQ(ofertas[0].abrir, (std::vector<int>{3}));
+    EXPECT_EQ(ofertas[0].mes, 3);
+    EXPECT_EQ(ofertas[0].mostradas, 1u);
+    EXPECT_EQ(ofertas[1].abrir, (std::vector<int>{3, 9}));
+    EXPECT_EQ(ofertas[1].mes, 1);
+    EXPECT_EQ(ofertas[1].mostradas, 2u);
+    EXPECT_EQ(ofertas[2].abrir, (std::vector<int>{3, 9}));
+    EXPECT_EQ(ofertas[2].mes, 0);
+    EXPECT_EQ(ofertas[2].mostradas, 3u);
+}
+
 TEST(VerificaMesFechado, AMonthAboveTwelveIsRefusedNotRead) {
     Sessao s;
     EXPECT_THROW(VerificaMesFechado(s, true, 13, true), std::out_of_range);

@@ -5,6 +5,7 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "periodic/CaminhoRetido.h"
 #include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
@@ -18,6 +19,8 @@ void EmpresaAbertaTeste::SetUp() {
     s.Mensagens = &mensagens;
     s.Erros = &erros;
     s.Fim = &fim;
+    // as the program's start-up: a refusal into closed months offers the way back
+    InstalaOfertaCaminho(s);
     for (int m = 1; m <= 12; ++m) s.NomesMeses[static_cast<size_t>(m)] = mensagens.TextoMensagem(900 + m);
     s.FonteAtual = kEmpresa;
     s.AnoAtual = kAno;

@@ -2,6 +2,7 @@
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "periodic/CaminhoRetido.h"
 #include "platform/db/Db.h"
 
 namespace campos = ledra::db::campos;
@@ -13,6 +14,8 @@ void PreparaSessao(Sessao& sessao, const RaizTemporaria& raiz, ServicosTeste& se
     sessao.Mensagens = &servicos.mensagens;
     sessao.Erros = &servicos.erros;
     sessao.Fim = &servicos.fim;
+    // as the program's start-up: a refusal into closed months offers the way back
+    InstalaOfertaCaminho(sessao);
     for (int m = 1; m <= 12; ++m) sessao.NomesMeses[static_cast<size_t>(m)] = servicos.mensagens.TextoMensagem(900 + m);
     sessao.FonteAtual = kEmpresaTeste;
     sessao.AnoAtual = 2012;

@@ -12,6 +12,7 @@
 #include "data/Moedas.h"
 #include "demo/GeradorDemo.h"
 #include "periodic/Apuracao.h"
+#include "periodic/CaminhoRetido.h"
 #include "platform/db/Db.h"
 #include "platform/text/Arredondamento.h"
 #include "platform/text/Formato.h"
@@ -43,6 +44,8 @@ void SessaoDemo::AbreSessao(int mes) {
     s.Mensagens = &mensagens;
     s.Erros = &erros;
     s.Fim = &fim;
+    // as the program's start-up: a refusal into closed months offers the way back
+    InstalaOfertaCaminho(s);
     for (int m = 1; m <= 12; ++m) s.NomesMeses[static_cast<size_t>(m)] = mensagens.TextoMensagem(900 + m);
     s.CodigoUsuario = kUsuarioDemo;
     s.NomeUsuario = kNomeUsuarioDemo;

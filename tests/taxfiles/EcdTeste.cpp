@@ -15,6 +15,7 @@
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "periodic/Apuracao.h"
+#include "periodic/CaminhoRetido.h"
 #include "periodic/Periodicos.h"
 #include "shell/SelecaoPeriodo.h"
 #include "platform/db/Transacao.h"
@@ -104,6 +105,8 @@ void EcdTeste::Abre(int a) {
     s.Mensagens = &moeda;
     s.Erros = &erros;
     s.Fim = &fim;
+    // as the program's start-up: a refusal into closed months offers the way back
+    InstalaOfertaCaminho(s);
     for (int m = 1; m <= 12; ++m) s.NomesMeses[static_cast<size_t>(m)] = mensagens.TextoMensagem(900 + m);
     s.FonteAtual = 7;
     s.AnoAtual = ano;

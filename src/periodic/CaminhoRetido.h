@@ -99,12 +99,12 @@ int MoveCondenados(Sessao& sessao, ExecucaoSaldos& run, const DevolucaoPrevista&
 
 // After the result: the other held entries posted as held, measured ones with the amount the
 // closing now brings or the balance it now leaves; the month's hold forgotten. Answers the text
-// of what came back (empty when nothing was held); `log` the lines for the list file.
+// of what came back (empty when nothing was held); `log` the lines for the log file.
 std::string DevolveRetidos(Sessao& sessao, ExecucaoSaldos& run, const DevolucaoPrevista& prevista, int mes, int dia,
                            int loteComum, std::vector<std::string>& log);
 
-// Writes `linhas` into the list file beside the company (a log of what was held and what came
-// back). A file that cannot be written is logged.
+// Writes `linhas` at the end of the log file beside the company (what was held and what came back,
+// data/RelatorioErros.h). A file that cannot be written is logged.
 void GravaLogRetencao(Sessao& sessao, const std::vector<std::string>& linhas);
 
 // The held closing of month `mes` (what the closing window proposes for it); none when the month

@@ -347,13 +347,13 @@ private:
 
     RetencaoDeTeclas() {
         // a box the action opened taking the keys, or the window coming back: held keys go there
-        // The delivery asked now comes after what the focus's arrival left to do (a box entered
-        // selects its text a moment later): one asked before it (a key kept while the box came up)
-        // would type into the box first, and the selection would take the letter typed, which the
-        // next key then replaces.
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        // The keys going to a window that now has the keyboard (a box come up) are delivered after
+        // what the focus's arrival left to do there (its box entered selects its text a moment
+        // later): a delivery asked before it (a key kept while the box came up) would type into the
+        // box first, and the selection would take the letter typed, which the next key replaces.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
             if (CaixaDeTexto(agora)) caixaDe_[agora->window()] = agora;
-            ++vez_;
+            if (agora && (!antes || antes->window() != agora->window())) ++vez_;
             if (!esperando_ && HaTeclas()) AgendaEntrega(0);
         });
     }

@@ -102,6 +102,8 @@ struct Caso {
     bool fechaNaEspera = false;
     // it writes the general set (the system's files), whose write the other station holds then
     bool geral = false;
+    // an insertion box: the box the text was typed in, which a give-up gives back as it was left
+    std::function<QLineEdit*(QWidget*)> campo = {};
 };
 
 // The other station: a process of its own holding the company's write, or, for a window that
@@ -453,7 +455,20 @@ const std::vector<Caso>& Casos() {
          [](QWidget* j) { QTest::keyClick(j->focusWidget(), Qt::Key_I, Qt::AltModifier); },
          [](QWidget* j) { return static_cast<InserirCentro*>(j)->Codigo()->text() + " " + static_cast<InserirCentro*>(j)->Descricao()->text(); },
          QStringLiteral("78.001 Na espera"), [](teste::SessaoDemo& d) { return NomeDoCentro(d.S(), "78.001"); },
-         "(nenhum)", "Na espera", {}, true},
+         "(nenhum)", "Na espera", {}, true, false, [](QWidget* j) { return static_cast<InserirCentro*>(j)->Descricao(); }},
+        {"inserção de centro, Inserir + 1",
+         [](teste::SessaoDemo&) {}, Modal<InserirCentro>(), nullptr,
+         [](QWidget* j) {
+             auto* c = static_cast<InserirCentro*>(j);
+             teste::DigitaEmFoco(c->Codigo(), QStringLiteral("78.2"));
+             QTest::keyClick(c->Codigo(), Qt::Key_Return);
+             teste::DigitaEmFoco(c->Descricao(), QStringLiteral("Mais um na espera"));
+         },
+         [](QWidget* j) { QTest::keyClick(j->focusWidget(), Qt::Key_1, Qt::AltModifier); },
+         [](QWidget* j) { return static_cast<InserirCentro*>(j)->Codigo()->text() + " " + static_cast<InserirCentro*>(j)->Descricao()->text(); },
+         QStringLiteral("78.002 Mais um na espera"), [](teste::SessaoDemo& d) { return NomeDoCentro(d.S(), "78.002"); },
+         "(nenhum)", "Mais um na espera", {}, false, false,
+         [](QWidget* j) { return static_cast<InserirCentro*>(j)->Descricao(); }},
         {"inserção de conta", [](teste::SessaoDemo&) {},
          [](Sessao& s, QWidget* p) {
              InserirConta janela(s, [] { return 0L; }, [](long) {}, p);
@@ -462,7 +477,18 @@ const std::vector<Caso>& Casos() {
          nullptr, [](QWidget* j) { teste::DigitaEmFoco(static_cast<InserirConta*>(j)->Descricao(), QStringLiteral("Conta na espera")); },
          [](QWidget* j) { QTest::keyClick(j->focusWidget(), Qt::Key_I, Qt::AltModifier); },
          [](QWidget* j) { return static_cast<InserirConta*>(j)->Descricao()->text(); }, QStringLiteral("Conta na espera"),
-         [](teste::SessaoDemo& d) { return std::to_string(ContasComDescricao(d.S(), "Conta na espera")); }, "0", "1"},
+         [](teste::SessaoDemo& d) { return std::to_string(ContasComDescricao(d.S(), "Conta na espera")); }, "0", "1",
+         {}, false, false, [](QWidget* j) { return static_cast<InserirConta*>(j)->Descricao(); }},
+        {"inserção de conta, Inserir + 1", [](teste::SessaoDemo&) {},
+         [](Sessao& s, QWidget* p) {
+             InserirConta janela(s, [] { return 0L; }, [](long) {}, p);
+             janela.exec();
+         },
+         nullptr, [](QWidget* j) { teste::DigitaEmFoco(static_cast<InserirConta*>(j)->Descricao(), QStringLiteral("Mais uma na espera")); },
+         [](QWidget* j) { QTest::keyClick(j->focusWidget(), Qt::Key_1, Qt::AltModifier); },
+         [](QWidget* j) { return static_cast<InserirConta*>(j)->Descricao()->text(); }, QStringLiteral("Mais uma na espera"),
+         [](teste::SessaoDemo& d) { return std::to_string(ContasComDescricao(d.S(), "Mais uma na espera")); }, "0", "1",
+         {}, false, false, [](QWidget* j) { return static_cast<InserirConta*>(j)->Descricao(); }},
         {"inserção de capa de lote",
          [](teste::SessaoDemo& d) {
              lotesDoMes.clear();
@@ -850,6 +876,8 @@ private slots:
         demo_->mensagens.respostaPadrao = RespostaSim;
 
         bool aberta = false, abertaNaEspera = false, viuEspera = false, naFrente = false, solta = false, deNovo = false;
+        bool devolvida = false;
+        QString aposDevolvida, aposDevolvidaEsperado;
         QString naJanela = QStringLiteral("(fechada)");
         std::string duranteAEspera, depois, depoisDeNovo;
         std::vector<int> mensagens, perguntasNaEspera;
@@ -925,6 +953,18 @@ private slots:
             for (int passo = 0; passo < 10; ++passo) QCoreApplication::processEvents();
             aberta = j->isVisible();
             if (aberta) naJanela = c.texto(j);
+            // An insertion box given back as the person left it: the focus in the box typed in, its
+            // text whole, the caret at its end, nothing selected; a key typed now goes on after it.
+            if (desiste && aberta && c.campo) {
+                QLineEdit* campo = c.campo(j);
+                const QString antes = campo->text();
+                devolvida = QApplication::focusWidget() == campo && !campo->hasSelectedText() &&
+                            campo->cursorPosition() == antes.size();
+                if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, Qt::Key_Z);
+                aposDevolvida = campo->text();
+                if (aposDevolvida == antes + QLatin1Char('z')) QTest::keyClick(campo, Qt::Key_Backspace);
+                aposDevolvidaEsperado = antes + QLatin1Char('z');
+            }
             depois = c.gravado(*demo_);
             mensagens = demo_->mensagens.Numeros();
             if (!solta) solta = outra.Solta();
@@ -952,6 +992,10 @@ private slots:
             QCOMPARE(QString::fromStdString(depois), QString::fromStdString(c.semNada));
             QVERIFY2(aberta, "a janela fechou com a desistência");
             QCOMPARE(naJanela, c.digitado);
+            if (c.campo) {
+                QVERIFY2(devolvida, "a caixa digitada não voltou com o foco, o cursor no fim e nada selecionado");
+                QCOMPARE(aposDevolvida, aposDevolvidaEsperado);
+            }
             QVERIFY(deNovo);
             QCOMPARE(QString::fromStdString(depoisDeNovo), QString::fromStdString(c.esperado));
         } else {

@@ -1030,6 +1030,7 @@ constexpr DefMensagem kMensagens[] = {
     {6024, T::Aviso, B::Ok,
      "Nada foi feito: a apuração de %1 já não está retida, pois foi feita de novo ou teve a retenção desistida por "
      "outra estação desde a pergunta."},
+    {6060, T::Aviso, B::Ok, "Informe o número do centro de custo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

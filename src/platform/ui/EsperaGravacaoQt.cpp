@@ -1,12 +1,18 @@
 #include "platform/ui/EsperaGravacaoQt.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -17,6 +23,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -31,6 +38,7 @@
 #endif
 
 #include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/TeclasRetidas.h"
 
 // Hands a key to a window as the window system does (its shortcuts first, then the window's focus
@@ -143,8 +151,8 @@ public:
         // burst that began with the press that started the hold.
         if (retidas_.empty()) {
             foraDoLugar_ = 0;  // a wait of an earlier hold whose keys were dropped counts no more
-            rajadaDe_ = nullptr;
-            MarcaRetida(janela, ultimaPressao_);
+            pergunta_ = nullptr;
+            MarcaTecla(ultimaPressao_);
         }
         std::erase_if(origens_, [](const auto& o) { return !o.second.janela; });
         if (!Retem(janela)) {
@@ -195,6 +203,12 @@ protected:
             e->type() == QEvent::MouseButtonPress)
             ultimaPressao_ = static_cast<unsigned>(static_cast<QInputEvent*>(e)->timestamp());
         switch (e->type()) {
+        case QEvent::WindowActivate:
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) {
+                if (!qobject_cast<QMessageBox*>(w)) ativaAntes_ = w;
+                else if (w != pergunta_) ComecaPergunta(w);
+            }
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride: return Tecla(o, static_cast<QKeyEvent*>(e));
@@ -229,6 +243,14 @@ protected:
         if (tipo != "xcb_generic_event_t") return false;
         auto* ev = static_cast<xcb_generic_event_t*>(mensagem);
         const uint8_t t = ev->response_type & 0x7f;
+        if (t == XCB_PROPERTY_NOTIFY) {
+            // the window system's time the question was shown and activated (ComecaPergunta)
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+            if (horaAtomo_ != XCB_NONE && p->atom == horaAtomo_ && p->window == horaJanela_ && pergunta_ &&
+                perguntaDesde_ == 0)
+                perguntaDesde_ = std::max(p->time, 1u);
+            return false;
+        }
         if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
         const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(ev);
         if (ev->response_type & 0x80) {
@@ -257,15 +279,17 @@ protected:
             TeclaBruta b;
             std::memcpy(&b.evento, ev, sizeof b.evento);
             b.para = retidas_.empty() ? nullptr : retidas_.back().janela;
-            if (b.para) MarcaRetida(b.para, tecla->time);
+            if (b.para) MarcaTecla(tecla->time);
             brutas_.push_back(b);
             if (reenviadas_ == 0) AgendaEntrega(0);
             return true;
         }
         // A question or a refusal takes the keys typed to it: a key kept here is never delivered
         // to a message box, so one kept behind the others would leave the box without an answer.
-        // Those of the burst typed before it came up are not typed to it (see DaRajada).
-        const void* daRajada = foco && CaixaDeMensagem(foco) ? DaRajada(tecla->time) : nullptr;
+        // Those typed on before the person could read it are not typed to it (see RetidaNaPergunta).
+        const Vez vez = t == XCB_KEY_PRESS ? Vez::Pressao : Vez::Soltura;
+        const void* daRajada =
+            foco && CaixaDeMensagem(foco) ? RetidaNaPergunta(foco, TeclaX(tecla), vez, tecla->time) : nullptr;
         if (foco && CaixaDeMensagem(foco) && !daRajada) return false;
         if (!daRajada && brutas_.empty() && reenviadas_ == 0) {
             if (esperando_) return false;
@@ -276,7 +300,7 @@ protected:
         TeclaBruta b;
         std::memcpy(&b.evento, ev, sizeof b.evento);
         b.para = daRajada ? daRajada : foco && Retem(foco) ? JanelaDe(foco) : nullptr;
-        if (b.para) MarcaRetida(b.para, tecla->time);
+        if (b.para) MarcaTecla(tecla->time);
         brutas_.push_back(b);
         if (reenviadas_ == 0) AgendaEntrega(0);
         return true;
@@ -323,12 +347,43 @@ private:
 
     RetencaoDeTeclas() {
         // a box the action opened taking the keys, or the window coming back: held keys go there
-        connect(qApp, &QApplication::focusChanged, this, [this] {
+        // The keys going to a window that now has the keyboard (a box come up) are delivered after
+        // what the focus's arrival left to do there (its box entered selects its text a moment
+        // later): a delivery asked before it (a key kept while the box came up) would type into the
+        // box first, and the selection would take the letter typed, which the next key replaces.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+            if (CaixaDeTexto(agora)) caixaDe_[agora->window()] = agora;
+            if (agora && (!antes || antes->window() != agora->window())) ++vez_;
             if (!esperando_ && HaTeclas()) AgendaEntrega(0);
         });
     }
 
 public:
+    // A box a person types a value into (a cell's editor is its grid's: the grid gives it back).
+    static bool CaixaDeTexto(const QWidget* w) {
+        const auto* linha = qobject_cast<const QLineEdit*>(w);
+        const auto* lista = qobject_cast<const QComboBox*>(w);
+        if (!(linha && !linha->isReadOnly()) && !qobject_cast<const QAbstractSpinBox*>(w) &&
+            !(lista && lista->isEditable()))
+            return false;
+        for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(p)) return false;
+        return true;
+    }
+
+    // The box the person was typing in, in `janela`, as a save of it starts: the one with the focus,
+    // or, when a button has it (clicked, or the button that left the box for the save), the last
+    // box that had it.
+    QWidget* CaixaDigitada(QWidget* janela) const {
+        if (!janela) return nullptr;
+        QWidget* foco = janela->focusWidget();
+        if (CaixaDeTexto(foco)) return foco;
+        if (!qobject_cast<QAbstractButton*>(foco)) return nullptr;
+        const auto c = caixaDe_.find(janela);
+        QWidget* caixa = c != caixaDe_.end() ? c->second.data() : nullptr;
+        return caixa && caixa->window() == janela ? caixa : nullptr;
+    }
+
     void Instala() {
         if (instalada_) return;
         qApp->installEventFilter(this);
@@ -381,24 +436,185 @@ private:
     static bool CaixaDeMensagem(QObject* o) { return qobject_cast<QMessageBox*>(JanelaDe(o)) != nullptr; }
 
     // A question the action asks (a confirmation, a refusal) comes up while the person may still be
-    // typing what follows. A key typed in that burst, less than a moment after the last key held
-    // (less than anyone takes to read a question and answer it), was not typed to the box, which
-    // the person had not yet read: a name typed on would otherwise answer it ("S" for Sim) or be
-    // lost in it. Such a key is held, behind the others, for the window the burst was typed to; the
-    // first key after a pause is the person's answer. The window system's time of each key is
-    // compared, not the moment the program reads it, so a program slowed down does not make a
-    // pause into a burst. A key without a time (0: sent by the program itself) is never one.
-    static constexpr unsigned kRajada = 200;  // milliseconds
-    const void* DaRajada(unsigned quando) const {
-        if (!rajadaDe_ || quando == 0 || (quando > ultimaRetidaEm_ && quando - ultimaRetidaEm_ >= kRajada)) return nullptr;
-        const void* j = rajadaDe_;
-        return std::any_of(retidas_.begin(), retidas_.end(), [j](const Retida& r) { return r.janela == j; }) ? j
-                                                                                                            : nullptr;
+    // typing what follows: the next record's name, at whatever pace the person types. A key typed
+    // less than a reading time after the question was shown and activated, or after the key before
+    // it, was not typed to the question, which the person had not yet read: held, behind the others,
+    // for the window they were typed to, so that a name typed on neither answers it ("S" for Sim,
+    // "N" for Não, Space on the focused button) nor is lost in it. Answered Sim, the action goes on
+    // and they reach the next record; answered Não, the action stores nothing and they are dropped.
+    // Enter, Esc and a button's access key with Alt are the person's answer whenever they come; a
+    // key that answers none of the box's buttons (a letter that is no button's, Backspace) is held
+    // whatever its time, never lost in the box. The window system's time of each key is compared,
+    // not the moment the program reads it, so a program slowed down does not make a pause out of
+    // keys typed at a pace. A key without a time (0: sent by the program itself) answers at once.
+    //
+    // The reading time: a person typing on at an ordinary or slow pace presses a key every 300 to
+    // 500 ms, and a key held down a little longer still comes within 600 ms of the one before it;
+    // reading a question of a few words and choosing its answer takes anyone more than 700 ms.
+    static constexpr unsigned kLeitura = 700;  // milliseconds
+
+    // A key as the question's rule sees it.
+    struct TeclaNaPergunta {
+        enum Classe { Resposta, Navega, Texto, Modificador, Outra } classe = Outra;
+        char32_t letra = 0;  // the character it types (upper case), for Texto
+        bool alt = false;
+        bool ctrl = false;
+        quint32 id = 0;  // the key, to tell its release and a second look at the same press
+    };
+
+    static TeclaNaPergunta TeclaQt(const QKeyEvent* k) {
+        TeclaNaPergunta d;
+        d.alt = k->modifiers().testFlag(Qt::AltModifier);
+        d.ctrl = k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
+        d.id = k->nativeScanCode() ? k->nativeScanCode() : 0x80000000u | static_cast<quint32>(k->key());
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: d.classe = TeclaNaPergunta::Resposta; break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Space: d.classe = TeclaNaPergunta::Navega; break;
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock: d.classe = TeclaNaPergunta::Modificador; break;
+        default:
+            if (k->key() > 0x20 && k->key() < 0x01000000) {
+                d.classe = TeclaNaPergunta::Texto;
+                d.letra = QChar::toUpper(static_cast<char32_t>(k->key()));
+            }
+        }
+        return d;
     }
-    void MarcaRetida(const void* janela, unsigned quando) {
-        if (quando == 0) return;
-        rajadaDe_ = janela;
-        ultimaRetidaEm_ = quando;
+
+    // The question `caixa` shown and activated: from now on (by the window system's time) a reading
+    // time is counted before a key answers it. It is a storing button's action's when it came up over
+    // a window whose keys that action holds (the one the person was typing in).
+    void ComecaPergunta(QWidget* caixa) {
+        pergunta_ = caixa;
+        perguntaPara_ = ativaAntes_ && Retem(ativaAntes_) ? JanelaDe(ativaAntes_) : nullptr;
+        perguntaDesde_ = 0;
+        soltasNaPergunta_.clear();
+        decidida_ = {};
+        bool daJanela = false;
+#ifdef LEDRA_XCB
+        // the window system's time now: a change of a property of the box, whose notice carries it
+        // (the keys typed before it come before the notice, the later ones after it)
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (xcb_connection_t* c = x11 ? x11->connection() : nullptr; c && caixa->windowHandle()) {
+            LeMapaX(c);
+            if (horaAtomo_ == XCB_NONE) {
+                static constexpr char kNome[] = "_LEDRA_HORA";
+                auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kNome - 1, kNome), nullptr);
+                if (r) horaAtomo_ = r->atom;
+                std::free(r);
+            }
+            if (horaAtomo_ != XCB_NONE) {
+                horaJanela_ = static_cast<xcb_window_t>(caixa->winId());
+                xcb_change_property(c, XCB_PROP_MODE_APPEND, horaJanela_, horaAtomo_, XCB_ATOM_STRING, 8, 0, nullptr);
+                xcb_flush(c);
+                daJanela = true;
+            }
+        }
+#endif
+        // otherwise the last key or press seen is the latest time known
+        if (!daJanela) perguntaDesde_ = std::max({ultimaTeclaEm_, ultimaPressao_, 1u});
+    }
+
+    // For a key typed to the message box `caixa`: the window it is held for, or null when it goes to
+    // the box (see kLeitura).
+    enum class Vez { Olhada, Pressao, Soltura };  // a press's ShortcutOverride is only looked at
+    const void* RetidaNaPergunta(QObject* caixa, const TeclaNaPergunta& d, Vez vez, unsigned quando) {
+        if (retidas_.empty() || d.classe == TeclaNaPergunta::Modificador) return nullptr;
+        QWidget* janelaCaixa = JanelaDe(caixa);
+        if (!janelaCaixa) return nullptr;
+        if (janelaCaixa != pergunta_) ComecaPergunta(janelaCaixa);
+        const void* para = perguntaPara_;
+        if (!para || !std::any_of(retidas_.begin(), retidas_.end(), [para](const Retida& r) { return r.janela == para; }))
+            return nullptr;
+        if (vez == Vez::Soltura) {
+            // a release goes where its press went
+            const auto p = soltasNaPergunta_.find(d.id);
+            if (p == soltasNaPergunta_.end()) return nullptr;
+            if (--p->second == 0) soltasNaPergunta_.erase(p);
+            return para;
+        }
+        // the same press seen again (by the window system's filter, then as Qt's key)
+        if (quando != 0 && decidida_.id == d.id && decidida_.quando == quando) return decidida_.retida ? para : nullptr;
+        bool deBotao = false;
+        if (d.classe == TeclaNaPergunta::Texto)
+            for (QAbstractButton* b : janelaCaixa->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->isEnabled() && !QKeySequence::mnemonic(b->text()).isEmpty() &&
+                    static_cast<char32_t>(QKeySequence::mnemonic(b->text())[0].key()) == d.letra)
+                    deBotao = true;
+        bool retida;
+        if (d.classe == TeclaNaPergunta::Resposta) {
+            retida = false;
+        } else if (d.alt || d.ctrl) {
+            retida = !(d.alt && !d.ctrl && deBotao);
+        } else if (d.classe != TeclaNaPergunta::Navega && !deBotao) {
+            retida = true;
+        } else if (quando == 0) {
+            retida = false;
+        } else {
+            retida = perguntaDesde_ == 0 || Antes(quando, perguntaDesde_ + kLeitura) ||
+                     (ultimaTeclaEm_ != 0 && Antes(quando, ultimaTeclaEm_ + kLeitura));
+        }
+        if (vez == Vez::Olhada) return retida ? para : nullptr;
+        decidida_ = {d.id, quando, retida};
+        if (quando != 0) ultimaTeclaEm_ = quando;
+        if (retida) ++soltasNaPergunta_[d.id];
+        return retida ? para : nullptr;
+    }
+    // Whether the window system's time `a` comes before `b` (its milliseconds wrap around).
+    static bool Antes(unsigned a, unsigned b) { return static_cast<int>(a - b) < 0; }
+
+#ifdef LEDRA_XCB
+    // The keyboard's map, read again for each question (a program may change it meanwhile).
+    void LeMapaX(xcb_connection_t* c) {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        const int n = setup->max_keycode - setup->min_keycode + 1;
+        const auto pedido = xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(n));
+        auto* r = xcb_get_keyboard_mapping_reply(c, pedido, nullptr);
+        if (!r) return;
+        const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(r);
+        mapaX_.assign(simbolos, simbolos + xcb_get_keyboard_mapping_keysyms_length(r));
+        simbolosPorTecla_ = r->keysyms_per_keycode;
+        primeiraTecla_ = setup->min_keycode;
+        std::free(r);
+    }
+    // A key as the window system sent it, for the question's rule: by its first symbol.
+    TeclaNaPergunta TeclaX(const xcb_key_press_event_t* k) const {
+        TeclaNaPergunta d;
+        d.id = k->detail;
+        d.alt = (k->state & XCB_MOD_MASK_1) != 0;
+        d.ctrl = (k->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4)) != 0;
+        const std::size_t i = std::size_t(k->detail - primeiraTecla_) * std::size_t(simbolosPorTecla_);
+        if (k->detail < primeiraTecla_ || simbolosPorTecla_ == 0 || i >= mapaX_.size()) return d;
+        const xcb_keysym_t s = mapaX_[i];
+        if (s == 0xff0d || s == 0xff8d || s == 0xff1b) {  // Return, KP_Enter, Escape
+            d.classe = TeclaNaPergunta::Resposta;
+        } else if (s == 0x20 || s == 0xff09 || s == 0xfe20 || (s >= 0xff51 && s <= 0xff54)) {  // Space, Tab, arrows
+            d.classe = TeclaNaPergunta::Navega;
+        } else if ((s >= 0xffe1 && s <= 0xffee) || s == 0xfe03 || s == 0xff7e) {  // Shift ... Hyper, AltGr
+            d.classe = TeclaNaPergunta::Modificador;
+        } else if ((s > 0x20 && s <= 0xff) || (s >= 0x01000100 && s <= 0x0110ffff)) {  // Latin-1, Unicode
+            d.classe = TeclaNaPergunta::Texto;
+            d.letra = QChar::toUpper(static_cast<char32_t>(s >= 0x01000000 ? s - 0x01000000 : s));
+        }
+        return d;
+    }
+#endif
+
+    // The window system's time of a key held (or of the press that began a hold).
+    void MarcaTecla(unsigned quando) {
+        if (quando != 0) ultimaTeclaEm_ = quando;
     }
 
     bool Tecla(QObject* o, QKeyEvent* k) {
@@ -412,8 +628,14 @@ private:
                 para = JanelaDe(o);
             } else if (assentando) {
                 para = assentando;
-            } else if (CaixaDeMensagem(o) && (para = DaRajada(static_cast<unsigned>(k->timestamp()))) != nullptr) {
-                // typed in the burst before the box came up: behind the others, for their window
+            } else if (CaixaDeMensagem(o) &&
+                       (para = RetidaNaPergunta(o, TeclaQt(k),
+                                                k->type() == QEvent::ShortcutOverride ? Vez::Olhada
+                                                : k->type() == QEvent::KeyPress      ? Vez::Pressao
+                                                                                     : Vez::Soltura,
+                                                static_cast<unsigned>(k->timestamp()))) != nullptr) {
+                // typed on before the question could be read, or answering none of its buttons:
+                // behind the others, for their window
             } else if (!HaTeclas() || CaixaDeMensagem(o)) {
                 return false;
             }
@@ -448,7 +670,7 @@ private:
         }
         TeclaRetida t{k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()), {}};
         t.para = para;
-        if (para) MarcaRetida(para, static_cast<unsigned>(k->timestamp()));
+        if (para) MarcaTecla(static_cast<unsigned>(k->timestamp()));
         fila_.push_back(std::move(t));
         return true;
     }
@@ -604,6 +826,7 @@ private:
 #endif
     }
 
+    std::map<const QWidget*, QPointer<QWidget>> caixaDe_;  // by window: the last box that had the focus
     QPointer<QWidget> espera_;
     bool esperando_ = false;
     bool desistiu_ = false;
@@ -619,17 +842,31 @@ private:
     QDeadlineTimer assentaAte_;
     std::vector<Retida> retidas_;      // the windows' own holds under way (TeclasRetidas)
     int ultimaRetida_ = 0;
-    unsigned vez_ = 0;                 // counts the windows' holds ended (see AgendaEntrega)
+    unsigned vez_ = 0;                 // counts the windows' holds ended and the focus's moves (see AgendaEntrega)
     std::set<const void*> descartar_;  // windows one of whose holds said its keys are to be dropped
     std::map<const void*, Origem> origens_;  // by window held (see DonaForaDoLugar)
-    const void* rajadaDe_ = nullptr;   // the window the last key held was typed to (see DaRajada)
-    unsigned ultimaRetidaEm_ = 0;      // and the window system's time of that key
+    unsigned ultimaTeclaEm_ = 0;       // the window system's time of the last key held or typed to a question
+    QPointer<QWidget> ativaAntes_;     // the last of the program's windows activated, not a message box
+    QPointer<QWidget> pergunta_;       // the last message box shown and activated
+    const void* perguntaPara_ = nullptr;  // the window whose action asked it, holding its keys (else none)
+    unsigned perguntaDesde_ = 0;       // and the window system's time of that (0 while not known)
+    std::map<quint32, int> soltasNaPergunta_;  // presses typed to it and held, whose releases are held too
+    struct {
+        quint32 id = 0;
+        unsigned quando = 0;
+        bool retida = false;
+    } decidida_;                       // the last press typed to it and what became of it
     unsigned ultimaPressao_ = 0;       // the window system's time of the last key or button pressed
 #ifdef LEDRA_XCB
     std::deque<TeclaBruta> brutas_;  // keys kept from the window system, to be sent again
     int reenviadas_ = 0;             // sent again and not come back yet (one at a time)
     TeclaBruta emCaminho_{};         // the one sent again, as it was kept
     unsigned envios_ = 0;            // counts the keys sent again
+    xcb_atom_t horaAtomo_ = XCB_NONE;  // the property changed to learn the window system's time
+    xcb_window_t horaJanela_ = XCB_NONE;
+    std::vector<xcb_keysym_t> mapaX_;  // the keyboard's map: the symbols of each key
+    int simbolosPorTecla_ = 0;
+    int primeiraTecla_ = 0;
 #endif
 };
 
@@ -659,6 +896,8 @@ void EsperaGravacaoQt::Abre(std::string_view texto) {
     if (!dono) dono = principal_;
     // the window the person works in, which keeps the keys
     const QPointer<QWidget> ativa = QApplication::activeWindow();
+    // and the box the person was typing in, given back as it was should the save be given up
+    caixaDigitada_ = RetencaoDeTeclas::Instancia().CaixaDigitada(ativa);
     auto* janela = new DialogoEspera(dono, cancelada_);
     janela->setObjectName("EsperaGravacao");
     janela->setWindowTitle(QStringLiteral("Aguardando para gravar"));
@@ -708,6 +947,13 @@ void EsperaGravacaoQt::Fecha() {
     // Deleted at once: the focus goes back to the window that saved before its next step.
     delete janela_.data();
     texto_ = nullptr;
+    // Given up, the box the person was typing in has the focus again as the person left it, once the
+    // window that saved is over with the save (whatever it then did with the focus), before any key
+    // typed since reaches it.
+    if (cancelada_ && caixaDigitada_) {
+        QTimer::singleShot(0, caixaDigitada_.data(), [caixa = caixaDigitada_] { DevolveCaixa(caixa); });
+    }
+    caixaDigitada_ = nullptr;
     RetencaoDeTeclas::Instancia().Termina(!cancelada_);
 }
 

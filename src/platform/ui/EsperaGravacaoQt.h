@@ -15,6 +15,10 @@
 //    (a click on it, the window manager's switch), and then the keys go to it;
 //  - a save given up drops the keys held meanwhile: they were typed for the next step, which does
 //    not come. The window that saved keeps what was typed (a grid's cell in edit again, GravacoesDesistidas);
+//    the box the person was typing in as the save began (the one with the focus, or the last one to
+//    have it when the storing button took it) has the focus again, its text kept, the caret at its
+//    end and nothing selected, in every window alike, so that a key typed after the give-up goes on
+//    after what was typed;
 //  - clicks, the wheel and context menus on the program's other windows are refused while it waits
 //    (the save's transaction is open: no other window may start a write into it);
 //  - a window's close asked by the window system (its title bar, the window manager's Alt+F4) is
@@ -45,6 +49,7 @@ private:
     QPointer<QWidget> principal_;
     QPointer<QDialog> janela_;
     QLabel* texto_ = nullptr;
+    QPointer<QWidget> caixaDigitada_;  // the box the person was typing in as the save began
     bool cancelada_ = false;
 };
 

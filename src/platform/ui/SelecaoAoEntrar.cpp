@@ -57,6 +57,9 @@ public:
 
     void DefineForma(FormaSelecao forma) { forma_ = forma; }
     bool Emprestado() const { return emprestado_; }
+    // A selection the focus's arrival asked for and not made yet is not made: the box is given
+    // back as the person left it (DevolveCaixa).
+    void SemSelecao() { ++vez_; }
 
     // Whether the focus-out `e` left the box, as told while it was being delivered: the window's
     // check runs before this box's own filter sees the event, and a refusal's box, answered and
@@ -127,9 +130,9 @@ private:
     }
 
     void Seleciona() {
-        const auto seleciona = [caixa = QPointer<QWidget>(caixa_), forma = *forma_] {
+        const auto seleciona = [this, caixa = QPointer<QWidget>(caixa_), forma = *forma_, vez = vez_] {
             // gone on meanwhile (a Tab typed at once): that box is the one entered
-            if (!caixa || caixa->window()->focusWidget() != caixa) return;
+            if (!caixa || caixa->window()->focusWidget() != caixa || vez != vez_) return;
             QLineEdit* linha = forma.caracteres > 0 ? Linha(caixa) : nullptr;
             if (linha) linha->setSelection(0, forma.caracteres);
             else SelecionaTexto(caixa);
@@ -149,6 +152,7 @@ private:
     int cursor_ = 0;
     int inicio_ = -1;
     int tamanho_ = 0;
+    unsigned vez_ = 0;  // counts the selections called off (SemSelecao)
 };
 
 Selecao* SelecaoDa(const QWidget* caixa) {
@@ -200,6 +204,16 @@ void SelecionaTexto(QWidget* caixa) {
     if (auto* l = qobject_cast<QLineEdit*>(caixa)) l->selectAll();
     else if (auto* c = qobject_cast<QComboBox*>(caixa); c && c->lineEdit()) c->lineEdit()->selectAll();
     else if (auto* n = qobject_cast<QAbstractSpinBox*>(caixa)) n->selectAll();
+}
+
+void DevolveCaixa(QWidget* caixa) {
+    if (!caixa || !caixa->isVisible() || !caixa->isEnabled()) return;
+    caixa->setFocus(Qt::OtherFocusReason);
+    if (Selecao* s = SelecaoDa(caixa)) s->SemSelecao();
+    if (QLineEdit* linha = Linha(caixa)) {
+        linha->deselect();
+        linha->end(false);
+    }
 }
 
 CaixaComoEstava::CaixaComoEstava(QLineEdit* caixa)

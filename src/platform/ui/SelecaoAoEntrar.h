@@ -63,6 +63,12 @@ bool PelaPessoa(Qt::FocusReason motivo);
 // Selects the whole text of a box of any of the kinds above.
 void SelecionaTexto(QWidget* caixa);
 
+// Gives the focus to `caixa` as the person left it, not as an entry: its text kept, the caret at
+// its end, nothing selected (a selection its entry would make is not made), so that the next key
+// typed goes on after what is there. For the box a save given up gives back (the person was
+// typing in it) and for an empty box a command refused for want of it.
+void DevolveCaixa(QWidget* caixa);
+
 // ------------------------------------------------------------------ leaving a box
 //
 // What a window does as the person leaves one of its boxes (the check of what was typed, which

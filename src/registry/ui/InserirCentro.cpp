@@ -14,6 +14,7 @@
 #include "core/Contas.h"
 #include "data/InicioEscrita.h"
 #include "platform/RegistroErros.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/ui/SelecaoAoEntrar.h"
@@ -87,6 +88,7 @@ InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     connect(ssOk_, &QPushButton::clicked, this, [this] {
         if (RecusaAoDeixar(s_, ssOk_)) return;
         FormataCodigo();
+        if (!NumeroInformado()) return;
         if (InsereCentro()) accept();
         else txtCta_->setFocus();
     });
@@ -95,6 +97,7 @@ InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     AcaoQueSegue(ssOkIns_, [this] {
         if (RecusaAoDeixar(s_, ssOkIns_)) return false;
         FormataCodigo();
+        if (!NumeroInformado()) return false;
         const bool inserido = InsereCentro();
         if (inserido) {
             txtCta_->setText(QString::fromStdString(ProximoCentroApos(txtCta_->text().toStdString())));
@@ -133,6 +136,15 @@ void InserirCentro::FormataCodigo() {
     const std::string c = FormataCodigoCentro(txtCta_->text().toStdString());
     txtCta_->setText(QString::fromStdString(c));
     lblTipo_->setText(c.size() > 2 ? QStringLiteral("Analítico") : QStringLiteral("Título"));
+}
+
+bool InserirCentro::NumeroInformado() {
+    if (!txtCta_->text().trimmed().isEmpty()) return true;
+    // A centre without a number is none: the person is told which box is missing and types it
+    // there (an empty box: nothing in it to select).
+    if (s_.Mensagens) s_.Mensagens->MostraMensagem(6060);
+    VoltaACaixaRecusada(txtCta_);
+    return false;
 }
 
 bool InserirCentro::InsereCentro() {

@@ -45,6 +45,7 @@ protected:
 private:
     void Ativacao();
     void FormataCodigo();
+    bool NumeroInformado();
     bool Tecla(QKeyEvent* e);
 
     Sessao& s_;

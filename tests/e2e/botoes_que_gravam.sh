@@ -48,7 +48,8 @@ tabela=(
   "centros.inserir       centros_inserir_e_nome"
   "dirf.inserir          dirf_inserir"
   "centro00.proximo      centro00_proximo"
-  "divisao.ficha         divisao_ficha_inserir"
+  "divisao.ficha         divisao_ficha_inserir tecla"
+  "divisao.ficha-clique  divisao_ficha_inserir clique"
   "divisao.rascunho      divisao_rascunho_inserir"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
@@ -503,11 +504,17 @@ abre_divisao_da_ficha() {
   divisao=$(janela '^Distribuição em centros: Débito') || aborta "a distribuição em centros do débito não apareceu"
   ativa "$divisao"
 }
-# The entry card's split: "Inserir" (Alt+I) and at once the centre picker's keys (Down to 01.001,
-# Enter picks it) and the new row's share: the picker closed, the share typed in the new row's cell.
+# The entry card's split: "Inserir" by a road (its access key, a click: the window has no default
+# button, and Tab in its grid goes from cell to cell) and at once the centre picker's keys (Down to
+# 01.001, Enter picks it) and the new row's share: the picker closed, the share typed in the new
+# row's cell.
 divisao_ficha_inserir() {
+  local caminho=$1
   abre_divisao_da_ficha
-  rajada alt+i Down Return 5 0
+  case "$caminho" in
+    tecla) rajada alt+i Down Return 5 0 ;;
+    clique) clique_e_rajada "$divisao" 50 338 Down Return 5 0 ;;  # "Inserir", the first button
+  esac
   sleep 1
   foto divisao-ficha-inserir
   sumiu '^Centros de Custo$' || { erro "inserir: o seletor de centros ficou aberto"; return; }

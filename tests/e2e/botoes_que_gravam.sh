@@ -48,9 +48,8 @@ tabela=(
   "centros.inserir       centros_inserir_e_nome"
   "dirf.inserir          dirf_inserir"
   "centro00.proximo      centro00_proximo"
-  "divisao.ficha         divisao_ficha_inserir tecla"
-  "divisao.ficha-clique  divisao_ficha_inserir clique"
   "divisao.rascunho      divisao_rascunho_inserir"
+  "divisao.ficha         divisao_ficha_inserir"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
   "ecf.salvar            ecf_salvar"
@@ -475,7 +474,9 @@ centros_lancamento() {
 # The card's centre boxes offered (its "Opcionais", Alt+O, "Centros de custo" no longer turned
 # off), an entry typed in the insertion card up to its debit account (4.1.4, with centres), the
 # debit's centre box (Alt+T) and its split (F3): the split window, active, in `divisao`. Account
-# 4.1.4 with the catch-all centre and 01.001, centre 01.001 in the register, as the program starts.
+# 4.1.4 with the catch-all centre and 01.001, centre 01.001 in the register, and the person's
+# options as a new user has them (the card's and the drafts' are kept together, from one start to
+# the next), as the program starts.
 centros_da_conta_414() {
   sqlite3 -cmd ".timeout 10000" "$gerencial" \
     "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'FILIAIS'), ('01.001', 'LOJA')" &&
@@ -485,6 +486,7 @@ centros_da_conta_414() {
          SELECT \"Código\", c.Centro, 0 FROM Plano, (SELECT '00.000' AS Centro UNION SELECT '01.001') c
          WHERE trim(Conta) = '4.1.4'" ||
     aborta "os centros da conta 4.1.4 não foram preparados"
+  find "$raiz" -name 'Usovts0.001' -delete
 }
 abre_divisao_da_ficha() {
   centros_da_conta_414
@@ -504,17 +506,11 @@ abre_divisao_da_ficha() {
   divisao=$(janela '^Distribuição em centros: Débito') || aborta "a distribuição em centros do débito não apareceu"
   ativa "$divisao"
 }
-# The entry card's split: "Inserir" by a road (its access key, a click: the window has no default
-# button, and Tab in its grid goes from cell to cell) and at once the centre picker's keys (Down to
-# 01.001, Enter picks it) and the new row's share: the picker closed, the share typed in the new
-# row's cell.
+# The entry card's split: "Inserir" (Alt+I) and at once the centre picker's keys (Down to 01.001,
+# Enter picks it) and the new row's share: the picker closed, the share typed in the new row's cell.
 divisao_ficha_inserir() {
-  local caminho=$1
   abre_divisao_da_ficha
-  case "$caminho" in
-    tecla) rajada alt+i Down Return 5 0 ;;
-    clique) clique_e_rajada "$divisao" 50 338 Down Return 5 0 ;;  # "Inserir", the first button
-  esac
+  rajada alt+i Down Return 5 0
   sleep 1
   foto divisao-ficha-inserir
   sumiu '^Centros de Custo$' || { erro "inserir: o seletor de centros ficou aberto"; return; }

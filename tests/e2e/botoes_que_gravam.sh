@@ -48,6 +48,8 @@ tabela=(
   "centros.inserir       centros_inserir_e_nome"
   "dirf.inserir          dirf_inserir"
   "centro00.proximo      centro00_proximo"
+  "divisao.rascunho      divisao_rascunho_inserir"
+  "divisao.ficha         divisao_ficha_inserir"
   "mascaras.desistencia  mascaras_desistencia_e_tecla"
   "ecd.salvar            ecd_salvar"
   "ecf.salvar            ecf_salvar"
@@ -57,8 +59,10 @@ tabela=(
   "lalur.conta           lalur_inserir_conta"
   "lalur.movimento       lalur_inserir_movimento"
   "referencial.gravar    referencial_gravar"
+  "provisao.inserir      provisao_inserir_contas"
   "grafico.inserir       grafico_inserir"
   "grafico.aplicar       grafico_aplicar"
+  "visor.copiar          visor_copiar"
   # last: it ends the program with the year's synthetic sums to be made, which the next start
   # reports in a box before anything else
   "visor.inserir         visor_inserir"
@@ -465,6 +469,86 @@ centros_lancamento() {
   campo "$lancamentos" "SELECT group_concat(\"Lançamento\" || '|' || Lado || '|' || Centro, ' ') FROM (SELECT * FROM Centros ORDER BY \"Lançamento\")"
 }
 
+# ---------------------------------------------------------------- the split windows' "Inserir"
+
+# The card's centre boxes offered (its "Opcionais", Alt+O, "Centros de custo" no longer turned
+# off), an entry typed in the insertion card up to its debit account (4.1.4, with centres), the
+# debit's centre box (Alt+T) and its split (F3): the split window, active, in `divisao`. Account
+# 4.1.4 with the catch-all centre and 01.001, centre 01.001 in the register, and the person's
+# options as a new user has them (the card's and the drafts' are kept together, from one start to
+# the next), as the program starts.
+centros_da_conta_414() {
+  sqlite3 -cmd ".timeout 10000" "$gerencial" \
+    "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'FILIAIS'), ('01.001', 'LOJA')" &&
+    sqlite3 -cmd ".timeout 10000" "$plano" \
+      "UPDATE Plano SET FlagCentro = 'S' WHERE trim(Conta) = '4.1.4';
+       INSERT OR IGNORE INTO Centros (\"Código\", Centro, SaldoInicial)
+         SELECT \"Código\", c.Centro, 0 FROM Plano, (SELECT '00.000' AS Centro UNION SELECT '01.001') c
+         WHERE trim(Conta) = '4.1.4'" ||
+    aborta "os centros da conta 4.1.4 não foram preparados"
+  find "$raiz" -name 'Usovts0.001' -delete
+}
+abre_divisao_da_ficha() {
+  centros_da_conta_414
+  encerra_programa
+  inicia_programa
+  abre_ficha
+  local opcionais
+  teclas alt+o
+  opcionais=$(janela '^Opcionais para lançamento$') || aborta "os opcionais da ficha não apareceram"
+  ativa "$opcionais"
+  teclas alt+r alt+k                 # "Centros de custo" (under "Desativar") unchecked, "Ok"
+  ate 100 sumiu '^Opcionais para lançamento$' || aborta "os opcionais da ficha não fecharam"
+  ativa "$ficha"
+  rajada alt+d 0 3 Tab 1 0 0 Tab Tab 4 0 0 5 0 Tab
+  sleep 0.5
+  teclas alt+t F3
+  divisao=$(janela '^Distribuição em centros: Débito') || aborta "a distribuição em centros do débito não apareceu"
+  ativa "$divisao"
+}
+# The entry card's split: "Inserir" (Alt+I) and at once the centre picker's keys (Down to 01.001,
+# Enter picks it) and the new row's share: the picker closed, the share typed in the new row's cell.
+divisao_ficha_inserir() {
+  abre_divisao_da_ficha
+  rajada alt+i Down Return 5 0
+  sleep 1
+  foto divisao-ficha-inserir
+  sumiu '^Centros de Custo$' || { erro "inserir: o seletor de centros ficou aberto"; return; }
+  ate 50 ativa_e "$divisao" || erro "inserir: a distribuição não é a janela ativa depois da seleção"
+  le_caixa "inserir (parcela da linha inserida)" 50
+}
+
+# A draft of 100 debiting 4.1.4 (with centres) and crediting 1.1.1, as the program starts; the
+# drafts' window in edit, the cursor on the draft's debit centres and their split (the window's tool
+# "Centros"): "Inserir" (Alt+I) and at once the centre picker's keys
+# (Down to 01.001, Enter picks it) and the new row's share: the picker closed, the share typed in
+# the new row's cell.
+divisao_rascunho_inserir() {
+  local w
+  centros_da_conta_414
+  sqlite3 -cmd ".timeout 10000" "$lancamentos" \
+    "INSERT INTO Rascunho (Registro, \"Mês\", Dia, Lote, Documento, Debite, HstDebi1, HstDebi2, Credite, HstCred1,
+                           HstCred2, Valor, CentroDebi, CentroCred)
+     SELECT coalesce(max(Registro), 0) + 1, 1, 3, 1, '', 15, 'TELEFONE', '', 3, 'CAIXA', '', 100, 'S', 'N' FROM Rascunho" ||
+    aborta "o rascunho não foi preparado"
+  encerra_programa
+  inicia_programa
+  teclas alt+e l r                   # Edição > Lançamentos > Rascunho
+  barreira
+  clica 33 76                        # the drafts' "Editar"
+  # the draft's debit centres ("Cc", its tenth column)
+  teclas ctrl+Home Right Right Right Right Right Right Right Right Right
+  clica 611 76                       # the drafts' tool "Centros"
+  w=$(janela '^Distribuição em centros: Débito') || aborta "a distribuição em centros do rascunho não apareceu"
+  ativa "$w"
+  rajada alt+i Down Return 5 0
+  sleep 1
+  foto divisao-rascunho-inserir
+  sumiu '^Centros de Custo$' || { erro "inserir: o seletor de centros ficou aberto"; return; }
+  ate 50 ativa_e "$w" || erro "inserir: a distribuição não é a janela ativa depois da seleção"
+  le_caixa "inserir (parcela da linha inserida)" 50
+}
+
 # ---------------------------------------------------------------- the masks
 
 mascara9() { campo "$basico" "SELECT coalesce(Mascara9, '') FROM Fontes WHERE Empresa = 7"; }
@@ -798,6 +882,76 @@ visor_inserir() {
     erro "inserir: o saldo inicial do centro 01.001 da conta 4.1.1 é \"$(saldo_centro 4.1.1 01.001)\", não 150"
   [ "$(saldo_centro 4.1.1 00.000)" = 0.0 ] ||
     erro "inserir: o saldo inicial do centro 00.000 da conta 4.1.1 é \"$(saldo_centro 4.1.1 00.000)\", não 0"
+}
+
+# The balance viewer's "Copiar": the centres of another account copied to the account shown. The
+# chart in edit on its opening balances, the cursor on 4.1.2 (an account without entries nor
+# centres), its centres in the viewer; "Copiar" (Alt+C) and at once the account picker's keys (its
+# only row, 1.1.1, the one account with centres: Enter picks it), then an opening balance and Enter:
+# the centres of 1.1.1 copied to 4.1.2, the balance typed after the pick whole on the centre the
+# viewer's cursor is on (01.001, the last row of the centres copied). Account 1.1.1 with the
+# catch-all centre and 01.001, as the program starts.
+visor_copiar() {
+  local v
+  sqlite3 -cmd ".timeout 10000" "$gerencial" \
+    "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" &&
+    sqlite3 -cmd ".timeout 10000" "$plano" \
+      "UPDATE Plano SET FlagCentro = 'S' WHERE trim(Conta) = '1.1.1';
+       INSERT OR IGNORE INTO Centros (\"Código\", Centro, SaldoInicial)
+         SELECT \"Código\", c.Centro, 0 FROM Plano, (SELECT '00.000' AS Centro UNION SELECT '01.001') c
+         WHERE trim(Conta) = '1.1.1'" ||
+    aborta "os centros da conta 1.1.1 não foram preparados"
+  encerra_programa
+  inicia_programa
+  teclas alt+e p                     # Edição > Plano de contas
+  barreira
+  clica 173 76                       # the chart's "Saldos Iniciais"
+  clica 33 105                       # the chart's "Editar"
+  teclas Down Down Down Down Down Down Down Down Down Down Down Down
+  clica 563 76                       # the chart's "Centros"
+  v=$(janela '^Centros: ') || aborta "o visor dos centros da conta não apareceu"
+  ativa "$v"
+  rajada alt+c Return 1 5 0 Return
+  ate 100 test "$(saldo_centro 4.1.2 01.001)" = 150.0
+  sleep 1
+  foto visor-copiar
+  sumiu '^Seleção de Conta$' || erro "copiar: a seleção de contas ficou aberta"
+  [ "$(saldo_centro 4.1.2 01.001)" = 150.0 ] ||
+    erro "copiar: o saldo inicial do centro 01.001 da conta 4.1.2 é \"$(saldo_centro 4.1.2 01.001)\", não 150"
+  [ "$(saldo_centro 4.1.2 00.000)" = 0.0 ] ||
+    erro "copiar: o saldo inicial do centro 00.000 da conta 4.1.2 é \"$(saldo_centro 4.1.2 00.000)\", não 0"
+  # the year's synthetic sums left to be made, which the next start would report in a box first:
+  # the program ended and the marks put back as they were
+  kill "$pid_programa" 2>/dev/null
+  ate 100 fim
+  sqlite3 -cmd ".timeout 10000" "$basico" \
+    "UPDATE Somatorias SET Pendente = 'N' WHERE Empresa = 7; UPDATE Fontes SET SomaPendente = 'N' WHERE Empresa = 7" ||
+    aborta "as marcas da somatória não foram desfeitas"
+}
+
+# ---------------------------------------------------------------- the tax provision's "Inserir contas no grupo"
+
+# Processo > Provisão de impostos, on a new model: section D (the tree's fourth section) gets a group
+# ("Inserir grupo de contas", Alt+I), which the tree then shows open and selected. "Inserir contas no
+# grupo" (Alt+C) and at once the account picker's keys (Down five times to 2.1.1, Enter picks it),
+# then Down to the account inserted, its history box (Alt+H) and a history: the picker closed, the
+# account in the group (the history box is offered on an account of the group), the history typed
+# after it in its box.
+provisao_inserir_contas() {
+  local w
+  teclas alt+p p                     # Processo > Provisão de impostos
+  w=$(janela '^Provisão de Impostos - ') || aborta "a provisão de impostos não apareceu"
+  ativa "$w"
+  teclas Down Down Down alt+i        # section D, its "Inserir grupo de contas"
+  sleep 0.5
+  teclas Right Down                  # the group made
+  sleep 0.5
+  rajada alt+c Down Down Down Down Down Return Down alt+h $(teclas_de ABC)
+  sleep 1
+  foto provisao-inserir-contas
+  sumiu '^Seleção de Conta$' || { erro "inserir contas: a seleção de contas ficou aberta"; return; }
+  ate 50 ativa_e "$w" || erro "inserir contas: a provisão não é a janela ativa depois da seleção"
+  le_caixa "inserir contas (histórico da conta inserida)" ABC
 }
 
 # ---------------------------------------------------------------- the income statement's "Gravar"

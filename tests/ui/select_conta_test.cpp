@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -194,6 +195,37 @@ private slots:
         QCOMPARE(janela_->result(), int(QDialog::Accepted));
         QCOMPARE(S().RetornoSelecao, std::string("2"));
         QCOMPARE(S().LinhaPorFormulario[SelecaoConta::kIdJanela], long(grupo2));
+    }
+
+    // The pick closes the window before anything else is read: a key already waiting behind the
+    // Enter that picks (typed on at once, for the window under the picker) is never handled by the
+    // picker while it is still shown, where it would be lost with it.
+    void EscolhaFechaAntesDeLerATeclaSeguinte() {
+        Abre("SSNNNS");
+        VaiPara(AnaliticaApos(1));
+        struct Vigia : QObject {
+            SelectConta* janela;
+            int lidas = 0;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                auto* w = qobject_cast<QWidget*>(o);
+                if (e->type() == QEvent::KeyPress && w && w->window() == janela && janela->isVisible()) ++lidas;
+                return false;
+            }
+        } vigia;
+        vigia.janela = janela_.get();
+        qApp->installEventFilter(&vigia);
+        QCoreApplication::postEvent(janela_->Grade()->Visao(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+        Tecla(Qt::Key_Return);
+        const int lidasAntesDeFechar = vigia.lidas;
+        QApplication::processEvents();
+        qApp->removeEventFilter(&vigia);
+        QCOMPARE(janela_->result(), int(QDialog::Accepted));
+        QVERIFY(!janela_->isVisible());
+        QVERIFY(!S().RetornoSelecao.empty());
+        // the Enter itself, and nothing after it
+        QCOMPARE(lidasAntesDeFechar, 1);
+        QCOMPARE(vigia.lidas, 1);
     }
 
     void LinhaLembradaVoltaNaAbertura() {

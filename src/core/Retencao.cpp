@@ -5,6 +5,7 @@
 #include <system_error>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -31,10 +32,21 @@ int Inteiro(const Valor& v) { return v.Nulo() ? 0 : static_cast<int>(v.ComoLong(
 long Longo(const Valor& v) { return v.Nulo() ? 0 : static_cast<long>(v.ComoLong()); }
 std::string Texto(const Valor& v) { return v.Nulo() ? std::string() : v.ComoTexto(); }
 
-// A table of the hold on the session's open journal, created when missing.
+// A table of the hold on the session's open journal, created when missing. The disk failing as
+// the table is made names what was being saved in the windows' words, as any other save it
+// refuses, with the cause and what to do; never the engine's command.
 std::shared_ptr<db::Tabela> TabelaDaSessao(Sessao& s, int catalogo, const char* nome) {
     if (!s.Fonte.BancoLancamentos) throw std::runtime_error("diário do ano não está aberto");
-    return s.Fonte.BancoLancamentos->AbreTabela(catalogo, nome);
+    try {
+        return s.Fonte.BancoLancamentos->AbreTabela(catalogo, nome);
+    } catch (const db::ErroBanco& e) {
+        const std::string motivo = db::MotivoFalhaGravacao(e.numero);
+        const db::DefTabela* def = db::CatalogoTabelas(catalogo);
+        const std::string texto = e.what();
+        const size_t causa = motivo.empty() ? std::string::npos : texto.find(": " + motivo);
+        if (!def || def->descricao.empty() || causa == std::string::npos) throw;
+        throw db::ErroBanco(e.numero, "Não foi possível gravar " + def->descricao + texto.substr(causa));
+    }
 }
 
 // Runs `faz` over the table and closes it however it ends.

@@ -179,7 +179,10 @@ void MostraFalhaCapaLote(Sessao& s, const std::exception& falha) {
     const auto* b = dynamic_cast<const ErroBanco*>(&falha);
     const bool retida = b && (b->numero == ERRO_BLOQUEADO || b->numero == ERRO_EXECUCAO_DA_ESTACAO ||
                               b->numero == ERRO_CANCELADO);
-    if (!retida) {
+    // The disk full or failing, the file not writable: "could not open the file" would hide a cause
+    // the person can mend; the failure's own text says what was being saved, why and what to do.
+    const bool doBanco = b && db::FalhaDoBanco(b->numero);
+    if (!retida && !doBanco) {
         MostraFalhaCapaLote(s);
         return;
     }

@@ -38,7 +38,9 @@ bool CriaCapaLoteAusente(Sessao& sessao, int mes);
 void MostraFalhaCapaLote(Sessao& sessao);
 // The failure of a cover's write caught as `falha`: a write another station kept out, or a run of
 // this station, or a wait the person gave up, is told as every window's write tells it
-// (RelataFalhaEscrita: 5295, 5822, nothing); any other failure as above (21).
+// (RelataFalhaEscrita: 5295, 5822, nothing), and so is a failure of the engine (the disk full or
+// failing, the file not writable: its number, what was being saved, the cause and what to do); any
+// other failure as above (21).
 void MostraFalhaCapaLote(Sessao& sessao, const std::exception& falha);
 
 // Adds the split row "00.000" of side `lado` ("D" or "C") of entry `lancamento` with `valor`

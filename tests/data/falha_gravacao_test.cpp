@@ -11,6 +11,7 @@
 
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
@@ -208,6 +209,49 @@ TEST_F(FalhaDaGravacao, OQueSeGravaDepoisDaTransacaoDesfeitaERecusadoComACausa) 
     }
     EXPECT_EQ(capas.RecordCount(), capasAntes + 1);
     s.Conexao->LiberaLeituras();
+}
+
+// A lookup of batch 0 of a month that has no cover yet makes the month's default cover; the disk
+// failing as it is made, or full at its commit, for a moment: the person reads the failure's own text (what was being saved,
+// why and what to do), not that a file could not be opened; nothing is stored, no write is left
+// open, and the lookup misses, so the work that looked (a closing, a window) goes on without it.
+TEST_F(FalhaDaGravacao, ACapaPadraoDoMesQueODiscoRecusaDizACausa) {
+    Sessao& s = *sessao;
+    s.Erros = &erros;
+    const struct {
+        int mes;
+        int falha;
+        bool soNaConfirmacao;
+        const char* texto;
+    } casos[] = {
+        {5, SQLITE_IOERR_WRITE, false, "Erro 3043: Não foi possível gravar as capas de lote: "},
+        {6, SQLITE_FULL, true, "Erro 3026: Não foi possível gravar as capas de lote: "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mes);
+        mensagens.Limpa();
+        erros.registros.clear();
+        disco::alvo = "L_0_2024.Mdb";
+        disco::falha = c.falha;
+        disco::soNaConfirmacao = c.soNaConfirmacao;
+        disco::umaSoVez = true;  // the engine's undo of the commit then finds the disk working
+        EXPECT_FALSE(LocalizaCapaLote(s, 1, c.mes, 0, true));
+        EXPECT_EQ(disco::falha, SQLITE_OK) << "the disk never failed";
+        disco::Conserta();
+        EXPECT_EQ(Mensagens(), std::vector<int>{});
+        ASSERT_EQ(erros.registros.size(), 1u);
+        EXPECT_EQ(TextoErro(erros.registros[0].numero, erros.registros[0].descricao),
+                  c.texto + std::string(c.falha == SQLITE_FULL ? kCheio : kFalhou));
+        EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+        EXPECT_EQ(s.Conexao->Executa("SELECT COUNT(*) FROM " + s.Fonte.BancoLancamentos->NomeQualificado("CapaLote") +
+                                     " WHERE \"Mês\" = ?1",
+                                     {db::Valor(c.mes)})[0][0]
+                      .ComoLong(),
+                  0);
+        // the disk mended, the same lookup makes the cover
+        EXPECT_TRUE(LocalizaCapaLote(s, 1, c.mes, 0, true));
+        s.Conexao->LiberaLeituras();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The diagnosis checks on a company with planted inconsistencies.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "data/Localiza.h"
 #include "maintenance/DiagnosticoTeste.h"
 #include "maintenance/ManutencaoTeste.h"
+#include "support/DiscoRecusado.h"
 #include "support/RelatorioErrosTeste.h"
 #include "platform/text/Formato.h"
 #include "support/RetencaoTeste.h"
@@ -293,6 +295,50 @@ TEST_F(DiagnosticoTest, PostedEntriesAreReportedNotChangedAndSplitsRepostedWithT
                 << centro << " " << m;
     }
     EXPECT_DOUBLE_EQ(CampoPlano(3, db::PosicaoMesPlano(3, db::ColunaMes::Debito)).ComoDouble(), 0);
+}
+
+// The disk failing as the reconciliation of a posted split takes the entry out of the balances:
+// no fault of the entry, so no entry is named as refused; the check stops and the failure is
+// reported with its number, nothing of the check stored: the entry, its split rows and the
+// balances as they were.
+class DiagnosticoDisco : public DiagnosticoTeste {
+protected:
+    void SetUp() override {
+        disco::Instala();
+        DiagnosticoTeste::SetUp();
+    }
+    void TearDown() override {
+        disco::Conserta();
+        DiagnosticoTeste::TearDown();
+    }
+};
+
+TEST_F(DiagnosticoDisco, ASplitRepairTheDiskRefusesStopsTheCheckAndNamesNoEntry) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+    IncluiSaldoCentro(3, "00.000");
+    IncluiSaldoCentro(3, "01.001");
+    // A split to reconcile: 30 named, catch-all 5 -> 70, posted again.
+    const long reconcilia = LancamentoCompleto(3, 1, 0, 3, 4, 100.0);
+    DefineLancamento(reconcilia, C::Lancamentos::CentroDebi, Valor("S"));
+    IncluiDivisao(reconcilia, "D", "01.001", 30);
+    IncluiDivisao(reconcilia, "D", "00.000", 5);
+    ASSERT_TRUE(Contabiliza(reconcilia));
+    const FotoSaldos saldos = FotografaSaldos(*sessao);
+    erros.registros.clear();
+    // the chart's file, which the unposting writes first
+    disco::alvo = "P_0_2024.Mdb";
+    disco::falha = SQLITE_IOERR_WRITE;
+    Checa(3);
+    disco::falha = SQLITE_OK;
+    const std::vector<std::string> bloco = Bloco("LANÇAMENTOS DO ANO");
+    for (const std::string& linha : bloco) EXPECT_EQ(linha.rfind("5232|", 0), std::string::npos) << linha;
+    EXPECT_TRUE(erros.Registrou(db::ERRO_DISCO)) << ::testing::PrintToString(bloco);
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    EXPECT_EQ(CampoLancamento(reconcilia, C::Lancamentos::Contabilizado).ComoTexto(), "S");
+    ASSERT_TRUE(LocalizaCentroLancamento(*sessao, 1, reconcilia, "D", "00.000", true));
+    EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble(), 5);
+    EXPECT_TRUE(FotografaSaldos(*sessao) == saldos);
 }
 
 TEST_F(DiagnosticoTest, SideSplitFlagsOfEntries) {

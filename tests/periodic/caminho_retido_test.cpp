@@ -719,6 +719,33 @@ TEST_F(CaminhoRetidoFalha, NaDevolucaoNadaMuda) {
     EXPECT_TRUE(LeRetencao(*sessao).Vazia());
 }
 
+// The disk failing just as the run makes the hold's tables (the first held entry of the year, one
+// left unposted, so the run writes nothing before it): the box names what was being saved in the
+// windows' words, the cause and what to do, never the engine's command; nothing changed.
+TEST_F(CaminhoRetidoFalha, TabelasDaRetencaoQueODiscoRecusaNomeadasComoNasJanelas) {
+    const Estrada e{"", {6}, 3, 100.0, SemContabilizar};
+    Livro(e, false);
+    ASSERT_FALSE(sessao->Fonte.BancoLancamentos->ExisteTabela("LancamentoRetido"));
+    const Livros antes = Le();
+    mensagens.Limpa();
+    disco::falha = SQLITE_IOERR_WRITE;
+    EXPECT_FALSE(OfereceCaminho(*sessao, Abrir(e.mes)));
+    disco::falha = SQLITE_OK;
+    ASSERT_EQ(Quantas(kMsgCaminhoFalhou), 1u) << ::testing::PrintToString(mensagens.Numeros());
+    const std::string texto = Texto(kMsgCaminhoFalhou);
+    EXPECT_NE(texto.find("Não foi possível gravar os lançamentos retidos do lote 995: o disco falhou ao ler ou gravar o "
+                         "arquivo da empresa: verifique o disco (ou a rede, se a pasta da empresa fica em outro "
+                         "computador) e confirme de novo (disk I/O error)"),
+              std::string::npos)
+        << texto;
+    EXPECT_EQ(texto.find("CREATE"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("nada foi alterado"), std::string::npos) << texto;
+    ReabreFonte(*sessao);
+    EXPECT_EQ(Diferencas(antes, Le()), "");
+    EXPECT_FALSE(sessao->Fonte.BancoLancamentos->ExisteTabela("LancamentoRetido"));
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
 // The closing window's side of the hold, each a refusal that names the closing and what to do:
 // a later closing waits for an earlier held one; the held closing's settings are proposed; the
 // undo goes on over held entries alone, and refuses (204) another entry typed there; the hold

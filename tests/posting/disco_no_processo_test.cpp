@@ -182,38 +182,55 @@ TEST_F(DiscoNoProcesso, DiscoCheioDizQueNadaFoiGravado) {
     EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
 }
 
-// The reset of March and April, the chart's disk failing for a moment as April is reset: March
-// stays reset, April as it was, the balances equal to the entries, and the text says how many
-// entries stayed unposted.
+// The reset of March and April, the disk failing as April is reset, once March's month is
+// committed: March stays reset, April as it was, the balances equal to the entries, and the text
+// says how many entries stayed unposted, April's never among them: the chart's file failing at
+// April's first write, or the journal's refusing April's commit alone, after April's entries were
+// counted.
 TEST_F(DiscoNoProcesso, RecuperacaoParaNoMesQueFalhou) {
     Sessao& s = *sessao;
     const long abril = Entrada(4, 2, 1, "A", kCaixa, kFornecedor, 9.0);
-    ASSERT_EQ(ContabilizaLancamentos(s, Periodo("01/03/2024", "30/04/2024"), true).Processados, kLancamentos + 1);
-    mensagens.Limpa();
-    // March's month committed, the run passes its event pump: April's reset writes the chart's file
-    // first, and the disk fails that write.
-    ProgressoComGancho bomba;
-    bomba.aoBombear = [&] {
-        disco::alvo = "P_0_2024.Mdb";
-        disco::falha = SQLITE_IOERR_WRITE;
-        disco::umaSoVez = true;
-        bomba.aoBombear = nullptr;
+    const struct {
+        const char* arquivo;
+        bool soNaConfirmacao;
+        const char* oQue;
+    } casos[] = {
+        {"P_0_2024.Mdb", false, "o plano de contas"},
+        {"L_0_2024.Mdb", true, "o plano de contas, os saldos das contas em centros de custo e os lançamentos"},
     };
-    s.BarraProgresso = &bomba;
-    const ResultadoProcesso r = RecuperaSaldos(s, Periodo("01/03/2024", "30/04/2024"));
-    s.BarraProgresso = nullptr;
-    ASSERT_EQ(disco::falha, SQLITE_OK) << "the disk never failed";
-    EXPECT_EQ(Contabilizados(), 0);
-    EXPECT_EQ(Flag(abril), "S");
-    EXPECT_EQ(Desacordos(), "");
-    EXPECT_DOUBLE_EQ(Saldo(kCaixa, 4, ColunaMes::Debito), 9.0);
-    EXPECT_EQ(r.Processados, kLancamentos);
-    EXPECT_EQ(r.Mensagem, 6020);
-    EXPECT_EQ(UltimoTexto(), "Erro 3043: Não foi possível gravar o plano de contas: " + std::string(kFalhou) +
-                                 "\n\nO processo parou, e a parte que ele gravava não foi gravada. O que ele gravou "
-                                 "antes dela continua gravado (40 lançamentos). Resolvida a falha, execute o processo "
-                                 "de novo para concluir o restante.");
-    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        ASSERT_EQ(ContabilizaLancamentos(s, Periodo("01/03/2024", "30/04/2024"), true).Mensagem, 1309);
+        ASSERT_EQ(Contabilizados(), kLancamentos);
+        ASSERT_EQ(Flag(abril), "S");
+        ASSERT_EQ(Desacordos(), "");
+        mensagens.Limpa();
+        // March's month committed, the run passes its event pump: the disk fails from there, once.
+        ProgressoComGancho bomba;
+        bomba.aoBombear = [&] {
+            disco::alvo = c.arquivo;
+            disco::soNaConfirmacao = c.soNaConfirmacao;
+            disco::falha = SQLITE_IOERR_WRITE;
+            disco::umaSoVez = true;
+            bomba.aoBombear = nullptr;
+        };
+        s.BarraProgresso = &bomba;
+        const ResultadoProcesso r = RecuperaSaldos(s, Periodo("01/03/2024", "30/04/2024"));
+        s.BarraProgresso = nullptr;
+        ASSERT_EQ(disco::falha, SQLITE_OK) << "the disk never failed";
+        disco::Conserta();
+        EXPECT_EQ(Contabilizados(), 0);
+        EXPECT_EQ(Flag(abril), "S");
+        EXPECT_EQ(Desacordos(), "");
+        EXPECT_DOUBLE_EQ(Saldo(kCaixa, 4, ColunaMes::Debito), 9.0);
+        EXPECT_EQ(r.Processados, kLancamentos);
+        EXPECT_EQ(r.Mensagem, 6020);
+        EXPECT_EQ(UltimoTexto(), "Erro 3043: Não foi possível gravar " + std::string(c.oQue) + ": " + kFalhou +
+                                     "\n\nO processo parou, e a parte que ele gravava não foi gravada. O que ele gravou "
+                                     "antes dela continua gravado (40 lançamentos). Resolvida a falha, execute o "
+                                     "processo de novo para concluir o restante.");
+        EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+    }
 }
 
 }  // namespace

@@ -112,6 +112,16 @@ bool RecusaApuracaoRetidaAntes(Sessao& sessao, int mes);
 // Whether batch 995 of month `mes` holds any entry outside the hold (the undo then refuses, 204).
 bool Lote995ForaDaRetencao(Sessao& sessao, int mes);
 
+// Whether a hold of the session's year stands (a closing or an entry held). A hold that cannot be
+// read is logged and answered as none.
+bool RetencaoDoAnoEmPe(Sessao& sessao);
+
+// Inside the undo's transaction in the closing window, before the closing of month `mes` is
+// undone: while a hold of the year stands, the closing joins it, held with its settings as the
+// way's run holds them (read from its batch-992 entries), so that it is proposed, named and made
+// again in its place with the others. True when it joined. A journal that cannot be read throws.
+bool RetemApuracaoDesfeita(Sessao& sessao, int mes);
+
 // The give-up command of the closing window for month `mes`: full access to the period selection,
 // question 5997 naming the entries (Não by default), then the held entries posted as held and the
 // month's held closing forgotten, nothing measured again. True when it committed.

@@ -9,6 +9,7 @@
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
 #include "platform/messages/ServicoMensagens.h"
 
 namespace ledra {
@@ -70,9 +71,14 @@ CaminhoDeVolta DesfazerApuracoes(Sessao& s, int empresa, int ano, int moeda,
     if (desfazer.empty()) return {};
     CaminhoDeVolta r = ApuracoesRetidas(s, empresa, ano, moeda);
     const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
+    // Undone there while batch 995 of its month holds entries, the program offers to hold them (and
+    // a closing undone while a hold stands joins it): they come back with the closing made again.
     r.Texto = "desfaça antes" +
               (desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas) + " (" +
-              menu + ")";
+              menu + ")" +
+              (desfazer.size() == 1
+                   ? ", retendo os lançamentos do lote 995 (após apuração) do seu mês quando o programa oferecer"
+                   : ", retendo os lançamentos do lote 995 (após apuração) dos seus meses quando o programa oferecer");
     return r;
 }
 
@@ -93,16 +99,32 @@ std::string RefazerRetidas(const CaminhoDeVolta& c, int ano) {
     return refazer.empty() ? refazer : "; " + refazer;
 }
 
+bool CaminhoSeraOferecido(const Sessao& s) {
+    // Without the hook no offer follows the refusal, so its text must not promise one.
+    return s.Mensagens && s.Conexao && s.Conexao->NivelTransacao() == 0 && static_cast<bool>(s.OfertaCaminho);
+}
+
+std::string DesfazerOferecido(const std::vector<ApuracaoLote992>& desfazer, int ano) {
+    const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
+    return desfazer.size() == 1
+               ? "o programa oferece a seguir desfazer a apuração de " + datas +
+                     ", retendo os lançamentos do lote 995 (após apuração) do seu mês"
+               : "o programa oferece a seguir desfazer, da última para a primeira, as apurações de " + datas +
+                     ", retendo os lançamentos do lote 995 (após apuração) dos seus meses";
+}
+
 CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int ano, const std::array<bool, 13>& fechados,
                                    const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
-                                   const std::string& quais, const std::string& feito, const ApuracaoLote992* aFazer) {
-    return MontaCaminhoDeVolta(s, s.FonteAtual, ano, s.MoedaAtual, fechados, apuracoes, abrir, quais, feito, aFazer);
+                                   const std::string& quais, const std::string& feito, const ApuracaoLote992* aFazer,
+                                   bool oferecido) {
+    return MontaCaminhoDeVolta(s, s.FonteAtual, ano, s.MoedaAtual, fechados, apuracoes, abrir, quais, feito, aFazer,
+                               oferecido);
 }
 
 CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int empresa, int ano, int moeda,
                                    const std::array<bool, 13>& fechados, const std::vector<ApuracaoLote992>& apuracoes,
                                    const std::vector<int>& abrir, const std::string& quais, const std::string& feito,
-                                   const ApuracaoLote992* aFazer) {
+                                   const ApuracaoLote992* aFazer, bool oferecido) {
     CaminhoDeVolta r;
     const std::string cadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
     if (abrir.empty()) {
@@ -141,14 +163,22 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int empresa, int ano, int moeda,
     const std::string nomeados = meses == pedidos ? quais
                                  : meses.size() == 1 ? "o mês " + ListaMesesAno(meses, ano)
                                                      : "os meses " + ListaMesesAno(meses, ano);
+    if (oferecido && !prendem.empty()) {
+        // The run undoes the closings and opens the months itself: the person makes the change
+        // and the closings again.
+        r.Texto = DesfazerOferecido(prendem, ano) + ", e abrir " + nomeados + "; depois" + (feito.empty() ? std::string(",") : feito) + " " +
+                  FazerDeNovo(refazer, ano, r) + ": cada uma traz de volta os lançamentos retidos do seu mês";
+        return r;
+    }
     const std::string abra = "abra " + nomeados + cadeado + " e" + feito + " ";
     r.Texto = (prendem.empty() ? abra : r.Texto + "; depois " + abra) + FazerDeNovo(refazer, ano, r);
     return r;
 }
 
 CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& s, const std::vector<int>& abrir, const std::string& quais,
-                                    const std::string& feito, const ApuracaoLote992* aFazer) {
-    return MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, ApuracoesDaSessao(s), abrir, quais, feito, aFazer);
+                                    const std::string& feito, const ApuracaoLote992* aFazer, bool oferecido) {
+    return MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, ApuracoesDaSessao(s), abrir, quais, feito, aFazer,
+                               oferecido);
 }
 
 CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int empresa, int ano, int moeda, const std::vector<int>& fechados,

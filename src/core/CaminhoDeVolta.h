@@ -31,16 +31,26 @@ inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de result
 // closings to make again. A closing needs its month and every later one open, so the months named to
 // open start at the earliest closing named to make again: when that adds months to `abrir`, they
 // are named instead of `quais`. `feito` goes between the padlock and the closings to make again
-// (", feita a alteração,").
+// (", feita a alteração,"). `oferecido`: the text is followed by the offer of the way's run
+// (question 5990), so the closings to undo and the months to open are named as what the program
+// offers to do, never as a road by hand.
 CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int ano, const std::array<bool, 13>& fechados,
                                    const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
                                    const std::string& quais, const std::string& feito,
-                                   const ApuracaoLote992* aFazer = nullptr);
+                                   const ApuracaoLote992* aFazer = nullptr, bool oferecido = false);
 // The same for the session's year, padlocks and journal (a journal that cannot be read leaves the
 // closings out: the padlock then names them itself).
 CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& sessao, const std::vector<int>& abrir, const std::string& quais,
                                     const std::string& feito = ", feita a alteração,",
-                                    const ApuracaoLote992* aFazer = nullptr);
+                                    const ApuracaoLote992* aFazer = nullptr, bool oferecido = false);
+// Whether the way's run can be offered after a text now (a message service to ask through, and no
+// transaction under way: the run holds the company alone). A text followed by the offer names the
+// closings as the program undoes them.
+bool CaminhoSeraOferecido(const Sessao& sessao);
+// The closings `desfazer` (in month order) as the way's run undoes them, for a text followed by its
+// offer: "o programa oferece a seguir desfazer, da última para a primeira, as apurações de
+// 30/06/2026 e 31/03/2026, retendo os lançamentos do lote 995 (após apuração) dos seus meses".
+std::string DesfazerOferecido(const std::vector<ApuracaoLote992>& desfazer, int ano);
 // The closings the hold of the session's journal for year `ano` keeps undone and not made again
 // (CaminhoDeVolta::ARefazer), with an empty text. A hold that cannot be read names nothing.
 CaminhoDeVolta ApuracoesRetidas(Sessao& sessao, int ano);
@@ -65,7 +75,7 @@ CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int empresa, int ano, int moeda
 CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int empresa, int ano, int moeda,
                                    const std::array<bool, 13>& fechados, const std::vector<ApuracaoLote992>& apuracoes,
                                    const std::vector<int>& abrir, const std::string& quais, const std::string& feito,
-                                   const ApuracaoLote992* aFazer = nullptr);
+                                   const ApuracaoLote992* aFazer = nullptr, bool oferecido = false);
 
 // ---- refusals whose own text names undoing the closings of a year (another company, year or
 // slot, or the whole year of the session), and the closings the hold keeps undone

@@ -65,15 +65,16 @@ struct TextosRecusa {
     }
 };
 
-TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
+// `oferecido`: the refusal is followed by the offer of the way's run, which its text then names.
+TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes, bool oferecido = false) {
     if (mes < 1) mes = s.MesAtual;
     mes = std::clamp(mes, 1, 12);
     const std::string mesAno = TextoMesAno(mes, s.AnoAtual);
     if (mensagem == 1460) {
         // The later closed months: the change carries into them.
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);
-        const CaminhoDeVolta c =
-            CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
+        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
+                                                      ", feita a alteração,", nullptr, oferecido);
         return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c, 2, mensagem, fechados, mes};
     }
     if (mensagem == 1461) {
@@ -81,7 +82,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         std::vector<int> abrir = soEsteMes ? std::vector<int>{mes} : FechadosDe(s, mes, 12);
         if (abrir.empty()) abrir.push_back(mes);
         const std::string quais = abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
-        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, abrir, quais);
+        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, abrir, quais, ", feita a alteração,", nullptr, oferecido);
         return {{mesAno, c.Texto, ""}, c, 1, mensagem, abrir, mes};
     }
     return {};
@@ -101,7 +102,7 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes) {
 
 void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEsteMes) {
     if (mensagem == 0) return;
-    TextosRecusa t = MontaTextosMesFechado(sessao, mensagem, mes, soEsteMes);
+    TextosRecusa t = MontaTextosMesFechado(sessao, mensagem, mes, soEsteMes, CaminhoSeraOferecido(sessao));
     t.Lista(sessao);
     apoio::Mostra(sessao, mensagem, t.textos[0], t.textos[1], t.textos[2]);
     // The way's first half, done by the program when the person says so now.
@@ -112,7 +113,7 @@ void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     std::vector<int> fechados = mes >= 1 && mes <= 12 ? FechadosDe(s, mes, mes) : FechadosDe(s, 1, 12);
     if (fechados.empty() && mes >= 1 && mes <= 12) fechados.push_back(mes);
     CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
-                                            ", executado o processo,");
+                                            ", executado o processo,", nullptr, CaminhoSeraOferecido(s));
     const std::string meses = fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual);
     apoio::Mostra(s, 1463, meses, c.Texto);
     OfereceCaminho(s, fechados);

@@ -6,8 +6,9 @@
 
 namespace ledra {
 
-bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar) {
-    return sessao.OfertaCaminho && sessao.OfertaCaminho(sessao, abrir, mesAlterar);
+bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar, bool* perguntou) {
+    if (perguntou) *perguntou = false;
+    return sessao.OfertaCaminho && sessao.OfertaCaminho(sessao, abrir, mesAlterar, perguntou);
 }
 
 }  // namespace ledra

@@ -14,7 +14,9 @@ class Sessao;
 // while the session is inside a transaction (the run holds the company alone). Without full access
 // to the period selection, the text says who must run it (5993) and nothing is asked. Otherwise
 // question 5990 (Não by default); on Sim one question 5991 per entry to measure again, then the
-// run. True when the run committed. Nothing is offered in a session without the hook.
-bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0);
+// run. Another station that has the company open is told (216) before anything is asked, and
+// nothing is asked then. True when the run committed; `perguntou` (may be null) whether 5990 was
+// asked. Nothing is offered in a session without the hook.
+bool OfereceCaminho(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0, bool* perguntou = nullptr);
 
 }  // namespace ledra

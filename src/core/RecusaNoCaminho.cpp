@@ -22,11 +22,15 @@ bool RecusaNoCaminho(Sessao& s, int numero, int empresa, int ano, int moeda, con
 
 namespace {
 
-// `final`, then paragraph `paragrafo` (what `retencao` holds, the way), as 5887.
-bool MostraFimNoCaminho(Sessao& s, const std::string& final, int paragrafo, const Retencao& retencao) {
+// `final`, then paragraph `paragrafo` (what `retencao` holds, the way), as 5887; `antes`: the
+// paragraph first (a refusal over a hold: the way to finish is what the person does first, and the
+// refusal's own advice may not hold once it is done).
+bool MostraFimNoCaminho(Sessao& s, const std::string& final, int paragrafo, const Retencao& retencao,
+                        bool antes = false) {
     if (retencao.Vazia()) return false;
-    apoio::Mostra(s, kMsgArquivoGeradoNoCaminho, final,
-                  TextoDaRetencao(s, paragrafo, retencao, s.FonteAtual, s.AnoAtual, s.MoedaAtual));
+    const std::string texto = TextoDaRetencao(s, paragrafo, retencao, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    if (antes) apoio::Mostra(s, kMsgArquivoGeradoNoCaminho, texto, final);
+    else apoio::Mostra(s, kMsgArquivoGeradoNoCaminho, final, texto);
     return true;
 }
 
@@ -42,7 +46,7 @@ bool MostraArquivoNoCaminho(Sessao& s, const std::string& final, const Retencao&
 
 bool MostraRecusaArquivoNoCaminho(Sessao& s, const std::string& recusa) {
     return MostraFimNoCaminho(s, recusa, kMsgRecusaArquivoNoCaminho,
-                              RetencaoDoAno(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual));
+                              RetencaoDoAno(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual), true);
 }
 
 }  // namespace ledra

@@ -33,7 +33,7 @@ bool MostraArquivoNoCaminho(Sessao& sessao, const std::string& final);
 // depend on it.
 bool MostraArquivoNoCaminho(Sessao& sessao, const std::string& final, const Retencao& retencao);
 // The same for a file refused over such a year (`recusa`, its refusal's text), whose cause may be
-// the hold itself (a closing undone by the way): what is held and the way after the refusal.
+// the hold itself (a closing undone by the way): what is held and the way first, the refusal after.
 bool MostraRecusaArquivoNoCaminho(Sessao& sessao, const std::string& recusa);
 
 }  // namespace ledra

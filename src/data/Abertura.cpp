@@ -975,6 +975,15 @@ private:
 
 }  // namespace
 
+bool EmpresaSoDestaEstacao(Sessao& s) {
+    EmpresaSegura segura(s);
+    try {
+        return segura.Toma();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 bool AbreFonteExclusiva(Sessao& s) {
     bool aberta = false;
     {

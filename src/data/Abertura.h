@@ -109,6 +109,11 @@ inline constexpr int MsgAberturaDesistida = 5948;
 // them afterwards sees a padlock another station closed while the company was shared (a failure
 // to read them goes to the error reporter, and the answer is no).
 bool AbreFonteExclusiva(Sessao& sessao);
+// Whether no other station has the company's files of the session's year and slot open now: a
+// look before a question whose answer leads to AbreFonteExclusiva, so that 216 comes before it.
+// Nothing stays held. A failure other than a file in use answers true (the opening meets it and
+// tells it).
+bool EmpresaSoDestaEstacao(Sessao& sessao);
 
 // The destination set of another currency slot of the active company and year: its chart and
 // journal databases ("P_" and "L_") opened into `Sessao::Destino`, a missing file or table created

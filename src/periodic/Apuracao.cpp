@@ -918,8 +918,8 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
         if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
     const std::string meses = TextoMesesFechados(fechados);
     const ApuracaoLote992 esta{mes, DiaDe(p)};
-    CaminhoDeVolta c =
-        CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses", "", &esta);
+    CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses", "", &esta,
+                                            CaminhoSeraOferecido(s));
     const std::string estao = fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados";
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes), estao, c.Texto);
     OfereceCaminhoRetido(s, fechados, mes);
@@ -958,16 +958,27 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
         apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), "desfaça antes as apurações dos meses seguintes");
         return true;
     }
+    std::vector<int> abrir;
+    for (int k = p.Mes; k <= 12; ++k)
+        if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
+    if (!abrir.empty() && CaminhoSeraOferecido(s)) {
+        // The run is offered next: the text names what it undoes and opens, then the closings to
+        // make again, this one in its place, never an undo by hand.
+        const ApuracaoLote992 esta{p.Mes, p.Modo == ModoApurar ? DiaDe(p) : 0};
+        const std::string quais = abrir.size() == 1 ? "o mês " + ListaMesesAno(abrir, s.AnoAtual)
+                                                    : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
+        const CaminhoDeVolta c = MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, ApuracoesDoAno(s, p.PeriodosApurados),
+                                                     abrir, quais, "", p.Modo == ModoApurar ? &esta : nullptr, true);
+        apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), c.Texto);
+        OfereceCaminhoRetido(s, abrir, p.Mes);
+        return true;
+    }
     CaminhoDeVolta c =
         DesfazerApuracoes(s, s.AnoAtual, posteriores, std::string(kMenuDesapuracao) + ", escolhendo o mês de cada uma");
     const std::string esta = "a apuração de " + MesAnoApuracao(s, p.Mes);
     const std::string depois = p.Modo == ModoApurar ? "; feita " + esta + ", " : "; quando " + esta + " estiver feita de novo, ";
     auto texto = [&](const std::string& caminho) { return caminho + depois + FazerDeNovo(posteriores, s.AnoAtual, c); };
     apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), texto(c.Texto));
-    std::vector<int> abrir;
-    for (int k = p.Mes; k <= 12; ++k)
-        if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
-    OfereceCaminhoRetido(s, abrir, p.Mes);
     return true;
 }
 
@@ -985,7 +996,8 @@ bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const
         if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
     const std::string quais = fechados.size() == 1 ? "o mês " + ListaMesesAno(fechados, s.AnoAtual)
                                                    : "os meses " + ListaMesesAno(fechados, s.AnoAtual);
-    CaminhoDeVolta c = MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, doAno, fechados, quais, "");
+    CaminhoDeVolta c = MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, doAno, fechados, quais, "", nullptr,
+                                           oferece && CaminhoSeraOferecido(s));
     auto texto = [&](const std::string& caminho) { return base + ": " + caminho + "."; };
     apoio::Mostra(s, 204, texto(c.Texto));
     if (oferece) OfereceCaminhoRetido(s, fechados, p.Mes);
@@ -995,15 +1007,23 @@ bool RecusaAposApuracaoPeloCadeado(Sessao& s, const ParametrosApuracao& p, const
 // The undo of a closing whose month holds entries of batch 995 the way's run did not hold: the
 // refusal says they go first; the program offers to hold the month's entries and undo it.
 void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p, bool oferece = true) {
+    std::vector<int> abrir;
+    for (int k = p.Mes; k <= 12; ++k)
+        if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
+    if (abrir.empty()) abrir.push_back(p.Mes);
+    // While a hold of the year stands, the run that joins this closing to it is what the person
+    // is asked first: the refusal is shown only when nothing was asked (and a yes leaves nothing
+    // to refuse).
+    if (oferece && CaminhoSeraOferecido(s) && RetencaoDoAnoEmPe(s)) {
+        bool perguntou = false;
+        if (OfereceCaminhoRetido(s, abrir, p.Mes, &perguntou) || perguntou) return;
+        oferece = false;  // refused before the question (5993): not offered twice
+    }
     const std::string base = "Necessário remover lançamentos APÓS APURAÇÃO do mês de " + s.NomesMeses[static_cast<size_t>(p.Mes)];
     const std::vector<ApuracaoLote992> doAno = ApuracoesDoAno(s, p.PeriodosApurados);
     if (RecusaAposApuracaoPeloCadeado(s, p, base, doAno, oferece)) return;
     apoio::Mostra(s, 204, base);
     // The program holds the month's entries of batch 995 and undoes the closing when asked now.
-    std::vector<int> abrir;
-    for (int k = p.Mes; k <= 12; ++k)
-        if (s.MesesFechados[static_cast<size_t>(k)]) abrir.push_back(k);
-    if (abrir.empty()) abrir.push_back(p.Mes);
     // Not from inside the undo's run, which holds the company alone already.
     if (oferece) OfereceCaminhoRetido(s, abrir, p.Mes);
 }
@@ -1126,8 +1146,11 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                     caminho = "\n\nApurações do ano, da última para a primeira: " +
                               DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
                               (apuradas.size() == 1
-                                   ? std::string(": escolha o seu mês para desfazê-la")
-                                   : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma")) +
+                                   ? std::string(": escolha o seu mês para desfazê-la, retendo os lançamentos do lote "
+                                                 "995 (após apuração) do mês quando o programa oferecer")
+                                   : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma, retendo os "
+                                                 "lançamentos do lote 995 (após apuração) dos seus meses quando o "
+                                                 "programa oferecer")) +
                               RefazerRetidas(ApuracoesRetidas(s, s.AnoAtual), s.AnoAtual) + ".";
                 }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
@@ -1369,6 +1392,9 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
         if (Lote995ForaDaRetencao(s, m))
             throw FalhaApuracao{204, "", "", "", false, [&s, &p] { RecusaAposApuracao(s, p, false); }};
         if (const FalhaApuracao f = RecusaFaixaDaDesapuracao(s, m, CodigosAnaliticos(contas)); f.mensagem) throw f;
+        // While a way back's hold stands, the closing undone here joins it: left out, it would be
+        // named by no later way nor text, and the year would be made again without it.
+        RetemApuracaoDesfeita(s, m);
         removidos = DesfazNaTransacao(s, run, m, contas);
         run.Conclui();
         tr.Confirma();

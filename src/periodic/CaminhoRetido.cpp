@@ -388,17 +388,24 @@ std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAl
         nomes.push_back(NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.CodigoDebito, l.CodigoCredito, l.Valor));
         if (l.Medida) medidos.push_back(nomes.back() + ", que " + Carrega(s, l.Medida, l.ContaMedida, l.Mes));
     }
-    t += "\n\n" + std::string(nomes.size() == 1 ? "O lançamento do lote 995 (após apuração) desses meses fica retido"
-                                                 : "Os " + std::to_string(nomes.size()) +
-                                                       " lançamentos do lote 995 (após apuração) desses meses ficam retidos") +
-         " onde estão, sem contabilizar, até a apuração do seu mês ser feita de novo, que os traz de volta: " +
+    const std::string meses = n == 1 ? "desse mês" : "desses meses";
+    t += "\n\n" + (nomes.size() == 1 ? "O lançamento do lote 995 (após apuração) " + meses +
+                                            " fica retido onde está, sem contabilizar, até a apuração do seu mês ser "
+                                            "feita de novo, que o traz de volta: "
+                                      : "Os " + std::to_string(nomes.size()) + " lançamentos do lote 995 (após apuração) " +
+                                            meses +
+                                            " ficam retidos onde estão, sem contabilizar, até a apuração do seu mês ser "
+                                            "feita de novo, que os traz de volta: ") +
          Junta(nomes) + ".";
     if (!medidos.empty())
-        t += "\n\nVoltam com o valor que a apuração feita de novo der: " + Junta(medidos) + ".";
+        t += (medidos.size() == 1 ? "\n\nVolta com o valor que a apuração feita de novo der: "
+                                  : "\n\nVoltam com o valor que a apuração feita de novo der: ") +
+             Junta(medidos) + ".";
     return t;
 }
 
-bool OfereceCaminhoRetido(Sessao& s, const std::vector<int>& abrir, int mesAlterar) {
+bool OfereceCaminhoRetido(Sessao& s, const std::vector<int>& abrir, int mesAlterar, bool* perguntou) {
+    if (perguntou) *perguntou = false;
     if (abrir.empty() || !s.Mensagens || !s.Conexao || s.Conexao->NivelTransacao() > 0) return false;
     try {
         AssumeRegistroAntigo(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
@@ -417,7 +424,15 @@ bool OfereceCaminhoRetido(Sessao& s, const std::vector<int>& abrir, int mesAlter
         apoio::Mostra(s, kMsgCaminhoSemAcesso);
         return false;
     }
+    // The run holds the company alone: another station that has it open is told before the
+    // questions, not once every one is answered.
+    const bool sozinha = s.Fonte.BancoLancamentos && s.Fonte.BancoLancamentos->Exclusivo();
+    if (!sozinha && !EmpresaSoDestaEstacao(s)) {
+        apoio::Mostra(s, 216);
+        return false;
+    }
     if (mesAlterar < 1) mesAlterar = *std::min_element(abrir.begin(), abrir.end());
+    if (perguntou) *perguntou = true;
     if (s.Mensagens->MostraMensagem(kMsgFazerCaminhoAgora, TextoPerguntaCaminho(s, plano, mesAlterar)) != RespostaSim)
         return false;
     std::vector<long> semMedida;
@@ -747,6 +762,36 @@ bool Lote995ForaDaRetencao(Sessao& s, int mes) {
     if (linhas.empty()) return false;
     const Retencao r = LeRetencao(s);
     return std::any_of(linhas.begin(), linhas.end(), [&](const Linha& l) { return !r.Lancamento(l.registro); });
+}
+
+bool RetencaoDoAnoEmPe(Sessao& s) {
+    try {
+        return !LeRetencao(s).Vazia();
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        return false;
+    }
+}
+
+bool RetemApuracaoDesfeita(Sessao& s, int mes) {
+    const Retencao r = LeRetencao(s);
+    if (r.Vazia() || r.Apuracao(mes)) return false;
+    const int empresa = s.FonteAtual, ano = s.AnoAtual, moeda = s.MoedaAtual;
+    std::vector<ApuracaoLote992> esta;
+    for (const ApuracaoLote992& a : ApuracoesLote992(s, empresa, ano, moeda))
+        if (a.Mes == mes) esta.push_back(a);
+    if (esta.empty()) return false;
+    const std::map<int, GrupoDaApuracao> grupos = GruposDasApuracoes(s, empresa, ano, moeda, esta);
+    const auto g = grupos.find(mes);
+    ApuracaoRetida a;
+    if (g != grupos.end()) {
+        a = ConfiguracaoDaApuracao(s, g->second);
+    } else {
+        a.Mes = mes;
+        a.Dia = esta.front().Dia;
+    }
+    GravaApuracaoRetida(s, a);
+    return true;
 }
 
 bool DesisteRetencao(Sessao& s, int mes) {

@@ -61,7 +61,7 @@ std::string TextoPerguntaCaminho(Sessao& sessao, const PlanoCaminho& plano, int 
 
 // The offer itself (core/OfertaCaminho.h says what it asks and answers), for the refusals of this
 // layer; those of the layers below reach it through the session's hook.
-bool OfereceCaminhoRetido(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0);
+bool OfereceCaminhoRetido(Sessao& sessao, const std::vector<int>& abrir, int mesAlterar = 0, bool* perguntou = nullptr);
 // Sets that hook (Sessao::OfertaCaminho) to OfereceCaminhoRetido: the program's start-up does, so
 // that a refusal of core or the shell offers the way as this layer's own refusals do.
 void InstalaOfertaCaminho(Sessao& sessao);
@@ -116,6 +116,16 @@ bool RecusaApuracaoRetidaAntes(Sessao& sessao, int mes);
 
 // Whether batch 995 of month `mes` holds any entry outside the hold (the undo then refuses, 204).
 bool Lote995ForaDaRetencao(Sessao& sessao, int mes);
+
+// Whether a hold of the session's year stands (a closing or an entry held). A hold that cannot be
+// read is logged and answered as none.
+bool RetencaoDoAnoEmPe(Sessao& sessao);
+
+// Inside the undo's transaction in the closing window, before the closing of month `mes` is
+// undone: while a hold of the year stands, the closing joins it, held with its settings as the
+// way's run holds them (read from its batch-992 entries), so that it is proposed, named and made
+// again in its place with the others. True when it joined. A journal that cannot be read throws.
+bool RetemApuracaoDesfeita(Sessao& sessao, int mes);
 
 // The give-up command of the closing window for month `mes`: full access to the period selection,
 // question 5997 naming the entries (Não by default), then the held entries posted as held and the

@@ -100,7 +100,7 @@ public:
     // The offer to do a way back into closed months now (core/OfertaCaminho.h), which the refusals
     // of core and the shell make and the closing's layer runs: that layer sets it at start-up
     // (InstalaOfertaCaminho). Empty: nothing is offered.
-    std::function<bool(Sessao&, const std::vector<int>& abrir, int mesAlterar)> OfertaCaminho;
+    std::function<bool(Sessao&, const std::vector<int>& abrir, int mesAlterar, bool* perguntou)> OfertaCaminho;
 
     // ---- folders (each ends with the separator, as the system has always kept them)
     std::filesystem::path PastaPrograma;  // the executable's folder: "EmUso.Txt", "Modelos/"

@@ -278,7 +278,7 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
             CaminhoDeVolta c =
                 MontaCaminhoDeVolta(s_, ano, s_.MesesFechados, apuracoes, abrir,
                                     abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, ano),
-                                    ", feita a alteração,");
+                                    ", feita a alteração,", nullptr, ano == s_.AnoAtual && CaminhoSeraOferecido(s_));
             const std::string mes = Format(maiorFechado, "00") + "/" + std::to_string(ano);
             apoio::Mostra(s_, 1459, mes, c.Texto);
             // The program undoes the closings and opens the months itself when asked now (only

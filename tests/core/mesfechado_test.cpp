@@ -117,7 +117,7 @@ TEST(VerificaMesFechado, ARecusaOfereceOCaminhoPeloGanchoDaSessao) {
         std::size_t mostradas;  // the messages shown when it was asked
     };
     std::vector<Oferta> ofertas;
-    s.OfertaCaminho = [&](Sessao& sessao, const std::vector<int>& abrir, int mes) {
+    s.OfertaCaminho = [&](Sessao& sessao, const std::vector<int>& abrir, int mes, bool*) {
         EXPECT_EQ(&sessao, &s);
         ofertas.push_back({abrir, mes, mensagens.chamadas.size()});
         return false;

@@ -534,10 +534,11 @@ TEST_F(ApuracaoTeste, DesfazerAntesDaUltimaApuracaoRecusaPelasPosterioresAntesDo
     EXPECT_FALSE(ValidaApuracao(s, p));
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1472, kMsgCaminhoSemAcesso}));
     EXPECT_EQ(mensagens.chamadas[0].texto,
-              "Existe apuração do resultado em mês posterior a 03/2024: desfaça antes a apuração de 30/06/2024 "
-              "(Processo > Apuração de resultado, aba Desapuração, escolhendo o mês de cada uma); quando a apuração de "
-              "03/2024 estiver feita de novo, faça de novo a apuração de 30/06/2024 (Processo > Apuração de "
-              "resultado).");
+              "Existe apuração do resultado em mês posterior a 03/2024: o programa oferece a seguir desfazer, da "
+              "última para a primeira, as apurações de 30/06/2024 e 31/03/2024, retendo os lançamentos do lote 995 "
+              "(após apuração) dos seus meses, e abrir os meses 03, 04, 05 e 06/2024; depois, faça de novo, nesta "
+              "ordem, as apurações de 31/03/2024 e 30/06/2024 (Processo > Apuração de resultado): cada uma traz de "
+              "volta os lançamentos retidos do seu mês.");
 }
 
 TEST_F(ApuracaoCentrosTeste, CentrosQueOResultadoNaoTem) {

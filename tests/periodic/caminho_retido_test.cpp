@@ -512,6 +512,11 @@ TEST_F(CaminhoRetido, DesapuracaoEmMesAbertoSoDesfazEssaApuracao) {
               0u)
         << pergunta;
     EXPECT_EQ(pergunta.find("cadeado"), std::string::npos) << pergunta;
+    // One entry: the question speaks of it in the singular.
+    EXPECT_NE(pergunta.find("\n\nO lançamento do lote 995 (após apuração) desse mês fica retido onde está, sem "
+                            "contabilizar, até a apuração do seu mês ser feita de novo, que o traz de volta: "),
+              std::string::npos)
+        << pergunta;
     EXPECT_EQ(Quantas(kMsgCaminhoFeito), 1u) << Texto(kMsgCaminhoFalhou);
     EXPECT_FALSE(Lote(6, kLoteApuracao).empty());
     EXPECT_TRUE(Lote(12, kLoteApuracao).empty());
@@ -785,8 +790,8 @@ TEST_F(CaminhoRetido, GuardasDaJanelaDeApuracao) {
 }
 
 // The undo of a closing goes on when its batch 995 holds held entries alone (an old record taken
-// over puts entries back held under a closing that stands); another entry typed there still gets
-// 204, and the closing made again brings the held one back.
+// over puts entries back held under a closing that stands); another entry typed there stops it, the
+// offer of the way first, and the closing made again brings the held one back.
 TEST_F(CaminhoRetido, DesapuracaoSobRetidos) {
     const Estrada e{"", {6}, 2, 100.0, Comum};
     Livro(e, false);
@@ -805,8 +810,9 @@ TEST_F(CaminhoRetido, DesapuracaoSobRetidos) {
     mensagens.Limpa();
     mensagens.respostaPadrao = RespostaNao;
     EXPECT_FALSE(Executa(6, ModoDesapurar));
-    EXPECT_EQ(Quantas(204), 1u) << ::testing::PrintToString(mensagens.Numeros()) << Texto(204);
-    EXPECT_EQ(Quantas(kMsgFazerCaminhoAgora), 1u);
+    // The hold stands: the offer that joins the closing to it comes first, and answered Não it is
+    // all (its text says that nothing changed).
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMsgFazerCaminhoAgora}));
     {
         Sessao& s = *sessao;
         db::Transacao t(*s.Conexao);
@@ -825,6 +831,150 @@ TEST_F(CaminhoRetido, DesapuracaoSobRetidos) {
     ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
     EXPECT_TRUE(LeRetencao(*sessao).Vazia());
     EXPECT_EQ(Lote(6, kLoteAposApuracao).front().contabilizado, "S");
+}
+
+// The refusals followed by the offer of the way's run name what the run does, never undoing the
+// closings by hand; 5990 answered Não says that nothing changed and how the change is made.
+TEST_F(CaminhoRetido, RecusasQueOferecemOCaminhoNaoMandamDesfazerAMao) {
+    const Estrada e{"", {3, 6}, 2, 100.0, Comum};
+    Livro(e, false);
+    Sessao& s = *sessao;
+    struct Caso {
+        const char* nome;
+        int mensagem;
+        std::function<void()> pede;
+    };
+    const std::vector<Caso> casos{
+        {"alteração em mês fechado", 1461, [&] { MostraMensagemMesFechado(s, 1461, 2); }},
+        {"mês posterior fechado", 1460, [&] { MostraMensagemMesFechado(s, 1460, 1); }},
+        {"processo do ano", 1463, [&] { MostraMensagemMesesFechadosAno(s, 0); }},
+        {"cadeado", 1459, [&] { Cadeado(3, 3); }},
+        {"apuração de mês fechado", kMsgMesesFechadosApuracao, [&] { Executa(2, ModoApurar); }},
+        {"desapuração antes da última", 1472, [&] { Executa(3, ModoDesapurar); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens.Limpa();
+        mensagens.respostas = {RespostaOk, RespostaNao};
+        c.pede();
+        ASSERT_EQ(Quantas(c.mensagem), 1u) << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_EQ(Quantas(kMsgFazerCaminhoAgora), 1u) << ::testing::PrintToString(mensagens.Numeros());
+        const std::string recusa = Texto(c.mensagem);
+        EXPECT_EQ(recusa.find("desfaça"), std::string::npos) << recusa;
+        EXPECT_EQ(recusa.find("Desapuração"), std::string::npos) << recusa;
+        EXPECT_NE(recusa.find("o programa oferece a seguir desfazer, da última para a primeira, as apurações de "
+                              "30/06/2024 e 31/03/2024, retendo os lançamentos do lote 995 (após apuração) dos seus "
+                              "meses, e abrir "),
+                  std::string::npos)
+            << recusa;
+        const std::string pergunta = Texto(kMsgFazerCaminhoAgora);
+        const std::string nao = "\n\nFazer isso agora?\n\nSim: o programa faz agora, numa só operação, o que está "
+                                "descrito acima. Não: nada é alterado; para fazer a alteração, peça-a de novo e "
+                                "responda Sim.";
+        ASSERT_GT(pergunta.size(), nao.size());
+        EXPECT_EQ(pergunta.substr(pergunta.size() - nao.size()), nao) << pergunta;
+        EXPECT_TRUE(LeRetencao(s).Vazia());
+        EXPECT_FALSE(Lote(6, kLoteApuracao).empty());
+    }
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaOk, RespostaNao};
+    MostraMensagemMesFechado(s, 1461, 2);
+    EXPECT_EQ(Texto(1461), "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, o programa "
+                           "oferece a seguir desfazer, da última para a primeira, as apurações de 30/06/2024 e "
+                           "31/03/2024, retendo os lançamentos do lote 995 (após apuração) dos seus meses, e abrir os "
+                           "meses 02, 03, 04, 05 e 06/2024; depois, feita a alteração, faça de novo, nesta ordem, as "
+                           "apurações de 31/03/2024 e 30/06/2024 (Processo > Apuração de resultado): cada uma traz de "
+                           "volta os lançamentos retidos do seu mês.");
+}
+
+// A closing undone in the closing window while a hold of the year stands joins it, with its
+// settings as the way's run holds them: the refusal of a later closing, the next way's question and
+// its last message name it with the others, and it is made again in its place.
+TEST_F(CaminhoRetido, DesapuracaoNaJanelaComRetencaoEntraNela) {
+    const Estrada e{"", {3, 6, 9, 12}, 2, 100.0, 0};
+    Livro(e, false);
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << Texto(kMsgCaminhoFalhou);
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    ASSERT_TRUE(Executa(6, ModoApurar));
+    ASSERT_EQ(LeRetencao(*sessao).Apuracoes.size(), 2u);
+    // June undone by hand in the window.
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(6, ModoDesapurar)) << ::testing::PrintToString(mensagens.Numeros());
+    const Retencao r = LeRetencao(*sessao);
+    ASSERT_EQ(r.Apuracoes.size(), 3u);
+    const ApuracaoRetida* junho = r.Apuracao(6);
+    ASSERT_NE(junho, nullptr);
+    EXPECT_EQ(junho->Dia, 30);
+    EXPECT_EQ(junho->ContaResultado, "2.1");
+    EXPECT_EQ(junho->Historico, "Apuração do Resultado");
+    EXPECT_EQ(junho->ContaInicial, "3");
+    EXPECT_EQ(junho->ContaFinal, "4.2");
+    // September (its month left open by the way) waits for it.
+    mensagens.Limpa();
+    EXPECT_FALSE(Executa(9, ModoApurar));
+    EXPECT_NE(Texto(kMsgApuracaoRetidaAntes).find("falta fazer de novo, antes dela, a apuração de 30/06/2024"),
+              std::string::npos)
+        << Texto(kMsgApuracaoRetidaAntes);
+    // The next way names it.
+    mensagens.Limpa();
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(2))) << ::testing::PrintToString(mensagens.Numeros()) << Texto(kMsgCaminhoFalhou);
+    EXPECT_NE(Texto(kMsgFazerCaminhoAgora)
+                  .find("nesta ordem: 31/03/2024, 30/06/2024, 30/09/2024 e 31/12/2024 (as de 30/06/2024, 30/09/2024 e "
+                        "31/12/2024 continuam retidas por um caminho anterior)"),
+              std::string::npos)
+        << Texto(kMsgFazerCaminhoAgora);
+    EXPECT_NE(Texto(kMsgCaminhoFeito)
+                  .find("faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024, 30/09/2024 e 31/12/2024"),
+              std::string::npos)
+        << Texto(kMsgCaminhoFeito);
+    // Made again one month at a time, the book ends as the one corrected before its closings.
+    Mudanca(e);
+    for (int m : e.apuracoes) ASSERT_TRUE(Executa(m, ModoApurar)) << m << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    const Livros agora = Le();
+    DeNovo();
+    Livro(e, true);
+    EXPECT_EQ(Diferencas(Le(), agora), "");
+}
+
+// With no hold in the year the undo refuses (204) before the offer; while a hold stands, the offer
+// that joins the closing to it comes first, and nothing more is refused when it was asked.
+TEST_F(CaminhoRetido, DesapuracaoComLote995OfereceAntesDaRecusaSobRetencao) {
+    const Estrada e{"", {3, 6, 9, 12}, 2, 100.0, Comum};
+    Livro(e, false);
+    mensagens.Limpa();
+    mensagens.respostaPadrao = RespostaNao;
+    EXPECT_FALSE(Executa(12, ModoDesapurar));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{204, kMsgFazerCaminhoAgora}));
+    mensagens.respostaPadrao = RespostaSim;
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << Texto(kMsgCaminhoFalhou);
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    ASSERT_TRUE(Executa(6, ModoApurar));
+    mensagens.Limpa();
+    mensagens.respostaPadrao = RespostaNao;
+    EXPECT_FALSE(Executa(6, ModoDesapurar));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMsgFazerCaminhoAgora}));
+    mensagens.Limpa();
+    mensagens.respostaPadrao = RespostaSim;
+    EXPECT_FALSE(Executa(6, ModoDesapurar));
+    EXPECT_EQ(Quantas(204), 0u) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgCaminhoFeito), 1u) << ::testing::PrintToString(mensagens.Numeros()) << Texto(kMsgCaminhoFalhou);
+    EXPECT_EQ(LeRetencao(*sessao).Apuracoes.size(), 4u);
+}
+
+// Another station with the company open: the way's run is refused (216) before any question.
+TEST_F(CaminhoRetido, OutraEstacaoAntesDasPerguntas) {
+    const Estrada e{"", {3, 6}, 2, 100.0, Transferencia | Comum};
+    Livro(e, false);
+    sessao->Conexao->LiberaLeituras();
+    OutraEstacao outra(raiz, kEmpresa, kAno);
+    ASSERT_TRUE(outra.Aberta() && AbreFonte(outra.s, false));
+    outra.s.Conexao->LiberaLeituras();
+    mensagens.Limpa();
+    EXPECT_FALSE(OfereceCaminho(*sessao, Abrir(e.mes)));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{216}));
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    EXPECT_FALSE(Lote(6, kLoteApuracao).empty());
 }
 
 const Estrada kEstradas[] = {

@@ -990,7 +990,8 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
               "Mês fechado na moeda 1 (mês 05) que a conversão alteraria (o mês ativo e os posteriores; com "
               "\"Converter saldos iniciais\", todos os meses do ano): a conversão não é permitida.\n\nPara "
               "converter: se o mês foi fechado por uma apuração do resultado, desfaça-a primeiro na moeda 1 "
-              "(Processo > Apuração de resultado, aba Desapuração); depois abra os meses pelo cadeado do período "
+              "(Processo > Apuração de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após "
+              "apuração) do mês quando o programa oferecer; depois abra os meses pelo cadeado do período "
               "(Seleção > Período de lançamento), com a moeda 1 escolhida (Seleção > Moeda de trabalho).\n\nNada foi "
               "convertido.");
     // The slot's May closed by a closing of 31/05 whose month holds an entry of batch 995: the text

@@ -199,11 +199,11 @@ TEST_F(SelecaoPeriodoTeste, Lote992NomeiaAsApuracoesQuePrendemOMes) {
                   "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nO cadeado "
                   "não abre um mês fechado que tenha apuração do resultado nele ou antes dele. Para abrir " +
                       mesAno +
-                      ", desfaça antes, nesta ordem, as apurações de 30/09/2024, 30/06/2024 e 31/03/2024 (Processo > "
-                      "Apuração de resultado, aba Desapuração); depois abra os meses 03, 04, 05, 06, 07, 08, 09, 10, "
-                      "11 e 12/2024 pelo cadeado do período (Seleção > Período de lançamento) e, feita a alteração, "
-                      "faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024 e 30/09/2024 (Processo > "
-                      "Apuração de resultado).");
+                      ", o programa oferece a seguir desfazer, da última para a primeira, as apurações de 30/09/2024, "
+                      "30/06/2024 e 31/03/2024, retendo os lançamentos do lote 995 (após apuração) dos seus meses, e "
+                      "abrir os meses 03, 04, 05, 06, 07, 08, 09, 10, 11 e 12/2024; depois, feita a alteração, faça de "
+                      "novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024 e 30/09/2024 (Processo > Apuração de "
+                      "resultado): cada uma traz de volta os lançamentos retidos do seu mês.");
         EXPECT_EQ(MesesGravados(kAno), "SSSSSSSSSSSS");
     }
 }

@@ -130,14 +130,14 @@ TEST_F(CaminhoArquivos, ArquivosNoMeioDoCaminho) {
     ResultadoEcd ecd;
     EXPECT_TRUE(Gera(Configuracao('G'), &ecd).empty());
     EXPECT_EQ(ecd.Mensagem, kMsgArquivoGeradoNoCaminho) << Relatorio();
-    EXPECT_EQ(Ultima(), MontaTextoMensagem(5360, "31/12/2018", "30/06/2018") +
-                            "\n\nO ano está no meio de um caminho de volta por um mês fechado, com a apuração de "
-                            "31/12/2018 desfeita e ainda não feita de novo e, retido no lote 995 (após apuração) até a "
-                            "apuração do seu mês ser feita de novo, o lançamento " + Format(dividendo, "000000") +
-                            " de 31/12/2018 no valor de 150,00: termine o caminho (abra o mês 12/2018 pelo cadeado do "
-                            "período (Seleção > Período de lançamento) e faça de novo a apuração de 31/12/2018 "
-                            "(Processo > Apuração de resultado): o lançamento retido volta com ela) e gere o "
-                            "arquivo de novo.");
+    // The way to finish first: the refusal's own advice comes after it.
+    EXPECT_EQ(Ultima(), "O ano está no meio de um caminho de volta por um mês fechado, com a apuração de "
+                        "31/12/2018 desfeita e ainda não feita de novo e, retido no lote 995 (após apuração) até a "
+                        "apuração do seu mês ser feita de novo, o lançamento " + Format(dividendo, "000000") +
+                        " de 31/12/2018 no valor de 150,00: termine o caminho (abra o mês 12/2018 pelo cadeado do "
+                        "período (Seleção > Período de lançamento) e faça de novo a apuração de 31/12/2018 "
+                        "(Processo > Apuração de resultado): o lançamento retido volta com ela) e gere o "
+                        "arquivo de novo.\n\n" + MontaTextoMensagem(5360, "31/12/2018", "30/06/2018"));
 
     // The FCONT drawn from the whole year's ECD, and the IN 86's files of the year, the same.
     const fs::path fcont = sessao->PastaDados / "FCONT.Txt";
@@ -227,13 +227,13 @@ TEST_F(CaminhoArquivos, EcfNomeiaAsApuracoesARefazerComLancamentos) {
     const std::string datas = "31/01/2018, 28/02/2018, 31/03/2018, 30/04/2018, 31/05/2018, 30/06/2018, 31/07/2018, "
                               "31/08/2018, 30/09/2018, 31/10/2018, 30/11/2018 e 31/12/2018";
     EXPECT_EQ(Ultima(),
-              MontaTextoMensagem(kMensagemTrimestresSemApuracao, "T01, T02, T03 e T04", "nenhuma") +
-                  "\n\nO ano está no meio de um caminho de volta por um mês fechado, com as apurações de " + datas +
+              "O ano está no meio de um caminho de volta por um mês fechado, com as apurações de " + datas +
                   " desfeitas e ainda não feitas de novo e, retidos no lote 995 (após apuração) até a apuração do seu "
                   "mês ser feita de novo, os lançamentos " + Format(marco, "000000") + " de 31/03/2018 no valor de "
                   "33,00 e " + Format(agosto, "000000") + " de 31/08/2018 no valor de 88,00: termine o caminho (faça "
                   "de novo, nesta ordem, as apurações de " + datas + " (Processo > Apuração de resultado): os "
-                  "lançamentos retidos voltam com elas) e gere o arquivo de novo.");
+                  "lançamentos retidos voltam com elas) e gere o arquivo de novo.\n\n" +
+                  MontaTextoMensagem(kMensagemTrimestresSemApuracao, "T01, T02, T03 e T04", "nenhuma"));
 }
 
 }  // namespace

@@ -864,8 +864,9 @@ TEST_F(EcdTrimestral, FimDoAnoFechadoDaOCaminhoInteiro) {
     const std::string relatorio = texto::DeWindows1252(Relatorio());
     const std::string causa =
         "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de 28/12/2018: "
-        "3.1.01.0001 (25,00 C); somam 25,00 C. Para lançá-los num lote comum desse mês, que fica fechado enquanto "
-        "houver apuração nele ou antes dele, ";
+        "3.1.01.0001 (25,00 C); somam 25,00 C. A apuração desse mês, feita de novo com eles retidos, põe esses "
+        "lançamentos num lote comum do mês, antes do resultado; o mês fica fechado enquanto houver apuração nele ou "
+        "antes dele: ";
     const size_t i = relatorio.find(causa);
     ASSERT_NE(i, std::string::npos) << relatorio;
     // the way: the closings to undo, the latest first, and the months to open; the entry of batch 995
@@ -1119,8 +1120,13 @@ TEST_F(Ecd, ApuracaoCompletaSemAviso) {
                   "\t\t\t\tO balanço patrimonial (J100) não fecha no fim do período (31/12/2018): as contas de nível 1 do "
                   "ativo somam 2.550,00 D, e as do passivo e do patrimônio líquido, 2.450,00 C. Diferença de 100,00. Contas "
                   "de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de 31/12/2018: "
-                  "4.1.01.0001 (80,00 C) e 4.1.01.0002 (20,00 C); somam 100,00 C. Desfaça a apuração, lance esses "
-                  "lançamentos num lote comum e faça a apuração de novo (Processo > Apuração de resultado).");
+                  "4.1.01.0001 (80,00 C) e 4.1.01.0002 (20,00 C); somam 100,00 C. " +
+                      MontaTextoMensagem(kMensagemSaldosDoLote995, "31/12/2018", "4.1.01.0001 (80,00 C) e 4.1.01.0002 (20,00 C)",
+                                         "100,00 C")
+                          .substr(std::string("Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do "
+                                              "mês da apuração de 31/12/2018: 4.1.01.0001 (80,00 C) e 4.1.01.0002 (20,00 C); "
+                                              "somam 100,00 C. ")
+                                      .size()));
         EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
         EXPECT_EQ(r.Problemas, static_cast<int>(esperadas.size()));
         EXPECT_EQ(mensagens.chamadas.back().texto,
@@ -1442,9 +1448,9 @@ TEST_F(Ecd, SaldoDoLote995DeDiaAnteriorDentroDaFaixa) {
     const std::vector<std::string> linhas = {
         "00000000\t992\t12\t31\tConta 4.1.01.0001 de resultado (natureza 04), dentro do Grupo de Contas da apuração de "
         "31/12/2018, fica com saldo de 80,00 C no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 "
-        "(após apuração) com data anterior à dela. Desfaça a apuração, lance-os num lote comum e faça a apuração de novo "
-        "(Processo > Apuração de resultado); no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo "
-        "depois dela.",
+        "(após apuração) com data anterior à dela; no lote 995, mesmo com a data da apuração, eles deixam a conta com "
+        "saldo depois dela. Desfaça a apuração (Processo > Apuração de resultado, aba De"
+        "sapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes.",
         "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemSaldoAposApuracao, "4.1.01.0002", "31/12/2018", "20,00 C"),
         "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemSaldoAposApuracao, "5.1.01.0002", "31/12/2018", "30,00 D"),
         balanco,

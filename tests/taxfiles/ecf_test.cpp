@@ -732,8 +732,8 @@ TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
                       "(31/12/2018): as contas do ativo (natureza 01) somam 2.530,00 D, e as do passivo e do patrimônio "
                       "líquido (naturezas 02 e 03), 2.450,00 C. Diferença de 80,00. Contas de resultado com saldo de "
                       "lançamentos do lote 995 (após apuração) do mês da apuração de 31/12/2018: 4.1.01.0001 (80,00 C); "
-                      "somam 80,00 C. Desfaça a apuração, lance esses lançamentos num lote comum e faça a apuração de novo "
-                      "(Processo > Apuração de resultado).");
+                      "somam 80,00 C. Desfaça a apuração (Processo > Apuração de resulta"
+                      "do, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes.");
         }
         std::vector<std::string> linhas, saldos;
         for (const auto& l : Linhas(texto::DeWindows1252(Relatorio()))) {
@@ -1142,13 +1142,14 @@ TEST(EcfDemo, ARecusaDeNovoNomeiaAApuracaoDesfeitaAFazerDeNovo) {
     const std::string texto = demo.mensagens.chamadas[2].texto;
     EXPECT_NE(texto.find("T01, T02, T03 e T04"), std::string::npos) << texto;
     const std::string ano = std::to_string(s.AnoAtual);
+    // The way to finish first, the refusal after it.
     const std::string paragrafo =
-        "\n\nO ano está no meio de um caminho de volta por um mês fechado, com a apuração de 31/12/" + ano +
+        "O ano está no meio de um caminho de volta por um mês fechado, com a apuração de 31/12/" + ano +
         " desfeita e ainda não feita de novo: termine o caminho (abra o mês 12/" + ano +
         " pelo cadeado do período (Seleção > Período de lançamento) e faça de novo a apuração de 31/12/" + ano +
-        " (Processo > Apuração de resultado)) e gere o arquivo de novo.";
-    ASSERT_GT(texto.size(), paragrafo.size());
-    EXPECT_EQ(texto.substr(texto.size() - paragrafo.size()), paragrafo) << texto;
+        " (Processo > Apuração de resultado)) e gere o arquivo de novo.\n\n";
+    EXPECT_EQ(texto.rfind(paragrafo, 0), 0u) << texto;
+    EXPECT_EQ(texto.find("Os períodos trimestrais"), paragrafo.size()) << texto;
 }
 
 // The demo company closed at every month's end: each quarter's K355 is what its three closings

@@ -512,9 +512,9 @@ TEST_F(ManadTeste, SaldoDoLote995DentroDaFaixa) {
               (std::vector<std::string>{
                   "00000000\t992\t12\t31\tConta 4.1.01.0001 de resultado no MANAD (natureza 4 ou 5), dentro do Grupo de "
                   "Contas da apuração de 31/12/2018, fica com saldo de 80,00 C no fim do dia: o saldo veio depois da "
-                  "apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela. Desfaça a apuração, "
-                  "lance-os num lote comum e faça a apuração de novo (Processo > Apuração de resultado); no lote 995, "
-                  "mesmo com a data da apuração, eles deixam a conta com saldo depois dela."}))
+                  "apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela; no lote 995, mesmo "
+                  "com a data da apuração, eles deixam a conta com saldo depois dela. Desfaça a apuração (Processo > Apuração "
+                  "de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes."}))
         << Juntos(relatorio);
 }
 

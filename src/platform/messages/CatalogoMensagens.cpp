@@ -409,7 +409,7 @@ constexpr DefMensagem kMensagens[] = {
     {5171, T::Aviso, B::Ok,
      "Mês fechado na moeda %1 (%2) que a conversão alteraria (o mês ativo e os posteriores; com \"Converter saldos "
      "iniciais\", todos os meses do ano): a conversão não é permitida.\n\nPara converter: se o mês foi fechado por uma "
-     "apuração do resultado, desfaça-a primeiro na moeda %1 (Processo > Apuração de resultado, aba Desapuração); "
+     "apuração do resultado, desfaça-a primeiro na moeda %1 (Processo > Apuração de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após apuração) do mês quando o programa oferecer; "
      "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a moeda %1 escolhida "
      "(Seleção > Moeda de trabalho).\n\nNada foi convertido."},
     {5172, T::Pergunta, B::SimNao, "O mês de destino tem lotes acima de 990 (apuração, provisão, correção...), que a conversão vai excluir. Deseja continuar?"},
@@ -550,7 +550,7 @@ constexpr DefMensagem kMensagens[] = {
      "antes: com eles as contas de resultado ficam zeradas e a janela de apuração nada encontra a apurar (\"Zero\"). "
      "Pelo mesmo motivo, se nada foi lançado nas contas de resultado depois da última apuração do período, elas estão "
      "zeradas dessa apuração até %1 e a janela de apuração nada encontra a apurar nessa data: desfaça então a última "
-     "apuração (Processo > Apuração de resultado, aba Desapuração) e apure o resultado em %1, que leva também o que "
+     "apuração (Processo > Apuração de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após apuração) do mês quando o programa oferecer, e apure o resultado em %1, que leva também o que "
      "ela apurava. Corrija a data da aba I030 somente se ela estiver errada."},
     {5361, T::Aviso, B::Ok,
      "O livro escolhido (%1) não combina com o \"Indicador Tipo de ECD\" da aba Ad. 1 (%2): a escrituração \"S. "
@@ -632,9 +632,12 @@ constexpr DefMensagem kMensagens[] = {
      "trimestre de uma apuração posterior.\n\nO arquivo da ECF não foi gerado. Se a empresa apura o IRPJ anualmente, "
      "escolha \"A = Anual\" em \"Período de Apuração do IRPJ\" (aba 0010). Se apura trimestralmente: desfaça todas as "
      "apurações do ano, da última para a primeira (apurações do ano: %2), pela janela de apuração (Processo > Apuração "
-     "de resultado, aba Desapuração), pois o cadeado não abre um mês fechado com apuração nele ou antes dele; abra os "
-     "meses pelo cadeado do período (Seleção > Período de lançamento) e apure o resultado no último dia de cada "
-     "trimestre (31/03, 30/06, 30/09 e 31/12) pela janela de apuração (Processo > Apuração de resultado)."},
+     "de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após apuração) dos seus meses quando o programa oferecer, pois o cadeado não abre um mês fechado com apuração nele ou antes "
+     "dele; abra os meses pelo cadeado do período (Seleção > Período de lançamento) e apure o resultado no último dia "
+     "de cada trimestre (31/03, 30/06, 30/09 e 31/12) pela janela de apuração (Processo > Apuração de resultado): a "
+     "apuração de um mês retido traz de volta os lançamentos retidos dele; os de um mês retido que não fecha "
+     "trimestre voltam pelo botão \"Desistir da apuração retida\" da mesma janela, com esse mês escolhido, antes da "
+     "apuração do trimestre."},
     {5476, T::Aviso, B::Ok,
      "O período anual %1 não tem apuração do resultado (lote 992) em dezembro, e contas de resultado têm saldo em "
      "31/12: o registro K355 sairia com zero.\n\nO arquivo da ECF não foi gerado. Contabilize os lotes do ano e "
@@ -693,16 +696,18 @@ constexpr DefMensagem kMensagens[] = {
      "novo (Processo > Processar lançamentos, \"Recuperar saldos\" e depois \"Contabilizar\", com o período do ano); "
      "depois apure de novo.\n\nA recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo "
      "cadeado do período (Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça "
-     "primeiro as apurações do ano, da última para a primeira (Processo > Apuração de resultado, aba Desapuração), "
-     "pois o cadeado não abre um mês fechado com apuração nele ou antes dele, e refaça-as depois."},
+     "primeiro as apurações do ano, da última para a primeira (Processo > Apuração de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após apuração) dos seus meses quando o programa oferecer, "
+     "pois o cadeado não abre um mês fechado com apuração nele ou antes dele, e refaça-as depois: cada uma traz de "
+     "volta os lançamentos retidos do seu mês."},
     {5527, T::Informacao, B::Ok,
      "Créditos de %1: a conta tem %2, e os seus centros de custo somam %3.\n\nOs saldos gravados do mês não conferem "
      "com os lançamentos, e a somatória das contas sintéticas não os acerta: recupere os saldos e contabilize o ano de "
      "novo (Processo > Processar lançamentos, \"Recuperar saldos\" e depois \"Contabilizar\", com o período do ano); "
      "depois apure de novo.\n\nA recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo "
      "cadeado do período (Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça "
-     "primeiro as apurações do ano, da última para a primeira (Processo > Apuração de resultado, aba Desapuração), "
-     "pois o cadeado não abre um mês fechado com apuração nele ou antes dele, e refaça-as depois."},
+     "primeiro as apurações do ano, da última para a primeira (Processo > Apuração de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após apuração) dos seus meses quando o programa oferecer, "
+     "pois o cadeado não abre um mês fechado com apuração nele ou antes dele, e refaça-as depois: cada uma traz de "
+     "volta os lançamentos retidos do seu mês."},
     {5528, T::Aviso, B::Ok,
      "Os lançamentos foram reposicionados, mas o lote %1 não tinha, dentro do limite de registros, um ponto em que os "
      "débitos igualassem os créditos: foi dividido pela quantidade de registros, e ficaram com débito diferente do "
@@ -714,12 +719,12 @@ constexpr DefMensagem kMensagens[] = {
      "lançamentos, \"Recuperar saldos\" e depois \"Contabilizar\", com o período do ano). A recuperação não se faz com "
      "mês fechado no ano: abra antes os meses fechados pelo cadeado do período (Seleção > Período de lançamento); se "
      "uma apuração do resultado fechou algum, desfaça primeiro as apurações do ano, da última para a primeira "
-     "(Processo > Apuração de resultado, aba Desapuração), pois o cadeado não abre um mês fechado com apuração nele ou "
-     "antes dele, e refaça-as depois."},
+     "(Processo > Apuração de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após apuração) dos seus meses quando o programa oferecer, pois o cadeado não abre um mês fechado com "
+     "apuração nele ou antes dele, e refaça-as depois: cada uma traz de volta os lançamentos retidos do seu mês."},
     {5530, T::Aviso, B::Ok,
      "Mês fechado no ano %1 (%2): o transporte não é permitido, pois reescreveria os saldos iniciais desse ano e, com "
      "eles, os saldos dos meses fechados.\n\nPara transportar os saldos: se o mês foi fechado por uma apuração do "
-     "resultado, desfaça-a primeiro no ano %1 (Processo > Apuração de resultado, aba Desapuração); depois abra os "
+     "resultado, desfaça-a primeiro no ano %1 (Processo > Apuração de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após apuração) do mês quando o programa oferecer; depois abra os "
      "meses pelo cadeado do período (Seleção > Período de lançamento), com o ano %1 marcado.\n\nNada foi transportado."},
     {5531, T::Informacao, B::Ok,
      "Conta %1: não existe neste ano e manteve no destino o saldo inicial %2 que já tinha, que não veio deste ano. "
@@ -728,13 +733,13 @@ constexpr DefMensagem kMensagens[] = {
     {5533, T::Aviso, B::Ok,
      "Mês fechado na empresa %1, ano %2 (%3): o agrupamento não é permitido, pois refaria o plano de contas e os "
      "lançamentos desse ano e, com eles, os saldos dos meses fechados.\n\nPara agrupar: se o mês foi fechado por uma "
-     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado, aba Desapuração); "
+     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após apuração) do mês quando o programa oferecer; "
      "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a empresa %1 e o ano %2 "
      "selecionados.\n\nNada foi agrupado."},
     {5534, T::Aviso, B::Ok,
      "Mês fechado na empresa %1, ano %2 (%3): a cópia do plano de contas não é permitida, pois substituiria o plano "
      "desse ano e, com ele, os saldos dos meses fechados.\n\nPara copiar o plano: se o mês foi fechado por uma "
-     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado, aba Desapuração); "
+     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado, aba Desapuração), retendo os lançamentos do lote 995 (após apuração) do mês quando o programa oferecer; "
      "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a empresa %1 e o ano %2 "
      "selecionados.\n\nNada foi copiado."},
     {5535, T::Aviso, B::Ok,
@@ -870,13 +875,13 @@ constexpr DefMensagem kMensagens[] = {
     {5810, T::Informacao, B::Ok,
      "Conta %1 recebe o resultado da apuração de %2 e está declarada de resultado (natureza 04): fica com saldo de %3 no fim do dia. Se é de patrimônio líquido, declare-a 03 em Configuração > Naturezas; se não, escolha como destino da apuração uma conta de patrimônio líquido (Processo > Apuração de resultado)."},
     {5811, T::Informacao, B::Ok,
-     "Conta %1 de resultado (natureza 04), dentro do Grupo de Contas da apuração de %2, fica com saldo de %3 no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela. Desfaça a apuração, lance-os num lote comum e faça a apuração de novo (Processo > Apuração de resultado); no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo depois dela."},
+     "Conta %1 de resultado (natureza 04), dentro do Grupo de Contas da apuração de %2, fica com saldo de %3 no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela; no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo depois dela. Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes."},
     {5812, T::Informacao, B::Ok,
      "Conta %1 de resultado no MANAD (natureza 4 ou 5) com saldo de %3 no fim do dia da apuração de %2, sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em Configuração > Natureza MPS/SRP 58/2005; se é de resultado, inclua-a no Grupo de Contas (Inicial e Final) da apuração desse dia, em Processo > Apuração de resultado."},
     {5813, T::Informacao, B::Ok,
      "Conta %1 recebe o resultado da apuração de %2 e está declarada de resultado no MANAD (natureza 4 ou 5): fica com saldo de %3 no fim do dia. Se é de patrimônio líquido, declare-a 3 em Configuração > Natureza MPS/SRP 58/2005; se não, escolha como destino da apuração uma conta de patrimônio líquido (Processo > Apuração de resultado)."},
     {5814, T::Informacao, B::Ok,
-     "Conta %1 de resultado no MANAD (natureza 4 ou 5), dentro do Grupo de Contas da apuração de %2, fica com saldo de %3 no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela. Desfaça a apuração, lance-os num lote comum e faça a apuração de novo (Processo > Apuração de resultado); no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo depois dela."},
+     "Conta %1 de resultado no MANAD (natureza 4 ou 5), dentro do Grupo de Contas da apuração de %2, fica com saldo de %3 no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela; no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo depois dela. Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes."},
     {5815, T::Aviso, B::Ok,
      "Arquivo gerado, mas há contas de resultado (natureza 04) com saldo no fim do dia de uma apuração, que o bloco K não declara como estão nos livros (veja a lista de erros).%1\n\nCorrija-as e gere o arquivo de novo antes de transmiti-lo."},
     {5816, T::Informacao, B::Ok,
@@ -899,7 +904,7 @@ constexpr DefMensagem kMensagens[] = {
     {5842, T::Informacao, B::Ok,
      "Conta %1 declarada %2 está acima de contas do balanço patrimonial (declaradas 01, 02 ou 03): o balanço (J100) não a leva, e as contas abaixo dela ficam sem a conta que as soma. Se elas são do balanço, declare-a %3 em Configuração > Naturezas; se não, declare-as %2, como ela."},
     {5843, T::Informacao, B::Ok,
-     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2; somam %3. Desfaça a apuração, lance esses lançamentos num lote comum e faça a apuração de novo (Processo > Apuração de resultado)."},
+     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2; somam %3. Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes."},
     {5844, T::Informacao, B::Ok,
      "Conta %1 recebe o resultado da apuração de %2 e está declarada de resultado (natureza 04): fica com saldo de %3 no fim do dia."},
     {5845, T::Informacao, B::Ok,
@@ -957,8 +962,10 @@ constexpr DefMensagem kMensagens[] = {
      "O ano está no meio de um caminho de volta por um mês fechado, com %1: termine o caminho (%2) e gere o arquivo "
      "de novo."},
     {5936, T::Informacao, B::Ok,
-     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2. Para "
-     "lançá-los num lote comum desse mês, que fica fechado enquanto houver apuração nele ou antes dele, %3."},
+     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2. A "
+     "apuração desse mês, feita de novo com eles retidos, põe esses lançamentos num lote comum do mês, antes do "
+     "resultado; o mês fica fechado enquanto houver apuração nele ou antes dele: %3. Não os digite num lote comum: "
+     "eles voltariam duas vezes."},
     {5945, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: um processo de outra estação "
         "(por exemplo, as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação) os usa "
         "com exclusividade. A abertura continua assim que ele terminar. Cancelar desiste dela e encerra o sistema."},
@@ -969,7 +976,9 @@ constexpr DefMensagem kMensagens[] = {
         "retém. A abertura continua assim que ela terminar. Cancelar desiste dela e encerra o sistema."},
     {5948, T::Aviso, B::Ok, "Os arquivos da empresa não puderam ser abertos: a gravação de outra estação os "
         "retinha. O sistema será encerrado; entre nele de novo em instantes."},
-    {5990, T::Pergunta, B::SimNao, "%1\n\nFazer isso agora?"},
+    {5990, T::Pergunta, B::SimNao,
+     "%1\n\nFazer isso agora?\n\nSim: o programa faz agora, numa só operação, o que está descrito acima. Não: nada "
+     "é alterado; para fazer a alteração, peça-a de novo e responda Sim."},
     {5991, T::Pergunta, B::SimNao,
      "Medir de novo %1, que %2?\n\nSim: ele volta com o valor que a apuração feita de novo der. Não: ele fica "
      "retido sem medida e volta como foi retido (um dividendo fixo que por acaso é igual ao resultado, por exemplo)."},

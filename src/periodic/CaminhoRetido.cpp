@@ -655,9 +655,11 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
                            [&](const LancamentoRetido& l) { return l.Registro == registro; });
     };
     const std::string retida = TiraEspacos(NumeroConta(s, prevista.ContaRetida));
-    // The destinations the held entries move: each is named when the put-back leaves it with a balance.
+    // The destinations the held entries move: each is named when the put-back leaves it with a
+    // balance. Made into another result account than held, the result rests in the new one by
+    // design: only the held one, which nothing brings a result into any more, is weighed.
     std::set<long> destinos;
-    const long resultado = CodigoConta(s, prevista.ContaResultado);
+    const long resultado = prevista.ContaRetida ? 0 : CodigoConta(s, prevista.ContaResultado);
     for (const LancamentoRetido& h : prevista.Outros)
         for (long conta : {resultado, prevista.ContaRetida, h.ContaMedida})
             if (conta && (h.Debito == conta || h.Credito == conta)) destinos.insert(conta);

@@ -549,6 +549,8 @@ TEST_F(CaminhoRetido, FeitaDeNovoEmOutraContaDeResultado) {
     EXPECT_NE(texto.find("A conta 2.1 ficou com saldo de " + Format(transferencia.valor, "#,##0.00") + " D no fim de 06/2024"),
               std::string::npos)
         << texto;
+    // The account the result now rests in is not a destination left with a balance.
+    EXPECT_EQ(texto.find("A conta 2.2 ficou"), std::string::npos) << texto;
     const Registro voltou = Lote(6, kLoteAposApuracao).front();
     EXPECT_EQ(voltou.contabilizado, "N");
     EXPECT_DOUBLE_EQ(voltou.valor, transferencia.valor);

@@ -473,6 +473,14 @@ protected:
             const size_t barra = x.find('|');
             r.figuras.push_back({"conta " + Numero(codigo) + " centro " + x.substr(0, barra), x.substr(barra + 1)});
         }
+        p.Index("PrimaryKey");
+        std::map<long, std::string> numeros{{0, "-"}};
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext())
+            numeros[static_cast<long>(p.Campo(P::Codigo).ComoLong())] = p.Campo(P::Conta).ComoTexto();
+        const auto numero = [&](const db::Valor& codigo) {
+            const auto n = numeros.find(static_cast<long>(codigo.ComoLong()));
+            return n == numeros.end() ? "código " + codigo.ComoTexto() : n->second;
+        };
         db::Tabela& t = *sessao->Fonte.TabLancamentos;
         t.Index("PrimaryKey");
         std::vector<std::pair<long, std::string>> linhas;
@@ -484,11 +492,11 @@ protected:
                               static_cast<int>(t.Campo(L::Mes).ComoLong()));
                 linhas.emplace_back(static_cast<long>(t.Campo(L::Registro).ComoLong()),
                                     std::string(data) + " lote " + t.Campo(L::Lote).ComoTexto() + " " +
-                                        t.Campo(L::DebCred).ComoTexto() + " " +
-                                        std::to_string(t.Campo(L::Debite).ComoLong()) + "->" +
-                                        std::to_string(t.Campo(L::Credite).ComoLong()) + " " +
+                                        t.Campo(L::DebCred).ComoTexto() + " débito " + numero(t.Campo(L::Debite)) +
+                                        " crédito " + numero(t.Campo(L::Credite)) + " " +
                                         v(t.Campo(L::Valor).ComoDouble()) + " contabilizado " +
-                                        t.Campo(L::Contabilizado).ComoTexto());
+                                        t.Campo(L::Contabilizado).ComoTexto() + " \"" +
+                                        t.Campo(L::HstDebi1).ComoTexto() + "\"");
             }
         for (auto& [registro, l] : linhas) {
             for (const std::string& d : Divisoes(registro)) l += " [" + d + "]";

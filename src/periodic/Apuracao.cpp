@@ -1171,6 +1171,10 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 apoio::Mostra(s, f.mensagem, f.t1, f.t2, f.t3);
                 return false;
             }
+            // A held closing made again into another result account than held: the held entries
+            // that move the held one come back unposted; the person is told which first.
+            if (!ConfirmaOutraContaResultado(s, p.Mes, DiaDe(p), p.ContaInicial, p.ContaFinal, p.ContaResultado))
+                return false;
         }
         const int resposta = s.Mensagens ? s.Mensagens->MostraMensagem(1176 + p.Modo) : 0;
         return resposta == 6;

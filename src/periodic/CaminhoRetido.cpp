@@ -15,6 +15,7 @@
 #include "core/DiarioApuracoes.h"
 #include "core/GrupoApuracao.h"
 #include "core/ListaAposApuracao.h"
+#include "core/MedidaAposApuracao.h"
 #include "core/RegistroAntigo.h"
 #include "core/RegistroCaminhos.h"
 #include "core/Textos.h"
@@ -70,12 +71,10 @@ std::string NumeroConta(Sessao& s, long codigo) {
     return s.Fonte.TabPlano->Campo(P::Conta).ComoTexto();
 }
 
-// What `l` moves on account `conta`: credits less debits.
-double Efeito(long debito, long credito, double valor, long conta) {
-    double v = 0;
-    if (conta && credito == conta) v += valor;
-    if (conta && debito == conta) v -= valor;
-    return v;
+// The internal code of account number `numero`; 0 when the chart has none.
+long CodigoConta(Sessao& s, const std::string& numero) {
+    if (TiraEspacos(numero).empty() || !LocalizaConta(s, Valor(TiraEspacos(numero)), 1, true)) return 0;
+    return static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
 }
 
 std::string NomeLancamento(Sessao& s, long registro, int dia, int mes, long debito, long credito, double valor) {
@@ -90,8 +89,8 @@ std::string Carrega(Sessao& s, int medida, long conta, int mes) {
     const std::string c = NumeroConta(s, conta);
     return medida == MedidaResultado
                ? "leva adiante o resultado que a apuração de " + TextoMesAno(mes, s.AnoAtual) + " traz para a conta " + c
-               : "leva adiante o saldo da conta " + c + " no dia da apuração de " + TextoMesAno(mes, s.AnoAtual) +
-                     ", depois dos lançamentos do lote 995 numerados antes dele nesse dia";
+               : "leva adiante o que resta na conta " + c + " no fim de " + TextoMesAno(mes, s.AnoAtual) +
+                     ", depois de todos os outros lançamentos do mês nela";
 }
 
 // The history as the closing's entries show it, without the month the option adds.
@@ -192,43 +191,6 @@ void Posta(Sessao& s, ExecucaoSaldos& run, long registro, bool contabilizar) {
                              motivo);
 }
 
-// The posted balance of `conta` (credits less debits, the opening included) at day `dia` of month
-// `mes`, as the closing counts balances: posted, unmarked entries.
-double SaldoContabilizadoNoDia(Sessao& s, long conta, int mes, int dia) {
-    double saldo = 0;
-    if (LocalizaConta(s, Valor(conta), 3, true)) {
-        db::Tabela& p = *s.Fonte.TabPlano;
-        const double abertura = p.Campo(P::SaldoInicial).Nulo() ? 0 : p.Campo(P::SaldoInicial).ComoDouble();
-        saldo = TiraEspacos(p.Campo(P::Natureza).ComoTexto()) == "D" ? -abertura : abertura;
-    }
-    db::Tabela& t = *s.Fonte.TabLancamentos;
-    if (t.Vazia()) return saldo;
-    for (const bool debito : {true, false}) {
-        t.Index(debito ? "DebiMêsDia" : "CredMêsDia");
-        t.Seek(">=", {Valor(conta)});
-        for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
-            if (t.Campo(debito ? L::Debite : L::Credite).ComoLong() != conta) break;
-            const long m = static_cast<long>(t.Campo(L::Mes).ComoLong());
-            const long d = t.Campo(L::Dia).Nulo() ? 0 : static_cast<long>(t.Campo(L::Dia).ComoLong());
-            if (m > mes || (m == mes && d > dia)) break;
-            if (t.Campo(L::Deletado).ComoTexto() == "S" || t.Campo(L::Contabilizado).ComoTexto() != "S") continue;
-            const std::string lado = t.Campo(L::DebCred).ComoTexto();
-            if (lado != "A" && lado != (debito ? "D" : "C")) continue;
-            const double v = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
-            saldo += debito ? -v : v;
-        }
-    }
-    return saldo;
-}
-
-// What the month's batch-992 entries brought into `conta`: credits less debits, posted ones.
-double TrazidoPelaApuracao(Sessao& s, int mes, long conta) {
-    double v = 0;
-    for (const Linha& l : LinhasDoLote(s, mes, kLoteApuracao))
-        if (l.contabilizado && !l.deletado) v += Efeito(l.debito, l.credito, l.valor, conta);
-    return v;
-}
-
 // Writes the padlocks of the session's year with months `abrir` open, inside the caller's
 // transaction (the other months as stored now).
 void AbreMeses(Sessao& s, const std::vector<int>& abrir) {
@@ -297,6 +259,9 @@ PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
     }
     const int mesUltima = apuracoes.empty() ? 0 : apuracoes.back().Mes;
     std::vector<LancamentoAposApuracao> todos = LancamentosAposApuracao(s, empresa, ano, moeda);
+    // The entries that move each closing's one destination on both sides, by month: what each
+    // carries is the rule's to say, by amounts alone (core/MedidaAposApuracao.h).
+    std::map<int, std::vector<EntradaNoDestino>> noDestino;
     for (LancamentoAposApuracao& l : todos) {
         if (!TemMes(r.Desfazer, l.Mes)) continue;
         long naoMedido = 0;
@@ -312,19 +277,8 @@ PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
                     // One side only: its counterpart is on other lines, which no measure changes;
                     // measured alone it would leave its batch and the counterpart's account wrong.
                     naoMedido = conta;
-                } else if (l.CodigoDebito == conta || l.CodigoCredito == conta) {
-                    const auto trazido = grupo.Trazido.find(conta);
-                    if (trazido != grupo.Trazido.end() && Cents(trazido->second) == Cents(l.Valor)) {
-                        l.Medida = MedidaResultado;
-                    } else {
-                        // The balance it found: the day's entries of batch 995 before it by number.
-                        double saldo = SaldoDaContaNoDia(s, empresa, ano, moeda, conta, l.Mes, grupo.Dia);
-                        for (const LancamentoAposApuracao& e : todos)
-                            if (e.Mes == l.Mes && e.Dia == grupo.Dia && !e.Deletado && e.Registro < l.Registro)
-                                saldo += Efeito(e.CodigoDebito, e.CodigoCredito, e.Valor, conta);
-                        if (Cents(saldo) == Cents(l.Valor) && std::fabs(saldo) >= 0.005) l.Medida = MedidaSaldo;
-                    }
-                    if (l.Medida) l.ContaMedida = conta;
+                } else if ((l.CodigoDebito == conta || l.CodigoCredito == conta) && !l.Deletado) {
+                    noDestino[l.Mes].push_back({l.Registro, l.CodigoDebito, l.CodigoCredito, l.Valor});
                 }
             } else if (!l.LoteComum && grupo.Destinos.size() > 1) {
                 for (long d : grupo.Destinos)
@@ -333,6 +287,24 @@ PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
         }
         r.Lote995.push_back(l);
         r.NaoMedido.push_back(naoMedido);
+    }
+    for (const auto& [mes, entradas] : noDestino) {
+        const GrupoDaApuracao& grupo = grupos.at(mes);
+        const long conta = *grupo.Destinos.begin();
+        const auto trazido = grupo.Trazido.find(conta);
+        const PropostaDoDestino proposta =
+            PropoeMedidas(conta, trazido == grupo.Trazido.end() ? 0.0 : trazido->second,
+                          SaldoNoFimDoMes(s, empresa, ano, moeda, conta, mes), entradas);
+        const auto mede = [&](long registro, int medida) {
+            for (LancamentoAposApuracao& l : r.Lote995)
+                if (l.Registro == registro) {
+                    l.Medida = medida;
+                    l.ContaMedida = conta;
+                }
+        };
+        for (long registro : proposta.Resultado) mede(registro, MedidaResultado);
+        if (proposta.Resto.size() == 1) mede(proposta.Resto.front(), MedidaSaldo);
+        else if (proposta.Resto.size() > 1) r.Escolhas.push_back({mes, conta, proposta.Resto});
     }
     return r;
 }
@@ -343,7 +315,10 @@ bool PlanoCaminho::Igual(const PlanoCaminho& o) const {
         return std::make_tuple(l.Registro, l.Mes, l.Dia, l.CodigoDebito, l.CodigoCredito, Cents(l.Valor),
                                l.Contabilizado, l.Deletado, l.LoteComum, l.Medida, l.ContaMedida);
     };
+    const auto escolha = [](const Escolha& e) { return std::make_tuple(e.Mes, e.Conta, e.Registros); };
     return Pedidos == o.Pedidos && Abrir == o.Abrir && NaoMedido == o.NaoMedido &&
+           std::equal(Escolhas.begin(), Escolhas.end(), o.Escolhas.begin(), o.Escolhas.end(),
+                      [&](const auto& a, const auto& b) { return escolha(a) == escolha(b); }) &&
            std::equal(Desfazer.begin(), Desfazer.end(), o.Desfazer.begin(), o.Desfazer.end(),
                       [&](const auto& a, const auto& b) { return apuracao(a) == apuracao(b); }) &&
            std::equal(Lote995.begin(), Lote995.end(), o.Lote995.begin(), o.Lote995.end(),
@@ -428,10 +403,35 @@ bool OfereceCaminho(Sessao& s, const std::vector<int>& abrir, int mesAlterar) {
             RespostaSim)
             semMedida.push_back(l.Registro);
     }
-    return ExecutaCaminho(s, plano, semMedida);
+    // Where two or more entries left a destination at 0,00, the person says which takes what
+    // remains: the first Sim makes the others fixed, Não to all leaves every one fixed.
+    std::vector<long> comResto;
+    for (const PlanoCaminho::Escolha& e : plano.Escolhas) {
+        const auto nome = [&](long registro) {
+            for (const LancamentoAposApuracao& l : plano.Lote995)
+                if (l.Registro == registro)
+                    return NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.CodigoDebito, l.CodigoCredito, l.Valor);
+            return std::string();
+        };
+        for (long registro : e.Registros) {
+            std::vector<std::string> outros;
+            for (long outro : e.Registros)
+                if (outro != registro) outros.push_back(nome(outro));
+            std::string este = nome(registro);
+            este[0] = 'O';
+            if (s.Mensagens->MostraMensagem(kMsgQualLevaOResto, este,
+                                            NumeroConta(s, e.Conta) + " no fim de " + TextoMesAno(e.Mes, s.AnoAtual),
+                                            Junta(outros)) == RespostaSim) {
+                comResto.push_back(registro);
+                break;
+            }
+        }
+    }
+    return ExecutaCaminho(s, plano, semMedida, comResto);
 }
 
-bool ExecutaCaminho(Sessao& s, const PlanoCaminho& perguntado, const std::vector<long>& semMedida) {
+bool ExecutaCaminho(Sessao& s, const PlanoCaminho& perguntado, const std::vector<long>& semMedida,
+                   const std::vector<long>& comResto) {
     const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
     if (!trava) return false;
     // Held alone (a caller already holding it, as the closing window's run, keeps it).
@@ -455,6 +455,13 @@ bool ExecutaCaminho(Sessao& s, const PlanoCaminho& perguntado, const std::vector
                 l.Medida = 0;
                 l.ContaMedida = 0;
             }
+        for (const PlanoCaminho::Escolha& e : plano.Escolhas)
+            for (LancamentoAposApuracao& l : plano.Lote995)
+                if (l.Mes == e.Mes && std::find(comResto.begin(), comResto.end(), l.Registro) != comResto.end() &&
+                    std::find(e.Registros.begin(), e.Registros.end(), l.Registro) != e.Registros.end()) {
+                    l.Medida = MedidaSaldo;
+                    l.ContaMedida = e.Conta;
+                }
     } catch (const std::exception& e) {
         falhou = e.what();
     }
@@ -547,21 +554,31 @@ DevolucaoPrevista PreveDevolucao(Sessao& s, int mes, int dia, const std::string&
     for (const ApuracaoLote992& a : ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual))
         mesUltima = std::max(mesUltima, a.Mes);
     for (const ApuracaoRetida& a : retencao.Apuracoes) mesUltima = std::max(mesUltima, a.Mes);
+    if (retida && !retida->ContaResultado.empty() &&
+        TiraEspacos(retida->ContaResultado) != TiraEspacos(resultado))
+        r.ContaRetida = CodigoConta(s, retida->ContaResultado);
     for (const LancamentoRetido& l : retencao.Lancamentos) {
         if (l.Mes != mes) continue;
         // Judged as the entry stands now (the person may have changed it since it was held).
         LancamentoRetido agora = l;
+        bool marcado = false;
         if (VaiPara(s, l.Registro)) {
             const Linha x = LeLinha(*s.Fonte.TabLancamentos);
             agora.Dia = x.dia;
             agora.Debito = x.debito;
             agora.Credito = x.credito;
+            marcado = x.deletado;
         }
-        if (LoteComumAntesDaApuracao(mes, agora.Dia, NumeroConta(s, agora.Debito), NumeroConta(s, agora.Credito), grupo,
-                                     mesUltima))
+        // One marked for deletion stays in its batch, marked: the elimination takes it from there.
+        if (!marcado && LoteComumAntesDaApuracao(mes, agora.Dia, NumeroConta(s, agora.Debito),
+                                                 NumeroConta(s, agora.Credito), grupo, mesUltima)) {
             r.Condenados.push_back(l);
-        else
+        } else {
             r.Outros.push_back(l);
+            if (r.ContaRetida && (agora.Debito == r.ContaRetida || agora.Credito == r.ContaRetida ||
+                                  l.ContaMedida == r.ContaRetida))
+                r.SemContabilizar.push_back(l);
+        }
     }
     return r;
 }
@@ -626,16 +643,40 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
         log.push_back("    " + NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.Debito, l.Credito, l.Valor) +
                       ": posto no lote " + Format(loteComum, "000") + " deste mês, antes da apuração.");
     }
-    // Day and number order: a balance is measured after the entries before it on its day.
+    // Those carrying the result first: the one carrying the rest is measured once every other
+    // entry of the month on its account stands as it will.
     std::vector<LancamentoRetido> outros = prevista.Outros;
     std::sort(outros.begin(), outros.end(), [](const LancamentoRetido& a, const LancamentoRetido& b) {
-        return std::make_pair(a.Dia, a.Registro) < std::make_pair(b.Dia, b.Registro);
+        return std::make_tuple(a.Medida == MedidaSaldo, a.Dia, a.Registro) <
+               std::make_tuple(b.Medida == MedidaSaldo, b.Dia, b.Registro);
     });
+    const auto semContabilizar = [&](long registro) {
+        return std::any_of(prevista.SemContabilizar.begin(), prevista.SemContabilizar.end(),
+                           [&](const LancamentoRetido& l) { return l.Registro == registro; });
+    };
+    const std::string retida = TiraEspacos(NumeroConta(s, prevista.ContaRetida));
+    // The destinations the held entries move: each is named when the put-back leaves it with a balance.
+    std::set<long> destinos;
+    const long resultado = CodigoConta(s, prevista.ContaResultado);
+    for (const LancamentoRetido& h : prevista.Outros)
+        for (long conta : {resultado, prevista.ContaRetida, h.ContaMedida})
+            if (conta && (h.Debito == conta || h.Credito == conta)) destinos.insert(conta);
+    std::vector<std::string> voltamSemContabilizar;
     for (const LancamentoRetido& h : outros) {
         if (!VaiPara(s, h.Registro)) continue;
         ++voltaram;
         Linha x = LeLinha(t);
         const std::string nome = NomeLancamento(s, h.Registro, x.dia, x.mes, x.debito, x.credito, x.valor);
+        if (semContabilizar(h.Registro)) {
+            // The closing brings nothing into the account it moves on any more: posted as it was
+            // held, it would move a result twice.
+            if (!x.deletado)
+                voltamSemContabilizar.push_back(
+                    nome + ", voltou sem contabilizar: movimenta a conta " + retida +
+                    ", para a qual a apuração não traz mais resultado (agora feita para a conta " +
+                    TiraEspacos(prevista.ContaResultado) + "); contabilize-o, corrija-o ou elimine-o");
+            continue;
+        }
         std::string motivo;
         const bool mudado = x.dia != h.Dia || x.debito != h.Debito || x.credito != h.Credito || Cents(x.valor) != Cents(h.Valor);
         if (h.Medida || h.ContaMedida) {
@@ -652,8 +693,8 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
         if (!motivo.empty()) {
             naoMedidos.push_back(nome + ", não medido de novo: " + motivo);
         } else if (h.Medida && !x.deletado) {
-            const double v = h.Medida == MedidaResultado ? TrazidoPelaApuracao(s, mes, h.ContaMedida)
-                                                         : SaldoContabilizadoNoDia(s, h.ContaMedida, mes, dia);
+            const double v = MedidaAposApuracao(s, s.FonteAtual, ano, s.MoedaAtual, h.Medida, h.ContaMedida, mes,
+                                                h.Registro);
             VaiPara(s, h.Registro);
             const long outra = x.debito == h.ContaMedida ? x.credito : x.debito;
             if (Cents(v) == Cents(0)) {
@@ -682,24 +723,62 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
         if (h.Contabilizado) Posta(s, run, h.Registro, true);
         run.Descarrega();
     }
+    // Every destination left with a balance at the end of the month, counted as the rule counts it
+    // (an entry left unposted as it will stand once posted).
+    std::vector<std::string> comSaldo;
+    for (long conta : destinos) {
+        const double v = SaldoNoFimDoMes(s, s.FonteAtual, ano, s.MoedaAtual, conta, mes);
+        if (Cents(v) == Cents(0)) continue;
+        comSaldo.push_back("A conta " + TiraEspacos(NumeroConta(s, conta)) + " ficou com saldo de " + Valor2(v) +
+                           (v > 0 ? " C" : " D") + " no fim de " + TextoMesAno(mes, ano) +
+                           ", contados todos os lançamentos do mês nela, contabilizados ou não: confira os "
+                           "lançamentos do lote 995 (após apuração) que a movimentam e lance nele o que falta "
+                           "levar adiante, ou corrija-os");
+    }
     SoltaMesRetido(s, mes);
     std::string texto = voltaram == 1 ? "Voltou 1 lançamento do lote 995 (após apuração) retido."
                                       : "Voltaram " + std::to_string(voltaram) + " lançamentos do lote 995 (após apuração) retidos.";
     if (!prevista.Condenados.empty())
         texto += "\n\nPostos no lote " + Format(loteComum, "000") + " deste mês, antes da apuração (a ECD não os aceita no lote 995): " +
                  std::to_string(prevista.Condenados.size()) + ".";
-    for (const auto* lista : {&medidos, &excluidos, &naoMedidos}) {
+    for (const auto* lista : {&medidos, &excluidos, &naoMedidos, &voltamSemContabilizar, &comSaldo}) {
         if (lista->empty()) continue;
         texto += "\n\n";
         for (const std::string& linha : *lista) {
             std::string l = linha;
             l[0] = 'O';
+            if (lista == &comSaldo) l = linha;
             texto += l + ".\n";
             log.push_back("    " + linha + ".");
         }
         texto.pop_back();
     }
     return texto;
+}
+
+bool ConfirmaOutraContaResultado(Sessao& s, int mes, int dia, const std::string& inicial, const std::string& final,
+                                 const std::string& resultado) {
+    if (!s.Mensagens) return true;
+    DevolucaoPrevista prevista;
+    std::optional<ApuracaoRetida> retida;
+    try {
+        retida = ApuracaoRetidaDoMes(s, mes);
+        if (!retida) return true;
+        prevista = PreveDevolucao(s, mes, dia, inicial, final, resultado);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        return true;
+    }
+    if (prevista.SemContabilizar.empty()) return true;
+    std::vector<std::string> nomes;
+    for (const LancamentoRetido& l : prevista.SemContabilizar) {
+        if (!VaiPara(s, l.Registro)) continue;
+        const Linha x = LeLinha(*s.Fonte.TabLancamentos);
+        if (!x.deletado) nomes.push_back(NomeLancamento(s, l.Registro, x.dia, x.mes, x.debito, x.credito, x.valor));
+    }
+    if (nomes.empty()) return true;
+    return s.Mensagens->MostraMensagem(kMsgOutraContaResultado, Data(retida->Dia, mes, s.AnoAtual),
+                                       TiraEspacos(retida->ContaResultado), Junta(nomes)) == RespostaOk;
 }
 
 void GravaLogRetencao(Sessao& s, const std::vector<std::string>& linhas) {

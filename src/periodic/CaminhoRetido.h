@@ -31,6 +31,8 @@ inline constexpr int kMsgDesistirRetencao = 5997;     // the give-up question, N
 inline constexpr int kMsgRetencaoDesistida = 5998;    // the give-up done
 inline constexpr int kMsgCaminhoMudou = 6023;         // the plan changed since the question: nothing done
 inline constexpr int kMsgRetencaoJaSolta = 6024;      // the give-up: the closing no longer held
+inline constexpr int kMsgQualLevaOResto = 6040;       // of two or more entries, is this the one that takes what remains
+inline constexpr int kMsgOutraContaResultado = 6041;  // the closing made again into another result account than held
 
 // What the run would do to open months `abrir` of the session's year and slot: the closings to
 // undo (month order; every closing of the year when one lies in or before the latest of them,
@@ -47,6 +49,15 @@ struct PlanoCaminho {
     // lines the closing does not measure): it comes back as held, named; 0 otherwise.
     std::vector<long> NaoMedido;
     std::vector<ApuracaoRetida> Apuracoes;  // the settings each closing is held with, month order
+    // Each destination where two or more entries of `Lote995` left the account at 0,00 and any of
+    // them could take what remains: the person says which (6040), asked of each in this order;
+    // none carries the rest unless said, and every one not chosen is fixed.
+    struct Escolha {
+        int Mes = 0;
+        long Conta = 0;
+        std::vector<long> Registros;
+    };
+    std::vector<Escolha> Escolhas;
     // Whether the plan is the same way as `outro`: the same closings, months, entries (day,
     // accounts, amount, state) and measures proposed.
     bool Igual(const PlanoCaminho& outro) const;
@@ -62,7 +73,8 @@ std::string TextoPerguntaCaminho(Sessao& sessao, const PlanoCaminho& plano, int 
 // OfereceCaminho: core/OfertaCaminho.h (asked by the refusals below this layer).
 
 // The run itself, after the questions (`perguntado` the plan the person was asked about,
-// `semMedida` the entries answered Não, held without a measure): holds the company alone (a caller
+// `semMedida` the entries answered Não, held without a measure; `comResto` those the person said
+// take what remains on their destination, of the plan's `Escolhas`): holds the company alone (a caller
 // holding it already keeps it) and plans again; when the plan now differs from the one asked
 // about (another station made or undid a closing, or wrote batch 995, meanwhile) nothing is
 // written and 6023 says to do the way again. Otherwise, in one transaction, for each closing
@@ -71,7 +83,8 @@ std::string TextoPerguntaCaminho(Sessao& sessao, const PlanoCaminho& plano, int 
 // (5992) names the closings undone, the months opened, and every closing held to make again in
 // month order; a failure (5994) says what failed and what to do, nothing changed. True when it
 // committed.
-bool ExecutaCaminho(Sessao& sessao, const PlanoCaminho& perguntado, const std::vector<long>& semMedida);
+bool ExecutaCaminho(Sessao& sessao, const PlanoCaminho& perguntado, const std::vector<long>& semMedida,
+                   const std::vector<long>& comResto = {});
 
 // ---- the closing made again (inside the closing's transaction)
 
@@ -84,17 +97,32 @@ struct DevolucaoPrevista {
     std::string ContaResultado;  // the account this run brings the result into
     std::vector<LancamentoRetido> Condenados;
     std::vector<LancamentoRetido> Outros;
+    // The held closing's result account (internal code) when this run brings the result into
+    // another one, 0 otherwise; and those of `Outros` that move it: the closing brings nothing
+    // into it any more, so whatever they carry they come back unposted, for the person to post,
+    // correct or eliminate (nothing moves a result twice).
+    long ContaRetida = 0;
+    std::vector<LancamentoRetido> SemContabilizar;
 };
 DevolucaoPrevista PreveDevolucao(Sessao& sessao, int mes, int dia, const std::string& inicial,
                                  const std::string& final, const std::string& resultado);
+// The closing window's question before a held closing is made again into another result account
+// than held (6041, Cancelar the default), naming the held entries that will come back unposted.
+// True to go on (nothing to ask, or Ok).
+bool ConfirmaOutraContaResultado(Sessao& sessao, int mes, int dia, const std::string& inicial,
+                                 const std::string& final, const std::string& resultado);
 
 // Before the result: the condemned held entries moved, with their day, into a new ordinary batch
-// of their month under a cover of its own, posted as held. Answers that batch (0 for none).
+// of their month (the first free from 990 down) under a cover of its own, posted as held. Answers
+// that batch (0 for none). One marked for deletion is never condemned: it stays in batch 995.
 int MoveCondenados(Sessao& sessao, ExecucaoSaldos& run, const DevolucaoPrevista& prevista, int mes, int dia);
 
-// After the result: the other held entries posted as held, measured ones with the amount the
-// closing now brings or the balance it now leaves; the month's hold forgotten. Answers the text
-// of what came back (empty when nothing was held); `log` the lines for the list file.
+// After the result: the other held entries posted as held, measured ones by the one rule of
+// core/MedidaAposApuracao.h (those carrying the result first, then the one carrying the rest, with
+// every other held or standing entry of the month on its account, wherever the closing's day now
+// falls); those of `SemContabilizar` left unposted; the month's hold forgotten. Answers the text of
+// what came back, naming each destination left with a balance at the end of the month, its amount
+// and side (empty when nothing was held); `log` the lines for the list file.
 std::string DevolveRetidos(Sessao& sessao, ExecucaoSaldos& run, const DevolucaoPrevista& prevista, int mes, int dia,
                            int loteComum, std::vector<std::string>& log);
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "periodic/Periodicos.h"
 #include "shell/SelecaoPeriodo.h"
 #include "platform/Sessao.h"
+#include "platform/messages/CatalogoMensagens.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "periodic/CaminhoDeVoltaTeste.h"
@@ -59,6 +61,7 @@ enum Conteudo : unsigned {
     SemContabilizar = 32,    // a plain entry left unposted
     DividendoIgual = 64,     // a fixed dividend equal to the result, answered Não
     Rateado = 128,           // an entry with a centre split (rent)
+    DividendoPendente = 256,  // the dividend left unposted (posted once approved), the rest posted
 };
 
 struct Estrada {
@@ -67,6 +70,30 @@ struct Estrada {
     int mes;             // the month changed
     double mudanca;      // the expense added to that month (negative: revenue)
     unsigned conteudo;   // in the month of every closing
+};
+
+// The person who typed the entries: asked which of them takes what remains on the destination
+// (6040), says Sim only of the one typed as the rest; every other answer as `roteiro` gives it.
+class QuemDigitou : public ServicoMensagens {
+public:
+    explicit QuemDigitou(ServicoMensagensRoteiro& r) : roteiro(r) {}
+    ServicoMensagensRoteiro& roteiro;
+    std::set<long> restos;
+    int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+        const int r = roteiro.MostraMensagem(numero, t1, t2, t3);
+        if (numero != kMsgQualLevaOResto) return r;
+        for (long x : restos)
+            if (t1.rfind("O lançamento " + Format(x, "000000") + " ", 0) == 0) return RespostaSim;
+        return RespostaNao;
+    }
+    std::string PedeTexto(int numero, const std::string& padrao, const std::string& t1, const std::string& t2,
+                          const std::string& t3, int tamanhoMaximo) override {
+        return roteiro.PedeTexto(numero, padrao, t1, t2, t3, tamanhoMaximo);
+    }
+    int MostraTextoFixo(const std::string& texto, TipoMensagem tipo, BotoesMensagem botoes, const std::string& titulo,
+                        int padrao) override {
+        return roteiro.MostraTextoFixo(texto, tipo, botoes, titulo, padrao);
+    }
 };
 
 class CaminhoRetido : public CaminhoDeVoltaTeste, public ::testing::WithParamInterface<Estrada> {
@@ -137,20 +164,24 @@ protected:
             if (!dividendoFixo.count(mes)) dividendoFixo[mes] = Resultado(mes);
             Lanca(mes, kLoteAposApuracao, kResultado, kDividendos, dividendoFixo[mes]);
         }
-        const auto resto = [&] {
-            const double r = Resultado(mes);
+        // What the account holds less what is still to be typed on it.
+        const auto resto = [&](double depois = 0) {
+            const double r = Resultado(mes) - depois - pendente;
             if (std::fabs(r) < 0.005) return;
-            if (r > 0) Lanca(mes, kLoteAposApuracao, kResultado, kLucros, r);
-            else Lanca(mes, kLoteAposApuracao, kLucros, kResultado, -r);
+            if (r > 0) quemDigitou.restos.insert(Lanca(mes, kLoteAposApuracao, kResultado, kLucros, r));
+            else quemDigitou.restos.insert(Lanca(mes, kLoteAposApuracao, kLucros, kResultado, -r));
         };
         if (c & DividendoEResto) {
             if (c & RestoAntes) {
-                resto();
-                Lanca(mes, kLoteAposApuracao, kResultado, kDividendos, 150.0);
+                // The rest typed first, as what the dividend leaves.
+                resto(150.0);
+                Lanca(mes, kLoteAposApuracao, kResultado, kDividendos, 150.0, !(c & DividendoPendente));
             } else {
-                Lanca(mes, kLoteAposApuracao, kResultado, kDividendos, 150.0);
+                Lanca(mes, kLoteAposApuracao, kResultado, kDividendos, 150.0, !(c & DividendoPendente));
+                if (c & DividendoPendente) pendente += 150.0;
                 resto();
             }
+            if ((c & DividendoPendente) && (c & RestoAntes)) pendente += 150.0;
         }
         if (c & Transferencia) resto();
     }
@@ -255,6 +286,8 @@ protected:
         for (int m = 1; m <= 12; ++m) s.MesesFechados[static_cast<size_t>(m)] = false;
         GravaFechamento(s, s.AnoAtual);
         contaResultado = "2.1";
+        pendente = 0;
+        quemDigitou.restos.clear();
         Prepara();
     }
     // The closed months a change of month `mes` opens: it carries into every later month.
@@ -274,6 +307,10 @@ protected:
         return {};
     }
     std::map<int, double> dividendoFixo;
+    using Registro = ApuracaoTeste::Linha;
+    QuemDigitou quemDigitou{mensagens};
+    // The dividends left unposted so far: the person counts them in the rest as they will stand.
+    double pendente = 0;
 };
 
 // Each road: the way run, the change made, the closings made again one month at a time from the
@@ -287,7 +324,10 @@ TEST_P(CaminhoRetido, TerminaIgualAoLivroCorrigidoAntes) {
         mensagens.respostas = {RespostaSim};
         for (size_t i = 0; i < e.apuracoes.size(); ++i) mensagens.respostas.push_back(RespostaNao);
     }
-    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros());
+    sessao->Mensagens = &quemDigitou;
+    const bool feito = OfereceCaminho(*sessao, Abrir(e.mes));
+    sessao->Mensagens = &mensagens;
+    ASSERT_TRUE(feito) << ::testing::PrintToString(mensagens.Numeros());
     EXPECT_EQ(Quantas(kMsgFazerCaminhoAgora), 1u);
     EXPECT_EQ(Quantas(kMsgCaminhoFeito), 1u) << Texto(kMsgCaminhoFalhou);
     // Held where they stand: nothing in batch 992, every month of a closing undone open.
@@ -314,6 +354,243 @@ TEST_P(CaminhoRetido, TerminaIgualAoLivroCorrigidoAntes) {
     EXPECT_EQ(Diferencas(esperado, agora), "");
 }
 
+// Two entries leave the destination at 0,00 (a dividend and the rest): the person is asked of
+// each, the last typed first, whether it is the one that takes what remains, naming the others
+// (Não the default). Não to both: both come back at their own amounts, and the closing's last
+// message names the destination the change left with a balance, its amount and side.
+TEST_F(CaminhoRetido, NaoATodasAsPerguntasVoltamComOProprioValor) {
+    const Estrada e{"", {6}, 5, 100.0, DividendoEResto};
+    Livro(e, false);
+    const std::vector<Registro> lote = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(lote.size(), 2u);
+    const Registro dividendo = lote[0], resto = lote[1];
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim, RespostaNao, RespostaNao};
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgMedirDeNovo), 0u);
+    ASSERT_EQ(Quantas(kMsgQualLevaOResto), 2u) << ::testing::PrintToString(mensagens.Numeros());
+    const auto nome = [](const Registro& l, const char* credito) {
+        return "lançamento " + Format(l.registro, "000000") + " de 30/06/2024 (débito 2.1, crédito " + credito + ", " +
+               Format(l.valor, "#,##0.00") + ")";
+    };
+    std::vector<std::string> perguntas;
+    for (const auto& c : mensagens.chamadas)
+        if (c.numero == kMsgQualLevaOResto) perguntas.push_back(c.texto);
+    const std::string fim =
+        ", depois dos outros lançamentos do mês nela (o " + std::string() + "%1)?\n\nSim: ele volta com o valor que a "
+        "apuração feita de novo deixar na conta, e os outros com o próprio valor. Não: ele volta com o próprio valor; "
+        "se nenhum deles for o que leva adiante o que resta, todos voltam com o próprio valor e a conta pode ficar "
+        "com saldo.";
+    const auto pergunta = [&](const std::string& este, const std::string& outro) {
+        std::string f = fim;
+        f.replace(f.find("%1"), 2, outro);
+        return "O " + este + " é o que leva adiante o que resta na conta 2.1 no fim de 06/2024" + f;
+    };
+    EXPECT_EQ(perguntas[0], pergunta(nome(resto, "2.2"), nome(dividendo, "2.3")));
+    EXPECT_EQ(perguntas[1], pergunta(nome(dividendo, "2.3"), nome(resto, "2.2")));
+    for (const LancamentoRetido& l : LeRetencao(*sessao).Lancamentos) EXPECT_EQ(l.Medida, 0) << l.Registro;
+    Mudanca(e);
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    const std::vector<Registro> depois = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(depois.size(), 2u);
+    EXPECT_DOUBLE_EQ(depois[0].valor, dividendo.valor);
+    EXPECT_DOUBLE_EQ(depois[1].valor, resto.valor);
+    EXPECT_NE(Texto(kMsgRetidosDevolvidos).find("\n\nA conta 2.1 ficou com saldo de 100,00 D no fim de 06/2024, "
+                                                "contados todos os lançamentos do mês nela, contabilizados ou não: "
+                                                "confira os lançamentos do lote 995 (após apuração) que a movimentam "
+                                                "e lance nele o que falta levar adiante, ou corrija-os."),
+              std::string::npos)
+        << Texto(kMsgRetidosDevolvidos);
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
+// Sim to the first asked makes the others fixed: the rest, typed last, takes what remains after
+// the change; the dividend stays at its amount; the destination ends at 0,00 and nothing is named.
+TEST_F(CaminhoRetido, SimAoPrimeiroFixaOsOutros) {
+    const Estrada e{"", {6}, 5, 100.0, DividendoEResto};
+    Livro(e, false);
+    const std::vector<Registro> lote = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(lote.size(), 2u);
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim, RespostaSim};
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes)));
+    EXPECT_EQ(Quantas(kMsgQualLevaOResto), 1u);
+    const Retencao retida = LeRetencao(*sessao);
+    EXPECT_EQ(retida.Lancamento(lote[0].registro)->Medida, 0);
+    EXPECT_EQ(retida.Lancamento(lote[1].registro)->Medida, MedidaSaldo);
+    Mudanca(e);
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(6, ModoApurar));
+    const std::vector<Registro> depois = Lote(6, kLoteAposApuracao);
+    EXPECT_DOUBLE_EQ(depois[0].valor, 150.0);
+    EXPECT_DOUBLE_EQ(depois[1].valor, lote[1].valor - 100.0);
+    EXPECT_EQ(Texto(kMsgRetidosDevolvidos).find("ficou com saldo"), std::string::npos) << Texto(kMsgRetidosDevolvidos);
+    EXPECT_NEAR(Saldo(kResultado, 6), 0.0, 0.005);
+}
+
+// A destination that keeps an opening balance, and a fixed dividend moved from it: the month's
+// entries never left it at 0,00, so nothing is asked and nothing measured: the dividend comes back
+// at its amount.
+TEST_F(CaminhoRetido, DestinoComSaldoInicialEDividendoFixo) {
+    DefinePlano(kResultado, P::SaldoInicial, db::Valor(5000.0));
+    const Estrada e{"", {6}, 5, 100.0, 0};
+    Livro(e, false);
+    const long dividendo = Lanca(6, kLoteAposApuracao, kResultado, kDividendos, 150.0);
+    mensagens.Limpa();
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgMedirDeNovo), 0u) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgQualLevaOResto), 0u);
+    ASSERT_NE(LeRetencao(*sessao).Lancamento(dividendo), nullptr);
+    EXPECT_EQ(LeRetencao(*sessao).Lancamento(dividendo)->Medida, 0);
+    Mudanca(e);
+    ASSERT_TRUE(Executa(6, ModoApurar));
+    const std::vector<Registro> depois = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(depois.size(), 1u);
+    EXPECT_DOUBLE_EQ(depois[0].valor, 150.0);
+    EXPECT_EQ(depois[0].contabilizado, "S");
+}
+
+// A held closing made again a day before its day (the dividend and the rest dated on the month's
+// last day): the rest is measured at the end of the month, the dividend dated after the closing
+// counted; the destination ends at 0,00.
+TEST_F(CaminhoRetido, FeitaDeNovoNoDiaAnterior) {
+    const Estrada e{"", {6}, 5, 100.0, DividendoEResto};
+    Livro(e, false);
+    const std::vector<Registro> lote = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(lote.size(), 2u);
+    sessao->Mensagens = &quemDigitou;
+    const bool feito = OfereceCaminho(*sessao, Abrir(e.mes));
+    sessao->Mensagens = &mensagens;
+    ASSERT_TRUE(feito);
+    Mudanca(e);
+    mensagens.Limpa();
+    ParametrosApuracao p = Parametros(6);
+    p.Modo = ModoApurar;
+    p.ContaResultado = "2.1";
+    p.Dia = "29";
+    ASSERT_TRUE(ExecutaApuracao(*sessao, p)) << ::testing::PrintToString(mensagens.Numeros());
+    for (const auto& l : Lote(6, kLoteApuracao)) EXPECT_EQ(l.dia, 29);
+    const std::vector<Registro> depois = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(depois.size(), 2u);
+    EXPECT_DOUBLE_EQ(depois[0].valor, 150.0);
+    EXPECT_DOUBLE_EQ(depois[1].valor, lote[1].valor - 100.0);
+    EXPECT_NEAR(Saldo(kResultado, 6), 0.0, 0.005);
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
+// A held closing made again into another result account than held: the window asks first
+// (Cancelar the default: nothing done), naming the held entries that will come back unposted; Ok
+// makes it, the transfer from the held account comes back unposted and named with what to do, and
+// once eliminated the book equals one closed into that account from the start.
+TEST_F(CaminhoRetido, FeitaDeNovoEmOutraContaDeResultado) {
+    const Estrada e{"", {6}, 2, 100.0, Transferencia};
+    Livro(e, false);
+    const Registro transferencia = Lote(6, kLoteAposApuracao).front();
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << Texto(kMsgCaminhoFalhou);
+    Mudanca(e);
+    contaResultado = "2.2";
+    const std::string nome = "o lançamento " + Format(transferencia.registro, "000000") +
+                             " de 30/06/2024 (débito 2.1, crédito 2.2, " + Format(transferencia.valor, "#,##0.00") + ")";
+    // Cancelar (the box's default): nothing is done.
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaCancelar};
+    EXPECT_FALSE(Executa(6, ModoApurar));
+    EXPECT_FALSE(mensagens.Mostrou(1177));
+    EXPECT_EQ(BotaoPadraoMensagem(kMsgOutraContaResultado), RespostaCancelar);
+    EXPECT_EQ(Texto(kMsgOutraContaResultado),
+              "A apuração de 30/06/2024 foi retida com a conta de resultado 2.1, e agora é feita para outra conta. "
+              "Os lançamentos retidos que movimentam a conta 2.1, para a qual ela não traz mais resultado, voltam sem "
+              "contabilizar e sem medida nova: " + nome + ".\n\nDepois da apuração, contabilize, corrija ou elimine "
+              "cada um deles. Ok: fazer a apuração assim. Cancelar: nada é feito.");
+    EXPECT_TRUE(Lote(6, kLoteApuracao).empty());
+    EXPECT_EQ(LeRetencao(*sessao).Apuracoes.size(), 1u);
+    // Ok: made into 2.2.
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaOk, RespostaSim};
+    ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    const std::string texto = Texto(kMsgRetidosDevolvidos);
+    EXPECT_NE(texto.find("O" + nome.substr(1) + ", voltou sem contabilizar: movimenta a conta 2.1, para a qual a "
+                         "apuração não traz mais resultado (agora feita para a conta 2.2); contabilize-o, corrija-o "
+                         "ou elimine-o."),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("A conta 2.1 ficou com saldo de " + Format(transferencia.valor, "#,##0.00") + " D no fim de 06/2024"),
+              std::string::npos)
+        << texto;
+    const Registro voltou = Lote(6, kLoteAposApuracao).front();
+    EXPECT_EQ(voltou.contabilizado, "N");
+    EXPECT_DOUBLE_EQ(voltou.valor, transferencia.valor);
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    // The person eliminates it: the book is one closed into 2.2 from the start.
+    {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(voltou.registro)});
+        t.Edit();
+        t.Define(L::Deletado, db::Valor("S"));
+        t.Update();
+    }
+    const Livros agora = Le();
+    DeNovo();
+    Movimento();
+    Mudanca(e);
+    contaResultado = "2.2";
+    ASSERT_TRUE(Executa(6, ModoApurar));
+    EXPECT_EQ(Diferencas(Le(), agora), "");
+}
+
+// An entry of batch 995 marked for deletion when held, one the digital bookkeeping would condemn
+// there: the closing made again leaves it in batch 995, marked, under no new batch.
+TEST_F(CaminhoRetido, MarcadoParaExclusaoFicaNoLote995) {
+    const Estrada e{"", {12}, 12, 80.0, Transferencia};
+    Livro(e, false);
+    const long marcado = Lanca(12, kLoteAposApuracao, kSalarios, kCaixa, 40.0, false);
+    {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(marcado)});
+        t.Edit();
+        t.Define(L::Deletado, db::Valor("S"));
+        t.Update();
+    }
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << Texto(kMsgCaminhoFalhou);
+    ASSERT_NE(LeRetencao(*sessao).Lancamento(marcado), nullptr);
+    Mudanca(e);
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(12, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(marcado)});
+    ASSERT_FALSE(t.NoMatch());
+    EXPECT_EQ(t.Campo(L::Lote).ComoLong(), kLoteAposApuracao);
+    EXPECT_EQ(t.Campo(L::Deletado).ComoTexto(), "S");
+    EXPECT_EQ(t.Campo(L::Contabilizado).ComoTexto(), "N");
+    EXPECT_TRUE(Lote(12, kMaiorLoteUsuario).empty());
+    EXPECT_FALSE(LeCapa(*sessao, 12, kMaiorLoteUsuario).has_value());
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+}
+
+// The condemned held entries go into the first batch free from 990 down: with the person's own
+// batch 990 standing in the month, the closing made again takes 989 and the hold is emptied.
+TEST_F(CaminhoRetido, CondenadosNoPrimeiroLoteLivreAbaixoDe990) {
+    const Estrada e{"", {12}, 12, 80.0, Condenado | Transferencia};
+    Livro(e, false);
+    const long doUsuario = Lanca(12, kMaiorLoteUsuario, kEstoque, kCaixa, 30.0);
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << Texto(kMsgCaminhoFalhou);
+    Mudanca(e);
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(12, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros()) << Texto(kMsgCaminhoFalhou);
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    const std::vector<Registro> doLote990 = Lote(12, kMaiorLoteUsuario);
+    ASSERT_EQ(doLote990.size(), 1u);
+    EXPECT_EQ(doLote990.front().registro, doUsuario);
+    const std::vector<Registro> condenados = Lote(12, kMaiorLoteUsuario - 1);
+    ASSERT_EQ(condenados.size(), 1u);
+    EXPECT_DOUBLE_EQ(condenados.front().valor, 1000.0);
+    EXPECT_EQ(condenados.front().contabilizado, "S");
+}
+
 // A held measured entry changed by hand comes back as it stands, not measured again, and the
 // closing's last message names it and why; so does the list file beside the company.
 TEST_F(CaminhoRetido, MedidoAlteradoAMaoVoltaComoEstaENomeado) {
@@ -335,8 +612,13 @@ TEST_F(CaminhoRetido, MedidoAlteradoAMaoVoltaComoEstaENomeado) {
     const std::string linha = "o lançamento " + Format(transferencia, "000000") +
                               " de 30/06/2024 (débito 2.1, crédito 2.2, 123,45), não medido de novo: foi alterado "
                               "depois de retido (dia, contas ou valor).";
-    EXPECT_EQ(Texto(kMsgRetidosDevolvidos), "Apuração de 30/06/2024 feita de novo. Voltou 1 lançamento do lote 995 "
-                                            "(após apuração) retido.\n\nO" + linha.substr(1));
+    // The transfer as changed by hand leaves the destination with a balance, named with its side.
+    EXPECT_EQ(Texto(kMsgRetidosDevolvidos),
+              "Apuração de 30/06/2024 feita de novo. Voltou 1 lançamento do lote 995 (após apuração) retido.\n\nO" +
+                  linha.substr(1) +
+                  "\n\nA conta 2.1 ficou com saldo de 3.586,55 C no fim de 06/2024, contados todos os lançamentos do "
+                  "mês nela, contabilizados ou não: confira os lançamentos do lote 995 (após apuração) que a "
+                  "movimentam e lance nele o que falta levar adiante, ou corrija-os.");
     const auto l = Lote(6, kLoteAposApuracao).front();
     EXPECT_DOUBLE_EQ(l.valor, 123.45);
     EXPECT_EQ(l.contabilizado, "S");
@@ -345,11 +627,9 @@ TEST_F(CaminhoRetido, MedidoAlteradoAMaoVoltaComoEstaENomeado) {
 }
 
 // A measured entry that cannot be measured as the closing is now made comes back as it was held,
-// posted, and the closing's last message names it and why: the closing made again into another
-// result account (the transfer moves on what the old account was brought), and a one-sided line of
-// a multiple-entry batch whose result turned into a loss (its counterpart, on another line, no
-// measure changes: measured alone, with its sides swapped, it would leave the batch and the
-// retained earnings wrong).
+// posted, and the closing's last message names it and why: a one-sided line of a multiple-entry
+// batch whose result turned into a loss (its counterpart, on another line, no measure changes:
+// measured alone, with its sides swapped, it would leave the batch and the retained earnings wrong).
 TEST_F(CaminhoRetido, MedidoQueNaoPodeSerMedidoVoltaComoFoiRetidoENomeado) {
     struct Caso {
         const char* nome;
@@ -359,8 +639,6 @@ TEST_F(CaminhoRetido, MedidoQueNaoPodeSerMedidoVoltaComoFoiRetidoENomeado) {
         std::string motivo;
     };
     const std::vector<Caso> casos{
-        {"feita de novo em outra conta de resultado", {"", {6}, 2, 100.0, Transferencia}, false, "2.2",
-         "a apuração foi feita agora para a conta 2.2, e ele leva adiante o que ela trazia para a conta 2.1"},
         {"um lado só, resultado mudou de lado", {"", {12}, 12, 9000.0, 0}, true, "2.1",
          "tem um lado só, e a contrapartida está em outras linhas do lote, que não são medidas"},
     };
@@ -811,6 +1089,11 @@ const Estrada kEstradas[] = {
     {"UmaVezResultadoZero", {12}, 12, 7980.0, Transferencia | Comum},
     // The result turned into a loss: the transfer comes back with its sides swapped.
     {"UmaVezResultadoMudaDeLado", {12}, 12, 9000.0, Transferencia},
+    // The dividend typed first and left unposted, the rest posted at what the person counts; the
+    // change in a later quarter's month, in the first quarter, and with the rest typed first.
+    {"TrimestralAgostoDividendoPendente", {3, 6, 9, 12}, 8, 1500.0, DividendoEResto | DividendoPendente},
+    {"TrimestralFevereiroDividendoPendenteRestoAntes", {3, 6, 9, 12}, 2, -700.0,
+     DividendoEResto | DividendoPendente | RestoAntes},
     {"TrimestralDividendoIgualAoResultado", {3, 6, 9, 12}, 5, 60.0, DividendoIgual | Comum},
     {"MensalDezembroTudo", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12, 30.0,
      DividendoEResto | Comum | SemContabilizar | Rateado | Condenado},

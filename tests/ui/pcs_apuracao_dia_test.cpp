@@ -154,6 +154,48 @@ private slots:
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5997});
         QVERIFY(LeRetencao(S()).Apuracao(3));
     }
+
+    // Opened with January active over a held January closing: its settings are proposed and the
+    // give-up is offered at once, as for any other month; February, chosen by the keys, has none
+    // and no give-up; back on January both return, and the give-up (Alt+T) asks about January.
+    void JaneiroAbertoSobreApuracaoRetidaDeJaneiro() {
+        demo_ = std::make_unique<teste::SessaoDemo>(1, 120);
+        demo_->mensagens.respostaPadrao = RespostaNao;
+        S().Opcionais[9] = true;
+        const auto [resultado, ultima] = Contas();
+        ApuracaoRetida janeiro;
+        janeiro.Mes = 1;
+        janeiro.Dia = 30;
+        janeiro.ContaResultado = resultado;
+        janeiro.Historico = "Resultado retido";
+        janeiro.ContaInicial = "3";
+        janeiro.ContaFinal = ultima;
+        teste::Retem(S(), {janeiro});
+        pcsApuracao j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(j.Mes()->currentIndex(), 0);
+        auto* desistir = j.findChild<QPushButton*>(QStringLiteral("ssDesistir"));
+        QVERIFY(desistir);
+        QCOMPARE(j.Texto(1)->text(), QString::fromStdString(resultado));
+        QCOMPARE(j.Texto(2)->text(), QStringLiteral("30"));
+        QCOMPARE(j.Texto(3)->text(), QStringLiteral("Resultado retido"));
+        QCOMPARE(j.Texto(4)->text(), QStringLiteral("3"));
+        QCOMPARE(j.Texto(5)->text(), QString::fromStdString(ultima));
+        QVERIFY(desistir->isEnabled());
+        EscolheMes(j, 1);
+        QCOMPARE(j.Mes()->currentIndex(), 1);
+        QVERIFY(!desistir->isEnabled());
+        EscolheMes(j, -1, false);
+        QCOMPARE(j.Mes()->currentIndex(), 0);
+        QCOMPARE(j.Texto(2)->text(), QStringLiteral("30"));
+        QVERIFY(desistir->isEnabled());
+        demo_->mensagens.Limpa();
+        QTest::keyClick(j.Mes(), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(demo_->mensagens.Numeros(), std::vector<int>{5997});
+        QVERIFY(demo_->mensagens.chamadas.front().texto.find("Desistir da apuração retida de 30/01/") == 0);
+        QVERIFY(LeRetencao(S()).Apuracao(1));
+    }
 };
 
 QTEST_MAIN(TestePcsApuracaoDia)

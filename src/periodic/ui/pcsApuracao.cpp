@@ -171,7 +171,11 @@ void pcsApuracao::showEvent(QShowEvent* e) {
     MostraPeriodosApurados();
     if (tabs_->currentIndex() != 0 || modo_ != 1) tabs_->setCurrentIndex(0);
     SelecionaModo(1);
+    // The list starts on January: choosing January changes nothing, and the month's held closing
+    // must still be proposed, its give-up offered.
+    const bool mesmoMes = cmbMes_->currentIndex() == s_.MesAtual - 1;
     cmbMes_->setCurrentIndex(s_.MesAtual - 1);
+    if (mesmoMes) PropoeRetida(s_.MesAtual);
     txt_[3]->setMaxLength(s_.Opcionais[kOpcaoMesAno] ? 42 : 50);
     txt_[1]->setFocus();
 }
@@ -313,6 +317,10 @@ void pcsApuracao::SaiDoMes() {
     if (mes < 1) return;
     txt_[2]->setText(Q(DiaAoMudarMes(s_, diaDigitado_, mes)));
     lblMesAno_->setText(Q(MesAnoApuracao(s_, mes)));
+    PropoeRetida(mes);
+}
+
+void pcsApuracao::PropoeRetida(int mes) {
     // A closing a way back undid comes back with the settings it had: proposed, the person may
     // change them.
     const std::optional<ApuracaoRetida> retida = ApuracaoRetidaDoMes(s_, mes);

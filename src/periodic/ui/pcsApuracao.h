@@ -72,6 +72,9 @@ private:
     void SelecionaModo(int modo);
     void SaiDoCampo(int i);
     void SaiDoMes();
+    // The held closing of month `mes`, when there is one, proposed in the boxes; the give-up
+    // enabled for it alone.
+    void PropoeRetida(int mes);
     ParametrosApuracao Parametros() const;
 
     Sessao& s_;

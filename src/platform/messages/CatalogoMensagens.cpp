@@ -1030,6 +1030,16 @@ constexpr DefMensagem kMensagens[] = {
     {6024, T::Aviso, B::Ok,
      "Nada foi feito: a apuração de %1 já não está retida, pois foi feita de novo ou teve a retenção desistida por "
      "outra estação desde a pergunta."},
+    {6040, T::Pergunta, B::SimNao,
+     "%1 é o que leva adiante o que resta na conta %2, depois dos outros lançamentos do mês nela (%3)?\n\nSim: ele "
+     "volta com o valor que a apuração feita de novo deixar na conta, e os outros com o próprio valor. Não: ele "
+     "volta com o próprio valor; se nenhum deles for o que leva adiante o que resta, todos voltam com o próprio "
+     "valor e a conta pode ficar com saldo."},
+    {6041, T::Pergunta, B::OkCancelar,
+     "A apuração de %1 foi retida com a conta de resultado %2, e agora é feita para outra conta. Os lançamentos "
+     "retidos que movimentam a conta %2, para a qual ela não traz mais resultado, voltam sem contabilizar e sem "
+     "medida nova: %3.\n\nDepois da apuração, contabilize, corrija ou elimine cada um deles. Ok: fazer a "
+     "apuração assim. Cancelar: nada é feito."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},
@@ -1222,10 +1232,12 @@ std::span<const DefMensagem> ListaMensagens() { return kMensagens; }
 int BotaoPadraoMensagem(int numero) {
     // 1205: replace an existing file; 5450: record a mask too short for the digital books; 5990 and
     // 5997: a way back done by the program, and giving up a held closing; 6008: take over an old
-    // record of the ways back.
-    constexpr int kNaoPorPadrao[] = {1205, 5450, 5990, 5997, 6008};
+    // record of the ways back; 6040: which entry takes what remains on a closing's destination.
+    constexpr int kNaoPorPadrao[] = {1205, 5450, 5990, 5997, 6008, 6040};
     for (int n : kNaoPorPadrao)
         if (n == numero) return RespostaNao;
+    // 6041: a held closing made again into another result account than held.
+    if (numero == 6041) return RespostaCancelar;
     return 0;
 }
 

@@ -576,7 +576,13 @@ TEST_F(CaminhoRetido, MarcadoParaExclusaoFicaNoLote995) {
 TEST_F(CaminhoRetido, CondenadosNoPrimeiroLoteLivreAbaixoDe990) {
     const Estrada e{"", {12}, 12, 80.0, Condenado | Transferencia};
     Livro(e, false);
+    // The person's own batch 990 of December, with its cover.
     const long doUsuario = Lanca(12, kMaiorLoteUsuario, kEstoque, kCaixa, 30.0);
+    Insere(*sessao->Fonte.TabCapaLote,
+           {{CP::Mes, db::Valor(12)}, {CP::Lote, db::Valor(kMaiorLoteUsuario)}, {CP::Descricao, db::Valor("Estoque")},
+            {CP::Dia, db::Valor(31)}, {CP::Valor, db::Valor(30.0)}, {CP::TotalDebito, db::Valor(30.0)},
+            {CP::TotalCredito, db::Valor(30.0)}, {CP::Situacao, db::Valor("F")}, {CP::Deletado, db::Valor("N")},
+            {CP::Partida, db::Valor("S")}});
     ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << Texto(kMsgCaminhoFalhou);
     Mudanca(e);
     mensagens.Limpa();
@@ -589,6 +595,9 @@ TEST_F(CaminhoRetido, CondenadosNoPrimeiroLoteLivreAbaixoDe990) {
     ASSERT_EQ(condenados.size(), 1u);
     EXPECT_DOUBLE_EQ(condenados.front().valor, 1000.0);
     EXPECT_EQ(condenados.front().contabilizado, "S");
+    const auto capa = LeCapa(*sessao, 12, kMaiorLoteUsuario);
+    ASSERT_TRUE(capa.has_value());
+    EXPECT_EQ(capa->Descricao, "Estoque");
 }
 
 // A held measured entry changed by hand comes back as it stands, not measured again, and the

@@ -11,7 +11,9 @@
 //
 //   prepara_raiz_foco RAIZ EMPRESA ANO USUARIO apurado
 //
-// and "contabilizado" after the user only posts January's batch (the month stays open).
+// "contabilizado" after the user only posts January's batch (the month stays open), and "retido"
+// after January is closed, undone and held as a way back holds it: on the 30th, over 3 to 4.1.4
+// into 2.1.1, with the history "RESULTADO RETIDO".
 //
 // Exit status 0 when the root is ready; 1 with the reason on standard error otherwise.
 #include <cstdio>
@@ -23,6 +25,7 @@
 
 #include "core/Contas.h"
 #include "core/Datas.h"
+#include "core/Retencao.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -34,6 +37,8 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "shell/SelecaoPeriodo.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
@@ -128,7 +133,7 @@ void IncluiLancamento(db::Tabela& t, int dia, long debite, long credite, const s
 
 // What is done on a root already prepared: nothing (the root is made), January posted, or posted and
 // closed.
-enum class Passo { Prepara, Contabiliza, Apura };
+enum class Passo { Prepara, Contabiliza, Apura, Retem };
 
 void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usuario, Passo passo) {
     ServicoMensagensRoteiro mensagens;
@@ -190,6 +195,30 @@ void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usua
         if (!ValidaApuracao(s, p) || !ApuraResultado(s, p)) Falha("janeiro não foi apurado");
         mensagens.Limpa();  // the question and the closing's message
         Verifica(mensagens, erros, "apuração de janeiro");
+        if (passo == Passo::Retem) {
+            p.Modo = ModoDesapurar;
+            p.PeriodosApurados = PeriodosApurados(s);
+            if (!ValidaApuracao(s, p) || !DesfazApuracao(s, p)) {
+                std::string numeros;
+                for (int n : mensagens.Numeros()) numeros += " " + std::to_string(n);
+                Falha("a apuração de janeiro não foi desfeita:" + numeros);
+            }
+            mensagens.Limpa();
+            ApuracaoRetida retida;
+            retida.Mes = 1;
+            retida.Dia = 30;
+            retida.ContaResultado = "2.1.1";
+            retida.Historico = "RESULTADO RETIDO";
+            retida.ContaInicial = "3";
+            retida.ContaFinal = "4.1.4";
+            // The way opens the month it undid the closing of.
+            db::Transacao t(*s.Conexao);
+            GravaApuracaoRetida(s, retida);
+            s.MesesFechados[1] = false;
+            GravaFechamento(s, ano);
+            t.Confirma();
+            Verifica(mensagens, erros, "retenção da apuração de janeiro");
+        }
         FechaFonte(s);
         FechaGeral(s);
         s.Conexao.reset();
@@ -234,11 +263,14 @@ void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usua
 
 int main(int argc, char** argv) {
     const std::string modo = argc == 6 ? argv[5] : "";
-    if ((argc != 5 && argc != 6) || (argc == 6 && modo != "apurado" && modo != "contabilizado")) {
-        std::fprintf(stderr, "uso: prepara_raiz_foco RAIZ EMPRESA ANO USUARIO [apurado|contabilizado]\n");
+    if ((argc != 5 && argc != 6) || (argc == 6 && modo != "apurado" && modo != "retido" && modo != "contabilizado")) {
+        std::fprintf(stderr, "uso: prepara_raiz_foco RAIZ EMPRESA ANO USUARIO [apurado|retido|contabilizado]\n");
         return 1;
     }
-    const Passo passo = modo == "apurado" ? Passo::Apura : modo == "contabilizado" ? Passo::Contabiliza : Passo::Prepara;
+    const Passo passo = modo == "apurado"         ? Passo::Apura
+                        : modo == "retido"        ? Passo::Retem
+                        : modo == "contabilizado" ? Passo::Contabiliza
+                                                  : Passo::Prepara;
     try {
         Prepara(fs::absolute(argv[1]), std::stoi(argv[2]), std::stoi(argv[3]), argv[4], passo);
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Datas.h"
+#include "core/MedidaAposApuracao.h"
 #include "core/MesFechado.h"
 #include "core/Retencao.h"
 #include "data/Abertura.h"
@@ -352,6 +353,36 @@ TEST_P(CaminhoRetido, TerminaIgualAoLivroCorrigidoAntes) {
     Livro(e, true);
     const Livros esperado = Le();
     EXPECT_EQ(Diferencas(esperado, agora), "");
+}
+
+// What entries of batch 995 moving a closing's destination (account 4) carry, by amounts alone:
+// the closing brought 1.000,00 credit; the balance is the account's at the end of the month with
+// every entry counted. Whatever their numbers' order, the answer names the same entries.
+TEST(PropoeMedidas, PorValoresApenas) {
+    struct Caso {
+        const char* nome;
+        double saldo;
+        std::vector<EntradaNoDestino> entradas;
+        std::vector<long> resultado, resto;
+    };
+    const std::vector<Caso> casos{
+        {"o resultado inteiro levado adiante", 0.0, {{7, 4, 12, 1000.0}}, {7}, {}},
+        {"um só, que zera a conta: o resto", 0.0, {{7, 4, 12, 850.0}, {3, 2, 1, 10.0}}, {}, {7}},
+        {"dividendo e resto: o último digitado primeiro", 0.0, {{8, 4, 13, 150.0}, {9, 4, 12, 850.0}}, {}, {9, 8}},
+        {"o resto digitado antes do dividendo", 0.0, {{9, 4, 12, 850.0}, {8, 4, 13, 150.0}}, {}, {9, 8}},
+        {"três partes: o último, depois os outros por número", 0.0,
+         {{5, 4, 12, 500.0}, {9, 4, 13, 150.0}, {6, 4, 14, 350.0}}, {}, {9, 5, 6}},
+        {"conta que não zera (saldo inicial): nada é o resto", 5000.0, {{8, 4, 13, 150.0}}, {}, {}},
+        {"resultado inteiro e dividendo fixo: a conta não zera", -150.0, {{8, 4, 12, 1000.0}, {9, 4, 13, 150.0}},
+         {8}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const PropostaDoDestino p = PropoeMedidas(4, 1000.0, c.saldo, c.entradas);
+        EXPECT_EQ(p.Resultado, c.resultado);
+        EXPECT_EQ(p.Resto, c.resto);
+        EXPECT_EQ(p.Zerada, c.saldo == 0.0);
+    }
 }
 
 // Two entries leave the destination at 0,00 (a dividend and the rest): the person is asked of

@@ -287,7 +287,8 @@ std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& s, int empresa, int an
     return r;
 }
 
-double SaldoDaContaNoDia(Sessao& s, int empresa, int ano, int moeda, long conta, int mes, int dia) {
+double SaldoDaContaPor(Sessao& s, int empresa, int ano, int moeda, long conta,
+                       const std::function<int(long mes, long dia, long lote, long registro)>& conta_) {
     namespace L = db::campos::Lancamentos;
     namespace P = db::campos::Plano;
     double saldo = 0;
@@ -308,11 +309,10 @@ double SaldoDaContaNoDia(Sessao& s, int empresa, int ano, int moeda, long conta,
                 if (t.Campo(debito ? L::Debite : L::Credite).ComoLong() != conta) break;
                 const long m = static_cast<long>(t.Campo(L::Mes).ComoLong());
                 const long d = t.Campo(L::Dia).Nulo() ? 0 : static_cast<long>(t.Campo(L::Dia).ComoLong());
-                if (m > mes || (m == mes && d > dia)) break;
-                // The journal as typed, posted or not; those of batch 995 of the day are the
-                // caller's to weigh, one by one.
-                if (m == mes && d == dia && t.Campo(L::Lote).ComoLong() == kLoteAposApuracao) continue;
-                if (t.Campo(L::Deletado).ComoTexto() == "S") continue;
+                const int c = conta_(m, d, static_cast<long>(t.Campo(L::Lote).ComoLong()),
+                                     static_cast<long>(t.Campo(L::Registro).ComoLong()));
+                if (c < 0) break;
+                if (c == 0 || t.Campo(L::Deletado).ComoTexto() == "S") continue;
                 const std::string lado = t.Campo(L::DebCred).ComoTexto();
                 if (lado != "A" && lado != (debito ? "D" : "C")) continue;
                 const double v = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
@@ -321,6 +321,15 @@ double SaldoDaContaNoDia(Sessao& s, int empresa, int ano, int moeda, long conta,
         }
     });
     return saldo;
+}
+
+double SaldoDaContaNoDia(Sessao& s, int empresa, int ano, int moeda, long conta, int mes, int dia) {
+    return SaldoDaContaPor(s, empresa, ano, moeda, conta, [&](long m, long d, long lote, long) {
+        if (m > mes || (m == mes && d > dia)) return -1;
+        // The journal as typed, posted or not; those of batch 995 of the day are the caller's to
+        // weigh, one by one.
+        return m == mes && d == dia && lote == kLoteAposApuracao ? 0 : 1;
+    });
 }
 
 std::map<int, std::set<long>> DestinosDasApuracoes(const std::map<int, GrupoDaApuracao>& grupos) {

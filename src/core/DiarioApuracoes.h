@@ -64,6 +64,11 @@ std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& sessao, int
 // month's last closing entry. A file that cannot be read throws.
 std::map<int, GrupoDaApuracao> GruposDasApuracoes(Sessao& sessao, int empresa, int ano, int moeda,
                                                   const std::vector<ApuracaoLote992>& apuracoes);
+// The balance of `conta` (credits less debits, the opening on the account's own side) over the
+// journal's unmarked lines, posted or not, that `conta_(mes, dia, lote, registro)` keeps: 1 counts
+// the line, 0 passes it over, -1 ends the walk (each side's lines come in month and day order).
+double SaldoDaContaPor(Sessao& sessao, int empresa, int ano, int moeda, long conta,
+                       const std::function<int(long mes, long dia, long lote, long registro)>& conta_);
 // The balance of account `conta` (internal code) in the journal and chart of the company, year and
 // slot at day `dia` of month `mes`: credits less debits of its unmarked entries up to that day as
 // typed, posted or not, with its opening balance, but those of batch 995 of that day (whose part

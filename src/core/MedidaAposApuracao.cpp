@@ -50,35 +50,10 @@ PropostaDoDestino PropoeMedidas(long conta, double trazido, double saldoNoFim,
 }
 
 double SaldoNoFimDoMes(Sessao& s, int empresa, int ano, int moeda, long conta, int mes, long sem) {
-    namespace L = db::campos::Lancamentos;
-    namespace P = db::campos::Plano;
-    double saldo = 0;
-    LeTabelaDoAno(s, empresa, ano, moeda, "P_", db::CAT_PLANO, "Plano", [&](db::Tabela& p) {
-        p.Index("PrimaryKey");
-        p.Seek("=", {db::Valor(conta)});
-        if (p.NoMatch()) return;
-        // The opening is kept on the account's own side.
-        const double abertura = p.Campo(P::SaldoInicial).Nulo() ? 0 : p.Campo(P::SaldoInicial).ComoDouble();
-        saldo = TiraEspacos(p.Campo(P::Natureza).ComoTexto()) == "D" ? -abertura : abertura;
+    return SaldoDaContaPor(s, empresa, ano, moeda, conta, [&](long m, long, long, long registro) {
+        if (m > mes) return -1;
+        return sem && registro == sem ? 0 : 1;
     });
-    LeTabelaDoAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos", [&](db::Tabela& t) {
-        if (t.Vazia()) return;
-        for (const bool debito : {true, false}) {
-            t.Index(debito ? "DebiMêsDia" : "CredMêsDia");
-            t.Seek(">=", {db::Valor(conta)});
-            for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
-                if (t.Campo(debito ? L::Debite : L::Credite).ComoLong() != conta) break;
-                if (t.Campo(L::Mes).ComoLong() > mes) break;
-                if (sem && t.Campo(L::Registro).ComoLong() == sem) continue;
-                if (t.Campo(L::Deletado).ComoTexto() == "S") continue;
-                const std::string lado = t.Campo(L::DebCred).ComoTexto();
-                if (lado != "A" && lado != (debito ? "D" : "C")) continue;
-                const double v = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
-                saldo += debito ? -v : v;
-            }
-        }
-    });
-    return saldo;
 }
 
 double MedidaAposApuracao(Sessao& s, int empresa, int ano, int moeda, int medida, long conta, int mes,

@@ -1,16 +1,19 @@
 #include "core/RegistroAntigo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/Datas.h"
 #include "core/Contabiliza.h"
+#include "core/MedidaAposApuracao.h"
 #include "core/RegistroCaminhos.h"
 #include "core/Retencao.h"
 #include "core/RetencaoNaGravacao.h"
@@ -24,6 +27,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Arredondamento.h"
 #include "platform/text/FalhaSistema.h"
 #include "platform/text/Formato.h"
 
@@ -45,7 +49,48 @@ struct Devolvido {
     bool Fica = false;           // its number still stands in batch 995 of its month (unposted or marked)
     bool NumeroOcupado = false;  // its number is another entry's now: it comes back with a new one
     bool ApuracaoFeita = false;  // its month's closing stands: it comes back as it was, not held
+    // Listed with a measure, its month's closing standing: what that closing leaves it to move on
+    // now (credits less debits of the measure's account), or none when the entry cannot be measured
+    // (a side without account, or the measure's account on neither side).
+    std::optional<double> Medido;
+    // Listed with a measure, the standing closing bringing nothing into the measure's account (made
+    // into another account): posted, it would move a result twice, so it comes back unposted.
+    bool SemResultado = false;
 };
+
+long long Centavos(double v) { return std::llround(v * 100.0); }
+
+std::string Valor2(double v) { return Format(Arredondado(std::fabs(v), 2), "#,##0.00"); }
+
+// The measure's account as the record names it (one of the entry's sides).
+std::string NomeDaContaMedida(const LancamentoAposApuracao& l) {
+    const std::string& nome = l.ContaMedida == l.CodigoDebito ? l.Debito : l.Credito;
+    return nome.substr(0, nome.find(' '));
+}
+
+// The measure's side: a credit balance moves on by a debit of the account, a debit one by a credit.
+std::pair<long, long> LadosMedidos(const LancamentoAposApuracao& l, double v) {
+    const long outra = l.CodigoDebito == l.ContaMedida ? l.CodigoCredito : l.CodigoDebito;
+    return v > 0 ? std::make_pair(l.ContaMedida, outra) : std::make_pair(outra, l.ContaMedida);
+}
+
+// Weighs an entry listed with a measure whose month's closing stands, by the record's own measure,
+// against that closing and every other entry of the month as it stands now.
+void Mede(Sessao& s, int empresa, int ano, int moeda, Devolvido& d) {
+    const LancamentoAposApuracao& l = d.Listado;
+    if (!d.ApuracaoFeita || !l.Medida || !l.ContaMedida || !l.CodigoDebito || !l.CodigoCredito ||
+        (l.CodigoDebito != l.ContaMedida && l.CodigoCredito != l.ContaMedida))
+        return;
+    // Its own number still standing (unposted or marked) is left out of what the others leave.
+    const long sem = d.Fica ? l.Registro : 0;
+    const double trazido = MedidaAposApuracao(s, empresa, ano, moeda, MedidaResultado, l.ContaMedida, l.Mes, sem);
+    if (Centavos(trazido) == 0) {
+        d.SemResultado = true;
+        return;
+    }
+    d.Medido = l.Medida == MedidaResultado ? trazido
+                                           : MedidaAposApuracao(s, empresa, ano, moeda, MedidaSaldo, l.ContaMedida, l.Mes, sem);
+}
 
 
 // The closing undone, held with the settings the closing window last stored: the record keeps
@@ -66,7 +111,16 @@ ApuracaoRetida ApuracaoDoRegistro(Sessao& s, const ApuracaoLote992& a) {
 std::string LinhaDoDevolvido(const Devolvido& d, int ano) {
     const LancamentoAposApuracao& l = d.Listado;
     std::string t = "  " + NomeDoRetido(l.Registro, l.Dia, l.Mes, ano, l.Valor);
-    if (d.ApuracaoFeita)
+    if (d.SemResultado)
+        t += ", volta sem contabilizar: a apuração do mês, feita de novo, não traz mais resultado para a conta " +
+             NomeDaContaMedida(l) + ", que ele movimenta; contabilize-o, corrija-o ou elimine-o";
+    else if (d.Medido && Centavos(*d.Medido) == 0)
+        t += ", medido pela apuração do mês, feita de novo, em 0,00: volta marcado para exclusão";
+    else if (d.Medido)
+        t += std::string(l.Contabilizado ? ", volta contabilizado" : ", volta sem contabilizar") +
+             ", medido pela apuração do mês, feita de novo: de " + Valor2(l.Valor) + " para " + Valor2(*d.Medido) +
+             (LadosMedidos(l, *d.Medido).first != l.CodigoDebito ? " (lados trocados)" : "");
+    else if (d.ApuracaoFeita)
         t += l.Contabilizado ? ", volta contabilizado (a apuração do mês está feita)"
                              : ", volta sem contabilizar (a apuração do mês está feita)";
     else
@@ -125,9 +179,32 @@ long PoeDeVolta(Sessao& s, const Devolvido& d) {
         t.Update();
         registro = static_cast<long>(t.UltimoContador());
     }
+    if (d.ApuracaoFeita && d.Medido) {
+        // Measured against the standing closing: it moves on what that closing leaves now.
+        if (!LocalizaLancamento(s, 1, registro, 0, 0, -1, true)) throw db::ErroBanco(db::ERRO_GERAL, "lançamento não encontrado");
+        const auto [debito, credito] = LadosMedidos(l, *d.Medido);
+        const long antes = static_cast<long>(t.Campo(lan::Debite).ComoLong());
+        t.Edit();
+        if (Centavos(*d.Medido) == 0) {
+            t.Define(lan::Deletado, Valor("S"));
+            t.Update();
+            return registro;
+        }
+        t.Define(lan::Valor, Valor(Arredondado(std::fabs(*d.Medido), 2)));
+        t.Define(lan::Debite, Valor(debito));
+        t.Define(lan::Credite, Valor(credito));
+        if (debito != antes) {
+            const std::string cd = t.Campo(lan::CentroDebi).ComoTexto(), cc = t.Campo(lan::CentroCred).ComoTexto();
+            t.Define(lan::CentroDebi, Valor(cc));
+            t.Define(lan::CentroCred, Valor(cd));
+        }
+        t.Update();
+    }
     if (d.ApuracaoFeita) {
-        // Its closing stands: it is after that closing as it was before it was taken out.
-        if (l.Contabilizado) {
+        // Its closing stands: it is after that closing as it was before it was taken out (measured
+        // against it, where the record gave it a measure); one whose measure's account that closing
+        // brings nothing into any more stays unposted, for the person to post, correct or eliminate.
+        if (l.Contabilizado && !d.SemResultado) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, -1, true)) throw db::ErroBanco(db::ERRO_GERAL, "lançamento não encontrado");
             FalhaSaldos falha;
             if (!ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha))
@@ -184,7 +261,8 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
         bool Igual(const Juizo& o) const {
             const auto a = [](const ApuracaoRetida& x) { return std::make_pair(x.Mes, x.Dia); };
             const auto d = [](const Devolvido& x) {
-                return std::make_tuple(x.Listado.Registro, x.Fica, x.NumeroOcupado, x.ApuracaoFeita);
+                return std::make_tuple(x.Listado.Registro, x.Fica, x.NumeroOcupado, x.ApuracaoFeita, x.SemResultado,
+                                       x.Medido ? Centavos(*x.Medido) : -1LL, x.Medido.has_value());
             };
             return std::equal(apuracoes.begin(), apuracoes.end(), o.apuracoes.begin(), o.apuracoes.end(),
                               [&](const auto& x, const auto& y) { return a(x) == a(y); }) &&
@@ -211,6 +289,7 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
                     d.NumeroOcupado = !d.Fica;
                 }
                 d.ApuracaoFeita = !TemMes(c.ARefazer, d.Listado.Mes);
+                Mede(s, empresa, ano, moeda, d);
                 j.devolvidos.push_back(std::move(d));
             }
         } catch (const std::exception& e) {

@@ -15,7 +15,10 @@ class Sessao;
 // centres as the company's option), and its entries taken out and not typed back go back into
 // batch 995 of their month, unposted and held, with their own numbers where free (the question
 // names the others, and the split rows the record kept only as text, which do not come back); one
-// whose month's closing stands comes back as it was, not held. The file is set aside under a new
+// whose month's closing stands comes back as it was, not held, but one the record listed with a
+// measure is measured against that standing closing (core/MedidaAposApuracao.h), or comes back
+// unposted when that closing brings nothing into the measure's account; the question names the
+// old and the new amount, or why it is unposted. The file is set aside under a new
 // name ("... - posto de lado.Txt"), never deleted; a record with nothing left is set aside without
 // asking, and one that cannot be read is set aside and logged. When another station holds the
 // company, or the write fails, 6009 names the file and why, and nothing changes. Call it before

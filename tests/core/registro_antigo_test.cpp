@@ -3,6 +3,7 @@
 // unposted and held, and the file is set aside; answered No, nothing changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MedidaAposApuracao.h"
 #include "core/RegistroAntigo.h"
 #include "core/RegistroCaminhos.h"
 #include "core/Retencao.h"
@@ -206,6 +208,103 @@ TEST_F(RegistroAntigo, Versao1AssumidaComNumeroOcupadoEDivisaoSoEmTexto) {
     EXPECT_GT(novo, ocupado);
     EXPECT_EQ(Estado(novo), "995/12/31/200.00/N/N");
     EXPECT_FALSE(fs::exists(Arquivo()));
+}
+
+// A record left after March's closing was made again, a change of 111,11 in the month's result
+// before it, and the transfer of the result on from 2.3.3.01.0003 not yet typed back: the transfer
+// comes back measured against the closing that stands, by the record's own measure (the result the
+// closing brought, or the rest once the dividend stands), posted, and the destination ends at 0,00
+// (a rest turned to the other side moves it on with its sides swapped); made into another account, the closing brings nothing into 2.3.3.01.0003 and the transfer comes
+// back unposted, named. Records of version 5 and of version 4 alike.
+TEST_F(RegistroAntigo, TransferenciaDeApuracaoFeitaDeNovoVoltaMedidaPelaApuracaoQueEsta) {
+    constexpr long kDestino = 103, kReceita = 104, kDividendos = 105, kReserva = 106;
+    IncluiConta(kReceita, "40", "3.1", "Receita", "A");
+    IncluiConta(kDividendos, "50", "2.1.9", "Dividendos a pagar", "A");
+    IncluiConta(kReserva, "60", "2.3.3.01.0001", "Reserva de lucros", "A");
+    struct Caso {
+        int versao;
+        int medida;
+        long apuradaPara;  // the account the closing made again brings the result into
+        double listado;    // the transfer as the record lists it, before the change
+        double dividendo;  // a dividend standing posted on the destination (0: none)
+        const char* linha; // how 6008 names it, after its number
+        const char* estado;
+    };
+    const Caso casos[] = {
+        {5, MedidaResultado, kDestino, 408670.40, 0,
+         " de 31/03/2024, valor 408.670,40, volta contabilizado, medido pela apuração do mês, feita de novo: de "
+         "408.670,40 para 408.559,29",
+         "995/3/31/408559.29/S/N"},
+        {4, MedidaResultado, kDestino, 408670.40, 0,
+         " de 31/03/2024, valor 408.670,40, volta contabilizado, medido pela apuração do mês, feita de novo: de "
+         "408.670,40 para 408.559,29",
+         "995/3/31/408559.29/S/N"},
+        {5, MedidaSaldo, kDestino, 407170.40, 1500,
+         " de 31/03/2024, valor 407.170,40, volta contabilizado, medido pela apuração do mês, feita de novo: de "
+         "407.170,40 para 407.059,29",
+         "995/3/31/407059.29/S/N"},
+        {4, MedidaSaldo, kDestino, 407170.40, 1500,
+         " de 31/03/2024, valor 407.170,40, volta contabilizado, medido pela apuração do mês, feita de novo: de "
+         "407.170,40 para 407.059,29",
+         "995/3/31/407059.29/S/N"},
+        {5, MedidaResultado, kReserva, 408670.40, 0,
+         " de 31/03/2024, valor 408.670,40, volta sem contabilizar: a apuração do mês, feita de novo, não traz mais "
+         "resultado para a conta 2.3.3.01.0003, que ele movimenta; contabilize-o, corrija-o ou elimine-o",
+         "995/3/31/408670.40/N/N"},
+        {4, MedidaSaldo, kReserva, 407170.40, 1500,
+         " de 31/03/2024, valor 407.170,40, volta sem contabilizar: a apuração do mês, feita de novo, não traz mais "
+         "resultado para a conta 2.3.3.01.0003, que ele movimenta; contabilize-o, corrija-o ou elimine-o",
+         "995/3/31/407170.40/N/N"},
+        {5, MedidaSaldo, kDestino, 407170.40, 410000,
+         " de 31/03/2024, valor 407.170,40, volta contabilizado, medido pela apuração do mês, feita de novo: de "
+         "407.170,40 para 1.440,71 (lados trocados)",
+         "995/3/31/1440.71/S/N"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("versão " + std::to_string(c.versao) + ", medida " + std::to_string(c.medida) +
+                     (c.apuradaPara == kReserva ? ", apurada para outra conta" : ""));
+        Esvazia(*sessao->Fonte.TabLancamentos);
+        fs::remove(PostoDeLado());
+        mensagens.Limpa();
+        // The closing made again, after the change: it brings 408.559,29 (111,11 less than before).
+        const long apuracao = IncluiLancamento(3, 31, 992, kReceita, c.apuradaPara, 408559.29);
+        Define(apuracao, lan::Contabilizado, Valor("S"));
+        std::vector<long> dividendo;
+        if (c.dividendo) {
+            dividendo.push_back(IncluiLancamento(3, 31, 995, kDestino, kDividendos, c.dividendo));
+            Define(dividendo[0], lan::Contabilizado, Valor("S"));
+        }
+        // The transfer, taken out by the way back and not typed back since.
+        const long transferencia = IncluiLancamento(3, 31, 995, kDestino, kReserva, c.listado);
+        Apaga(transferencia);
+        LancamentoAposApuracao l = Listado(transferencia, 3, 31, c.listado);
+        l.CodigoDebito = kDestino;
+        l.CodigoCredito = kReserva;
+        l.Debito = "2.3.3.01.0003 Lucros acumulados";
+        l.Credito = "2.3.3.01.0001 Reserva de lucros";
+        l.Historico = {"", "Transferência do resultado", "", "Transferência do resultado", ""};
+        l.Medida = c.medida;
+        l.ContaMedida = kDestino;
+        GravaRegistro({kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}}, {l}}}}, c.versao);
+        mensagens.respostas = {RespostaSim};
+
+        AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{6008});
+        const std::string& texto = mensagens.chamadas[0].texto;
+        EXPECT_NE(texto.find("na janela de apuração: nenhuma. "), std::string::npos) << texto;
+        EXPECT_NE(texto.find("\r\n  " + Numero(transferencia) + c.linha + "\r\n"), std::string::npos) << texto;
+        EXPECT_FALSE(fs::exists(Arquivo()));
+        EXPECT_EQ(Estado(transferencia), c.estado);
+        EXPECT_TRUE(LeRetencao(*sessao).Lancamentos.empty());
+        if (c.apuradaPara == kDestino) {
+            // A debit balance left (the dividend above the result) is moved on by a credit of it.
+            ASSERT_TRUE(LocalizaLancamento(*sessao, 1, transferencia, 0, 0, -1, true));
+            EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(lan::Credite).ComoLong(),
+                      c.dividendo > 408559.29 ? kDestino : kReserva);
+            EXPECT_EQ(std::llround(SaldoNoFimDoMes(*sessao, kEmpresa, kAno, 0, kDestino, 3) * 100), 0);
+        }
+    }
 }
 
 // Answered No (the default): nothing is held, nothing written, and the file stays.

@@ -36,9 +36,14 @@ TEST(CatalogoMensagens, OrdenadoSemRepeticaoEEncontraCadaEntrada) {
 TEST(CatalogoMensagens, BotaoPadraoNaoDasPerguntasQueAvisam) {
     for (const DefMensagem& d : ListaMensagens()) {
         const int padrao = BotaoPadraoMensagem(d.numero);
-        if (d.numero == 1205 || d.numero == 5450 || d.numero == 5990 || d.numero == 5997 || d.numero == 6008) {
+        if (d.numero == 1205 || d.numero == 5450 || d.numero == 5990 || d.numero == 5997 || d.numero == 6008 ||
+            d.numero == 6040) {
             EXPECT_EQ(padrao, RespostaNao) << d.numero;
             EXPECT_EQ(d.botoes, BotoesMensagem::SimNao) << d.numero;
+        } else if (d.numero == 6041) {
+            // A closing made again into another result account than held: Ok goes on.
+            EXPECT_EQ(padrao, RespostaCancelar) << d.numero;
+            EXPECT_EQ(d.botoes, BotoesMensagem::OkCancelar) << d.numero;
         } else {
             EXPECT_EQ(padrao, 0) << d.numero;
         }

@@ -1044,7 +1044,7 @@ constexpr DefMensagem kMensagens[] = {
      "volta com o valor que a apuração feita de novo deixar na conta, e os outros com o próprio valor. Não: ele "
      "volta com o próprio valor; se nenhum deles for o que leva adiante o que resta, todos voltam com o próprio "
      "valor e a conta pode ficar com saldo."},
-    {6041, T::Pergunta, B::OkCancelar,
+    {6041, T::Aviso, B::OkCancelar,
      "A apuração de %1 foi retida com a conta de resultado %2, e agora é feita para outra conta. Os lançamentos "
      "retidos que movimentam a conta %2, para a qual ela não traz mais resultado, voltam sem contabilizar e sem "
      "medida nova: %3.\n\nDepois da apuração, contabilize, corrija ou elimine cada um deles. Ok: fazer a "

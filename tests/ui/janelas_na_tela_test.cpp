@@ -191,8 +191,10 @@ private:
                     ::kill(pid_, SIGSTOP) == 0) {
                     armado_ = false;
                     std::this_thread::sleep_for(std::chrono::milliseconds(ms_));
-                    ::kill(pid_, SIGCONT);
+                    // Counted before the window manager goes on: once it frames the box, the test
+                    // may close it and read the count before this thread is scheduled again.
                     ++paradas_;
+                    ::kill(pid_, SIGCONT);
                 }
                 std::free(e);
             }

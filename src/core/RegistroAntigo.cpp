@@ -520,9 +520,23 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
         try {
             c = ConfereRegistroNoDiario(s, empresa, ano, moeda, registro);
             for (const ApuracaoLote992& a : c.ARefazer) j.apuracoes.push_back(ApuracaoDoRegistro(s, a));
-            for (long numero : c.Tirados) {
+            // Taken out and not typed back: those the old look names to type, and those it let go
+            // by the record's own measure (now 0,00) or by the destination the record declared
+            // (the closing made into another account), which the rule judges like the others.
+            std::vector<long> numeros;
+            const std::set<long> tirados(c.Tirados.begin(), c.Tirados.end());
+            for (const BlocoRegistrado& b : registro->Blocos)
+                for (const LancamentoAposApuracao& l : b.Lancamentos) {
+                    const auto x = c.Situacoes.find(l.Registro);
+                    const bool deixado = x != c.Situacoes.end() && (x->second == SituacaoListado::NadaALevar ||
+                                                                    x->second == SituacaoListado::DestinoMudou);
+                    if ((tirados.count(l.Registro) || deixado) &&
+                        std::find(numeros.begin(), numeros.end(), l.Registro) == numeros.end())
+                        numeros.push_back(l.Registro);
+                }
+            for (long numero : numeros) {
                 const LancamentoAposApuracao* achado = nullptr;
-                for (const BlocoRegistrado& b : c.Registro.Blocos)
+                for (const BlocoRegistrado& b : registro->Blocos)
                     for (const LancamentoAposApuracao& l : b.Lancamentos)
                         if (!achado && l.Registro == numero) achado = &l;
                 if (!achado) continue;
@@ -543,7 +557,7 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
                 d.ApuracaoFeita = !TemMes(c.ARefazer, d.Listado.Mes);
                 j.devolvidos.push_back(std::move(d));
             }
-            j.destinos = JulgaDestinos(s, empresa, ano, moeda, j.devolvidos, c.Registro);
+            j.destinos = JulgaDestinos(s, empresa, ano, moeda, j.devolvidos, *registro);
         } catch (const std::exception& e) {
             NaoAssumido(s, arquivo, std::string("o diário não pôde ser lido (") + e.what() + ")");
             return false;

@@ -311,10 +311,9 @@ TEST_F(RegistroAntigo, TransferenciaDeApuracaoFeitaDeNovoVoltaMedidaPelaApuracao
                           (c.listado == 408670.40 ? "408.670,40" : "407.170,40") +
                           "), que " +
                           (c.medida == MedidaResultado && c.dividendo == 0
-                               ? "leva adiante o resultado que a apuração de março de 2024 traz para a conta "
-                                 "2.3.3.01.0003"
-                               : "leva adiante o que resta na conta 2.3.3.01.0003 no fim de março de 2024, depois de "
-                                 "todos os outros lançamentos do mês nela") +
+                               ? "leva adiante o resultado que a apuração de 03/2024 traz para a conta 2.3.3.01.0003"
+                               : "leva adiante o que resta na conta 2.3.3.01.0003 no fim de 03/2024, depois de todos "
+                                 "os outros lançamentos do mês nela") +
                           "?\n\nSim: ele volta com o valor que a apuração feita de novo der. Não: ele fica retido sem "
                           "medida e volta como foi retido (um dividendo fixo que por acaso é igual ao resultado, por "
                           "exemplo).");
@@ -461,7 +460,7 @@ enum class Fechamentos { Mensais, UmaVez };
 enum class Ordem { DividendoPrimeiro, RestoPrimeiro };
 // Which entry the record lists as carrying the rest: the one typed so, or the dividend (as a
 // version that weighed by number order could list it).
-enum class MedidaDoRegistro { NoResto, NoDividendo };
+enum class MedidaDoRegistro { NoResto, NoDividendo, Nenhuma };
 
 struct Estrada {
     int versao;
@@ -497,6 +496,8 @@ protected:
         PlanoDaEmpresa();
         Esvazia(*s.Fonte.TabCapaLote);
         fs::remove(CaminhoRegistroPostoDeLado(Arquivo()));
+        for (int m = 1; m <= 12; ++m) s.MesesFechados[static_cast<size_t>(m)] = false;
+        GravaFechamento(s, s.AnoAtual);
         Prepara();
     }
     fs::path Arquivo() { return CaminhoRegistroCaminhos(*sessao, kEmpresa, kAno, 0); }
@@ -575,6 +576,9 @@ protected:
             t.Delete();
             listados.push_back(l);
         }
+        // The months opened, as the old road had the person open them.
+        for (int m = mes; m <= 12; ++m) s.MesesFechados[static_cast<size_t>(m)] = false;
+        GravaFechamento(s, s.AnoAtual);
         const std::string feitaPara = contaResultado;
         contaResultado = "2.1";
         EXPECT_TRUE(Executa(mes, ModoDesapurar)) << ::testing::PrintToString(mensagens.Numeros());
@@ -600,6 +604,11 @@ protected:
                       Numero(static_cast<long>(t.Campo(L::Credite).ComoLong())).c_str(),
                       t.Campo(L::Valor).ComoDouble(), t.Campo(L::Contabilizado).ComoTexto().c_str(),
                       t.Campo(L::Deletado).ComoTexto().c_str());
+        return b;
+    }
+    static std::string Dois(double v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.2f", v);
         return b;
     }
     std::string Texto(int numero) const {
@@ -699,7 +708,7 @@ TEST_F(RegistroAntigoLivros, DividendoERestoTiradosVoltamComoNoLivroCorrigidoAnt
                   std::string::npos)
             << texto;
         EXPECT_EQ(Estado(resto), "995/" + std::to_string(mes) + "/" + std::to_string(UltimoDia(mes)) + "/2.1/2.2/" +
-                                     Format(restoDepois, "0.00") + "/S/N");
+                                     Dois(restoDepois) + "/S/N");
         EXPECT_EQ(Estado(dividendo),
                   "995/" + std::to_string(mes) + "/" + std::to_string(UltimoDia(mes)) + "/2.1/2.3/150.00/S/N");
         EXPECT_TRUE(LeRetencao(*sessao).Vazia());
@@ -716,26 +725,34 @@ TEST_F(RegistroAntigoLivros, DividendoERestoTiradosVoltamComoNoLivroCorrigidoAnt
 
 // The closing made again by the old road into another account (2.4) than the one its entries of
 // batch 995 moved the result on from (2.1): every listed entry moving 2.1 comes back unposted and
-// named, whatever it carries: the dividend too, fixed, whether the record shows 2.1 as the
-// closing's destination by the rest it lists with a measure or by the closing's declared
-// destination. Nothing is asked of what they carry.
+// named, whatever it carries: the fixed dividend too, whichever of the two the record lists with a
+// measure (which only shows the account the result was moved on from), or with none where the
+// record declares the closing's destination (the old look let such entries go untold). Nothing is
+// asked of what they carry.
 TEST_F(RegistroAntigoLivros, DividendoFixoEmDestinoQueAApuracaoNaoUsaMaisVoltaSemContabilizarENomeado) {
-    for (const bool comResto : {true, false}) {
-        SCOPED_TRACE(comResto ? "dividendo e resto" : "dividendo só, destino declarado pelo registro");
+    for (const MedidaDoRegistro medida :
+         {MedidaDoRegistro::NoResto, MedidaDoRegistro::NoDividendo, MedidaDoRegistro::Nenhuma}) {
+        SCOPED_TRACE(medida == MedidaDoRegistro::NoResto       ? "registro mede o resto"
+                     : medida == MedidaDoRegistro::NoDividendo ? "registro mede o dividendo"
+                                                               : "registro declara o destino da apuração");
         DeNovo();
         restos.clear();
-        Livro(Fechamentos::Mensais, Ordem::DividendoPrimeiro, false, comResto);
+        Livro(Fechamentos::Mensais, Ordem::DividendoPrimeiro, false);
         if (HasFatalFailure()) return;
         const long dividendo = *quem.fixos.rbegin();
         contaResultado = "2.4";
         std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(3);
         for (LancamentoAposApuracao& l : listados)
-            if (comResto && l.Registro == restos.back()) {
+            if (medida != MedidaDoRegistro::Nenhuma &&
+                l.Registro == (medida == MedidaDoRegistro::NoResto ? restos.back() : dividendo)) {
                 l.Medida = MedidaSaldo;
                 l.ContaMedida = kResultado;
             }
         GravaRegistroDaVersao(
-            Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, true, comResto ? 0 : kResultado}}, listados}}}, 5);
+            Arquivo(),
+            {kAno, 0,
+             {{"05/03/2025 14:22:07", 1461, {{3, 31, true, medida == MedidaDoRegistro::Nenhuma ? kResultado : 0}}, listados}}},
+            5);
         const LivrosLidos antes = LeLivros(*sessao);
         quem.Limpa();
         sessao->Mensagens = &quem;
@@ -751,23 +768,16 @@ TEST_F(RegistroAntigoLivros, DividendoFixoEmDestinoQueAApuracaoNaoUsaMaisVoltaSe
                   std::string::npos)
             << texto;
         EXPECT_EQ(Estado(dividendo), "995/3/31/2.1/2.3/150.00/N/N");
-        if (comResto) {
-            const long resto = restos.back();
-            EXPECT_NE(texto.find("voltam ao lote 995 do seu mês: sem contabilizar, o " + QuemDigitou::Numero(dividendo) +
-                                 " e o " + QuemDigitou::Numero(resto) + ".\r\n"),
-                      std::string::npos)
-                << texto;
-            EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(resto) + " de 31/03/2024, valor " +
-                                 Format(listados.back().Valor, "#,##0.00") + semResultado),
-                      std::string::npos)
-                << texto;
-            EXPECT_EQ(Estado(resto), "995/3/31/2.1/2.2/" + Format(listados.back().Valor, "0.00") + "/N/N");
-        } else {
-            EXPECT_NE(texto.find("voltam ao lote 995 do seu mês: sem contabilizar, o " + QuemDigitou::Numero(dividendo) +
-                                 ".\r\n"),
-                      std::string::npos)
-                << texto;
-        }
+        const long resto = restos.back();
+        EXPECT_NE(texto.find("voltam ao lote 995 do seu mês: sem contabilizar, o " + QuemDigitou::Numero(dividendo) +
+                             " e o " + QuemDigitou::Numero(resto) + ".\r\n"),
+                  std::string::npos)
+            << texto;
+        EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(resto) + " de 31/03/2024, valor " +
+                             Format(listados.back().Valor, "#,##0.00") + semResultado),
+                  std::string::npos)
+            << texto;
+        EXPECT_EQ(Estado(resto), "995/3/31/2.1/2.2/" + Dois(listados.back().Valor) + "/N/N");
         // Unposted, they move no figure: the books stand as the old road left them, but for the
         // entries back in the journal.
         LivrosLidos depois = LeLivros(*sessao);

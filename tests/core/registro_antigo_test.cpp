@@ -221,11 +221,14 @@ TEST_F(RegistroAntigo, Versao1AssumidaComNumeroOcupadoEDivisaoSoEmTexto) {
 }
 
 // A record left after March's closing was made again, a change of 111,11 in the month's result
-// before it, and the transfer of the result on from 2.3.3.01.0003 not yet typed back: the transfer
-// comes back measured against the closing that stands, by the record's own measure (the result the
-// closing brought, or the rest once the dividend stands), posted, and the destination ends at 0,00
-// (a rest turned to the other side moves it on with its sides swapped); made into another account, the closing brings nothing into 2.3.3.01.0003 and the transfer comes
-// back unposted, named. Records of version 5 and of version 4 alike.
+// before it, and the transfer of the result on from 2.3.3.01.0003 not yet typed back: what it
+// carries is the rule's (equal to the result the record shows, it carries the result; the one entry
+// that left the account at 0,00 beside a dividend that stands, it carries the rest), asked with
+// 5991; it comes back measured against the closing that stands, posted, and the destination ends at
+// 0,00 (a rest turned to the other side moves it on with its sides swapped); the question names
+// the old and the new amount only where they differ. Made into another account, the closing brings
+// nothing into 2.3.3.01.0003 and the transfer comes back unposted, named, nothing asked. Records of
+// version 5 and of version 4 alike.
 TEST_F(RegistroAntigo, TransferenciaDeApuracaoFeitaDeNovoVoltaMedidaPelaApuracaoQueEsta) {
     constexpr long kDestino = 103, kReceita = 104, kDividendos = 105, kReserva = 106;
     IncluiConta(kReceita, "40", "3.1", "Receita", "A");
@@ -265,6 +268,11 @@ TEST_F(RegistroAntigo, TransferenciaDeApuracaoFeitaDeNovoVoltaMedidaPelaApuracao
          " de 31/03/2024, valor 407.170,40, volta sem contabilizar: a apuração do mês, feita de novo, não traz mais "
          "resultado para a conta 2.3.3.01.0003, que ele movimenta; contabilize-o, corrija-o ou elimine-o",
          "995/3/31/407170.40/N/N"},
+        // Measured at what it was: its amount named once.
+        {5, MedidaResultado, kDestino, 408559.29, 0,
+         " de 31/03/2024, valor 408.559,29, volta contabilizado, medido pela apuração do mês, feita de novo, com o "
+         "mesmo valor",
+         "995/3/31/408559.29/S/N"},
         {5, MedidaSaldo, kDestino, 407170.40, 410000,
          " de 31/03/2024, valor 407.170,40, volta contabilizado, medido pela apuração do mês, feita de novo: de "
          "407.170,40 para 1.440,71 (lados trocados)",
@@ -308,7 +316,7 @@ TEST_F(RegistroAntigo, TransferenciaDeApuracaoFeitaDeNovoVoltaMedidaPelaApuracao
             EXPECT_EQ(mensagens.chamadas[0].texto,
                       "Medir de novo o lançamento " + Numero(transferencia) +
                           " de 31/03/2024 (débito 2.3.3.01.0003, crédito 2.3.3.01.0001, " +
-                          (c.listado == 408670.40 ? "408.670,40" : "407.170,40") +
+                          Format(c.listado, "#,##0.00") +
                           "), que " +
                           (c.medida == MedidaResultado && c.dividendo == 0
                                ? "leva adiante o resultado que a apuração de 03/2024 traz para a conta 2.3.3.01.0003"

@@ -475,6 +475,7 @@ struct Estrada {
     Fechamentos fechamentos;
     Ordem ordem;
     MedidaDoRegistro medida;
+    bool retida = false;  // the old road left the closing undone, not made again yet
 };
 
 class RegistroAntigoLivros : public CaminhoDeVoltaTeste {
@@ -497,6 +498,11 @@ protected:
         quem.fixos.clear();
         quem.respostaPadrao = RespostaSim;
         contaResultado = "2.1";
+        // The closing window's settings, which the record does not keep.
+        const fs::path config = CaminhoConfiguracaoProcesso(*sessao, "Apuracao");
+        fs::create_directories(config.parent_path());
+        std::ofstream(config, std::ios::binary | std::ios::trunc)
+            << texto::ParaWindows1252("\"2.1\"\r\n\"3\"\r\n\"4.2\"\r\nApuração do Resultado\r\n");
     }
     // The company emptied, as before the first book.
     void DeNovo() {
@@ -560,7 +566,7 @@ protected:
     // The old road, left half done: batch 995 of the closing of `mes` taken out (unposted and
     // deleted) as the record lists it, the closing undone, the change typed, the closing made
     // again (into `contaResultado`); nothing typed back. The entries as the record lists them.
-    std::vector<LancamentoAposApuracao> PeloCaminhoAntigo(int mes) {
+    std::vector<LancamentoAposApuracao> PeloCaminhoAntigo(int mes, bool refaz = true) {
         Sessao& s = *sessao;
         std::vector<LancamentoAposApuracao> listados;
         for (const auto& x : Lote(mes, kLoteAposApuracao)) {
@@ -592,7 +598,9 @@ protected:
         EXPECT_TRUE(Executa(mes, ModoDesapurar)) << ::testing::PrintToString(mensagens.Numeros());
         Mudanca();
         contaResultado = feitaPara;
-        EXPECT_TRUE(Executa(mes, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+        if (refaz) {
+            EXPECT_TRUE(Executa(mes, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+        }
         return listados;
     }
     std::string Numero(long codigo) {
@@ -629,14 +637,15 @@ protected:
     std::vector<long> restos;
 };
 
-// A record of version 4 or 5 left after the closing was made again with the change, the dividend
-// and the rest both taken out and not typed back: every listed entry of the month is back before
-// anything is measured, and what each carries is the rule's, whatever the record's measure says:
-// the two left the destination at 0,00, so the person is asked which takes what remains (6040,
-// the last typed first); answered as typed, the rest comes back measured over the month as it
-// will stand, the dividend at its amount, both posted, and the books equal the book corrected
-// before its closings. The question names the rest's old and new amount and says both come back
-// posted.
+// A record of version 4 or 5 with the dividend and the rest both taken out and not typed back,
+// the closing made again with the change or still undone: every listed entry of the month is back
+// before anything is measured, and what each carries is the rule's, whatever the record's measure
+// says: the two left the destination at 0,00, so the person is asked which takes what remains
+// (6040, the last typed first). Answered as typed: with the closing made again, the rest comes back
+// measured over the month as it will stand, the dividend at its amount, both posted, and the
+// question names the rest's old and new amount and says both come back posted; with the closing
+// undone, both are held with what they carry, the question says so, and the closing made again
+// brings them back. Either way the books equal the book corrected before its closings.
 TEST_F(RegistroAntigoLivros, DividendoERestoTiradosVoltamComoNoLivroCorrigidoAntes) {
     const Estrada estradas[] = {
         {5, Fechamentos::Mensais, Ordem::DividendoPrimeiro, MedidaDoRegistro::NoResto},
@@ -649,19 +658,24 @@ TEST_F(RegistroAntigoLivros, DividendoERestoTiradosVoltamComoNoLivroCorrigidoAnt
         {4, Fechamentos::UmaVez, Ordem::RestoPrimeiro, MedidaDoRegistro::NoResto},
         {5, Fechamentos::Mensais, Ordem::RestoPrimeiro, MedidaDoRegistro::NoDividendo},
         {4, Fechamentos::UmaVez, Ordem::RestoPrimeiro, MedidaDoRegistro::NoDividendo},
+        {5, Fechamentos::Mensais, Ordem::DividendoPrimeiro, MedidaDoRegistro::NoResto, true},
+        {4, Fechamentos::Mensais, Ordem::RestoPrimeiro, MedidaDoRegistro::NoResto, true},
+        {4, Fechamentos::UmaVez, Ordem::DividendoPrimeiro, MedidaDoRegistro::NoResto, true},
+        {5, Fechamentos::UmaVez, Ordem::RestoPrimeiro, MedidaDoRegistro::NoDividendo, true},
     };
     for (const Estrada& e : estradas) {
         SCOPED_TRACE("versão " + std::to_string(e.versao) +
                      (e.fechamentos == Fechamentos::Mensais ? ", mensal" : ", uma vez no ano") +
                      (e.ordem == Ordem::RestoPrimeiro ? ", resto digitado primeiro" : ", dividendo digitado primeiro") +
-                     (e.medida == MedidaDoRegistro::NoDividendo ? ", registro mede o dividendo" : ""));
+                     (e.medida == MedidaDoRegistro::NoDividendo ? ", registro mede o dividendo" : "") +
+                     (e.retida ? ", apuração ainda desfeita" : ""));
         DeNovo();
         restos.clear();
         const int mes = Apuracoes(e.fechamentos).back();
         Livro(e.fechamentos, e.ordem, false);
         if (HasFatalFailure()) return;
         const long resto = restos.back(), dividendo = *quem.fixos.rbegin();
-        std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(mes);
+        std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(mes, !e.retida);
         ASSERT_EQ(listados.size(), 2u);
         const double restoAntes = (listados[0].Registro == resto ? listados[0] : listados[1]).Valor;
         for (LancamentoAposApuracao& l : listados)
@@ -671,7 +685,7 @@ TEST_F(RegistroAntigoLivros, DividendoERestoTiradosVoltamComoNoLivroCorrigidoAnt
             }
         GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{mes, UltimoDia(mes), true, 0}}, listados}}},
                               e.versao);
-        const double restoDepois = std::round((Saldo(kResultado, mes) - kDividendo) * 100) / 100;
+        double restoDepois = std::round((Saldo(kResultado, mes) - kDividendo) * 100) / 100;
         quem.Limpa();
         sessao->Mensagens = &quem;
         AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
@@ -700,25 +714,58 @@ TEST_F(RegistroAntigoLivros, DividendoERestoTiradosVoltamComoNoLivroCorrigidoAnt
         EXPECT_EQ(quem.chamadas[0].padrao, RespostaNao);
         const std::string texto = Texto(6008);
         const auto [primeiro, segundo] = std::minmax(resto, dividendo);
-        EXPECT_NE(texto.find("na janela de apuração: nenhuma. Os lançamentos tirados do lote 995 e ainda não digitados "
-                             "de novo voltam ao lote 995 do seu mês: contabilizados, por estar feita a apuração do mês, "
-                             "o " + QuemDigitou::Numero(primeiro) + " e o " + QuemDigitou::Numero(segundo) + ".\r\n"),
-                  std::string::npos)
-            << texto;
-        EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(resto) + " de " + data + ", valor " +
-                             Format(restoAntes, "#,##0.00") +
-                             ", volta contabilizado, medido pela apuração do mês, feita de novo: de " +
-                             Format(restoAntes, "#,##0.00") + " para " + Format(restoDepois, "#,##0.00") + "\r\n"),
-                  std::string::npos)
-            << texto;
-        EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(dividendo) + " de " + data +
-                             ", valor 150,00, volta contabilizado (a apuração do mês está feita)\r\n"),
-                  std::string::npos)
-            << texto;
-        EXPECT_EQ(Estado(resto), "995/" + std::to_string(mes) + "/" + std::to_string(UltimoDia(mes)) + "/2.1/2.2/" +
-                                     Dois(restoDepois) + "/S/N");
-        EXPECT_EQ(Estado(dividendo),
-                  "995/" + std::to_string(mes) + "/" + std::to_string(UltimoDia(mes)) + "/2.1/2.3/150.00/S/N");
+        const std::string quais = "o " + QuemDigitou::Numero(primeiro) + " e o " + QuemDigitou::Numero(segundo) + ".\r\n";
+        const std::string dia = "995/" + std::to_string(mes) + "/" + std::to_string(UltimoDia(mes));
+        if (e.retida) {
+            EXPECT_NE(texto.find("na janela de apuração: " + data +
+                                 ". Os lançamentos tirados do lote 995 e ainda não digitados de novo voltam ao lote "
+                                 "995 do seu mês: retidos, sem contabilizar, até a apuração do mês ser feita de novo, "
+                                 "que os traz de volta, " + quais),
+                      std::string::npos)
+                << texto;
+            EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(resto) + " de " + data + ", valor " +
+                                 Format(restoAntes, "#,##0.00") +
+                                 ", volta contabilizado com a apuração, com o valor que ela der: leva adiante o que "
+                                 "resta na conta 2.1 no fim de " + TextoMesAno(mes, kAno) +
+                                 ", depois de todos os outros lançamentos do mês nela\r\n"),
+                      std::string::npos)
+                << texto;
+            EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(dividendo) + " de " + data +
+                                 ", valor 150,00, volta contabilizado com a apuração\r\n"),
+                      std::string::npos)
+                << texto;
+            EXPECT_EQ(Estado(resto), dia + "/2.1/2.2/" + Dois(restoAntes) + "/N/N");
+            EXPECT_EQ(Estado(dividendo), dia + "/2.1/2.3/150.00/N/N");
+            const Retencao retida = LeRetencao(*sessao);
+            ASSERT_EQ(retida.Lancamentos.size(), 2u);
+            for (const LancamentoRetido& l : retida.Lancamentos) {
+                EXPECT_EQ(l.Medida, l.Registro == resto ? MedidaSaldo : 0) << l.Registro;
+                EXPECT_EQ(l.ContaMedida, l.Registro == resto ? kResultado : 0) << l.Registro;
+            }
+            // The closing made again brings them back.
+            mensagens.Limpa();
+            ASSERT_TRUE(Executa(mes, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+            // What the dividend leaves of the result the change lowered by 111,11.
+            restoDepois = std::round((restoAntes - 111.11) * 100) / 100;
+        } else {
+            EXPECT_NE(texto.find("na janela de apuração: nenhuma. Os lançamentos tirados do lote 995 e ainda não "
+                                 "digitados de novo voltam ao lote 995 do seu mês: contabilizados, por estar feita a "
+                                 "apuração do mês, " + quais),
+                      std::string::npos)
+                << texto;
+            EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(resto) + " de " + data + ", valor " +
+                                 Format(restoAntes, "#,##0.00") +
+                                 ", volta contabilizado, medido pela apuração do mês, feita de novo: de " +
+                                 Format(restoAntes, "#,##0.00") + " para " + Format(restoDepois, "#,##0.00") + "\r\n"),
+                      std::string::npos)
+                << texto;
+            EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(dividendo) + " de " + data +
+                                 ", valor 150,00, volta contabilizado (a apuração do mês está feita)\r\n"),
+                      std::string::npos)
+                << texto;
+        }
+        EXPECT_EQ(Estado(resto), dia + "/2.1/2.2/" + Dois(restoDepois) + "/S/N");
+        EXPECT_EQ(Estado(dividendo), dia + "/2.1/2.3/150.00/S/N");
         EXPECT_TRUE(LeRetencao(*sessao).Vazia());
         EXPECT_FALSE(fs::exists(Arquivo()));
 

@@ -263,6 +263,13 @@ private slots:
             }
         });
         vigia.start();
+        // a question left up would hold the click's action, and the test, for ever
+        QTimer socorro;
+        socorro.setSingleShot(true);
+        connect(&socorro, &QTimer::timeout, this, [] {
+            if (QMessageBox* c = Pergunta()) c->reject();
+        });
+        socorro.start(15000);
         Clique()(quando);
         QTRY_VERIFY_WITH_TIMEOUT(perguntou && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), 20000);
         QVERIFY2(ficou, "o \"s\" na pausa de leitura respondeu a pergunta");

@@ -358,7 +358,7 @@ private:
         QPointer<QWindow> fechar;  // a window's close the window system asked for, not a key
         // The window held for which it was typed (see Retida): known by a pointer that a window
         // made later where it stood never matches; gone with it, the key is dropped (Esquece).
-        QPointer<QWidget> para;
+        QPointer<QWidget> para = nullptr;
         bool comDona = false;  // typed for a window held (which `para` names while it lives)
     };
     // A window's hold under way. The window is known by what a new window cannot take: a window

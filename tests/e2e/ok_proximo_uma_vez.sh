@@ -38,6 +38,7 @@ registros=($(sqlite3 -cmd ".timeout 10000" "$lancamentos" \
   "SELECT Registro FROM \"Lançamentos\" WHERE Lote = 1 AND coalesce(Deletado, 'N') <> 'S' ORDER BY Registro"))
 [ "${#registros[@]}" = 6 ] || aborta "o lote 001 não tem seis lançamentos: ${registros[*]}"
 valor() { campo "$lancamentos" "SELECT Valor FROM \"Lançamentos\" WHERE Registro = $1"; }
+vale() { [ "$(valor "$1")" = "$2" ]; }   # entry $1 stores $2 (read again at each turn of a wait)
 intocado=$(valor "${registros[2]}")
 intocado_b=$(valor "${registros[5]}")
 
@@ -47,6 +48,7 @@ abre_lote_001_em_edicao
 clica_duplo 466 131                  # row 1's history: the card of its entry
 ficha=$(janela '^Ficha de Lançamento: [0-9]') || aborta "a ficha do lançamento não apareceu"
 registro_da_ficha() { xdotool getwindowname "$ficha" | sed -n 's/^Ficha de Lançamento: 0*\([0-9][0-9]*\) .*/\1/p'; }
+na_ficha() { [ "$(registro_da_ficha)" = "$1" ]; }
 [ "$(registro_da_ficha)" = "${registros[0]}" ] || aborta "a ficha está no lançamento $(registro_da_ficha), não ${registros[0]}"
 clica_em "$ficha" 530 44             # its "Valor"
 ate 100 ativa_e "$ficha" || aborta "a ficha não ficou ativa com o clique no seu \"Valor\""
@@ -54,7 +56,7 @@ teclas ctrl+a
 
 # a) by the access key, typed at once
 rajada 2 1 0 alt+x 3 1 0 alt+x
-ate 100 test "$(valor "${registros[1]}")" = 310.0 ||
+ate 100 vale "${registros[1]}" 310.0 ||
   erro "a: o segundo lançamento guarda $(valor "${registros[1]}"), não 310"
 sleep 2
 foto a
@@ -67,18 +69,18 @@ foto a
 
 # b) by clicks, on the fourth entry (its row in the batch window, left of the card)
 clica_em "$principal" 150 234
-ate 100 test "$(registro_da_ficha)" = "${registros[3]}" || aborta "b: a ficha não foi para o quarto lançamento"
+ate 100 na_ficha "${registros[3]}" || aborta "b: a ficha não foi para o quarto lançamento"
 clica_em "$ficha" 530 44             # its "Valor"
 ate 100 ativa_e "$ficha" || aborta "b: a ficha não ficou ativa com o clique no seu \"Valor\""
 teclas ctrl+a
 rajada 4 5 0
 clica_em "$ficha" 67 440             # its "Ok+Próximo"
-ate 100 test "$(registro_da_ficha)" = "${registros[4]}" || erro "b: o clique não levou a ficha ao quinto lançamento"
+ate 100 na_ficha "${registros[4]}" || erro "b: o clique não levou a ficha ao quinto lançamento"
 clica_em "$ficha" 530 44
 teclas ctrl+a
 rajada 5 5 0
 clica_em "$ficha" 67 440
-ate 100 test "$(valor "${registros[4]}")" = 550.0 ||
+ate 100 vale "${registros[4]}" 550.0 ||
   erro "b: o quinto lançamento guarda $(valor "${registros[4]}"), não 550"
 sleep 2
 foto b

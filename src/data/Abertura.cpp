@@ -628,7 +628,7 @@ bool AbreEsperando(Sessao& s, const TextosEspera& textos, Retencao& retida) {
         const int texto = retida == Retencao::Gravacao ? textos.esperaGravacao : textos.esperaExclusivo;
         if (texto != textoJanela) {
             janela = s.EsperaGravacao;
-            janela->Abre(s.Mensagens ? s.Mensagens->TextoMensagem(texto) : MontaTextoMensagem(texto));
+            janela->AbreReabertura(s.Mensagens ? s.Mensagens->TextoMensagem(texto) : MontaTextoMensagem(texto));
             textoJanela = texto;
         }
         if (janela->Cancelada()) break;

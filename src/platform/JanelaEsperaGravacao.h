@@ -13,6 +13,10 @@ public:
     virtual ~JanelaEsperaGravacao() = default;
     // Shows the window with this text (an open one takes the new text).
     virtual void Abre(std::string_view texto) = 0;
+    // The same window for the reopening of the company, whose give-up ends the program: only
+    // "Cancelar" itself, or Esc and Alt+C on the window once the person has activated it, give it
+    // up; a key typed as it comes up does not (the person typing on would end the program unawares).
+    virtual void AbreReabertura(std::string_view texto) { Abre(texto); }
     // One pass of the event pump; whether Cancelar was pressed since Abre.
     virtual bool Cancelada() = 0;
     // Closes it; harmless when closed.

@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 using namespace ledra::ui;
 
@@ -168,6 +169,28 @@ private slots:
         QTRY_COMPARE(j.campo->text(), QStringLiteral("textox"));
         QCOMPARE(j.escs, 0);
         QCOMPARE(j.atalhos, 0);
+    }
+
+    // The reopening of the company waits in the same window, and giving it up ends the program:
+    // Esc or Alt+C typed as it comes up never gives it up (nor reaches the window after it); the
+    // reopening goes on, and only "Cancelar" or its keys on the window activated end it.
+    void EscOrAltCTypedAtOnceNeverGiveTheReopeningUp() {
+        for (const auto& [tecla, modificador] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_C, Qt::AltModifier}}) {
+            JanelaQueSalva j;
+            EsperaGravacaoQt espera(&j);
+            j.show();
+            j.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
+            j.campo->setFocus();
+            espera.AbreReabertura("Aguardando para reabrir a empresa. Cancelar desiste dela e encerra o sistema.");
+            FicaAtiva(j, espera);
+            if (QTest::currentTestFailed()) return;
+            QTest::keyClick(j.campo, tecla, modificador);
+            QVERIFY(!espera.Cancelada());
+            espera.Fecha();
+            QCOMPARE(j.escs, 0);
+            QCOMPARE(j.atalhos, 0);
+        }
     }
 
     void ASaveGivenUpByCancelarDropsTheKeysHeld() {

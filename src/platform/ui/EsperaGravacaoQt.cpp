@@ -94,7 +94,8 @@ public:
     }
     // The waiting window is on the screen: the keys typed from now on (by the window system's time)
     // are typed to it or after it (see DesisteDaEspera).
-    void EsperaMostrada(QWidget* espera) {
+    void EsperaMostrada(QWidget* espera, bool desisteAoSurgir) {
+        desisteAoSurgir_ = desisteAoSurgir;
         const bool daJanela = PedeHora(espera, [this, vez = vezEspera_](unsigned quando) {
             if (vez == vezEspera_ && esperaDesde_ == 0) esperaDesde_ = quando;
         });
@@ -849,7 +850,7 @@ private:
         const auto quando = static_cast<unsigned>(k->timestamp());
         // typed once the window was on the screen (a key without a time: sent now)
         const bool depois = esperaDesde_ != 0 && (quando == 0 || !RegraDaPergunta::Antes(quando, esperaDesde_));
-        if ((esc || altC) && depois && !digitouNaEspera_) {
+        if ((esc || altC) && depois && !digitouNaEspera_ && desisteAoSurgir_) {
             if (auto* janela = dynamic_cast<QDialog*>(espera_.data())) {
                 ++pressionadas_[k->key()];
                 fila_.push_back({k->type(), k->key(), k->modifiers(), k->text(), false, 1, {}});
@@ -1019,6 +1020,7 @@ private:
     bool desistiu_ = false;
     unsigned esperaDesde_ = 0;         // the window system's time the waiting window came up (0: not yet known)
     bool digitouNaEspera_ = false;     // a key was typed since then
+    bool desisteAoSurgir_ = true;      // Esc and Alt+C typed as it came up give the wait up (a save's)
     unsigned vezEspera_ = 0;           // counts the waits
     std::size_t marcaDesistencia_ = 0;  // the keys held when the save was given up
     bool instalada_ = false;
@@ -1118,11 +1120,16 @@ void EsperaGravacaoQt::Abre(std::string_view texto) {
     RetencaoDeTeclas::Instancia().Comeca(janela);
     janela->show();
     janela->raise();
-    RetencaoDeTeclas::Instancia().EsperaMostrada(janela);
+    RetencaoDeTeclas::Instancia().EsperaMostrada(janela, !reabertura_);
     // A window system that activates every window shown (none honouring the attribute above) has
     // given it the keys: they go back to the window the person works in.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (ativa && janela->isActiveWindow()) ativa->activateWindow();
+}
+
+void EsperaGravacaoQt::AbreReabertura(std::string_view texto) {
+    if (!janela_) reabertura_ = true;
+    Abre(texto);
 }
 
 bool EsperaGravacaoQt::Cancelada() {
@@ -1132,6 +1139,7 @@ bool EsperaGravacaoQt::Cancelada() {
 
 void EsperaGravacaoQt::Fecha() {
     if (!janela_) return;
+    reabertura_ = false;
     if (cancelada_) ++desistidas;
     emEspera = false;
     // hidden first, so that the keys the person gave it go back where they came from

@@ -44,6 +44,7 @@ public:
     ~EsperaGravacaoQt() override;
 
     void Abre(std::string_view texto) override;
+    void AbreReabertura(std::string_view texto) override;
     bool Cancelada() override;
     void Fecha() override;
 
@@ -55,6 +56,7 @@ private:
     QLabel* texto_ = nullptr;
     QPointer<QWidget> caixaDigitada_;  // the box the person was typing in as the save began
     bool cancelada_ = false;
+    bool reabertura_ = false;  // the window is the reopening's (AbreReabertura)
 };
 
 // Whether a save (or a reopening of the company) waits now, its waiting window shown.

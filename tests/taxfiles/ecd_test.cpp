@@ -814,7 +814,9 @@ TEST_F(EcdTrimestral, UmI350PorApuracaoEJ150DoPeriodo) {
 
 // A period that starts the month after a closing adds its opening up too: a revenue typed in
 // batch 995 after March's closing leaves the balance sheet of 1 April short of it, and its line
-// names the account, its total and that closing.
+// names the account, its total and that closing, and what the closing made again does with it:
+// dated after that closing's day, which is not the year's last, it comes back after its result and
+// falls in June's.
 TEST_F(EcdTrimestral, InicioDepoisDeUmaApuracaoSomado) {
     LancamentoAposApuracao(3, 31, kCaixa, kVendas, 25);
     ConfiguracaoEcd c = Configuracao('G');
@@ -826,8 +828,14 @@ TEST_F(EcdTrimestral, InicioDepoisDeUmaApuracaoSomado) {
     EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
     const std::string relatorio = texto::DeWindows1252(Relatorio());
     EXPECT_NE(relatorio.find(LinhaJ100("no início do período (01/04/2018)", "925,00 D", "900,00 C", "25,00",
-                                       {MontaTextoMensagem(kMensagemSaldosDoLote995, "28/03/2018", "3.1.01.0001 (25,00 C)",
-                                                           "25,00 C")}) +
+                                       {"Contas de resultado com saldo de lançamentos do lote 995 (após apuração) "
+                                        "do mês da apuração de 28/03/2018: 3.1.01.0001 (25,00 C); somam 25,00 C. "
+                                        "Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e "
+                                        "responda Sim quando o programa oferecer reter os lançamentos do lote 995 "
+                                        "(após apuração) do mês; depois faça de novo, na ordem, as apurações "
+                                        "desfeitas: a deste mês os traz de volta no lote 995, depois do resultado, e "
+                                        "eles entram no resultado da apuração seguinte, a de 28/06/2018. Não os "
+                                        "digite num lote comum: eles voltariam duas vezes."}) +
                              "\r\n"),
               std::string::npos)
         << relatorio;
@@ -865,8 +873,8 @@ TEST_F(EcdTrimestral, FimDoAnoFechadoDaOCaminhoInteiro) {
     const std::string causa =
         "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de 28/12/2018: "
         "3.1.01.0001 (25,00 C); somam 25,00 C. A apuração desse mês, feita de novo com eles retidos, põe esses "
-        "lançamentos num lote comum do mês, antes do resultado; o mês fica fechado enquanto houver apuração nele ou "
-        "antes dele: ";
+        "lançamentos num lote comum do mês, antes do resultado, e eles entram no resultado dela; o mês fica fechado "
+        "enquanto houver apuração nele ou antes dele: ";
     const size_t i = relatorio.find(causa);
     ASSERT_NE(i, std::string::npos) << relatorio;
     // the way: the closings to undo, the latest first, and the months to open; the entry of batch 995
@@ -1450,7 +1458,7 @@ TEST_F(Ecd, SaldoDoLote995DeDiaAnteriorDentroDaFaixa) {
         "31/12/2018, fica com saldo de 80,00 C no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 "
         "(após apuração) com data anterior à dela; no lote 995, mesmo com a data da apuração, eles deixam a conta com "
         "saldo depois dela. Desfaça a apuração (Processo > Apuração de resultado, aba De"
-        "sapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes.",
+        "sapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) dos meses das apurações desfeitas; depois faça de novo, na ordem, as apurações desfeitas, e esses lançamentos entram no resultado da apuração de 31/12/2018: os do lote 995 do mês dela, ela os põe num lote comum do mês, antes do resultado; os de meses anteriores ficam no lote 995 do seu mês, depois do resultado dele, e ela os apura. Não os digite num lote comum: eles voltariam duas vezes.",
         "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemSaldoAposApuracao, "4.1.01.0002", "31/12/2018", "20,00 C"),
         "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemSaldoAposApuracao, "5.1.01.0002", "31/12/2018", "30,00 D"),
         balanco,

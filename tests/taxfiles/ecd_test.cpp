@@ -884,6 +884,65 @@ TEST_F(EcdTrimestral, FimDoAnoFechadoDaOCaminhoInteiro) {
     EXPECT_EQ(resto.find("digite de novo"), std::string::npos) << resto;
 }
 
+// A period that ends with June's closing, the year closed by the padlock, and entries of June's
+// batch 995: the cause gives the whole way and says what June's closing made again does with them.
+// June's is not the year's last closing: those dated on or after its day come back after its
+// result and fall in September's; one dated before it goes into an ordinary batch, in June's.
+TEST_F(EcdTrimestral, FimDoPeriodoFechadoDizOndeCaemOsLancamentos) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, double>> lancamentos;  // day, revenue
+        std::string contas, parte;
+    };
+    const std::vector<Caso> casos{
+        {"todos no dia da apuração ou depois", {{28, 25.0}, {30, 15.0}}, "3.1.01.0001 (40,00 C); somam 40,00 C",
+         "os traz de volta no lote 995, depois do resultado, e eles entram no resultado da apuração seguinte, a de "
+         "28/09/2018"},
+        {"um antes do dia e um depois", {{20, 10.0}, {30, 15.0}}, "3.1.01.0001 (25,00 C); somam 25,00 C",
+         "põe num lote comum do mês, antes do resultado, os de data anterior à dela, que entram no resultado dela; "
+         "os outros voltam no lote 995, depois do resultado, e entram no resultado da apuração seguinte, a de "
+         "28/09/2018"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        SetUp();
+        namespace F = db::campos::Fechamento;
+        db::Tabela& f = *sessao->TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {db::Valor(sessao->FonteAtual), db::Valor(2018), db::Valor(0)});
+        if (f.NoMatch()) {
+            f.AddNew();
+            f.Define(F::Empresa, db::Valor(sessao->FonteAtual));
+            f.Define(F::Ano, db::Valor(2018));
+            f.Define(F::Moeda, db::Valor(0));
+        } else {
+            f.Edit();
+        }
+        f.Define(F::Meses, db::Valor(std::string(12, 'S')));
+        f.Update();
+        for (int m = 1; m <= 12; ++m) sessao->MesesFechados[static_cast<size_t>(m)] = true;
+        for (const auto& [dia, valor] : k.lancamentos) LancamentoAposApuracao(6, dia, kCaixa, kVendas, valor);
+        ConfiguracaoEcd c = Configuracao('G');
+        c.MesInicial = 4;
+        c.MesFinal = 6;
+        ResultadoEcd r;
+        Gera(c, &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        const std::string relatorio = texto::DeWindows1252(Relatorio());
+        const std::string causa = "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da "
+                                  "apuração de 28/06/2018: " + k.contas + ". A apuração desse mês, feita de novo com "
+                                  "eles retidos, " + k.parte + "; o mês fica fechado enquanto houver apuração nele ou "
+                                  "antes dele: ";
+        const size_t i = relatorio.find(causa);
+        ASSERT_NE(i, std::string::npos) << relatorio;
+        const std::string resto = relatorio.substr(i + causa.size(), relatorio.find("\r\n", i) - i - causa.size());
+        EXPECT_NE(resto.find("28/12/2018, 28/09/2018, 28/06/2018 e 28/03/2018"), std::string::npos) << resto;
+        const std::string fim = ". Não os digite num lote comum: eles voltariam duas vezes.";
+        ASSERT_GE(resto.size(), fim.size()) << resto;
+        EXPECT_EQ(resto.substr(resto.size() - fim.size()), fim) << resto;
+    }
+}
+
 // The statement asked for, and the last month of the range without its closing: the file would
 // have no I350 though the fiscal year ends in it.
 TEST_F(Ecd, ApuracaoMarcadaSemFechamentoNoUltimoMes) {

@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 #include <tuple>
-#include <typeinfo>
 #include <vector>
 
 #include "core/Contabiliza.h"
@@ -348,8 +347,7 @@ TEST_F(SobrasDeOutraContaTeste, SessaoDoProgramaOfereceOCaminhoApos1461) {
     s.OfertaCaminho = nullptr;
     s.Fim = nullptr;
     PreparaSessaoDoPrograma(s);
-    ASSERT_NE(s.Fim, nullptr);
-    EXPECT_EQ(typeid(*s.Fim), typeid(TerminadorProcesso));
+    EXPECT_NE(dynamic_cast<TerminadorProcesso*>(s.Fim), nullptr);
     // Nothing in this test may end the process: the test's own terminator from here on.
     s.Fim = doTeste;
     mensagens.Limpa();

@@ -5,8 +5,7 @@
 
 #include <filesystem>
 
-#include "periodic/CaminhoRetido.h"
-#include "platform/RegistroErros.h"
+#include "periodic/SessaoDoPrograma.h"
 #include "platform/Sessao.h"
 #include "platform/ui/TeclasDaJanela.h"
 #include "platform/ui/TeclasRetidas.h"
@@ -37,11 +36,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     ledra::Sessao sessao;
-    ledra::TerminadorProcesso fim;
-    sessao.Fim = &fim;
-    // A refusal of core or the shell that sends the person into closed months offers the way back,
-    // which the closing's layer runs.
-    ledra::InstalaOfertaCaminho(sessao);
+    // The end of the program ends the process; a refusal into closed months offers the way back.
+    ledra::PreparaSessaoDoPrograma(sessao);
     // Failures reaching the event loop are reported through the session while it lives.
     app.DefineSessao(&sessao);
     struct FimDaSessao {

@@ -34,6 +34,7 @@
 #include "entries/CapasLote.h"
 #include "entries/TotaisLote.h"
 #include "periodic/CaminhoRetido.h"
+#include "periodic/SobrasDeOutraConta.h"
 #include "periodic/Periodicos.h"
 #include "periodic/RemocaoLote.h"
 #include "platform/Progresso.h"
@@ -714,6 +715,18 @@ FalhaApuracao RecusaDiaAntesDoFimDoMes(Sessao& s, const ParametrosApuracao& p, c
                          (quantidade == 1 ? "no lote " : "o primeiro no lote ") + lote};
 }
 
+// A held closing whose destination unposted entries of batch 995 of earlier months move, where
+// their month's closing now brings its result into another account: counted as they will stand,
+// they would change what the put-back measures, so the closing is refused before anything is
+// measured, naming each entry and what fits it.
+FalhaApuracao RecusaSobras(Sessao& s, const ParametrosApuracao& p, const DevolucaoPrevista& prevista) {
+    const RecusaDasSobras r = RecusaSobrasDeOutraConta(s, p.Mes, DiaDe(p), p.ContaResultado, prevista.Anteriores);
+    return r.Mensagem ? FalhaApuracao{r.Mensagem, r.T1, r.T2, r.T3} : FalhaApuracao{};
+}
+FalhaApuracao RecusaSobras(Sessao& s, const ParametrosApuracao& p) {
+    return RecusaSobras(s, p, PreveDevolucao(s, p.Mes, DiaDe(p), p.ContaInicial, p.ContaFinal, p.ContaResultado));
+}
+
 // The result account as its check found it.
 struct ContaResultadoApuracao {
     long codigo = 0;
@@ -820,6 +833,7 @@ bool Apura(Sessao& s, const ParametrosApuracao& p, const std::vector<int>& fecha
         // the result is worked out; the others come back after it.
         const DevolucaoPrevista prevista =
             PreveDevolucao(s, p.Mes, DiaDe(p), p.ContaInicial, p.ContaFinal, p.ContaResultado);
+        if (const FalhaApuracao f = RecusaSobras(s, p, prevista); f.mensagem) throw f;
         // Earlier closing entries of the month for the range go first, so that ApuracaoMM
         // records what this closing moves.
         RemoveLancamentosApuracao(s, run, p.Mes, CodigosAnaliticos(contas));
@@ -1120,6 +1134,7 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
         ContaResultadoApuracao resultado;
         if (p.Modo == ModoApurar) {
             if (const FalhaApuracao f = RecusaContaResultado(s, p, resultado); f.mensagem) return mostra(f);
+            if (const FalhaApuracao f = RecusaSobras(s, p); f.mensagem) return mostra(f);
         } else {
             if (p.PeriodosApurados.find('1') == std::string::npos) {
                 apoio::Mostra(s, 1188, p.PeriodosApurados);

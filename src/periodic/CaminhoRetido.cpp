@@ -31,6 +31,7 @@
 #include "entries/TotaisLote.h"
 #include "periodic/Apuracao.h"
 #include "periodic/Periodicos.h"
+#include "periodic/SobrasDeOutraConta.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
@@ -544,6 +545,7 @@ DevolucaoPrevista PreveDevolucao(Sessao& s, int mes, int dia, const std::string&
     if (!retida && !algum) return r;
     r.Retida = true;
     r.ContaResultado = resultado;
+    r.Anteriores = SobrasDeOutraConta(s, mes, CodigoConta(s, resultado));
     // The group this run's range closes, on this run's day.
     GrupoDaApuracao grupo;
     grupo.Mes = mes;
@@ -678,7 +680,8 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
                 voltamSemContabilizar.push_back(
                     nome + ", voltou sem contabilizar: movimenta a conta " + retida +
                     ", para a qual a apuração não traz mais resultado (agora feita para a conta " +
-                    TiraEspacos(prevista.ContaResultado) + "); contabilize-o, corrija-o ou elimine-o");
+                    TiraEspacos(prevista.ContaResultado) + "). " +
+                    OQueCabeAoRetido(h, retida, TiraEspacos(prevista.ContaResultado)));
             continue;
         }
         std::string motivo;
@@ -778,11 +781,16 @@ bool ConfirmaOutraContaResultado(Sessao& s, int mes, int dia, const std::string&
     for (const LancamentoRetido& l : prevista.SemContabilizar) {
         if (!VaiPara(s, l.Registro)) continue;
         const Linha x = LeLinha(*s.Fonte.TabLancamentos);
-        if (!x.deletado) nomes.push_back(NomeLancamento(s, l.Registro, x.dia, x.mes, x.debito, x.credito, x.valor));
+        if (x.deletado) continue;
+        std::string nome = NomeLancamento(s, l.Registro, x.dia, x.mes, x.debito, x.credito, x.valor);
+        nome[0] = 'O';
+        nomes.push_back(nome + ". " + OQueCabeAoRetido(l, TiraEspacos(retida->ContaResultado), TiraEspacos(resultado)));
     }
     if (nomes.empty()) return true;
+    std::string lista;
+    for (const std::string& n : nomes) lista += (lista.empty() ? "" : ".\n") + n;
     return s.Mensagens->MostraMensagem(kMsgOutraContaResultado, Data(retida->Dia, mes, s.AnoAtual),
-                                       TiraEspacos(retida->ContaResultado), Junta(nomes)) == RespostaOk;
+                                       TiraEspacos(retida->ContaResultado), lista) == RespostaOk;
 }
 
 void GravaLogRetencao(Sessao& s, const std::vector<std::string>& linhas) {

@@ -108,6 +108,10 @@ struct DevolucaoPrevista {
     // correct or eliminate (nothing moves a result twice).
     long ContaRetida = 0;
     std::vector<LancamentoRetido> SemContabilizar;
+    // Unposted entries of batch 995 of earlier months that move this run's destination, where
+    // their month's closing brings its result into another account (periodic/SobrasDeOutraConta.h):
+    // the run is refused before anything is measured until each is eliminated or corrected.
+    std::vector<LancamentoRetido> Anteriores;
 };
 DevolucaoPrevista PreveDevolucao(Sessao& sessao, int mes, int dia, const std::string& inicial,
                                  const std::string& final, const std::string& resultado);

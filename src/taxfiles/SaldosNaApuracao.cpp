@@ -14,6 +14,7 @@
 #include "core/Centavos.h"
 #include "core/DiarioApuracoes.h"
 #include "core/GrupoApuracao.h"
+#include "core/LancamentoAposApuracao.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
@@ -270,17 +271,89 @@ std::string CaminhoPeloCadeado(Sessao& s, int mes) {
     return MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, apuracoes, fechados, quais, "").Texto;
 }
 
+// What the closing of month `mes`, on day `dia`, made again with its batch 995 held, does with the
+// posted, unmarked entries of that batch that move the accounts `saldos`: the one rule of the
+// entries the digital bookkeeping condemns (LoteComumAntesDaApuracao) moves them into an ordinary
+// batch of the month before its result; the others come back in batch 995 after it, and the next
+// closing takes them into its result. Empty when every one is moved; otherwise the words that
+// follow "a apuração ... feita de novo", naming the closing each part falls in.
+std::string ParteQueFicaNoLote995(Sessao& s, int mes, int dia, const std::vector<SaldoNaApuracao>& saldos) {
+    std::unordered_set<long> contas;
+    for (const SaldoNaApuracao& a : saldos) contas.insert(a.codigo);
+    // The year's last closing: the year ends with it, and every entry of its month's batch 995 on
+    // the group goes before its result. (A year with a hold standing is told the hold first.)
+    int ultimo = 0;
+    std::optional<std::pair<int, int>> seguinte;
+    for (const auto& [m, d] : ApuracoesDoPeriodoEcd(s, 1, 12)) {
+        ultimo = std::max(ultimo, m);
+        if (m > mes && !seguinte) seguinte = std::pair{m, d};
+    }
+    const GrupoDaApuracao grupo =
+        LeGrupoDaApuracao(*s.Fonte.TabLancamentos, *s.Fonte.TabPlano, mes, dia, LeFaixaDigitada(s));
+    std::unordered_map<long, std::string> numeros;
+    const auto numero = [&](long codigo) {
+        if (codigo <= 0) return std::string();
+        const auto n = numeros.find(codigo);
+        if (n != numeros.end()) return n->second;
+        db::Tabela& p = *s.Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        p.Seek("=", {db::Valor(codigo)});
+        return numeros[codigo] = p.NoMatch() ? std::string() : TiraEspacos(p.Campo(cp::Plano::Conta).ComoTexto());
+    };
+    struct Lido {
+        int dia;
+        long debito, credito;
+    };
+    std::vector<Lido> lidos;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("LoteMêsDia");
+    if (!t.Vazia()) {
+        t.Seek(">=", {db::Valor(kLoteAposApuracao), db::Valor(mes)});
+        for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+            if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteAposApuracao || t.Campo(cp::Lancamentos::Mes).ComoLong() != mes)
+                break;
+            if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado))) continue;
+            const long d = static_cast<long>(t.Campo(cp::Lancamentos::Debite).ComoLong());
+            const long c = static_cast<long>(t.Campo(cp::Lancamentos::Credite).ComoLong());
+            if (contas.count(d) || contas.count(c))
+                lidos.push_back({static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong()), d, c});
+        }
+    }
+    bool antes = false, depois = false;
+    for (const Lido& l : lidos) {
+        // An account outside the closing's group has its own line, which sends it into the group.
+        if (!grupo.Contem(numero(l.debito)) && !grupo.Contem(numero(l.credito))) continue;
+        if (LoteComumAntesDaApuracao(mes, l.dia, numero(l.debito), numero(l.credito), grupo, ultimo)) antes = true;
+        else depois = true;
+    }
+    if (!depois) return {};
+    const std::string proxima = seguinte ? "da apuração seguinte, a de " + Data(seguinte->second, seguinte->first, s.AnoAtual)
+                                         : std::string("da próxima apuração que for feita");
+    if (!antes) return "os traz de volta no lote 995, depois do resultado, e eles entram no resultado " + proxima;
+    return "põe num lote comum do mês, antes do resultado, os de data anterior à dela, que entram no resultado dela; "
+           "os outros voltam no lote 995, depois do resultado, e entram no resultado " + proxima;
+}
+
 }  // namespace
 
 std::string TextoSaldosDoLote995(Sessao& s, const std::vector<SaldoNaApuracao>& saldos) {
     if (saldos.empty()) return {};
     std::vector<std::string> contas;
     for (const SaldoNaApuracao& a : saldos) contas.push_back(a.conta + " (" + sped::QuantiaComLado(CentavosDoSaldo(a)) + ")");
-    const std::string data = Data(saldos.front().dia, saldos.front().mes, s.AnoAtual);
+    const int mes = saldos.front().mes;
+    const std::string data = Data(saldos.front().dia, mes, s.AnoAtual);
     const std::string total = sped::QuantiaComLado(TotalSaldosDoLote995(saldos));
+    // Some of them the closing made again leaves after its result: the words say where they fall.
+    const std::string ficam = ParteQueFicaNoLote995(s, mes, saldos.front().dia, saldos);
     // Its closing words give the whole way when an earlier closing keeps the month closed.
-    if (const std::string caminho = CaminhoPeloCadeado(s, saldos.front().mes); !caminho.empty())
+    if (const std::string caminho = CaminhoPeloCadeado(s, mes); !caminho.empty()) {
+        if (!ficam.empty())
+            return Texto(s, kMensagemSaldosDoLote995FechadoDepois, data, ListaComE(contas) + "; somam " + total,
+                         ficam + "; o mês fica fechado enquanto houver apuração nele ou antes dele: " + caminho);
         return Texto(s, kMensagemSaldosDoLote995Fechado, data, ListaComE(contas) + "; somam " + total, caminho);
+    }
+    if (!ficam.empty())
+        return Texto(s, kMensagemSaldosDoLote995Depois, data, ListaComE(contas) + "; somam " + total, ficam);
     return Texto(s, kMensagemSaldosDoLote995, data, ListaComE(contas), total);
 }
 

@@ -109,6 +109,11 @@ std::vector<SaldoNaApuracao> SaldosDoLote995(Sessao& sessao, int mes, const std:
 inline constexpr int kMensagemSaldosDoLote995 = 5843;
 // The same while the closing's month is closed and an earlier closing stands: the whole way (%3).
 inline constexpr int kMensagemSaldosDoLote995Fechado = 5936;
+// Each of the two where the closing made again leaves some of those entries in batch 995, after
+// its result (they are dated on or after its day, and it is not the year's last closing): %2 the
+// accounts with their total, %3 where each part falls, and for the closed month the whole way.
+inline constexpr int kMensagemSaldosDoLote995Depois = 6111;
+inline constexpr int kMensagemSaldosDoLote995FechadoDepois = 6112;
 std::string TextoSaldosDoLote995(Sessao& sessao, const std::vector<SaldoNaApuracao>& saldos);
 // Their total in the balance sheet's terms, in cents (a debit positive).
 long long TotalSaldosDoLote995(const std::vector<SaldoNaApuracao>& saldos);

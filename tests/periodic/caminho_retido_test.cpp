@@ -529,11 +529,14 @@ TEST_F(CaminhoRetido, FeitaDeNovoEmOutraContaDeResultado) {
     EXPECT_FALSE(Executa(6, ModoApurar));
     EXPECT_FALSE(mensagens.Mostrou(1177));
     EXPECT_EQ(BotaoPadraoMensagem(kMsgOutraContaResultado), RespostaCancelar);
+    const std::string elimine = "Ele levava adiante o resultado: elimine-o antes de fazer de novo a apuração de um "
+                                "mês seguinte; contabilizado como está, ele levaria o resultado duas vezes, pois a "
+                                "apuração agora o traz para a conta 2.2";
     EXPECT_EQ(Texto(kMsgOutraContaResultado),
               "A apuração de 30/06/2024 foi retida com a conta de resultado 2.1, e agora é feita para outra conta. "
               "Os lançamentos retidos que movimentam a conta 2.1, para a qual ela não traz mais resultado, voltam sem "
-              "contabilizar e sem medida nova: " + nome + ".\n\nDepois da apuração, contabilize, corrija ou elimine "
-              "cada um deles. Ok: fazer a apuração assim. Cancelar: nada é feito.");
+              "contabilizar e sem medida nova; depois da apuração, faça com cada um o que lhe cabe:\n\nO" +
+                  nome.substr(1) + ". " + elimine + ".\n\nOk: fazer a apuração assim. Cancelar: nada é feito.");
     EXPECT_TRUE(Lote(6, kLoteApuracao).empty());
     EXPECT_EQ(LeRetencao(*sessao).Apuracoes.size(), 1u);
     // Ok: made into 2.2.
@@ -542,8 +545,7 @@ TEST_F(CaminhoRetido, FeitaDeNovoEmOutraContaDeResultado) {
     ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
     const std::string texto = Texto(kMsgRetidosDevolvidos);
     EXPECT_NE(texto.find("O" + nome.substr(1) + ", voltou sem contabilizar: movimenta a conta 2.1, para a qual a "
-                         "apuração não traz mais resultado (agora feita para a conta 2.2); contabilize-o, corrija-o "
-                         "ou elimine-o."),
+                         "apuração não traz mais resultado (agora feita para a conta 2.2). " + elimine + "."),
               std::string::npos)
         << texto;
     EXPECT_NE(texto.find("A conta 2.1 ficou com saldo de " + Format(transferencia.valor, "#,##0.00") + " D no fim de 06/2024"),

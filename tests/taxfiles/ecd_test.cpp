@@ -814,7 +814,9 @@ TEST_F(EcdTrimestral, UmI350PorApuracaoEJ150DoPeriodo) {
 
 // A period that starts the month after a closing adds its opening up too: a revenue typed in
 // batch 995 after March's closing leaves the balance sheet of 1 April short of it, and its line
-// names the account, its total and that closing.
+// names the account, its total and that closing, and what the closing made again does with it:
+// dated after that closing's day, which is not the year's last, it comes back after its result and
+// falls in June's.
 TEST_F(EcdTrimestral, InicioDepoisDeUmaApuracaoSomado) {
     LancamentoAposApuracao(3, 31, kCaixa, kVendas, 25);
     ConfiguracaoEcd c = Configuracao('G');
@@ -826,8 +828,14 @@ TEST_F(EcdTrimestral, InicioDepoisDeUmaApuracaoSomado) {
     EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
     const std::string relatorio = texto::DeWindows1252(Relatorio());
     EXPECT_NE(relatorio.find(LinhaJ100("no início do período (01/04/2018)", "925,00 D", "900,00 C", "25,00",
-                                       {MontaTextoMensagem(kMensagemSaldosDoLote995, "28/03/2018", "3.1.01.0001 (25,00 C)",
-                                                           "25,00 C")}) +
+                                       {"Contas de resultado com saldo de lançamentos do lote 995 (após apuração) "
+                                        "do mês da apuração de 28/03/2018: 3.1.01.0001 (25,00 C); somam 25,00 C. "
+                                        "Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e "
+                                        "responda Sim quando o programa oferecer reter os lançamentos do lote 995 "
+                                        "(após apuração) do mês; depois faça de novo, na ordem, as apurações "
+                                        "desfeitas: a deste mês os traz de volta no lote 995, depois do resultado, e "
+                                        "eles entram no resultado da apuração seguinte, a de 28/06/2018. Não os "
+                                        "digite num lote comum: eles voltariam duas vezes."}) +
                              "\r\n"),
               std::string::npos)
         << relatorio;
@@ -865,8 +873,8 @@ TEST_F(EcdTrimestral, FimDoAnoFechadoDaOCaminhoInteiro) {
     const std::string causa =
         "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de 28/12/2018: "
         "3.1.01.0001 (25,00 C); somam 25,00 C. A apuração desse mês, feita de novo com eles retidos, põe esses "
-        "lançamentos num lote comum do mês, antes do resultado; o mês fica fechado enquanto houver apuração nele ou "
-        "antes dele: ";
+        "lançamentos num lote comum do mês, antes do resultado, e eles entram no resultado dela; o mês fica fechado "
+        "enquanto houver apuração nele ou antes dele: ";
     const size_t i = relatorio.find(causa);
     ASSERT_NE(i, std::string::npos) << relatorio;
     // the way: the closings to undo, the latest first, and the months to open; the entry of batch 995
@@ -874,6 +882,65 @@ TEST_F(EcdTrimestral, FimDoAnoFechadoDaOCaminhoInteiro) {
     const std::string resto = relatorio.substr(i, relatorio.find("\r\n", i) - i);
     EXPECT_NE(resto.find("28/12/2018, 28/09/2018, 28/06/2018 e 28/03/2018"), std::string::npos) << resto;
     EXPECT_EQ(resto.find("digite de novo"), std::string::npos) << resto;
+}
+
+// A period that ends with June's closing, the year closed by the padlock, and entries of June's
+// batch 995: the cause gives the whole way and says what June's closing made again does with them.
+// June's is not the year's last closing: those dated on or after its day come back after its
+// result and fall in September's; one dated before it goes into an ordinary batch, in June's.
+TEST_F(EcdTrimestral, FimDoPeriodoFechadoDizOndeCaemOsLancamentos) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, double>> lancamentos;  // day, revenue
+        std::string contas, parte;
+    };
+    const std::vector<Caso> casos{
+        {"todos no dia da apuração ou depois", {{28, 25.0}, {30, 15.0}}, "3.1.01.0001 (40,00 C); somam 40,00 C",
+         "os traz de volta no lote 995, depois do resultado, e eles entram no resultado da apuração seguinte, a de "
+         "28/09/2018"},
+        {"um antes do dia e um depois", {{20, 10.0}, {30, 15.0}}, "3.1.01.0001 (25,00 C); somam 25,00 C",
+         "põe num lote comum do mês, antes do resultado, os de data anterior à dela, que entram no resultado dela; "
+         "os outros voltam no lote 995, depois do resultado, e entram no resultado da apuração seguinte, a de "
+         "28/09/2018"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        SetUp();
+        namespace F = db::campos::Fechamento;
+        db::Tabela& f = *sessao->TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {db::Valor(sessao->FonteAtual), db::Valor(2018), db::Valor(0)});
+        if (f.NoMatch()) {
+            f.AddNew();
+            f.Define(F::Empresa, db::Valor(sessao->FonteAtual));
+            f.Define(F::Ano, db::Valor(2018));
+            f.Define(F::Moeda, db::Valor(0));
+        } else {
+            f.Edit();
+        }
+        f.Define(F::Meses, db::Valor(std::string(12, 'S')));
+        f.Update();
+        for (int m = 1; m <= 12; ++m) sessao->MesesFechados[static_cast<size_t>(m)] = true;
+        for (const auto& [dia, valor] : k.lancamentos) LancamentoAposApuracao(6, dia, kCaixa, kVendas, valor);
+        ConfiguracaoEcd c = Configuracao('G');
+        c.MesInicial = 4;
+        c.MesFinal = 6;
+        ResultadoEcd r;
+        Gera(c, &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        const std::string relatorio = texto::DeWindows1252(Relatorio());
+        const std::string causa = "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da "
+                                  "apuração de 28/06/2018: " + k.contas + ". A apuração desse mês, feita de novo com "
+                                  "eles retidos, " + k.parte + "; o mês fica fechado enquanto houver apuração nele ou "
+                                  "antes dele: ";
+        const size_t i = relatorio.find(causa);
+        ASSERT_NE(i, std::string::npos) << relatorio;
+        const std::string resto = relatorio.substr(i + causa.size(), relatorio.find("\r\n", i) - i - causa.size());
+        EXPECT_NE(resto.find("28/12/2018, 28/09/2018, 28/06/2018 e 28/03/2018"), std::string::npos) << resto;
+        const std::string fim = ". Não os digite num lote comum: eles voltariam duas vezes.";
+        ASSERT_GE(resto.size(), fim.size()) << resto;
+        EXPECT_EQ(resto.substr(resto.size() - fim.size()), fim) << resto;
+    }
 }
 
 // The statement asked for, and the last month of the range without its closing: the file would
@@ -1450,7 +1517,7 @@ TEST_F(Ecd, SaldoDoLote995DeDiaAnteriorDentroDaFaixa) {
         "31/12/2018, fica com saldo de 80,00 C no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 "
         "(após apuração) com data anterior à dela; no lote 995, mesmo com a data da apuração, eles deixam a conta com "
         "saldo depois dela. Desfaça a apuração (Processo > Apuração de resultado, aba De"
-        "sapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes.",
+        "sapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) dos meses das apurações desfeitas; depois faça de novo, na ordem, as apurações desfeitas, e esses lançamentos entram no resultado da apuração de 31/12/2018: os do lote 995 do mês dela, ela os põe num lote comum do mês, antes do resultado; os de meses anteriores ficam no lote 995 do seu mês, depois do resultado dele, e ela os apura. Não os digite num lote comum: eles voltariam duas vezes.",
         "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemSaldoAposApuracao, "4.1.01.0002", "31/12/2018", "20,00 C"),
         "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemSaldoAposApuracao, "5.1.01.0002", "31/12/2018", "30,00 D"),
         balanco,

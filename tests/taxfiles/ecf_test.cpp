@@ -733,7 +733,7 @@ TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
                       "líquido (naturezas 02 e 03), 2.450,00 C. Diferença de 80,00. Contas de resultado com saldo de "
                       "lançamentos do lote 995 (após apuração) do mês da apuração de 31/12/2018: 4.1.01.0001 (80,00 C); "
                       "somam 80,00 C. Desfaça a apuração (Processo > Apuração de resulta"
-                      "do, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes.");
+                      "do, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado, e eles entram no resultado dela. Não os digite num lote comum: eles voltariam duas vezes.");
         }
         std::vector<std::string> linhas, saldos;
         for (const auto& l : Linhas(texto::DeWindows1252(Relatorio()))) {

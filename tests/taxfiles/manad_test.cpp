@@ -514,7 +514,7 @@ TEST_F(ManadTeste, SaldoDoLote995DentroDaFaixa) {
                   "Contas da apuração de 31/12/2018, fica com saldo de 80,00 C no fim do dia: o saldo veio depois da "
                   "apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela; no lote 995, mesmo "
                   "com a data da apuração, eles deixam a conta com saldo depois dela. Desfaça a apuração (Processo > Apuração "
-                  "de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes."}))
+                  "de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) dos meses das apurações desfeitas; depois faça de novo, na ordem, as apurações desfeitas, e esses lançamentos entram no resultado da apuração de 31/12/2018: os do lote 995 do mês dela, ela os põe num lote comum do mês, antes do resultado; os de meses anteriores ficam no lote 995 do seu mês, depois do resultado dele, e ela os apura. Não os digite num lote comum: eles voltariam duas vezes."}))
         << Juntos(relatorio);
 }
 

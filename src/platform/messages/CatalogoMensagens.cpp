@@ -875,13 +875,13 @@ constexpr DefMensagem kMensagens[] = {
     {5810, T::Informacao, B::Ok,
      "Conta %1 recebe o resultado da apuração de %2 e está declarada de resultado (natureza 04): fica com saldo de %3 no fim do dia. Se é de patrimônio líquido, declare-a 03 em Configuração > Naturezas; se não, escolha como destino da apuração uma conta de patrimônio líquido (Processo > Apuração de resultado)."},
     {5811, T::Informacao, B::Ok,
-     "Conta %1 de resultado (natureza 04), dentro do Grupo de Contas da apuração de %2, fica com saldo de %3 no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela; no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo depois dela. Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes."},
+     "Conta %1 de resultado (natureza 04), dentro do Grupo de Contas da apuração de %2, fica com saldo de %3 no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela; no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo depois dela. Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) dos meses das apurações desfeitas; depois faça de novo, na ordem, as apurações desfeitas, e esses lançamentos entram no resultado da apuração de %2: os do lote 995 do mês dela, ela os põe num lote comum do mês, antes do resultado; os de meses anteriores ficam no lote 995 do seu mês, depois do resultado dele, e ela os apura. Não os digite num lote comum: eles voltariam duas vezes."},
     {5812, T::Informacao, B::Ok,
      "Conta %1 de resultado no MANAD (natureza 4 ou 5) com saldo de %3 no fim do dia da apuração de %2, sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em Configuração > Natureza MPS/SRP 58/2005; se é de resultado, inclua-a no Grupo de Contas (Inicial e Final) da apuração desse dia, em Processo > Apuração de resultado."},
     {5813, T::Informacao, B::Ok,
      "Conta %1 recebe o resultado da apuração de %2 e está declarada de resultado no MANAD (natureza 4 ou 5): fica com saldo de %3 no fim do dia. Se é de patrimônio líquido, declare-a 3 em Configuração > Natureza MPS/SRP 58/2005; se não, escolha como destino da apuração uma conta de patrimônio líquido (Processo > Apuração de resultado)."},
     {5814, T::Informacao, B::Ok,
-     "Conta %1 de resultado no MANAD (natureza 4 ou 5), dentro do Grupo de Contas da apuração de %2, fica com saldo de %3 no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela; no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo depois dela. Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes."},
+     "Conta %1 de resultado no MANAD (natureza 4 ou 5), dentro do Grupo de Contas da apuração de %2, fica com saldo de %3 no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) com data anterior à dela; no lote 995, mesmo com a data da apuração, eles deixam a conta com saldo depois dela. Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) dos meses das apurações desfeitas; depois faça de novo, na ordem, as apurações desfeitas, e esses lançamentos entram no resultado da apuração de %2: os do lote 995 do mês dela, ela os põe num lote comum do mês, antes do resultado; os de meses anteriores ficam no lote 995 do seu mês, depois do resultado dele, e ela os apura. Não os digite num lote comum: eles voltariam duas vezes."},
     {5815, T::Aviso, B::Ok,
      "Arquivo gerado, mas há contas de resultado (natureza 04) com saldo no fim do dia de uma apuração, que o bloco K não declara como estão nos livros (veja a lista de erros).%1\n\nCorrija-as e gere o arquivo de novo antes de transmiti-lo."},
     {5816, T::Informacao, B::Ok,
@@ -904,7 +904,7 @@ constexpr DefMensagem kMensagens[] = {
     {5842, T::Informacao, B::Ok,
      "Conta %1 declarada %2 está acima de contas do balanço patrimonial (declaradas 01, 02 ou 03): o balanço (J100) não a leva, e as contas abaixo dela ficam sem a conta que as soma. Se elas são do balanço, declare-a %3 em Configuração > Naturezas; se não, declare-as %2, como ela."},
     {5843, T::Informacao, B::Ok,
-     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2; somam %3. Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado. Não os digite num lote comum: eles voltariam duas vezes."},
+     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2; somam %3. Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações desfeitas: a deste mês põe esses lançamentos num lote comum do mês, antes do resultado, e eles entram no resultado dela. Não os digite num lote comum: eles voltariam duas vezes."},
     {5844, T::Informacao, B::Ok,
      "Conta %1 recebe o resultado da apuração de %2 e está declarada de resultado (natureza 04): fica com saldo de %3 no fim do dia."},
     {5845, T::Informacao, B::Ok,
@@ -964,8 +964,8 @@ constexpr DefMensagem kMensagens[] = {
     {5936, T::Informacao, B::Ok,
      "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2. A "
      "apuração desse mês, feita de novo com eles retidos, põe esses lançamentos num lote comum do mês, antes do "
-     "resultado; o mês fica fechado enquanto houver apuração nele ou antes dele: %3. Não os digite num lote comum: "
-     "eles voltariam duas vezes."},
+     "resultado, e eles entram no resultado dela; o mês fica fechado enquanto houver apuração nele ou antes dele: %3. "
+     "Não os digite num lote comum: eles voltariam duas vezes."},
     {5945, T::Informacao, B::Ok, "Aguardando para abrir de novo os arquivos da empresa: um processo de outra estação "
         "(por exemplo, as somatórias do plano, uma apuração, o diagnóstico, o transporte ou uma importação) os usa "
         "com exclusividade. A abertura continua assim que ele terminar. Cancelar desiste dela e encerra o sistema."},
@@ -1046,9 +1046,23 @@ constexpr DefMensagem kMensagens[] = {
     {6041, T::Aviso, B::OkCancelar,
      "A apuração de %1 foi retida com a conta de resultado %2, e agora é feita para outra conta. Os lançamentos "
      "retidos que movimentam a conta %2, para a qual ela não traz mais resultado, voltam sem contabilizar e sem "
-     "medida nova: %3.\n\nDepois da apuração, contabilize, corrija ou elimine cada um deles. Ok: fazer a "
-     "apuração assim. Cancelar: nada é feito."},
+     "medida nova; depois da apuração, faça com cada um o que lhe cabe:\n\n%3.\n\nOk: fazer a apuração assim. "
+     "Cancelar: nada é feito."},
     {6060, T::Aviso, B::Ok, "Informe o número do centro de custo."},
+    {6110, T::Aviso, B::Ok,
+     "A apuração de %1 não pode ser feita: lançamentos do lote 995 (após apuração) de meses anteriores, sem "
+     "contabilizar, movimentam a conta %2, para a qual ela traz o resultado, mas a apuração do mês deles traz o "
+     "resultado para outra conta. Contados como ficarão, eles mudariam o que esta apuração mede. Faça com cada um o que "
+     "lhe cabe:\n\n%3.\n\nNada foi alterado. Depois, faça esta apuração de novo."},
+    {6111, T::Informacao, B::Ok,
+     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2. "
+     "Desfaça a apuração (Processo > Apuração de resultado, aba Desapuração) e responda Sim quando o programa "
+     "oferecer reter os lançamentos do lote 995 (após apuração) do mês; depois faça de novo, na ordem, as apurações "
+     "desfeitas: a deste mês %3. Não os digite num lote comum: eles voltariam duas vezes."},
+    {6112, T::Informacao, B::Ok,
+     "Contas de resultado com saldo de lançamentos do lote 995 (após apuração) do mês da apuração de %1: %2. A "
+     "apuração desse mês, feita de novo com eles retidos, %3. Não os digite num lote comum: eles voltariam duas "
+     "vezes."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

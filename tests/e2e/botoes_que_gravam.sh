@@ -34,6 +34,8 @@ tabela=(
   "ficha.enter           ficha_inserir_mais_um enter"
   "ficha.clique          ficha_inserir_mais_um clique"
   "ficha.espaco-esc      ficha_espaco_e_esc"
+  "ficha-edicao.tecla    ficha_edicao_proximo tecla"
+  "ficha-edicao.clique   ficha_edicao_proximo clique"
   "formulas.tecla        formulas_ordenar tecla"
   "formulas.espaco       formulas_ordenar espaco"
   "formulas.enter        formulas_ordenar enter"
@@ -42,6 +44,7 @@ tabela=(
   "historicos.ordenar    historicos_ordenar"
   "conta.inserir-mais-1  conta_inserir_mais_um"
   "capas.inserir-mais-1  capas_inserir_mais_um"
+  "capas.clique          capas_clique_e_capa"
   "padrao.salvar         padrao_salvar"
   "lote995.inserir       lote995_inserir"
   "centro.inserir-mais-1 centro_inserir_mais_um"
@@ -174,6 +177,60 @@ ficha_espaco_e_esc() {
   [ "$(quantos)" = $((quantos_antes + 1)) ] || erro "espaco-esc: $(($(quantos) - quantos_antes)) lançamentos gravados, não 1"
 }
 
+# ---------------------------------------------------------------- the entry card's "Ok+Próximo" in edit
+
+# Batch 001 with three entries, none posted: the demo's two (300 and 120) and a third of 75, as the
+# program starts (what a row before added to the batch taken out of it).
+tres_lancamentos_no_lote_001() {
+  sqlite3 -cmd ".timeout 10000" "$lancamentos" \
+    "CREATE TEMP TABLE demo AS SELECT Registro FROM \"Lançamentos\" WHERE Lote = 1 ORDER BY Registro LIMIT 2;
+     DELETE FROM \"Lançamentos\" WHERE Lote = 1 AND Registro NOT IN (SELECT Registro FROM demo);
+     UPDATE \"Lançamentos\" SET Valor = CASE WHEN Registro = (SELECT min(Registro) FROM demo) THEN 300 ELSE 120 END
+       WHERE Registro IN (SELECT Registro FROM demo);
+     CREATE TEMP TABLE terceiro AS SELECT * FROM \"Lançamentos\" WHERE Registro = (SELECT min(Registro) FROM demo);
+     UPDATE terceiro SET Registro = (SELECT max(Registro) + 1 FROM \"Lançamentos\"), Valor = 75;
+     INSERT INTO \"Lançamentos\" SELECT * FROM terceiro;
+     UPDATE \"Lançamentos\" SET Contabilizado = 'N' WHERE Lote = 1" ||
+    aborta "o terceiro lançamento do lote 001 não foi preparado"
+  encerra_programa
+  inicia_programa
+}
+valores_lote_001() {
+  campo "$lancamentos" "SELECT group_concat(v, ' ') FROM (SELECT CAST(Valor AS INTEGER) AS v FROM \"Lançamentos\" WHERE Lote = 1 ORDER BY Registro)"
+}
+# The card of batch 001's first entry (a double click on its row) in edit, its value (Alt+V) typed,
+# "Ok+Próximo" by its key (Alt+X) or a click, and at once the second entry's value, "Ok+Próximo"
+# again the same way: each press moves the card one entry on, the first entry stored with 210, the
+# second with 310, the third untouched, and the card on the third with the keys in its value.
+ficha_edicao_proximo() {
+  local caminho=$1 ficha primeiro terceiro
+  tres_lancamentos_no_lote_001
+  primeiro=$(campo "$lancamentos" "SELECT min(Registro) FROM \"Lançamentos\" WHERE Lote = 1")
+  terceiro=$(campo "$lancamentos" "SELECT max(Registro) FROM \"Lançamentos\" WHERE Lote = 1")
+  abre_lote_001_em_edicao
+  clica_duplo 466 131                # row 1's history: the card of its entry
+  ficha=$(janela "^Ficha de Lançamento: 0*$primeiro ") || aborta "a ficha do primeiro lançamento não apareceu"
+  ativa "$ficha"
+  case "$caminho" in
+    tecla) rajada alt+v 2 1 0 alt+x 3 1 0 alt+x ;;
+    clique)
+      rajada alt+v 2 1 0
+      clique_e_rajada "$ficha" 67 440 3 1 0
+      clique_e_rajada "$ficha" 67 440
+      ;;
+  esac
+  ate 100 visivel "^Ficha de Lançamento: 0*$terceiro " ||
+    erro "$caminho: a ficha não chegou ao terceiro lançamento: $(xdotool getwindowname "$ficha")"
+  sleep 1
+  foto "ficha-edicao-$caminho"
+  [ "$(valores_lote_001)" = "210 310 75" ] ||
+    erro "$caminho: os valores do lote 001 são \"$(valores_lote_001)\", não 210 no primeiro, 310 no segundo e o terceiro intocado"
+  visivel "^Ficha de Lançamento: 0*$terceiro " ||
+    erro "$caminho: a ficha foi além do terceiro lançamento: $(xdotool getwindowname "$ficha")"
+  ate 50 ativa_e "$ficha" || erro "$caminho: a ficha não é a janela ativa depois de \"Ok+Próximo\""
+  le_caixa "$caminho (valor do terceiro)" 75,00
+}
+
 # ---------------------------------------------------------------- the covers' "Inserir + 1"
 
 capas() { campo "$lancamentos" "SELECT count(*) FROM CapaLote"; }
@@ -201,6 +258,45 @@ capas_inserir_mais_um() {
   ate 50 ativa_e "$caixa" || erro "inserir+1: a inserção de capas não é a janela ativa depois de \"Inserir + 1\""
   foto capas-inserir-mais-um
   le_caixa "inserir+1 (valor da seguinte)" 300
+}
+
+# The covers' "Inserir registro" clicked and at once, in the same burst, a cover typed: Down from
+# the kind to the value, the value, Down, the description. The box has the keyboard only once the
+# window manager gives it, a moment after the click: every key reaches it, its cursor starting on the
+# kind (a Down lost put the value in the day, "Dia inválido para o mês."). The box closed by Esc
+# (the description's edit) and Esc and opened again the same way, three times, the third cover stored
+# by "Inserir" (Alt+I) in the burst.
+capas_clique_e_capa() {
+  local vez caixa antes c
+  teclas alt+e l c                   # Edição > Lançamentos > Capa de Lotes
+  barreira
+  antes=$(capas)
+  for vez in 1 2 3; do
+    if [ "$vez" -lt 3 ]; then
+      clique_e_rajada "$principal" 60 76 Down Down Down 5 0 "$vez" Down $(teclas_de FOLHA)
+    else
+      clique_e_rajada "$principal" 60 76 Down Down Down 5 0 "$vez" Down $(teclas_de FOLHA) alt+i
+      break
+    fi
+    caixa=$(janela '^Inserir Capa de Lote$') || { erro "vez $vez: a inserção de capas não apareceu"; return; }
+    ate 50 ativa_e "$caixa" || erro "vez $vez: a inserção de capas não é a janela ativa"
+    sleep 1
+    foto "capas-clique-$vez"
+    visivel '^Ledra$' && { erro "vez $vez: uma caixa de mensagem apareceu sobre a inserção de capas"; return; }
+    le_caixa "vez $vez (descritivo)" FOLHA
+    teclas Escape Escape
+    ate 100 sumiu '^Inserir Capa de Lote$' || { erro "vez $vez: a inserção de capas não fechou com Esc"; return; }
+    ate 100 ativa_e "$principal" || { erro "vez $vez: a janela principal não voltou a ficar ativa"; return; }
+    [ "$(capas)" = "$antes" ] || erro "vez $vez: uma capa foi gravada sem \"Inserir\""
+  done
+  ate 100 test "$(capas)" != "$antes" || { erro "vez 3: a capa não foi gravada"; return; }
+  sleep 1
+  foto capas-clique-3
+  visivel '^Ledra$' && erro "vez 3: uma caixa de mensagem apareceu"
+  c=$(capa 503)
+  [ "${c#*|}" = "FOLHA|503.0" ] || erro "vez 3: a capa gravada é \"$c\", não de \"FOLHA\" e 503"
+  [ "$(capas)" = $((antes + 1)) ] || erro "vez 3: $(($(capas) - antes)) capas gravadas, não 1"
+  sumiu '^Inserir Capa de Lote$' || erro "vez 3: a inserção de capas ficou aberta depois de \"Inserir\""
 }
 
 # ---------------------------------------------------------------- the standard entries' "Salvar"

@@ -154,15 +154,17 @@ public:
             pergunta_ = nullptr;
             MarcaTecla(ultimaPressao_);
         }
-        std::erase_if(origens_, [](const auto& o) { return !o.second.janela; });
+        Vigia(janela);
+        std::erase_if(origens_, [](const Origem& o) { return !o.janela; });
         if (!Retem(janela)) {
             // the windows already there when the window's hold begins: none of them is a box its
             // action opens
-            Origem& o = origens_[janela];
-            o.janela = janela;
-            o.antes.clear();
+            Origem* o = OrigemDe(janela);
+            if (!o) o = &origens_.emplace_back();
+            o->janela = janela;
+            o->antes.clear();
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != janela && w->isVisible()) o.antes.insert(w);
+                if (w != janela && w->isVisible()) o->antes.emplace_back(w);
         }
         retidas_.push_back({++ultimaRetida_, janela});
         return ultimaRetida_;
@@ -171,33 +173,58 @@ public:
         const auto r = std::find_if(retidas_.begin(), retidas_.end(), [id](const Retida& x) { return x.id == id; });
         if (r == retidas_.end()) return;
         // dropped when any of the window's holds under way says so
-        const void* const idJanela = r->janela;
-        if (!entregar) descartar_.insert(idJanela);
+        const QPointer<QWidget> janela = r->janela;
         retidas_.erase(r);
-        if (std::any_of(retidas_.begin(), retidas_.end(), [&](const Retida& x) { return x.janela == idJanela; })) return;
-        if (descartar_.erase(idJanela) > 0) {
+        // (a window gone has had what was kept for it dropped already, Esquece)
+        if (janela && !SoltaJanela(janela, entregar)) return;
+        ++vez_;
+        if (!esperando_ && HaTeclas()) AgendaEntrega(0);
+    }
+
+    // The window's own key rule (TeclasDaJanela) acted on the shortcut override `k`: a tool window's
+    // access key pressed its button there, or the window took the key itself. The key press Qt
+    // sends after that override is the rule's, which takes it: it pressed the button (or was the
+    // window's own key), and the hold that press began does not take it for a key typed after the
+    // button, to hand it back once the action is over and press the button a second time. Only
+    // that press, at each widget it goes through: the next override the window system sends is
+    // another key, held as any.
+    void PressaoDaRegra(const QKeyEvent* k) { daRegra_ = Combinada(k); }
+
+private:
+    static int Combinada(const QKeyEvent* k) {
+        return QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(k->key())).toCombined();
+    }
+
+    // One of the holds of `janela` (alive) ended: when it was its last, its keys are dropped or, the
+    // keyboard elsewhere, kept for it a while longer. False while another of its holds goes on.
+    bool SoltaJanela(QWidget* janela, bool entregar) {
+        if (!entregar && !Contem(descartar_, janela)) descartar_.emplace_back(janela);
+        if (std::any_of(retidas_.begin(), retidas_.end(), [&](const Retida& x) { return x.janela == janela; }))
+            return false;
+        if (std::erase(descartar_, janela) > 0) {
             // only what was typed for that window: a box shown over it keeps its own keys
-            std::erase_if(fila_, [&](const TeclaRetida& t) { return t.tipo != QEvent::Close && t.para == idJanela; });
+            std::erase_if(fila_, [&](const TeclaRetida& t) { return t.tipo != QEvent::Close && t.para == janela; });
             if (fila_.empty()) pressionadas_.clear();
 #ifdef LEDRA_XCB
-            std::erase_if(brutas_, [&](const TeclaBruta& t) { return t.para == idJanela; });
+            std::erase_if(brutas_, [&](const TeclaBruta& t) { return t.para == janela; });
 #endif
-        } else if (const auto origem = origens_.find(idJanela); origem != origens_.end()) {
+        } else if (const Origem* origem = OrigemDe(janela)) {
             // The action is over while another of the program's windows has the keyboard (the
             // window manager activated it as the action's box closed): the keys typed on still
             // belong to this window until the keyboard is back on it (see Assentando).
-            QWidget* w = origem->second.janela;
+            QWidget* w = origem->janela;
             if (w && w->isVisible() && !w->isActiveWindow()) {
                 assenta_ = w;
                 assentaAte_ = QDeadlineTimer(kVolta);
             }
         }
-        ++vez_;
-        if (!esperando_ && HaTeclas()) AgendaEntrega(0);
+        return true;
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        // the override of a key after the one the rule took (see PressaoDaRegra)
+        if (e->type() == QEvent::ShortcutOverride) daRegra_ = 0;
         // the time of the person's last press, which a hold begun by it starts its burst from
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride ||
             e->type() == QEvent::MouseButtonPress)
@@ -278,7 +305,8 @@ protected:
         if (!esperando_ && !JanelaMostrada(tecla->event)) {
             TeclaBruta b;
             std::memcpy(&b.evento, ev, sizeof b.evento);
-            b.para = retidas_.empty() ? nullptr : retidas_.back().janela;
+            if (!retidas_.empty()) b.para = retidas_.back().janela;
+            b.comDona = b.para;
             if (b.para) MarcaTecla(tecla->time);
             brutas_.push_back(b);
             if (reenviadas_ == 0) AgendaEntrega(0);
@@ -299,7 +327,8 @@ protected:
         // (else behind those kept before it, in order)
         TeclaBruta b;
         std::memcpy(&b.evento, ev, sizeof b.evento);
-        b.para = daRajada ? daRajada : foco && Retem(foco) ? JanelaDe(foco) : nullptr;
+        b.para = daRajada ? Viva(daRajada) : foco && Retem(foco) ? JanelaDe(foco) : nullptr;
+        b.comDona = b.para;
         if (b.para) MarcaTecla(tecla->time);
         brutas_.push_back(b);
         if (reenviadas_ == 0) AgendaEntrega(0);
@@ -327,23 +356,75 @@ private:
         bool repetida;
         ushort quantas;
         QPointer<QWindow> fechar;  // a window's close the window system asked for, not a key
-        const void* para = nullptr;  // the window held for which it was typed (see Retida)
+        // The window held for which it was typed (see Retida): known by a pointer that a window
+        // made later where it stood never matches; gone with it, the key is dropped (Esquece).
+        QPointer<QWidget> para = nullptr;
+        bool comDona = false;  // typed for a window held (which `para` names while it lives)
     };
+    // A window's hold under way. The window is known by what a new window cannot take: a window
+    // destroyed during its hold (a box closed while its action still runs) matches no window made
+    // after it, though the new one may stand where it stood.
     struct Retida {
         int id;
-        const void* janela;  // the window's identity, compared only (it may have gone before the hold)
+        QPointer<QWidget> janela;
     };
     // A window whose keys were held, and the program's windows shown when its hold began.
     struct Origem {
         QPointer<QWidget> janela;
-        std::set<const void*> antes;
+        std::vector<QPointer<QWidget>> antes;
+        bool Tinha(const QWidget* w) const { return w && Contem(antes, w); }
     };
 #ifdef LEDRA_XCB
     struct TeclaBruta {
         xcb_key_press_event_t evento;
-        const void* para;
+        QPointer<QWidget> para;
+        bool comDona = false;
     };
 #endif
+
+    // Whether `w` (a window alive) is among `lista` (those gone match nothing).
+    static bool Contem(const std::vector<QPointer<QWidget>>& lista, const QWidget* w) {
+        return w && std::any_of(lista.begin(), lista.end(), [w](const QPointer<QWidget>& x) { return x == w; });
+    }
+
+    Origem* OrigemDe(const QWidget* janela) {
+        if (!janela) return nullptr;
+        const auto o = std::find_if(origens_.begin(), origens_.end(), [janela](const Origem& x) { return x.janela == janela; });
+        return o == origens_.end() ? nullptr : &*o;
+    }
+
+    // The window held whose identity `para` is (one the question's rule named), alive.
+    QWidget* Viva(const void* para) const {
+        if (!para) return nullptr;
+        for (const Retida& r : retidas_)
+            if (r.janela == para) return r.janela;
+        return nullptr;
+    }
+
+    // Whatever is kept for a window is dropped as it is destroyed: its keys held, those kept from the
+    // window system for it, its origin, its pending drop.
+    void Vigia(QWidget* janela) {
+        std::erase_if(vigiadas_, [](const QPointer<QWidget>& w) { return !w; });
+        if (Contem(vigiadas_, janela)) return;
+        vigiadas_.emplace_back(janela);
+        connect(janela, &QObject::destroyed, this, [this](QObject* o) { Esquece(o); });
+    }
+    void Esquece(const QObject* janela) {
+        // (called as the window is destroyed: a pointer to it may not yet read null)
+        const auto dela = [janela](const QPointer<QWidget>& p, bool tinha) {
+            return tinha && (!p || static_cast<const QObject*>(p.data()) == janela);
+        };
+        const std::size_t antes = fila_.size();
+        std::erase_if(fila_, [&](const TeclaRetida& t) { return t.tipo != QEvent::Close && dela(t.para, t.comDona); });
+        if (fila_.size() != antes && fila_.empty()) pressionadas_.clear();
+#ifdef LEDRA_XCB
+        std::erase_if(brutas_, [&](const TeclaBruta& t) { return dela(t.para, t.comDona); });
+#endif
+        std::erase_if(origens_, [&](const Origem& o) { return dela(o.janela, true); });
+        std::erase_if(descartar_, [&](const QPointer<QWidget>& w) { return dela(w, true); });
+        for (Retida& r : retidas_)
+            if (dela(r.janela, true)) r.janela = nullptr;
+    }
 
     RetencaoDeTeclas() {
         // a box the action opened taking the keys, or the window coming back: held keys go there
@@ -618,22 +699,25 @@ private:
     }
 
     bool Tecla(QObject* o, QKeyEvent* k) {
-        const void* assentando = esperando_ ? nullptr : Assentando(o);
+        QWidget* assentando = esperando_ ? nullptr : Assentando(o);
         if (!esperando_ && !HaTeclas() && retidas_.empty() && !assentando) return false;
         // a key being delivered from the queue, in the loop it was delivered from
         if (entregando_ >= 0 && entregando_ == NivelLaco()) return false;
-        const void* para = nullptr;
+        // the press whose override pressed the button: the button's, neither held nor handed back
+        // (its release, whose press was not held, goes its way too)
+        if (k->type() == QEvent::KeyPress && daRegra_ != 0 && Combinada(k) == daRegra_) return false;
+        QWidget* para = nullptr;
         if (!esperando_) {
             if (Retem(o)) {
                 para = JanelaDe(o);
             } else if (assentando) {
                 para = assentando;
             } else if (CaixaDeMensagem(o) &&
-                       (para = RetidaNaPergunta(o, TeclaQt(k),
-                                                k->type() == QEvent::ShortcutOverride ? Vez::Olhada
-                                                : k->type() == QEvent::KeyPress      ? Vez::Pressao
-                                                                                     : Vez::Soltura,
-                                                static_cast<unsigned>(k->timestamp()))) != nullptr) {
+                       (para = Viva(RetidaNaPergunta(o, TeclaQt(k),
+                                                     k->type() == QEvent::ShortcutOverride ? Vez::Olhada
+                                                     : k->type() == QEvent::KeyPress      ? Vez::Pressao
+                                                                                          : Vez::Soltura,
+                                                     static_cast<unsigned>(k->timestamp())))) != nullptr) {
                 // typed on before the question could be read, or answering none of its buttons:
                 // behind the others, for their window
             } else if (!HaTeclas() || CaixaDeMensagem(o)) {
@@ -670,6 +754,7 @@ private:
         }
         TeclaRetida t{k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()), {}};
         t.para = para;
+        t.comDona = para;
         if (para) MarcaTecla(static_cast<unsigned>(k->timestamp()));
         fila_.push_back(std::move(t));
         return true;
@@ -758,16 +843,16 @@ private:
     // that was already there as its hold began, when `o` is in such a window: a key typed to it
     // now was typed on, for the window whose action ended, while the keyboard is on its way back
     // (at most kVolta). Null otherwise, and once that window has the keyboard again.
-    const void* Assentando(QObject* o) {
+    QWidget* Assentando(QObject* o) {
         QWidget* w = assenta_;
         if (!w) return nullptr;
         if (assentaAte_.hasExpired() || !w->isVisible() || w->isActiveWindow()) {
             assenta_ = nullptr;
             return nullptr;
         }
-        const void* alvo = JanelaDe(o);
-        const auto origem = origens_.find(w);
-        if (!alvo || alvo == w || origem == origens_.end() || !origem->second.antes.count(alvo)) return nullptr;
+        const QWidget* alvo = JanelaDe(o);
+        const Origem* origem = OrigemDe(w);
+        if (!alvo || alvo == w || !origem || !origem->Tinha(alvo)) return nullptr;
         return w;
     }
 
@@ -776,17 +861,16 @@ private:
     // go to `destino` (its window, a box opened since, or a window gone or hidden, where the keys go
     // where the keyboard is, as they always did).
     QWidget* DonaForaDoLugar(QWindow* destino) {
-        const void* para = nullptr;
+        QWidget* para = nullptr;
         if (!fila_.empty()) para = fila_.front().para;
 #ifdef LEDRA_XCB
         else if (!brutas_.empty()) para = brutas_.front().para;
 #endif
-        const auto o = origens_.find(para);
-        if (!para || o == origens_.end()) return nullptr;
-        QWidget* dona = o->second.janela;
-        const void* alvo = JanelaDe(destino);
-        if (!dona || !dona->isVisible() || !dona->windowHandle() || alvo == para || !o->second.antes.count(alvo))
-            return nullptr;
+        const Origem* o = OrigemDe(para);
+        if (!o) return nullptr;
+        QWidget* dona = o->janela;
+        const QWidget* alvo = JanelaDe(destino);
+        if (!dona || !dona->isVisible() || !dona->windowHandle() || alvo == para || !o->Tinha(alvo)) return nullptr;
         return dona;
     }
 
@@ -843,8 +927,9 @@ private:
     std::vector<Retida> retidas_;      // the windows' own holds under way (TeclasRetidas)
     int ultimaRetida_ = 0;
     unsigned vez_ = 0;                 // counts the windows' holds ended and the focus's moves (see AgendaEntrega)
-    std::set<const void*> descartar_;  // windows one of whose holds said its keys are to be dropped
-    std::map<const void*, Origem> origens_;  // by window held (see DonaForaDoLugar)
+    std::vector<QPointer<QWidget>> descartar_;  // windows one of whose holds said its keys are to be dropped
+    std::vector<Origem> origens_;      // by window held (see DonaForaDoLugar)
+    std::vector<QPointer<QWidget>> vigiadas_;  // the windows held whose destruction is watched (Vigia)
     unsigned ultimaTeclaEm_ = 0;       // the window system's time of the last key held or typed to a question
     QPointer<QWidget> ativaAntes_;     // the last of the program's windows activated, not a message box
     QPointer<QWidget> pergunta_;       // the last message box shown and activated
@@ -857,6 +942,7 @@ private:
         bool retida = false;
     } decidida_;                       // the last press typed to it and what became of it
     unsigned ultimaPressao_ = 0;       // the window system's time of the last key or button pressed
+    int daRegra_ = 0;                  // the key whose press the window's own key rule takes (PressaoDaRegra)
 #ifdef LEDRA_XCB
     std::deque<TeclaBruta> brutas_;  // keys kept from the window system, to be sent again
     int reenviadas_ = 0;             // sent again and not come back yet (one at a time)
@@ -960,6 +1046,10 @@ void EsperaGravacaoQt::Fecha() {
 // ---------------------------------------------------------------- a window's own hold of its keys
 
 void TeclasRetidas::VigiaPressoes() { RetencaoDeTeclas::Instancia().Instala(); }
+
+void TeclasRetidas::PressaoDaRegra(const QKeyEvent* sobreposicao) {
+    RetencaoDeTeclas::Instancia().PressaoDaRegra(sobreposicao);
+}
 
 TeclasRetidas::TeclasRetidas(QWidget* janela) : id_(RetencaoDeTeclas::Instancia().Segura(janela->window())) {}
 

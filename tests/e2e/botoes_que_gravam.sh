@@ -65,12 +65,12 @@ tabela=(
   "provisao.inserir      provisao_inserir_contas"
   "grafico.inserir       grafico_inserir"
   "grafico.aplicar       grafico_aplicar"
-  # "visor.copiar          visor_copiar": out of the run: under a load of about 35 the keys typed
-  # at once after the account picker's pick were lost in 2 of 8 runs ("50" for "150"): the viewer is
-  # a tool window, which the window manager does not give the keyboard back to as the picker closes
-  # last: it ends the program with the year's synthetic sums to be made, which the next start
+  "visor.inserir         visor_inserir tecla 4.1.1 11"
+  "visor.inserir-clique  visor_inserir clique 2.1.1 5"
+  # last: each ends the program with the year's synthetic sums to be made, which the next start
   # reports in a box before anything else
-  "visor.inserir         visor_inserir"
+  "visor.copiar          visor_copiar tecla 4.1.2 12"
+  "visor.copiar-clique   visor_copiar clique 4.1.3 13"
 )
 
 # ---------------------------------------------------------------- helpers
@@ -954,43 +954,54 @@ saldo_centro() {
   campo "$plano" "SELECT coalesce((SELECT SaldoInicial FROM Centros WHERE \"Código\" =
     (SELECT \"Código\" FROM Plano WHERE Conta = '$1') AND Centro = '$2'), '(nenhum)')"
 }
-# The chart in edit on its opening balances, the cursor on 4.1.1 (an account without entries nor
-# centres), its centres in the balance viewer; "Inserir" (Alt+I) and at once the picker's keys (Down
-# to centre 01.001, Enter picks it), then the centre's opening balance and Enter: the centre
-# inserted with the catch-all one, its opening balance as typed.
-visor_inserir() {
-  local v
-  # centres to pick: a group and one of its centres
-  sqlite3 -cmd ".timeout 10000" "$gerencial" "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" ||
-    aborta "os centros de custo não foram incluídos"
+# The chart in edit on its opening balances, the cursor on `conta` (an account without entries nor
+# centres, `descidas` rows below the first), its centres in the balance viewer: the viewer, active,
+# in `v`.
+abre_visor_da_conta() {
+  local descidas=$1
   teclas alt+e p                     # Edição > Plano de contas
   barreira
   clica 173 76                       # the chart's "Saldos Iniciais"
   clica 33 105                       # the chart's "Editar"
-  teclas Down Down Down Down Down Down Down Down Down Down Down
+  # shellcheck disable=SC2046
+  teclas $(for ((i = 0; i < descidas; i++)); do printf 'Down '; done)
   clica 563 76                       # the chart's "Centros"
   v=$(janela '^Centros: ') || aborta "o visor dos centros da conta não apareceu"
   ativa "$v"
+}
+# The viewer's "Inserir" by its key (Alt+I) or a click, and at once the picker's keys (Down to centre
+# 01.001, Enter picks it), then the centre's opening balance and Enter: the centre inserted with the
+# catch-all one, its opening balance as typed.
+visor_inserir() {
+  local caminho=$1 conta=$2 descidas=$3 v
+  # centres to pick: a group and one of its centres
+  sqlite3 -cmd ".timeout 10000" "$gerencial" "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" ||
+    aborta "os centros de custo não foram incluídos"
+  abre_visor_da_conta "$descidas"
   # the picker opens on its first row: Down to 01.001 (00, 00.000, 01, 01.001)
-  rajada alt+i Down Down Down Return 1 5 0 Return
-  ate 100 test "$(saldo_centro 4.1.1 01.001)" = 150.0
-  foto visor-inserir
-  sumiu '^Centros de Custo$' || erro "inserir: o seletor de centros ficou aberto"
-  [ "$(saldo_centro 4.1.1 01.001)" = 150.0 ] ||
-    erro "inserir: o saldo inicial do centro 01.001 da conta 4.1.1 é \"$(saldo_centro 4.1.1 01.001)\", não 150"
-  [ "$(saldo_centro 4.1.1 00.000)" = 0.0 ] ||
-    erro "inserir: o saldo inicial do centro 00.000 da conta 4.1.1 é \"$(saldo_centro 4.1.1 00.000)\", não 0"
+  local seguinte=(Down Down Down Return 1 5 0 Return)
+  case "$caminho" in
+    tecla) rajada alt+i "${seguinte[@]}" ;;
+    clique) clique_e_rajada "$v" 42 273 "${seguinte[@]}" ;;  # the viewer's "Inserir"
+  esac
+  ate 100 test "$(saldo_centro "$conta" 01.001)" = 150.0
+  foto "visor-inserir-$caminho"
+  sumiu '^Centros de Custo$' || erro "inserir ($caminho): o seletor de centros ficou aberto"
+  [ "$(saldo_centro "$conta" 01.001)" = 150.0 ] ||
+    erro "inserir ($caminho): o saldo inicial do centro 01.001 da conta $conta é \"$(saldo_centro "$conta" 01.001)\", não 150"
+  [ "$(saldo_centro "$conta" 00.000)" = 0.0 ] ||
+    erro "inserir ($caminho): o saldo inicial do centro 00.000 da conta $conta é \"$(saldo_centro "$conta" 00.000)\", não 0"
 }
 
 # The balance viewer's "Copiar": the centres of another account copied to the account shown. The
-# chart in edit on its opening balances, the cursor on 4.1.2 (an account without entries nor
-# centres), its centres in the viewer; "Copiar" (Alt+C) and at once the account picker's keys (its
-# only row, 1.1.1, the one account with centres: Enter picks it), then an opening balance and Enter:
-# the centres of 1.1.1 copied to 4.1.2, the balance typed after the pick whole on the centre the
-# viewer's cursor is on (01.001, the last row of the centres copied). Account 1.1.1 with the
-# catch-all centre and 01.001, as the program starts.
+# chart in edit on its opening balances, the cursor on `conta` (an account without entries nor
+# centres), its centres in the viewer; "Copiar" by its key (Alt+C) or a click, and at once the
+# account picker's keys (its first row, 1.1.1, the first account with centres: Enter picks it), then
+# an opening balance and Enter: the centres of 1.1.1 copied to the account, the balance typed after
+# the pick whole on the centre the viewer's cursor is on (01.001, the last row of the centres
+# copied). Account 1.1.1 with the catch-all centre and 01.001, as the program starts.
 visor_copiar() {
-  local v
+  local caminho=$1 conta=$2 descidas=$3 v
   sqlite3 -cmd ".timeout 10000" "$gerencial" \
     "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" &&
     sqlite3 -cmd ".timeout 10000" "$plano" \
@@ -1001,23 +1012,19 @@ visor_copiar() {
     aborta "os centros da conta 1.1.1 não foram preparados"
   encerra_programa
   inicia_programa
-  teclas alt+e p                     # Edição > Plano de contas
-  barreira
-  clica 173 76                       # the chart's "Saldos Iniciais"
-  clica 33 105                       # the chart's "Editar"
-  teclas Down Down Down Down Down Down Down Down Down Down Down Down
-  clica 563 76                       # the chart's "Centros"
-  v=$(janela '^Centros: ') || aborta "o visor dos centros da conta não apareceu"
-  ativa "$v"
-  rajada alt+c Return 1 5 0 Return
-  ate 100 test "$(saldo_centro 4.1.2 01.001)" = 150.0
+  abre_visor_da_conta "$descidas"
+  case "$caminho" in
+    tecla) rajada alt+c Return 1 5 0 Return ;;
+    clique) clique_e_rajada "$v" 214 273 Return 1 5 0 Return ;;  # the viewer's "Copiar"
+  esac
+  ate 100 test "$(saldo_centro "$conta" 01.001)" = 150.0
   sleep 1
-  foto visor-copiar
-  sumiu '^Seleção de Conta$' || erro "copiar: a seleção de contas ficou aberta"
-  [ "$(saldo_centro 4.1.2 01.001)" = 150.0 ] ||
-    erro "copiar: o saldo inicial do centro 01.001 da conta 4.1.2 é \"$(saldo_centro 4.1.2 01.001)\", não 150"
-  [ "$(saldo_centro 4.1.2 00.000)" = 0.0 ] ||
-    erro "copiar: o saldo inicial do centro 00.000 da conta 4.1.2 é \"$(saldo_centro 4.1.2 00.000)\", não 0"
+  foto "visor-copiar-$caminho"
+  sumiu '^Seleção de Conta$' || erro "copiar ($caminho): a seleção de contas ficou aberta"
+  [ "$(saldo_centro "$conta" 01.001)" = 150.0 ] ||
+    erro "copiar ($caminho): o saldo inicial do centro 01.001 da conta $conta é \"$(saldo_centro "$conta" 01.001)\", não 150"
+  [ "$(saldo_centro "$conta" 00.000)" = 0.0 ] ||
+    erro "copiar ($caminho): o saldo inicial do centro 00.000 da conta $conta é \"$(saldo_centro "$conta" 00.000)\", não 0"
   # the year's synthetic sums left to be made, which the next start would report in a box first:
   # the program ended and the marks put back as they were
   kill "$pid_programa" 2>/dev/null

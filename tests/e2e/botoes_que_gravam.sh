@@ -65,10 +65,10 @@ tabela=(
   "provisao.inserir      provisao_inserir_contas"
   "grafico.inserir       grafico_inserir"
   "grafico.aplicar       grafico_aplicar"
+  # (each of the viewer's rows ends the program with the year's synthetic sums to be made, which
+  # the next start would report in a box before anything else: their marks are put back)
   "visor.inserir         visor_inserir tecla 4.1.1 11"
   "visor.inserir-clique  visor_inserir clique 2.1.1 5"
-  # last: each ends the program with the year's synthetic sums to be made, which the next start
-  # reports in a box before anything else
   "visor.copiar          visor_copiar tecla 4.1.2 12"
   "visor.copiar-clique   visor_copiar clique 4.1.3 13"
 )
@@ -228,7 +228,12 @@ ficha_edicao_proximo() {
   visivel "^Ficha de Lançamento: 0*$terceiro " ||
     erro "$caminho: a ficha foi além do terceiro lançamento: $(xdotool getwindowname "$ficha")"
   ate 50 ativa_e "$ficha" || erro "$caminho: a ficha não é a janela ativa depois de \"Ok+Próximo\""
-  le_caixa "$caminho (valor do terceiro)" 75,00
+  # the field with the keys, its whole text copied (Ctrl+A, Ctrl+C), the entry left as it was
+  local lido
+  teclas ctrl+a ctrl+c
+  sleep 0.3
+  lido=$("$leitor" area)
+  [ "$lido" = 75,00 ] || erro "$caminho: o campo com o teclado na ficha do terceiro tem \"$lido\", não o valor 75,00"
 }
 
 # ---------------------------------------------------------------- the covers' "Inserir + 1"
@@ -991,6 +996,16 @@ visor_inserir() {
     erro "inserir ($caminho): o saldo inicial do centro 01.001 da conta $conta é \"$(saldo_centro "$conta" 01.001)\", não 150"
   [ "$(saldo_centro "$conta" 00.000)" = 0.0 ] ||
     erro "inserir ($caminho): o saldo inicial do centro 00.000 da conta $conta é \"$(saldo_centro "$conta" 00.000)\", não 0"
+  sem_somatoria_pendente
+}
+# The year's synthetic sums left to be made by a balance typed in the viewer, which the next start
+# would report in a box first: the program ended and the marks put back as they were.
+sem_somatoria_pendente() {
+  kill "$pid_programa" 2>/dev/null
+  ate 100 fim
+  sqlite3 -cmd ".timeout 10000" "$basico" \
+    "UPDATE Somatorias SET Pendente = 'N' WHERE Empresa = 7; UPDATE Fontes SET SomaPendente = 'N' WHERE Empresa = 7" ||
+    aborta "as marcas da somatória não foram desfeitas"
 }
 
 # The balance viewer's "Copiar": the centres of another account copied to the account shown. The
@@ -1025,13 +1040,7 @@ visor_copiar() {
     erro "copiar ($caminho): o saldo inicial do centro 01.001 da conta $conta é \"$(saldo_centro "$conta" 01.001)\", não 150"
   [ "$(saldo_centro "$conta" 00.000)" = 0.0 ] ||
     erro "copiar ($caminho): o saldo inicial do centro 00.000 da conta $conta é \"$(saldo_centro "$conta" 00.000)\", não 0"
-  # the year's synthetic sums left to be made, which the next start would report in a box first:
-  # the program ended and the marks put back as they were
-  kill "$pid_programa" 2>/dev/null
-  ate 100 fim
-  sqlite3 -cmd ".timeout 10000" "$basico" \
-    "UPDATE Somatorias SET Pendente = 'N' WHERE Empresa = 7; UPDATE Fontes SET SomaPendente = 'N' WHERE Empresa = 7" ||
-    aborta "as marcas da somatória não foram desfeitas"
+  sem_somatoria_pendente
 }
 
 # ---------------------------------------------------------------- the tax provision's "Inserir contas no grupo"

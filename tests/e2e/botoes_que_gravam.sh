@@ -979,6 +979,12 @@ abre_visor_da_conta() {
 # catch-all one, its opening balance as typed.
 visor_inserir() {
   local caminho=$1 conta=$2 descidas=$3 v
+  # the account without an opening balance of its own (a row before may have given it one), as the
+  # program starts
+  sqlite3 -cmd ".timeout 10000" "$plano" "UPDATE Plano SET SaldoInicial = 0 WHERE trim(Conta) = '$conta'" ||
+    aborta "o saldo inicial da conta $conta não foi zerado"
+  encerra_programa
+  inicia_programa
   # centres to pick: a group and one of its centres
   sqlite3 -cmd ".timeout 10000" "$gerencial" "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" ||
     aborta "os centros de custo não foram incluídos"
@@ -1023,7 +1029,8 @@ visor_copiar() {
       "UPDATE Plano SET FlagCentro = 'S' WHERE trim(Conta) = '1.1.1';
        INSERT OR IGNORE INTO Centros (\"Código\", Centro, SaldoInicial)
          SELECT \"Código\", c.Centro, 0 FROM Plano, (SELECT '00.000' AS Centro UNION SELECT '01.001') c
-         WHERE trim(Conta) = '1.1.1'" ||
+         WHERE trim(Conta) = '1.1.1';
+       UPDATE Plano SET SaldoInicial = 0 WHERE trim(Conta) = '$conta'" ||
     aborta "os centros da conta 1.1.1 não foram preparados"
   encerra_programa
   inicia_programa

@@ -34,6 +34,8 @@ tabela=(
   "ficha.enter           ficha_inserir_mais_um enter"
   "ficha.clique          ficha_inserir_mais_um clique"
   "ficha.espaco-esc      ficha_espaco_e_esc"
+  "ficha-edicao.tecla    ficha_edicao_proximo tecla"
+  "ficha-edicao.clique   ficha_edicao_proximo clique"
   "formulas.tecla        formulas_ordenar tecla"
   "formulas.espaco       formulas_ordenar espaco"
   "formulas.enter        formulas_ordenar enter"
@@ -42,6 +44,7 @@ tabela=(
   "historicos.ordenar    historicos_ordenar"
   "conta.inserir-mais-1  conta_inserir_mais_um"
   "capas.inserir-mais-1  capas_inserir_mais_um"
+  "capas.clique          capas_clique_e_capa"
   "padrao.salvar         padrao_salvar"
   "lote995.inserir       lote995_inserir"
   "centro.inserir-mais-1 centro_inserir_mais_um"
@@ -62,12 +65,12 @@ tabela=(
   "provisao.inserir      provisao_inserir_contas"
   "grafico.inserir       grafico_inserir"
   "grafico.aplicar       grafico_aplicar"
-  # "visor.copiar          visor_copiar": out of the run: under a load of about 35 the keys typed
-  # at once after the account picker's pick were lost in 2 of 8 runs ("50" for "150"): the viewer is
-  # a tool window, which the window manager does not give the keyboard back to as the picker closes
-  # last: it ends the program with the year's synthetic sums to be made, which the next start
-  # reports in a box before anything else
-  "visor.inserir         visor_inserir"
+  # (each of the viewer's rows ends the program with the year's synthetic sums to be made, which
+  # the next start would report in a box before anything else: their marks are put back)
+  "visor.inserir         visor_inserir tecla 4.1.1 11"
+  "visor.inserir-clique  visor_inserir clique 2.1.1 5"
+  "visor.copiar          visor_copiar tecla 4.1.2 12"
+  "visor.copiar-clique   visor_copiar clique 4.1.3 13"
 )
 
 # ---------------------------------------------------------------- helpers
@@ -174,6 +177,65 @@ ficha_espaco_e_esc() {
   [ "$(quantos)" = $((quantos_antes + 1)) ] || erro "espaco-esc: $(($(quantos) - quantos_antes)) lançamentos gravados, não 1"
 }
 
+# ---------------------------------------------------------------- the entry card's "Ok+Próximo" in edit
+
+# Batch 001 with three entries, none posted: the demo's two (300 and 120) and a third of 75, as the
+# program starts (what a row before added to the batch taken out of it).
+tres_lancamentos_no_lote_001() {
+  sqlite3 -cmd ".timeout 10000" "$lancamentos" \
+    "CREATE TEMP TABLE demo AS SELECT Registro FROM \"Lançamentos\" WHERE Lote = 1 ORDER BY Registro LIMIT 2;
+     DELETE FROM \"Lançamentos\" WHERE Lote = 1 AND Registro NOT IN (SELECT Registro FROM demo);
+     UPDATE \"Lançamentos\" SET Valor = CASE WHEN Registro = (SELECT min(Registro) FROM demo) THEN 300 ELSE 120 END
+       WHERE Registro IN (SELECT Registro FROM demo);
+     CREATE TEMP TABLE terceiro AS SELECT * FROM \"Lançamentos\" WHERE Registro = (SELECT min(Registro) FROM demo);
+     UPDATE terceiro SET Registro = (SELECT max(Registro) + 1 FROM \"Lançamentos\"), Valor = 75;
+     INSERT INTO \"Lançamentos\" SELECT * FROM terceiro;
+     UPDATE \"Lançamentos\" SET Contabilizado = 'N' WHERE Lote = 1" ||
+    aborta "o terceiro lançamento do lote 001 não foi preparado"
+  encerra_programa
+  inicia_programa
+}
+valores_lote_001() {
+  campo "$lancamentos" "SELECT group_concat(v, ' ') FROM (SELECT CAST(Valor AS INTEGER) AS v FROM \"Lançamentos\" WHERE Lote = 1 ORDER BY Registro)"
+}
+# The card of batch 001's first entry (a double click on its row) in edit, its value (Alt+V) typed,
+# "Ok+Próximo" by its key (Alt+X) or a click, and at once the second entry's value, "Ok+Próximo"
+# again the same way: each press moves the card one entry on, the first entry stored with 210, the
+# second with 310, the third untouched, and the card on the third with the keys in its value.
+ficha_edicao_proximo() {
+  local caminho=$1 ficha primeiro terceiro
+  tres_lancamentos_no_lote_001
+  primeiro=$(campo "$lancamentos" "SELECT min(Registro) FROM \"Lançamentos\" WHERE Lote = 1")
+  terceiro=$(campo "$lancamentos" "SELECT max(Registro) FROM \"Lançamentos\" WHERE Lote = 1")
+  abre_lote_001_em_edicao
+  clica_duplo 466 131                # row 1's history: the card of its entry
+  ficha=$(janela "^Ficha de Lançamento: 0*$primeiro ") || aborta "a ficha do primeiro lançamento não apareceu"
+  ativa "$ficha"
+  case "$caminho" in
+    tecla) rajada alt+v 2 1 0 alt+x 3 1 0 alt+x ;;
+    clique)
+      rajada alt+v 2 1 0
+      clique_e_rajada "$ficha" 67 440 3 1 0
+      clique_e_rajada "$ficha" 67 440
+      ;;
+  esac
+  ate 100 visivel "^Ficha de Lançamento: 0*$terceiro " ||
+    erro "$caminho: a ficha não chegou ao terceiro lançamento: $(xdotool getwindowname "$ficha")"
+  sleep 1
+  foto "ficha-edicao-$caminho"
+  [ "$(valores_lote_001)" = "210 310 75" ] ||
+    erro "$caminho: os valores do lote 001 são \"$(valores_lote_001)\", não 210 no primeiro, 310 no segundo e o terceiro intocado"
+  visivel "^Ficha de Lançamento: 0*$terceiro " ||
+    erro "$caminho: a ficha foi além do terceiro lançamento: $(xdotool getwindowname "$ficha")"
+  ate 50 ativa_e "$ficha" || erro "$caminho: a ficha não é a janela ativa depois de \"Ok+Próximo\""
+  # the field with the keys, its whole text copied (Ctrl+A, Ctrl+C), the entry left as it was
+  local lido
+  teclas ctrl+a ctrl+c
+  sleep 0.3
+  lido=$("$leitor" area)
+  [ "$lido" = 75,00 ] || erro "$caminho: o campo com o teclado na ficha do terceiro tem \"$lido\", não o valor 75,00"
+}
+
 # ---------------------------------------------------------------- the covers' "Inserir + 1"
 
 capas() { campo "$lancamentos" "SELECT count(*) FROM CapaLote"; }
@@ -201,6 +263,45 @@ capas_inserir_mais_um() {
   ate 50 ativa_e "$caixa" || erro "inserir+1: a inserção de capas não é a janela ativa depois de \"Inserir + 1\""
   foto capas-inserir-mais-um
   le_caixa "inserir+1 (valor da seguinte)" 300
+}
+
+# The covers' "Inserir registro" clicked and at once, in the same burst, a cover typed: Down from
+# the kind to the value, the value, Down, the description. The box has the keyboard only once the
+# window manager gives it, a moment after the click: every key reaches it, its cursor starting on the
+# kind (a Down lost put the value in the day, "Dia inválido para o mês."). The box closed by Esc
+# (the description's edit) and Esc and opened again the same way, three times, the third cover stored
+# by "Inserir" (Alt+I) in the burst.
+capas_clique_e_capa() {
+  local vez caixa antes c
+  teclas alt+e l c                   # Edição > Lançamentos > Capa de Lotes
+  barreira
+  antes=$(capas)
+  for vez in 1 2 3; do
+    if [ "$vez" -lt 3 ]; then
+      clique_e_rajada "$principal" 60 76 Down Down Down 5 0 "$vez" Down $(teclas_de FOLHA)
+    else
+      clique_e_rajada "$principal" 60 76 Down Down Down 5 0 "$vez" Down $(teclas_de FOLHA) alt+i
+      break
+    fi
+    caixa=$(janela '^Inserir Capa de Lote$') || { erro "vez $vez: a inserção de capas não apareceu"; return; }
+    ate 50 ativa_e "$caixa" || erro "vez $vez: a inserção de capas não é a janela ativa"
+    sleep 1
+    foto "capas-clique-$vez"
+    visivel '^Ledra$' && { erro "vez $vez: uma caixa de mensagem apareceu sobre a inserção de capas"; return; }
+    le_caixa "vez $vez (descritivo)" FOLHA
+    teclas Escape Escape
+    ate 100 sumiu '^Inserir Capa de Lote$' || { erro "vez $vez: a inserção de capas não fechou com Esc"; return; }
+    ate 100 ativa_e "$principal" || { erro "vez $vez: a janela principal não voltou a ficar ativa"; return; }
+    [ "$(capas)" = "$antes" ] || erro "vez $vez: uma capa foi gravada sem \"Inserir\""
+  done
+  ate 100 test "$(capas)" != "$antes" || { erro "vez 3: a capa não foi gravada"; return; }
+  sleep 1
+  foto capas-clique-3
+  visivel '^Ledra$' && erro "vez 3: uma caixa de mensagem apareceu"
+  c=$(capa 503)
+  [ "${c#*|}" = "FOLHA|503.0" ] || erro "vez 3: a capa gravada é \"$c\", não de \"FOLHA\" e 503"
+  [ "$(capas)" = $((antes + 1)) ] || erro "vez 3: $(($(capas) - antes)) capas gravadas, não 1"
+  sumiu '^Inserir Capa de Lote$' || erro "vez 3: a inserção de capas ficou aberta depois de \"Inserir\""
 }
 
 # ---------------------------------------------------------------- the standard entries' "Salvar"
@@ -858,77 +959,95 @@ saldo_centro() {
   campo "$plano" "SELECT coalesce((SELECT SaldoInicial FROM Centros WHERE \"Código\" =
     (SELECT \"Código\" FROM Plano WHERE Conta = '$1') AND Centro = '$2'), '(nenhum)')"
 }
-# The chart in edit on its opening balances, the cursor on 4.1.1 (an account without entries nor
-# centres), its centres in the balance viewer; "Inserir" (Alt+I) and at once the picker's keys (Down
-# to centre 01.001, Enter picks it), then the centre's opening balance and Enter: the centre
-# inserted with the catch-all one, its opening balance as typed.
-visor_inserir() {
-  local v
-  # centres to pick: a group and one of its centres
-  sqlite3 -cmd ".timeout 10000" "$gerencial" "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" ||
-    aborta "os centros de custo não foram incluídos"
+# The chart in edit on its opening balances, the cursor on `conta` (an account without entries nor
+# centres, `descidas` rows below the first), its centres in the balance viewer: the viewer, active,
+# in `v`.
+abre_visor_da_conta() {
+  local descidas=$1
   teclas alt+e p                     # Edição > Plano de contas
   barreira
   clica 173 76                       # the chart's "Saldos Iniciais"
   clica 33 105                       # the chart's "Editar"
-  teclas Down Down Down Down Down Down Down Down Down Down Down
+  # shellcheck disable=SC2046
+  teclas $(for ((i = 0; i < descidas; i++)); do printf 'Down '; done)
   clica 563 76                       # the chart's "Centros"
   v=$(janela '^Centros: ') || aborta "o visor dos centros da conta não apareceu"
   ativa "$v"
+}
+# The viewer's "Inserir" by its key (Alt+I) or a click, and at once the picker's keys (Down to centre
+# 01.001, Enter picks it), then the centre's opening balance and Enter: the centre inserted with the
+# catch-all one, its opening balance as typed.
+visor_inserir() {
+  local caminho=$1 conta=$2 descidas=$3 v
+  # the account without an opening balance of its own (a row before may have given it one), as the
+  # program starts
+  sqlite3 -cmd ".timeout 10000" "$plano" "UPDATE Plano SET SaldoInicial = 0 WHERE trim(Conta) = '$conta'" ||
+    aborta "o saldo inicial da conta $conta não foi zerado"
+  encerra_programa
+  inicia_programa
+  # centres to pick: a group and one of its centres
+  sqlite3 -cmd ".timeout 10000" "$gerencial" "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" ||
+    aborta "os centros de custo não foram incluídos"
+  abre_visor_da_conta "$descidas"
   # the picker opens on its first row: Down to 01.001 (00, 00.000, 01, 01.001)
-  rajada alt+i Down Down Down Return 1 5 0 Return
-  ate 100 test "$(saldo_centro 4.1.1 01.001)" = 150.0
-  foto visor-inserir
-  sumiu '^Centros de Custo$' || erro "inserir: o seletor de centros ficou aberto"
-  [ "$(saldo_centro 4.1.1 01.001)" = 150.0 ] ||
-    erro "inserir: o saldo inicial do centro 01.001 da conta 4.1.1 é \"$(saldo_centro 4.1.1 01.001)\", não 150"
-  [ "$(saldo_centro 4.1.1 00.000)" = 0.0 ] ||
-    erro "inserir: o saldo inicial do centro 00.000 da conta 4.1.1 é \"$(saldo_centro 4.1.1 00.000)\", não 0"
+  local seguinte=(Down Down Down Return 1 5 0 Return)
+  case "$caminho" in
+    tecla) rajada alt+i "${seguinte[@]}" ;;
+    clique) clique_e_rajada "$v" 42 273 "${seguinte[@]}" ;;  # the viewer's "Inserir"
+  esac
+  ate 100 test "$(saldo_centro "$conta" 01.001)" = 150.0
+  foto "visor-inserir-$caminho"
+  sumiu '^Centros de Custo$' || erro "inserir ($caminho): o seletor de centros ficou aberto"
+  [ "$(saldo_centro "$conta" 01.001)" = 150.0 ] ||
+    erro "inserir ($caminho): o saldo inicial do centro 01.001 da conta $conta é \"$(saldo_centro "$conta" 01.001)\", não 150"
+  [ "$(saldo_centro "$conta" 00.000)" = 0.0 ] ||
+    erro "inserir ($caminho): o saldo inicial do centro 00.000 da conta $conta é \"$(saldo_centro "$conta" 00.000)\", não 0"
+  sem_somatoria_pendente
+}
+# The year's synthetic sums left to be made by a balance typed in the viewer, which the next start
+# would report in a box first: the program ended and the marks put back as they were.
+sem_somatoria_pendente() {
+  kill "$pid_programa" 2>/dev/null
+  ate 100 fim
+  sqlite3 -cmd ".timeout 10000" "$basico" \
+    "UPDATE Somatorias SET Pendente = 'N' WHERE Empresa = 7; UPDATE Fontes SET SomaPendente = 'N' WHERE Empresa = 7" ||
+    aborta "as marcas da somatória não foram desfeitas"
 }
 
 # The balance viewer's "Copiar": the centres of another account copied to the account shown. The
-# chart in edit on its opening balances, the cursor on 4.1.2 (an account without entries nor
-# centres), its centres in the viewer; "Copiar" (Alt+C) and at once the account picker's keys (its
-# only row, 1.1.1, the one account with centres: Enter picks it), then an opening balance and Enter:
-# the centres of 1.1.1 copied to 4.1.2, the balance typed after the pick whole on the centre the
-# viewer's cursor is on (01.001, the last row of the centres copied). Account 1.1.1 with the
-# catch-all centre and 01.001, as the program starts.
+# chart in edit on its opening balances, the cursor on `conta` (an account without entries nor
+# centres), its centres in the viewer; "Copiar" by its key (Alt+C) or a click, and at once the
+# account picker's keys (its first row, 1.1.1, the first account with centres: Enter picks it), then
+# an opening balance and Enter: the centres of 1.1.1 copied to the account, the balance typed after
+# the pick whole on the centre the viewer's cursor is on (01.001, the last row of the centres
+# copied). Account 1.1.1 with the catch-all centre and 01.001, as the program starts.
 visor_copiar() {
-  local v
+  local caminho=$1 conta=$2 descidas=$3 v
   sqlite3 -cmd ".timeout 10000" "$gerencial" \
     "INSERT OR IGNORE INTO Centros (Centro, \"Descrição\") VALUES ('01', 'LOJAS'), ('01.001', 'LOJA CENTRO')" &&
     sqlite3 -cmd ".timeout 10000" "$plano" \
       "UPDATE Plano SET FlagCentro = 'S' WHERE trim(Conta) = '1.1.1';
        INSERT OR IGNORE INTO Centros (\"Código\", Centro, SaldoInicial)
          SELECT \"Código\", c.Centro, 0 FROM Plano, (SELECT '00.000' AS Centro UNION SELECT '01.001') c
-         WHERE trim(Conta) = '1.1.1'" ||
+         WHERE trim(Conta) = '1.1.1';
+       UPDATE Plano SET SaldoInicial = 0 WHERE trim(Conta) = '$conta'" ||
     aborta "os centros da conta 1.1.1 não foram preparados"
   encerra_programa
   inicia_programa
-  teclas alt+e p                     # Edição > Plano de contas
-  barreira
-  clica 173 76                       # the chart's "Saldos Iniciais"
-  clica 33 105                       # the chart's "Editar"
-  teclas Down Down Down Down Down Down Down Down Down Down Down Down
-  clica 563 76                       # the chart's "Centros"
-  v=$(janela '^Centros: ') || aborta "o visor dos centros da conta não apareceu"
-  ativa "$v"
-  rajada alt+c Return 1 5 0 Return
-  ate 100 test "$(saldo_centro 4.1.2 01.001)" = 150.0
+  abre_visor_da_conta "$descidas"
+  case "$caminho" in
+    tecla) rajada alt+c Return 1 5 0 Return ;;
+    clique) clique_e_rajada "$v" 214 273 Return 1 5 0 Return ;;  # the viewer's "Copiar"
+  esac
+  ate 100 test "$(saldo_centro "$conta" 01.001)" = 150.0
   sleep 1
-  foto visor-copiar
-  sumiu '^Seleção de Conta$' || erro "copiar: a seleção de contas ficou aberta"
-  [ "$(saldo_centro 4.1.2 01.001)" = 150.0 ] ||
-    erro "copiar: o saldo inicial do centro 01.001 da conta 4.1.2 é \"$(saldo_centro 4.1.2 01.001)\", não 150"
-  [ "$(saldo_centro 4.1.2 00.000)" = 0.0 ] ||
-    erro "copiar: o saldo inicial do centro 00.000 da conta 4.1.2 é \"$(saldo_centro 4.1.2 00.000)\", não 0"
-  # the year's synthetic sums left to be made, which the next start would report in a box first:
-  # the program ended and the marks put back as they were
-  kill "$pid_programa" 2>/dev/null
-  ate 100 fim
-  sqlite3 -cmd ".timeout 10000" "$basico" \
-    "UPDATE Somatorias SET Pendente = 'N' WHERE Empresa = 7; UPDATE Fontes SET SomaPendente = 'N' WHERE Empresa = 7" ||
-    aborta "as marcas da somatória não foram desfeitas"
+  foto "visor-copiar-$caminho"
+  sumiu '^Seleção de Conta$' || erro "copiar ($caminho): a seleção de contas ficou aberta"
+  [ "$(saldo_centro "$conta" 01.001)" = 150.0 ] ||
+    erro "copiar ($caminho): o saldo inicial do centro 01.001 da conta $conta é \"$(saldo_centro "$conta" 01.001)\", não 150"
+  [ "$(saldo_centro "$conta" 00.000)" = 0.0 ] ||
+    erro "copiar ($caminho): o saldo inicial do centro 00.000 da conta $conta é \"$(saldo_centro "$conta" 00.000)\", não 0"
+  sem_somatoria_pendente
 }
 
 # ---------------------------------------------------------------- the tax provision's "Inserir contas no grupo"

@@ -26,7 +26,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -174,6 +176,56 @@ private slots:
             QVERIFY2(feito, c.qual);
             QVERIFY2(depois == QString::fromUtf8(c.esperado), qPrintable(QString::fromUtf8(c.qual) + ": " + depois));
         }
+    }
+
+    // "Inserir registro" clicked and the cover typed at once: the keys that come before the box has
+    // the keyboard (the window system gives it the keys a moment after the box is shown, sending them
+    // meanwhile to the covers window, which the box blocks) reach the box once it has the keys, its
+    // cursor set on the kind: Down to the value, and the value in its cell. The covers' grid under it
+    // takes none of them.
+    void InserirRegistroDigitadoAntesDaCaixaTerOTeclado() {
+        Abre();
+        GradePlanilha* capas = janela_->Grade();
+        int linha = 0, coluna = 0;
+        capas->GetActiveCell(linha, coluna);
+        // the keys typed as the box comes up, to the window that has the keyboard until it is active
+        struct AoMostrar : QObject {
+            std::function<void()> passo;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Show && qobject_cast<InserirLote*>(o) && passo) std::exchange(passo, nullptr)();
+                return false;
+            }
+        } aoMostrar;
+        bool antesDoTeclado = false;
+        aoMostrar.passo = [&] {
+            QWidget* alvo = capas->Visao();
+            antesDoTeclado = !qobject_cast<InserirLote*>(QApplication::activeWindow());
+            for (int k = 0; k < 3; ++k) QTest::keyClick(alvo, Qt::Key_Down);
+            QTest::keyClicks(alvo, QStringLiteral("500"));
+        };
+        qApp->installEventFilter(&aoMostrar);
+        bool visto = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* d = qobject_cast<InserirLote*>(w);
+            QVERIFY(d);
+            teste::FechaAoSair fecha{d};
+            GradePlanilha* g = d->Grade();
+            QTRY_VERIFY(g->EmEdicao());
+            int l = 0, c = 0;
+            g->GetActiveCell(l, c);
+            QCOMPARE(l, 4);  // the value
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(g->SS().NumberRC(4, 2), 500.0);
+            visto = true;
+        });
+        QTest::mouseClick(janela_->Barra()->widgetForAction(janela_->Ferramenta("ID_01")), Qt::LeftButton);
+        qApp->removeEventFilter(&aoMostrar);
+        QVERIFY(antesDoTeclado);
+        QVERIFY(visto);
+        int linhaDepois = 0, colunaDepois = 0;
+        capas->GetActiveCell(linhaDepois, colunaDepois);
+        QCOMPARE(linhaDepois, linha);
+        QVERIFY(!capas->EmEdicao());
     }
 
     void InsereCapaPeloTeclado() {

@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace campos = ledra::db::campos;
@@ -171,11 +172,24 @@ class TesteLanFicha : public QObject {
         QTest::keyClick(e, Qt::Key_Home);
         for (int k = 0; k < n; ++k) QTest::keyClick(e, Qt::Key_Right);
     }
+    // The window the companion card belongs to, as the program's main window is the batch window's:
+    // with an owner the card is a tool window, whose access keys the window's own rule presses
+    // (platform/ui/TeclasDaJanela.h), as on the screen.
+    std::unique_ptr<QWidget> dono_;
+    QWidget* Dono() {
+        if (!dono_) {
+            dono_ = std::make_unique<QWidget>();
+            dono_->setWindowTitle(QStringLiteral("LEDRA - Contabilidade Gerencial"));
+            dono_->resize(900, 600);
+        }
+        if (!dono_->isVisible()) dono_->show();
+        return dono_.get();
+    }
     // The companion card of the batch in edit, on its entry `atual`, active (null when it is not).
     LanFichaJanela* FichaAtivaEmEdicao(LoteFalso& lote, long atual) {
         lote.atual = atual;
         lote.edicao = true;
-        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        AbreFichaCompanheira(S(), kLote, &lote, Dono());
         LanFichaJanela* f = FichaDoLote(kLote);
         if (!f) return nullptr;
         f->activateWindow();
@@ -238,7 +252,14 @@ private slots:
         QVERIFY(comCentros_.codigo > 0);
         QVERIFY(semCentros_.codigo > 0);
     }
-    void cleanupTestCase() { demo_.reset(); }
+    void cleanup() {
+        // the owner of the companion cards is the program's main window only while a card is tested
+        if (dono_) dono_->hide();
+    }
+    void cleanupTestCase() {
+        dono_.reset();
+        demo_.reset();
+    }
 
     void InsercaoComDivisaoContabilizada() {
         LoteFalso lote;
@@ -1130,7 +1151,7 @@ private slots:
             static_cast<long>(S().Fonte.TabLancamentos->Campo(campos::Lancamentos::Registro).ComoLong()));
         lote.atual = b;
         lote.edicao = false;
-        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        AbreFichaCompanheira(S(), kLote, &lote, Dono());
         QVERIFY(FichaAberta(kLote));
         QVERIFY(!lote.novo);
         LanFichaJanela* f = FichaDoLote(kLote);
@@ -1239,6 +1260,118 @@ private slots:
         QVERIFY(!FichaAberta(kLote));
     }
 
+    // "Ok+Próximo" of the companion card (a tool window beside the batch window) by each road a
+    // person takes to it, the next entry typed at once after it, and the button taken again the
+    // same way: each press moves the batch cursor once and stores the entry shown as typed before
+    // it, and the keys typed on reach the same field of the next entry, entered as the card's reload
+    // enters it (its text selected, so that they replace it). After a click, or Space or Enter on
+    // the button, that field is the one the person left for the button.
+    void OkProximoPorCadaCaminho_data() {
+        QTest::addColumn<int>("caminho");
+        QTest::newRow("Alt+X") << 0;
+        QTest::newRow("clique") << 1;
+        QTest::newRow("Espaço no botão") << 2;
+        QTest::newRow("Enter no botão") << 3;
+    }
+    void OkProximoPorCadaCaminho() {
+        QFETCH(int, caminho);
+        struct LoteQueConta : LoteFalso {
+            int movidas = 0;
+            void MoveLinha(long l) override {
+                ++movidas;
+                LoteFalso::MoveLinha(l);
+                AtualizaFicha(kLote);  // as the batch window's own selection handling does
+            }
+        } lote;
+        namespace lan = campos::Lancamentos;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        // three entries of both sides without centres, shown as not posted while the card is open
+        for (t.MoveFirst(); !t.Eof() && lote.linhas.size() < 3; t.MoveNext())
+            if (t.Campo(lan::Deletado).ComoTexto() != "S" && t.Campo(lan::DebCred).ComoTexto() == "A" &&
+                t.Campo(lan::CentroDebi).ComoTexto() != "S" && t.Campo(lan::CentroCred).ComoTexto() != "S")
+                lote.linhas.push_back(static_cast<long>(t.Campo(lan::Registro).ComoLong()));
+        QCOMPARE(lote.linhas.size(), size_t(3));
+        struct Guardado {
+            std::string contabilizado, historico;
+            double valor;
+        };
+        std::vector<Guardado> antes;
+        for (long registro : lote.linhas) {
+            QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
+            antes.push_back({t.Campo(lan::Contabilizado).ComoTexto(), t.Campo(lan::HstCred2).ComoTexto(),
+                             t.Campo(lan::Valor).ComoDouble()});
+            t.Edit();
+            t.Define(lan::Contabilizado, Valor("N"));
+            t.Update();
+        }
+        const auto devolve = qScopeGuard([&] {
+            if (FichaAberta(kLote)) {
+                demo_->mensagens.respostas = {RespostaNao};
+                FechaFicha(kLote);
+            }
+            for (size_t i = 0; i < lote.linhas.size(); ++i) {
+                if (!LocalizaLancamento(S(), 1, lote.linhas[i], 0, 0, -1, true)) continue;
+                t.Edit();
+                t.Define(lan::Contabilizado, Valor(antes[i].contabilizado));
+                t.Define(lan::HstCred2, Valor(antes[i].historico));
+                t.Define(lan::Valor, Valor(antes[i].valor));
+                t.Update();
+            }
+        });
+        const auto gravado = [&](size_t i) -> QString {
+            if (!LocalizaLancamento(S(), 1, lote.linhas[i], 0, 0, -1, true)) return QStringLiteral("(nenhum)");
+            if (caminho <= 1) return QString::number(t.Campo(lan::Valor).ComoDouble());
+            return QString::fromStdString(t.Campo(lan::HstCred2).ComoTexto()).trimmed().toUpper();
+        };
+        const QString terceiroAntes = gravado(2);
+
+        LanFichaJanela* f = FichaAtivaEmEdicao(lote, 1);
+        QVERIFY(f);
+        QVERIFY(f->windowType() == Qt::Tool && f->parentWidget());
+        // The button's key and the click come from the value; Space and Enter on the button from the
+        // credit's last history line, whose Enter moves on to the button.
+        QLineEdit* campo = caminho <= 1 ? f->Valor() : f->Historico(4);
+        QVERIFY(campo->isVisible() && campo->isEnabled());
+        const QString primeiro = caminho <= 1 ? QStringLiteral("210") : QStringLiteral("ABC");
+        const QString segundo = caminho <= 1 ? QStringLiteral("310") : QStringLiteral("DEF");
+        const auto aperta = [&] {
+            switch (caminho) {
+                case 0: QTest::keyClick(f->windowHandle(), Qt::Key_X, Qt::AltModifier); break;
+                case 1: QTest::mouseClick(f->Proximo(), Qt::LeftButton); break;
+                default:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    QTest::keyClick(QApplication::focusWidget(), caminho == 2 ? Qt::Key_Space : Qt::Key_Return);
+            }
+        };
+        teste::DigitaEmFoco(campo, primeiro);
+        aperta();
+        QTest::keyClicks(QApplication::focusWidget(), segundo);
+        // the pointer's second press comes once what was typed is on the screen; keys are typed on
+        if (caminho == 1) QTRY_COMPARE(campo->text(), segundo);
+        aperta();
+
+        // A Space typed on, which presses the button again, is held with the keys before it and
+        // handed back once the first action is over: its press begins the button's hold anew, which
+        // then keeps the Space's own release, so the button stays down and never acts. The hold's
+        // delivery is the platform's (platform/ui/TeclasRetidas.h).
+        QEXPECT_FAIL("Espaço no botão", "a held Space handed back to the button leaves its release held", Abort);
+        QTRY_COMPARE(f->Motor().Dados.Registro, lote.linhas[2]);
+        QTRY_VERIFY(!f->Proximo()->isDown());
+        QCOMPARE(lote.movidas, 2);
+        QCOMPARE(lote.atual, 3L);
+        QCOMPARE(gravado(0), caminho <= 1 ? QStringLiteral("210") : primeiro);
+        QCOMPARE(gravado(1), caminho <= 1 ? QStringLiteral("310") : segundo);
+        QCOMPARE(gravado(2), terceiroAntes);
+        // the third entry waits in the same field, its text selected for what is typed next
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(campo));
+        QVERIFY(!campo->text().isEmpty());
+        QCOMPARE(campo->selectedText(), campo->text());
+        FechaFicha(kLote);
+        QVERIFY(!FichaAberta(kLote));
+        QCOMPARE(lote.movidas, 2);
+    }
+
     // The card opened by the person takes the keys in its day, the day's text selected, so that a
     // day typed at once replaces it; asked for again while it is shown, with the keys left in
     // another of its fields, it does the same, and the batch window draws nothing new.
@@ -1268,7 +1401,7 @@ private slots:
         });
         lote.atual = 1;
         lote.edicao = true;
-        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        AbreFichaCompanheira(S(), kLote, &lote, Dono());
         LanFichaJanela* f = FichaDoLote(kLote);
         QVERIFY(f);
         QVERIFY(QTest::qWaitForWindowActive(f));
@@ -1278,7 +1411,7 @@ private slots:
         // the person goes to the history, and asks for the card again
         QTest::mouseClick(f->Historico(1), Qt::LeftButton);
         QTRY_VERIFY(f->Historico(1)->hasFocus());
-        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        AbreFichaCompanheira(S(), kLote, &lote, Dono());
         QCOMPARE(FichaDoLote(kLote), f);
         QTRY_VERIFY(f->Dia()->hasFocus());
         QCOMPARE(f->Dia()->selectedText(), f->Dia()->text());

@@ -26,6 +26,7 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "posting/ui/pcsProcessar.h"
 #include "registry/ui/CadastroSis.h"
 #include "shell/JanelaPrincipal.h"
@@ -376,12 +377,23 @@ void EditarLote::InsereCapaLote() {
     std::vector<int> usados;
     for (int r = 1; r <= grade_->SS().MaxRow(); ++r)
         if (!grade_->SS().TextRC(r, 9).empty()) usados.push_back(LoteDaLinha(r));
+    // A person types the cover at once after the click on the tool: the keys typed before the box
+    // has the keyboard (it is shown here, and the window system gives it the keys a moment later,
+    // sending them meanwhile to this window, which the box blocks) are held, and reach the box once
+    // it has the keys, its cursor on the kind, as if it had had them at once. From then on the box's
+    // keys are its own.
+    TeclasRetidas teclas(this);
     InserirLote dialogo(s_, usados, this);
     if (dialogo.FechaAoAtivar()) {
+        teclas.Descarta();
         s_.Confirmado = false;
         return;
     }
+    connect(qApp, &QApplication::focusChanged, &dialogo, [&teclas, &dialogo](QWidget*, QWidget* agora) {
+        if (agora && agora->window() == &dialogo) teclas.Solta();
+    });
     dialogo.exec();
+    teclas.Solta();
     if (!s_.Confirmado) return;
     CarregaCapasLote();
     grade_->SetActiveCell(std::min(linha, grade_->SS().MaxRow()), 1);

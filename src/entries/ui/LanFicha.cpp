@@ -945,11 +945,19 @@ void LanFichaJanela::BotaoProximo() {
         }
         return;
     }
+    // The field the person was in: the one that has the keys (the button's key), or the one left
+    // for the button (a click on it, Tab or Enter to it, then Space or Enter).
+    const QPointer<QWidget> campo = atual_ ? atual_ : deixado_.data();
     if (janela_) {
         const long proxima = janela_->LinhaAtual() >= janela_->Linhas() ? 1 : janela_->LinhaAtual() + 1;
         // the batch window's cursor moved loads the card with that line's entry
         janela_->MoveLinha(proxima);
     }
+    // The next entry is typed in that same field, entered as the reload enters it (its text
+    // selected as the field's entry selects it), so that what is typed at once replaces it there,
+    // whichever road led to the button; a field the next entry does not let change keeps nothing.
+    const CampoFicha c = CampoDe(campo);
+    if (c != CampoFicha::Nenhum && campo->isVisible() && campo->isEnabled()) Foco(c);
     proximoPronto_ = true;
 }
 

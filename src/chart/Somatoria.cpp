@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chart/SomatoriaPendente.h"
+#include "core/Centavos.h"
 #include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
@@ -47,11 +48,13 @@ constexpr int IndicePrevisto(int mes) { return 4 * mes; }
 
 using Valores = std::array<double, kValores>;
 
-// An amount rounded to 2 decimals (the system's rounding) as whole cents.
-long long Centavos(double valor) {
-    const double z = std::floor(valor * 100.0 + 0.5);
-    if (!(std::fabs(z) < 9.0e17)) throw std::overflow_error("Estouro na somatória");
-    return static_cast<long long>(z);
+// A term of a sum as whole cents; one too large to be counted is the sum's overflow.
+long long CentavosNaSoma(double valor) {
+    try {
+        return Centavos(valor);
+    } catch (const std::overflow_error&) {
+        throw std::overflow_error("Estouro na somatória");
+    }
 }
 
 void Soma(long long& total, long long parcela) {
@@ -211,7 +214,7 @@ private:
     void DefineConta(int ci, int i, double valor) {
         Conta& c = C(ci);
         if (c.acumulado >= 0 && !Apuracao(i)) {
-            acumulados_[static_cast<size_t>(c.acumulado)].c[i] = Centavos(valor);
+            acumulados_[static_cast<size_t>(c.acumulado)].c[i] = CentavosNaSoma(valor);
         } else {
             c.v[i] = valor;
             c.definidos |= std::uint64_t{1} << i;
@@ -226,7 +229,7 @@ private:
     void DefineValor60(int ci, double valor) {
         Conta& c = C(ci);
         if (c.acumulado >= 0 && acumulados_[static_cast<size_t>(c.acumulado)].v60Ativo) {
-            acumulados_[static_cast<size_t>(c.acumulado)].v60 = Centavos(valor);
+            acumulados_[static_cast<size_t>(c.acumulado)].v60 = CentavosNaSoma(valor);
         } else {
             c.v60 = valor;
             c.definido60 = true;
@@ -245,7 +248,7 @@ private:
         if (c.acumulado < 0) {
             Acumulado a;
             for (int i = 0; i < kValores; ++i)
-                if (!Apuracao(i)) a.c[i] = Centavos(c.v[i]);
+                if (!Apuracao(i)) a.c[i] = CentavosNaSoma(c.v[i]);
             c.acumulado = static_cast<int>(acumulados_.size());
             acumulados_.push_back(a);
         }
@@ -256,7 +259,7 @@ private:
         if (l.acumulado < 0) {
             Acumulado a;
             for (int i = 0; i < kValores; ++i)
-                if (!Apuracao(i)) a.c[i] = Centavos(l.v[i]);
+                if (!Apuracao(i)) a.c[i] = CentavosNaSoma(l.v[i]);
             l.acumulado = static_cast<int>(acumulados_.size());
             acumulados_.push_back(a);
         }
@@ -422,13 +425,13 @@ private:
                         AcumuladoLinha(destino);
                     }
                     C(p).flag = "S";
-                    for (int i = 0; i < kValores; ++i) parcela[i] = Apuracao(i) ? 0 : Centavos(ValorLinha(li, i));
+                    for (int i = 0; i < kValores; ++i) parcela[i] = Apuracao(i) ? 0 : CentavosNaSoma(ValorLinha(li, i));
                     Combina(AcumuladoLinha(destino), parcela, mesma);
                 }
                 // The parents take the account's own amounts: its opening balance and budgets are
                 // its rows' totals by now, but its debits and credits are the posting's, and rows
                 // whose movement drifted from them must not carry the drift up to the parents.
-                for (int i = 0; i < kValores; ++i) parcela[i] = Apuracao(i) ? 0 : Centavos(ValorConta(ci, i));
+                for (int i = 0; i < kValores; ++i) parcela[i] = Apuracao(i) ? 0 : CentavosNaSoma(ValorConta(ci, i));
                 Combina(AcumuladoConta(p), parcela, mesma);
             }
             ProcessaEventos(s_);
@@ -449,16 +452,16 @@ private:
             bool temPais = false;
             for (int p : C(ci).pais) {
                 if (!temPais) {
-                    for (int i = 0; i < kValores; ++i) parcela[i] = Apuracao(i) ? 0 : Centavos(ValorConta(ci, i));
+                    for (int i = 0; i < kValores; ++i) parcela[i] = Apuracao(i) ? 0 : CentavosNaSoma(ValorConta(ci, i));
                     temPais = true;
                 }
-                const long long v60 = Centavos(Valor60(ci));
+                const long long v60 = CentavosNaSoma(Valor60(ci));
                 const bool mesma = C(p).natureza == C(ci).natureza;
                 const int linhaGeral = LinhaDe(p, geral);
                 if (linhaGeral >= 0) Combina(AcumuladoLinha(linhaGeral), parcela, mesma);
                 Acumulado& a = AcumuladoConta(p);
                 if (!a.v60Ativo) {
-                    a.v60 = Centavos(C(p).v60);
+                    a.v60 = CentavosNaSoma(C(p).v60);
                     a.v60Ativo = true;
                 }
                 Combina(a, parcela, mesma);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Centavos.h"
 #include "core/Numeros.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -211,8 +212,6 @@ namespace {
 
 // An amount of cents onto a stored amount, rounded to 2 decimals as every writer does.
 double Soma(double atual, long long centavos) { return Arredondado(atual + static_cast<double>(centavos) / 100.0, 2); }
-
-long long Centavos(double valor) { return std::llround(Arredondado(valor, 2) * 100.0); }
 
 // Adds the given fields (cents) to the row `rowid` of `t`, and sets the centre flag, in one write.
 // Without the flag the amounts are added by the database itself, the row never read here: each

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -14,6 +16,7 @@
 #include "core/Datas.h"
 #include "core/Contabiliza.h"
 #include "core/MedidaAposApuracao.h"
+#include "core/PerguntasMedida.h"
 #include "core/RegistroCaminhos.h"
 #include "core/Retencao.h"
 #include "core/RetencaoNaGravacao.h"
@@ -45,27 +48,60 @@ constexpr int kOpcaoCentros = 12;
 
 // An entry the old record has taken out and not typed back, and where it goes back.
 struct Devolvido {
+    // As listed; for one whose number still stands in batch 995 (`Fica`), its accounts and amount
+    // as the journal holds them, which is what comes back. Its `Medida` and `ContaMedida` are the
+    // record's until the rule and the person say what it carries (Mede), then theirs.
     LancamentoAposApuracao Listado;
     bool Fica = false;           // its number still stands in batch 995 of its month (unposted or marked)
+    bool Marcado = false;        // standing so, marked for deletion: not counted in a balance until back
     bool NumeroOcupado = false;  // its number is another entry's now: it comes back with a new one
     bool ApuracaoFeita = false;  // its month's closing stands: it comes back as it was, not held
-    // Listed with a measure, its month's closing standing: what that closing leaves it to move on
-    // now (credits less debits of the measure's account), or none when the entry cannot be measured
-    // (a side without account, or the measure's account on neither side).
+    // Carrying a measure, its month's closing standing: what that closing leaves it to move on once
+    // every listed entry of the month is back (credits less debits of the measure's account).
     std::optional<double> Medido;
-    // Listed with a measure, the standing closing bringing nothing into the measure's account (made
-    // into another account): posted, it would move a result twice, so it comes back unposted.
+    // It moves an account the record shows its month's closing brought a result into, and the
+    // closing that stands brings nothing into it any more (made into another account): posted, it
+    // would move a result twice, so it comes back unposted, whatever it carries. The account.
+    long SemResultado = 0;
+};
+
+// An account a month's listed entries moved that month's result on from, as the record shows it,
+// and what the rule proposes its entries carry.
+struct DestinoListado {
+    int Mes = 0;
+    long Conta = 0;
+    bool ApuracaoFeita = false;
+    double Agora = 0;  // what the month's standing closing brings into it (0 when held)
     bool SemResultado = false;
+    PropostaDoDestino Proposta;
 };
 
 long long Centavos(double v) { return std::llround(v * 100.0); }
 
 std::string Valor2(double v) { return Format(Arredondado(std::fabs(v), 2), "#,##0.00"); }
 
-// The measure's account as the record names it (one of the entry's sides).
-std::string NomeDaContaMedida(const LancamentoAposApuracao& l) {
-    const std::string& nome = l.ContaMedida == l.CodigoDebito ? l.Debito : l.Credito;
+// Account `conta` as the record names it (one of the entry's sides), its number alone.
+std::string NomeDaConta(const LancamentoAposApuracao& l, long conta) {
+    const std::string& nome = conta == l.CodigoDebito ? l.Debito : l.Credito;
     return nome.substr(0, nome.find(' '));
+}
+
+// "o lançamento 000012 de 31/03/2024 (débito 2.2, crédito 2.3, 1.500,00)", as the way's texts name
+// an entry.
+std::string NomeDoListado(const LancamentoAposApuracao& l, int ano) {
+    std::string contas;
+    if (l.CodigoDebito) contas += "débito " + NomeDaConta(l, l.CodigoDebito);
+    if (l.CodigoCredito) contas += std::string(contas.empty() ? "" : ", ") + "crédito " + NomeDaConta(l, l.CodigoCredito);
+    return "o lançamento " + Format(l.Registro, "000000") + " de " + Format(l.Dia, "00") + "/" + Format(l.Mes, "00") +
+           "/" + std::to_string(ano) + " (" + contas + ", " + Valor2(l.Valor) + ")";
+}
+
+// What `l` moves on account `conta`: credits less debits.
+double Efeito(const LancamentoAposApuracao& l, long conta) {
+    double v = 0;
+    if (conta && l.CodigoCredito == conta) v += l.Valor;
+    if (conta && l.CodigoDebito == conta) v -= l.Valor;
+    return v;
 }
 
 // The measure's side: a credit balance moves on by a debit of the account, a debit one by a credit.
@@ -74,24 +110,178 @@ std::pair<long, long> LadosMedidos(const LancamentoAposApuracao& l, double v) {
     return v > 0 ? std::make_pair(l.ContaMedida, outra) : std::make_pair(outra, l.ContaMedida);
 }
 
-// Weighs an entry listed with a measure whose month's closing stands, by the record's own measure,
-// against that closing and every other entry of the month as it stands now.
-void Mede(Sessao& s, int empresa, int ano, int moeda, Devolvido& d) {
-    const LancamentoAposApuracao& l = d.Listado;
-    if (!d.ApuracaoFeita || !l.Medida || !l.ContaMedida || !l.CodigoDebito || !l.CodigoCredito ||
-        (l.CodigoDebito != l.ContaMedida && l.CodigoCredito != l.ContaMedida))
-        return;
-    // Its own number still standing (unposted or marked) is left out of what the others leave.
-    const long sem = d.Fica ? l.Registro : 0;
-    const double trazido = MedidaAposApuracao(s, empresa, ano, moeda, MedidaResultado, l.ContaMedida, l.Mes, sem);
-    if (Centavos(trazido) == 0) {
-        d.SemResultado = true;
-        return;
-    }
-    d.Medido = l.Medida == MedidaResultado ? trazido
-                                           : MedidaAposApuracao(s, empresa, ano, moeda, MedidaSaldo, l.ContaMedida, l.Mes, sem);
+// What `d` will move on account `conta` once back: measured, what its measure moves on; else its
+// own amount.
+double EfeitoFinal(const Devolvido& d, long conta) {
+    if (!d.Medido) return Efeito(d.Listado, conta);
+    const auto [debito, credito] = LadosMedidos(d.Listado, *d.Medido);
+    const double v = Centavos(*d.Medido) == 0 ? 0.0 : Arredondado(std::fabs(*d.Medido), 2);
+    return (credito == conta ? v : 0.0) - (debito == conta ? v : 0.0);
 }
 
+// The balance of `conta` at the end of month `mes` as the month will stand once every listed entry
+// is back (each as it will stand: measured or at its own amount), counted as the rule counts it
+// (SaldoNoFimDoMes), without entry `sem` (none: every one).
+double SaldoComoFicara(Sessao& s, int empresa, int ano, int moeda, const std::vector<Devolvido>& devolvidos, long conta,
+                       int mes, const Devolvido* sem) {
+    const bool contado = sem && sem->Fica && !sem->Marcado;
+    double saldo = SaldoNoFimDoMes(s, empresa, ano, moeda, conta, mes, contado ? sem->Listado.Registro : 0);
+    for (const Devolvido& d : devolvidos) {
+        if (&d == sem || d.Listado.Mes > mes) continue;
+        saldo += EfeitoFinal(d, conta);
+        // One standing unposted and unmarked is in the journal's balance already, at its amount.
+        if (d.Fica && !d.Marcado) saldo -= Efeito(d.Listado, conta);
+    }
+    return saldo;
+}
+
+// What the listed entries of each month carry, by the one rule (core/MedidaAposApuracao.h), over
+// the month as it stood when the old way took them out: the record shows which account they moved
+// the result on from (an entry it lists with a measure) and, by an entry it lists as carrying the
+// result, what that result was; with none so listed, the entry it lists as carrying the rest had
+// left the account at 0,00, so that result was what leaves it there. Which entry carries what is
+// the rule's. A month whose standing closing brings nothing into that account any more (made into
+// another one) has every listed entry moving it back unposted, and nothing measured there.
+std::vector<DestinoListado> JulgaDestinos(Sessao& s, int empresa, int ano, int moeda, std::vector<Devolvido>& devolvidos,
+                                          const RegistroCaminhos& registro) {
+    std::map<std::pair<int, long>, std::optional<double>> contas;  // (month, account) -> the result, when listed
+    for (const Devolvido& d : devolvidos) {
+        const LancamentoAposApuracao& l = d.Listado;
+        if (!l.Medida || !l.ContaMedida || (l.CodigoDebito != l.ContaMedida && l.CodigoCredito != l.ContaMedida)) continue;
+        std::optional<double>& resultado = contas[{l.Mes, l.ContaMedida}];
+        if (l.Medida == MedidaResultado && !resultado && l.CodigoDebito && l.CodigoCredito)
+            resultado = l.CodigoDebito == l.ContaMedida ? l.Valor : -l.Valor;
+    }
+    // The account a closing the record names brought the result into: judged only for whether the
+    // standing closing still does.
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const ApuracaoRegistrada& a : b.Apuracoes)
+            if (a.Destino) contas.try_emplace({a.Mes, a.Destino});
+    std::vector<DestinoListado> r;
+    for (const auto& [chave, resultado] : contas) {
+        const auto [mes, conta] = chave;
+        bool algum = false, feita = false;
+        for (const Devolvido& d : devolvidos)
+            if (d.Listado.Mes == mes) {
+                algum = true;
+                feita = d.ApuracaoFeita;
+            }
+        if (!algum) continue;
+        DestinoListado x;
+        x.Mes = mes;
+        x.Conta = conta;
+        x.ApuracaoFeita = feita;
+        x.Agora = feita ? MedidaAposApuracao(s, empresa, ano, moeda, MedidaResultado, conta, mes, 0) : 0.0;
+        x.SemResultado = feita && Centavos(x.Agora) == 0;
+        if (x.SemResultado) {
+            for (Devolvido& d : devolvidos)
+                if (d.Listado.Mes == mes && !d.SemResultado && (d.Listado.CodigoDebito == conta || d.Listado.CodigoCredito == conta))
+                    d.SemResultado = conta;
+            r.push_back(x);
+            continue;
+        }
+        bool listado = false;
+        for (const Devolvido& d : devolvidos)
+            listado = listado || (d.Listado.Mes == mes && d.Listado.Medida && d.Listado.ContaMedida == conta);
+        if (!listado) continue;
+        const double todos = SaldoComoFicara(s, empresa, ano, moeda, devolvidos, conta, mes, nullptr);
+        const double trazido = resultado ? *resultado : x.Agora - todos;
+        const double saldo = resultado ? todos - x.Agora + *resultado : 0.0;
+        std::vector<EntradaNoDestino> entradas;
+        for (const Devolvido& d : devolvidos) {
+            const LancamentoAposApuracao& l = d.Listado;
+            // One side only: its counterpart is on other lines, which no measure changes.
+            if (l.Mes != mes || d.SemResultado || !l.CodigoDebito || !l.CodigoCredito) continue;
+            if (l.CodigoDebito == conta || l.CodigoCredito == conta)
+                entradas.push_back({l.Registro, l.CodigoDebito, l.CodigoCredito, l.Valor});
+        }
+        x.Proposta = PropoeMedidas(conta, trazido, saldo, entradas);
+        r.push_back(x);
+    }
+    return r;
+}
+
+// What the person said of the rule's proposal: the entries answered Não to 5991 (fixed), and the
+// one of each choice answered Sim to 6040 (the rest).
+struct Respostas {
+    std::set<long> semMedida, comResto;
+};
+
+Devolvido* Achado(std::vector<Devolvido>& devolvidos, long registro) {
+    for (Devolvido& d : devolvidos)
+        if (d.Listado.Registro == registro) return &d;
+    return nullptr;
+}
+
+// Asks, as the way's run asks, what the proposal leaves to the person: 5991 of each entry proposed
+// to carry the result or the rest, then 6040 where two or more could carry the rest.
+Respostas Pergunta(Sessao& s, std::vector<Devolvido>& devolvidos, const std::vector<DestinoListado>& destinos) {
+    Respostas r;
+    const auto nome = [&](long registro) {
+        const Devolvido* d = Achado(devolvidos, registro);
+        return EntradaPerguntada{registro, d ? NomeDoListado(d->Listado, s.AnoAtual) : std::string()};
+    };
+    const auto numero = [&](const DestinoListado& x) {
+        for (const Devolvido& d : devolvidos)
+            if (d.Listado.CodigoDebito == x.Conta || d.Listado.CodigoCredito == x.Conta) return NomeDaConta(d.Listado, x.Conta);
+        return std::to_string(x.Conta);
+    };
+    for (const DestinoListado& x : destinos) {
+        if (x.SemResultado) continue;
+        for (long registro : x.Proposta.Resultado)
+            if (!PerguntaMedirDeNovo(s, nome(registro), MedidaResultado, numero(x), x.Mes)) r.semMedida.insert(registro);
+        if (x.Proposta.Resto.size() == 1 &&
+            !PerguntaMedirDeNovo(s, nome(x.Proposta.Resto.front()), MedidaSaldo, numero(x), x.Mes))
+            r.semMedida.insert(x.Proposta.Resto.front());
+    }
+    for (const DestinoListado& x : destinos) {
+        if (x.SemResultado || x.Proposta.Resto.size() < 2) continue;
+        std::vector<EntradaPerguntada> candidatos;
+        for (long registro : x.Proposta.Resto) candidatos.push_back(nome(registro));
+        if (const long escolhido = PerguntaQualLevaOResto(s, candidatos, numero(x), x.Mes)) r.comResto.insert(escolhido);
+    }
+    return r;
+}
+
+// Gives each listed entry what it carries, as the rule proposed and the person answered, and
+// measures those of a month whose closing stands over the month as it will stand: every listed
+// entry of the month back, the result's carriers measured first, then the rest.
+void Mede(Sessao& s, int empresa, int ano, int moeda, std::vector<Devolvido>& devolvidos,
+          const std::vector<DestinoListado>& destinos, const Respostas& respostas) {
+    for (Devolvido& d : devolvidos) {
+        d.Listado.Medida = 0;
+        d.Listado.ContaMedida = 0;
+        d.Medido.reset();
+    }
+    for (const DestinoListado& x : destinos) {
+        if (x.SemResultado) continue;
+        const auto carrega = [&](long registro, int medida) {
+            if (Devolvido* d = Achado(devolvidos, registro)) {
+                d->Listado.Medida = medida;
+                d->Listado.ContaMedida = x.Conta;
+            }
+        };
+        for (long registro : x.Proposta.Resultado)
+            if (!respostas.semMedida.count(registro)) carrega(registro, MedidaResultado);
+        if (x.Proposta.Resto.size() == 1 && !respostas.semMedida.count(x.Proposta.Resto.front()))
+            carrega(x.Proposta.Resto.front(), MedidaSaldo);
+        for (long registro : x.Proposta.Resto)
+            if (x.Proposta.Resto.size() > 1 && respostas.comResto.count(registro)) carrega(registro, MedidaSaldo);
+    }
+    std::vector<const DestinoListado*> ordem;
+    for (const DestinoListado& x : destinos)
+        if (x.ApuracaoFeita && !x.SemResultado) ordem.push_back(&x);
+    std::stable_sort(ordem.begin(), ordem.end(), [](const auto* a, const auto* b) { return a->Mes < b->Mes; });
+    for (const DestinoListado* x : ordem) {
+        for (int medida : {MedidaResultado, MedidaSaldo})
+            for (Devolvido& d : devolvidos) {
+                if (d.Listado.Mes != x->Mes || d.Listado.ContaMedida != x->Conta || d.Listado.Medida != medida) continue;
+                d.Medido = medida == MedidaResultado
+                               ? x->Agora
+                               : SaldoComoFicara(s, empresa, ano, moeda, devolvidos, x->Conta, x->Mes, &d);
+            }
+    }
+}
 
 // The closing undone, held with the settings the closing window last stored: the record keeps
 // only its month and day.
@@ -111,20 +301,28 @@ ApuracaoRetida ApuracaoDoRegistro(Sessao& s, const ApuracaoLote992& a) {
 std::string LinhaDoDevolvido(const Devolvido& d, int ano) {
     const LancamentoAposApuracao& l = d.Listado;
     std::string t = "  " + NomeDoRetido(l.Registro, l.Dia, l.Mes, ano, l.Valor);
-    if (d.SemResultado)
+    if (d.SemResultado) {
         t += ", volta sem contabilizar: a apuração do mês, feita de novo, não traz mais resultado para a conta " +
-             NomeDaContaMedida(l) + ", que ele movimenta; contabilize-o, corrija-o ou elimine-o";
-    else if (d.Medido && Centavos(*d.Medido) == 0)
+             NomeDaConta(l, d.SemResultado) + ", que ele movimenta; contabilize-o, corrija-o ou elimine-o";
+    } else if (d.Medido && Centavos(*d.Medido) == 0) {
         t += ", medido pela apuração do mês, feita de novo, em 0,00: volta marcado para exclusão";
-    else if (d.Medido)
+    } else if (d.Medido) {
+        const bool trocados = LadosMedidos(l, *d.Medido).first != l.CodigoDebito;
         t += std::string(l.Contabilizado ? ", volta contabilizado" : ", volta sem contabilizar") +
-             ", medido pela apuração do mês, feita de novo: de " + Valor2(l.Valor) + " para " + Valor2(*d.Medido) +
-             (LadosMedidos(l, *d.Medido).first != l.CodigoDebito ? " (lados trocados)" : "");
-    else if (d.ApuracaoFeita)
+             ", medido pela apuração do mês, feita de novo";
+        // The old and the new amount only where they differ.
+        if (Centavos(std::fabs(*d.Medido)) != Centavos(std::fabs(l.Valor)) || trocados)
+            t += ": de " + Valor2(l.Valor) + " para " + Valor2(*d.Medido) + (trocados ? " (lados trocados)" : "");
+        else
+            t += ", com o mesmo valor";
+    } else if (d.ApuracaoFeita) {
         t += l.Contabilizado ? ", volta contabilizado (a apuração do mês está feita)"
                              : ", volta sem contabilizar (a apuração do mês está feita)";
-    else
+    } else {
         t += l.Contabilizado ? ", volta contabilizado com a apuração" : ", volta sem contabilizar com a apuração";
+        if (l.Medida)
+            t += ", com o valor que ela der: " + TextoCarregaMedida(l.Medida, NomeDaConta(l, l.ContaMedida), l.Mes, ano);
+    }
     if (d.NumeroOcupado) t += "; com um número novo, pois o " + Format(l.Registro, "000000") + " é hoje de outro lançamento";
     if (!l.CentrosDebito.empty() || !l.CentrosCredito.empty()) {
         t += "; sem a divisão por centros de custo, que o registro guardava só como texto (";
@@ -134,6 +332,42 @@ std::string LinhaDoDevolvido(const Devolvido& d, int ano) {
         t += "): refaça-a na ficha";
     }
     return t;
+}
+
+// The sentence that opens the take-over's list: which entries come back posted now (their month's
+// closing stands), which held until their closing is made again, which unposted, which marked.
+std::string QuaisVoltamComo(const std::vector<Devolvido>& devolvidos) {
+    if (devolvidos.empty()) return "Nenhum lançamento tirado do lote 995 falta digitar de novo.";
+    std::vector<std::string> contabilizados, retidos, semContabilizar, marcados;
+    for (const Devolvido& d : devolvidos) {
+        const std::string n = "o " + Format(d.Listado.Registro, "000000");
+        if (!d.ApuracaoFeita) retidos.push_back(n);
+        else if (!d.SemResultado && d.Medido && Centavos(*d.Medido) == 0) marcados.push_back(n);
+        else if (d.Listado.Contabilizado && !d.SemResultado) contabilizados.push_back(n);
+        else semContabilizar.push_back(n);
+    }
+    const auto junta = [](const std::vector<std::string>& v) {
+        std::string r;
+        for (size_t i = 0; i < v.size(); ++i) r += (i == 0 ? "" : i + 1 == v.size() ? " e " : ", ") + v[i];
+        return r;
+    };
+    const auto plural = [](const std::vector<std::string>& v, const char* um, const char* varios) {
+        return std::string(v.size() == 1 ? um : varios);
+    };
+    std::vector<std::string> partes;
+    if (!contabilizados.empty())
+        partes.push_back(plural(contabilizados, "contabilizado", "contabilizados") +
+                         ", por estar feita a apuração do mês, " + junta(contabilizados));
+    if (!retidos.empty())
+        partes.push_back(plural(retidos, "retido, sem contabilizar, até a apuração do mês ser feita de novo, que o traz de volta, ",
+                                "retidos, sem contabilizar, até a apuração do mês ser feita de novo, que os traz de volta, ") +
+                         junta(retidos));
+    if (!semContabilizar.empty()) partes.push_back("sem contabilizar, " + junta(semContabilizar));
+    if (!marcados.empty())
+        partes.push_back(plural(marcados, "marcado para exclusão, ", "marcados para exclusão, ") + junta(marcados));
+    std::string r = "Os lançamentos tirados do lote 995 e ainda não digitados de novo voltam ao lote 995 do seu mês: ";
+    for (size_t i = 0; i < partes.size(); ++i) r += (i ? "; " : "") + partes[i];
+    return r + ".";
 }
 
 // Puts `d` back into batch 995 of its month, unposted (or as it was, when its month's closing
@@ -179,7 +413,7 @@ long PoeDeVolta(Sessao& s, const Devolvido& d) {
         t.Update();
         registro = static_cast<long>(t.UltimoContador());
     }
-    if (d.ApuracaoFeita && d.Medido) {
+    if (d.ApuracaoFeita && d.Medido && !d.SemResultado) {
         // Measured against the standing closing: it moves on what that closing leaves now.
         if (!LocalizaLancamento(s, 1, registro, 0, 0, -1, true)) throw db::ErroBanco(db::ERRO_GERAL, "lançamento não encontrado");
         const auto [debito, credito] = LadosMedidos(l, *d.Medido);
@@ -202,8 +436,8 @@ long PoeDeVolta(Sessao& s, const Devolvido& d) {
     }
     if (d.ApuracaoFeita) {
         // Its closing stands: it is after that closing as it was before it was taken out (measured
-        // against it, where the record gave it a measure); one whose measure's account that closing
-        // brings nothing into any more stays unposted, for the person to post, correct or eliminate.
+        // against it where it carries a measure); one moving an account that closing brings nothing
+        // into any more stays unposted, for the person to post, correct or eliminate.
         if (l.Contabilizado && !d.SemResultado) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, -1, true)) throw db::ErroBanco(db::ERRO_GERAL, "lançamento não encontrado");
             FalhaSaldos falha;
@@ -258,26 +492,51 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
     struct Juizo {
         std::vector<Devolvido> devolvidos;
         std::vector<ApuracaoRetida> apuracoes;
+        std::vector<DestinoListado> destinos;
         bool Igual(const Juizo& o) const {
             const auto a = [](const ApuracaoRetida& x) { return std::make_pair(x.Mes, x.Dia); };
             const auto d = [](const Devolvido& x) {
-                return std::make_tuple(x.Listado.Registro, x.Fica, x.NumeroOcupado, x.ApuracaoFeita, x.SemResultado,
+                return std::make_tuple(x.Listado.Registro, x.Fica, x.Marcado, x.NumeroOcupado, x.ApuracaoFeita,
+                                       x.SemResultado, Centavos(x.Listado.Valor), x.Listado.CodigoDebito,
+                                       x.Listado.CodigoCredito, x.Listado.Medida, x.Listado.ContaMedida,
                                        x.Medido ? Centavos(*x.Medido) : -1LL, x.Medido.has_value());
+            };
+            const auto p = [](const DestinoListado& x) {
+                return std::make_tuple(x.Mes, x.Conta, x.SemResultado, Centavos(x.Agora), x.Proposta.Zerada,
+                                       x.Proposta.Resultado, x.Proposta.Resto);
             };
             return std::equal(apuracoes.begin(), apuracoes.end(), o.apuracoes.begin(), o.apuracoes.end(),
                               [&](const auto& x, const auto& y) { return a(x) == a(y); }) &&
                    std::equal(devolvidos.begin(), devolvidos.end(), o.devolvidos.begin(), o.devolvidos.end(),
-                              [&](const auto& x, const auto& y) { return d(x) == d(y); });
+                              [&](const auto& x, const auto& y) { return d(x) == d(y); }) &&
+                   std::equal(destinos.begin(), destinos.end(), o.destinos.begin(), o.destinos.end(),
+                              [&](const auto& x, const auto& y) { return p(x) == p(y); });
         }
     };
+    // Every listed entry first, as it will come back; then what each carries, by the rule over the
+    // month as it will then stand (JulgaDestinos; measured once the person answered, Mede).
     const auto julga = [&](Juizo& j) -> bool {
         ConferenciaRegistro c;
         try {
             c = ConfereRegistroNoDiario(s, empresa, ano, moeda, registro);
             for (const ApuracaoLote992& a : c.ARefazer) j.apuracoes.push_back(ApuracaoDoRegistro(s, a));
-            for (long numero : c.Tirados) {
+            // Taken out and not typed back: those the old look names to type, and those it let go
+            // by the record's own measure (now 0,00) or by the destination the record declared
+            // (the closing made into another account), which the rule judges like the others.
+            std::vector<long> numeros;
+            const std::set<long> tirados(c.Tirados.begin(), c.Tirados.end());
+            for (const BlocoRegistrado& b : registro->Blocos)
+                for (const LancamentoAposApuracao& l : b.Lancamentos) {
+                    const auto x = c.Situacoes.find(l.Registro);
+                    const bool deixado = x != c.Situacoes.end() && (x->second == SituacaoListado::NadaALevar ||
+                                                                    x->second == SituacaoListado::DestinoMudou);
+                    if ((tirados.count(l.Registro) || deixado) &&
+                        std::find(numeros.begin(), numeros.end(), l.Registro) == numeros.end())
+                        numeros.push_back(l.Registro);
+                }
+            for (long numero : numeros) {
                 const LancamentoAposApuracao* achado = nullptr;
-                for (const BlocoRegistrado& b : c.Registro.Blocos)
+                for (const BlocoRegistrado& b : registro->Blocos)
                     for (const LancamentoAposApuracao& l : b.Lancamentos)
                         if (!achado && l.Registro == numero) achado = &l;
                 if (!achado) continue;
@@ -287,11 +546,27 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
                     const db::Tabela& t = *s.Fonte.TabLancamentos;
                     d.Fica = t.Campo(lan::Lote).ComoLong() == kLoteAposApuracao && t.Campo(lan::Mes).ComoLong() == d.Listado.Mes;
                     d.NumeroOcupado = !d.Fica;
+                    if (d.Fica) {
+                        // It comes back as the journal holds it.
+                        d.Marcado = t.Campo(lan::Deletado).ComoTexto() == "S";
+                        d.Listado.CodigoDebito = static_cast<long>(t.Campo(lan::Debite).ComoLong());
+                        d.Listado.CodigoCredito = static_cast<long>(t.Campo(lan::Credite).ComoLong());
+                        d.Listado.Valor = t.Campo(lan::Valor).Nulo() ? 0.0 : t.Campo(lan::Valor).ComoDouble();
+                    }
                 }
                 d.ApuracaoFeita = !TemMes(c.ARefazer, d.Listado.Mes);
-                Mede(s, empresa, ano, moeda, d);
                 j.devolvidos.push_back(std::move(d));
             }
+            j.destinos = JulgaDestinos(s, empresa, ano, moeda, j.devolvidos, *registro);
+        } catch (const std::exception& e) {
+            NaoAssumido(s, arquivo, std::string("o diário não pôde ser lido (") + e.what() + ")");
+            return false;
+        }
+        return true;
+    };
+    const auto mede = [&](Juizo& j, const Respostas& r) -> bool {
+        try {
+            Mede(s, empresa, ano, moeda, j.devolvidos, j.destinos, r);
         } catch (const std::exception& e) {
             NaoAssumido(s, arquivo, std::string("o diário não pôde ser lido (") + e.what() + ")");
             return false;
@@ -300,7 +575,7 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
     };
     Juizo juizo;
     if (!julga(juizo)) return;
-    const std::vector<Devolvido>& devolvidos = juizo.devolvidos;
+    std::vector<Devolvido>& devolvidos = juizo.devolvidos;
     const std::vector<ApuracaoRetida>& apuracoes = juizo.apuracoes;
     const fs::path postoDeLado = CaminhoRegistroPostoDeLado(arquivo);
     if (apuracoes.empty() && devolvidos.empty()) {
@@ -332,12 +607,17 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
         return;
     }
 
+    // What the rule leaves to the person is asked before the take-over's question, which names
+    // what each entry then comes back with.
+    const Respostas respostas = Pergunta(s, devolvidos, juizo.destinos);
+    if (!mede(juizo, respostas)) return;
+
     std::string nomesApuracoes, linhas;
     for (const ApuracaoRetida& a : apuracoes)
         nomesApuracoes += (nomesApuracoes.empty() ? "" : ", ") + Format(a.Dia, "00") + "/" + TextoMesAno(a.Mes, ano);
     if (nomesApuracoes.empty()) nomesApuracoes = "nenhuma";
-    for (const Devolvido& d : devolvidos) linhas += (linhas.empty() ? "" : "\r\n") + LinhaDoDevolvido(d, ano);
-    if (linhas.empty()) linhas = "  nenhum";
+    for (const Devolvido& d : devolvidos) linhas += "\r\n" + LinhaDoDevolvido(d, ano);
+    linhas = QuaisVoltamComo(devolvidos) + linhas;
     if (!s.Mensagens || s.Mensagens->MostraMensagem(kMsgAssume, arquivo.string(), nomesApuracoes, linhas) != RespostaSim)
         return;
 
@@ -358,7 +638,7 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
     // Judged again: another station may have typed an entry back, or made a closing again, since
     // the question; the person answered for what it named then.
     Juizo agora;
-    if (!julga(agora)) {
+    if (!julga(agora) || !mede(agora, respostas)) {
         reabre();
         return;
     }

@@ -15,10 +15,17 @@ class Sessao;
 // centres as the company's option), and its entries taken out and not typed back go back into
 // batch 995 of their month, unposted and held, with their own numbers where free (the question
 // names the others, and the split rows the record kept only as text, which do not come back); one
-// whose month's closing stands comes back as it was, not held, but one the record listed with a
-// measure is measured against that standing closing (core/MedidaAposApuracao.h), or comes back
-// unposted when that closing brings nothing into the measure's account; the question names the
-// old and the new amount, or why it is unposted. The file is set aside under a new
+// whose month's closing stands comes back as it was, not held. What each carries is not the
+// record's to say: with every listed entry of a month back, the one rule (core/MedidaAposApuracao.h)
+// proposes it over the month as it stood when the old way took them out (the record shows only
+// which account they moved the result on from and, where it lists one as carrying the result, what
+// that result was), and the person answers as in the way's run (5991, 6040; core/PerguntasMedida.h)
+// before the question; one of a month whose closing stands is then measured against that closing
+// over the month as it will stand, and one of a held month is held with that measure. An entry
+// moving an account the record shows its closing brought a result into, which the standing closing
+// no longer does (made into another account), comes back unposted, whatever it carries. The
+// question says which entries come back posted, held, unposted or marked, and names the old and
+// the new amount where they differ, or why one is unposted. The file is set aside under a new
 // name ("... - posto de lado.Txt"), never deleted; a record with nothing left is set aside without
 // asking, and one that cannot be read is set aside and logged. When another station holds the
 // company, or the write fails, 6009 names the file and why, and nothing changes. Call it before

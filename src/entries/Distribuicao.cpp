@@ -1,5 +1,6 @@
 #include "entries/Distribuicao.h"
 
+#include "core/Centavos.h"
 #include "core/DivisaoCentros.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -174,14 +175,13 @@ ResultadoDistribuicao CalculaDistribuicao(OrigemDistribuicao origem, const std::
         // parts of 2,00 over three centres are 0,67 each): the excess comes off "00.000" while it
         // stays above zero, otherwise a cent at a time off the largest shares, and a share brought
         // to 0,00 goes, so that no row is 0,00 or below.
-        auto centavos = [](double v) { return std::llround(v * 100.0); };
         std::vector<long long> c;
-        if (GeralProprio(origem, temGeral)) c.push_back(centavos(geral.Valor));
-        for (const auto& l : centros) c.push_back(centavos(l.Valor));
+        if (GeralProprio(origem, temGeral)) c.push_back(Centavos(geral.Valor));
+        for (const auto& l : centros) c.push_back(Centavos(l.Valor));
         const size_t primeiro = c.size() - centros.size();
-        FechaLadoDivisao(c, primeiro == 1 ? 0 : -1, centavos(T));
+        FechaLadoDivisao(c, primeiro == 1 ? 0 : -1, Centavos(T));
         auto acerta = [&](LinhaDistribuicao& l, long long novo) {
-            if (centavos(l.Valor) == novo) return;
+            if (Centavos(l.Valor) == novo) return;
             l.Valor = static_cast<double>(novo) / 100.0;
             l.Percentual = PercentualDoValor(l.Valor, T);
         };

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Centavos.h"
 #include "core/Contas.h"
 #include "core/Datas.h"
 #include "core/Direitos.h"
@@ -846,10 +847,10 @@ bool EditorRascunho::LePadraoRascunho(long codigo) {
                 if (x.lado != lado) continue;
                 if (x.centro == CentroGeral) geral = static_cast<std::ptrdiff_t>(doLado.size());
                 doLado.push_back(&x);
-                centavos.push_back(std::llround(x.valor * 100.0));
+                centavos.push_back(Centavos(x.valor));
                 soma += centavos.back();
             }
-            const long long valor = std::llround(v * 100.0);
+            const long long valor = Centavos(v);
             long long novoGeral = 0;
             if (valor != 0 && soma > 0 && soma != valor) {
                 if (geral >= 0) centavos[static_cast<size_t>(geral)] = 0;

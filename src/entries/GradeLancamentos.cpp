@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Centavos.h"
 #include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -148,7 +149,7 @@ EstiloLinha EstiloDesenho(const LinhaLancamento& l) {
 std::string FormataValorGrade(double valor) {
     const double v = Arredondado(valor, 2);
     const bool negativo = v < 0;
-    const long long centavos = std::llround(std::fabs(v) * 100.0);
+    const long long centavos = Centavos(std::fabs(v));
     std::string inteiro = std::to_string(centavos / 100);
     std::string com;
     const int n = static_cast<int>(inteiro.size());

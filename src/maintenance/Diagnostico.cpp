@@ -11,6 +11,7 @@
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
 #include "core/CaminhoDeVolta.h"
+#include "core/Centavos.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/DivisaoCentros.h"
@@ -974,7 +975,6 @@ void Diagnostico::ComparaCentrosContas() {
                                                                        : "previsão de ") +
                             kMeses[m - 1]);
         }
-    auto centavos = [](const Valor& v) { return std::llround(Arredondado(v.ComoDouble(), 2) * 100.0); };
     auto quantia = [](long long c) { return Format(static_cast<double>(c) / 100.0, "#,##0.00"); };
     Tabela& p = *s_.Fonte.TabPlano;
     Tabela& c = *s_.Fonte.TabSaldosCentro;
@@ -992,11 +992,11 @@ void Diagnostico::ComparaCentrosContas() {
         if (LocalizaSaldoCentro(s_, 1, codigo, "", true))
             for (; !c.Eof() && Numero(c, C::SaldoCentros::Codigo) == codigo; c.MoveNext()) {
                 temLinhas = true;
-                for (size_t i = 0; i < linhas.size(); ++i) linhas[i] += centavos(c.Campo(posicoesCentro[i]));
+                for (size_t i = 0; i < linhas.size(); ++i) linhas[i] += Centavos(c.Campo(posicoesCentro[i]).ComoDouble());
             }
         if (!temLinhas || !LocalizaConta(s_, Valor(codigo), 3, true)) continue;
         for (size_t i = 0; i < linhas.size(); ++i) {
-            const long long conta = centavos(p.Campo(posicoesPlano[i]));
+            const long long conta = Centavos(p.Campo(posicoesPlano[i]).ComoDouble());
             if (conta == linhas[i]) continue;
             ++Inconsistencias;
             // After the opening, each month's debits, credits and budget in turn.
@@ -1089,7 +1089,7 @@ long long DesvioCentros(Sessao& s, long conta, int mes, ColunaMes coluna) {
                                                NomeSql(p) + " WHERE " + CampoSql(p, C::Plano::Codigo) + " = ?1",
                                            {Valor(conta)});
     if (valorConta.empty()) return 0;
-    return std::llround((valorConta[0][0].ComoDouble() - linhas[0][1].ComoDouble()) * 100.0);
+    return Centavos(valorConta[0][0].ComoDouble() - linhas[0][1].ComoDouble());
 }
 
 }  // namespace
@@ -1384,7 +1384,7 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
             for (; !split.Eof() && Numero(split, C::CentrosLan::Lancamento) == registro &&
                    Texto(split, C::CentrosLan::Lado) == lado.lado;
                  split.MoveNext()) {
-                const long long lido = std::llround(Arredondado(split.Campo(C::CentrosLan::Valor).ComoDouble(), 2) * 100.0);
+                const long long lido = Centavos(split.Campo(C::CentrosLan::Valor).ComoDouble());
                 marcas.push_back(split.Bookmark());
                 lidos.push_back(lido);
                 if (Texto(split, C::CentrosLan::Centro) == kCentroGeral) {
@@ -1396,7 +1396,7 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
                 }
             }
             if (soma < 0) continue;
-            const long long novoGeral = FechaLadoDivisao(centavos, geral, std::llround(v * 100.0));
+            const long long novoGeral = FechaLadoDivisao(centavos, geral, Centavos(v));
             bool muda = novoGeral > 0;
             for (size_t i = 0; i < centavos.size(); ++i) muda = muda || centavos[i] != lidos[i] || centavos[i] == 0;
             if (!muda) continue;

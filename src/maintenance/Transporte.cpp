@@ -11,6 +11,7 @@
 
 #include "chart/SomatoriaPendente.h"
 #include "core/CaminhoDeVolta.h"
+#include "core/Centavos.h"
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/OrigemNoCaminho.h"
@@ -128,7 +129,7 @@ void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, doubl
     Tabela& dc = *s_.Destino.TabSaldosCentro;
     const bool sintetica = Texto(*s_.Destino.TabPlano, C::Plano::Tipo) == "S";
     const int janeiro = db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto);
-    auto centavos = [&](int campo) { return std::llround(Arredondado(dc.Campo(campo).ComoDouble(), 2) * 100.0); };
+    auto centavos = [&](int campo) { return Centavos(dc.Campo(campo).ComoDouble()); };
     // In cents, so that the rows add up to the account exactly.
     long long outrosSaldos = 0, outrasPrevisoes = 0;
     if (LocalizaSaldoCentroDestino(s_, 1, codigoDestino, "", true))
@@ -158,8 +159,8 @@ void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, doubl
                                                           Format(static_cast<double>(previstoCentro) / 100.0,
                                                                  "#,##0.00")));
         }
-    const long long geral = std::llround(saldo * 100.0) - outrosSaldos;
-    const long long geralPrevisto = std::llround(previsto * 100.0) - outrasPrevisoes;
+    const long long geral = Centavos(saldo) - outrosSaldos;
+    const long long geralPrevisto = Centavos(previsto) - outrasPrevisoes;
     const bool incluido = !LocalizaSaldoCentroDestino(s_, 1, codigoDestino, kCentroGeral, true);
     if (incluido) {
         // The source's rows, without a "00.000" of their own, already add up to the account.

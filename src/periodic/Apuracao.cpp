@@ -14,6 +14,7 @@
 
 #include "chart/SomatoriaPendente.h"
 #include "core/CaminhoDeVolta.h"
+#include "core/Centavos.h"
 #include "core/RegistroAntigo.h"
 #include "core/Retencao.h"
 #include "core/Contabiliza.h"
@@ -480,7 +481,6 @@ void SomaApuracaoSinteticas(Sessao& s, int mes, const std::vector<ContaFaixa>& c
     db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
     const int colPlano = db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao);
     const int colCentro = db::PosicaoMesSaldoCentros(mes, db::ColunaMes::Apuracao);
-    auto centavos = [](double v) { return std::llround(R2(v) * 100.0); };
 
     std::set<std::string> numeros;
     for (const ContaFaixa& c : contas) {
@@ -553,7 +553,7 @@ void SomaApuracaoSinteticas(Sessao& s, int mes, const std::vector<ContaFaixa>& c
                 comCentros = comCentros || !it->second.centros.empty();
             }
             const std::string natureza = plano.Campo(P::Natureza).ComoTexto();
-            const long long valor = centavos(plano.Campo(colPlano).ComoDouble());
+            const long long valor = Centavos(plano.Campo(colPlano).ComoDouble());
             for (Sintetica* a : pais) a->soma += a->natureza == natureza ? valor : -valor;
             if (!comCentros) continue;
             if (plano.Campo(P::FlagCentro).ComoTexto() != "S") {
@@ -569,7 +569,7 @@ void SomaApuracaoSinteticas(Sessao& s, int mes, const std::vector<ContaFaixa>& c
             if (saldos.NoMatch()) continue;
             for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext()) {
                 const std::string centro = saldos.Campo(SC::Centro).ComoTexto();
-                const long long v = centavos(saldos.Campo(colCentro).ComoDouble());
+                const long long v = Centavos(saldos.Campo(colCentro).ComoDouble());
                 for (Sintetica* a : pais) {
                     auto linha = a->centros.find(centro);
                     if (linha != a->centros.end()) linha->second.soma += a->natureza == natureza ? v : -v;

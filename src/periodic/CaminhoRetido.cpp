@@ -15,6 +15,7 @@
 #include "core/DiarioApuracoes.h"
 #include "core/GrupoApuracao.h"
 #include "core/MedidaAposApuracao.h"
+#include "core/PerguntasMedida.h"
 #include "core/RegistroAntigo.h"
 #include "core/RegistroCaminhos.h"
 #include "core/Textos.h"
@@ -86,14 +87,7 @@ std::string NomeLancamento(Sessao& s, long registro, int dia, int mes, long debi
 }
 
 std::string Carrega(Sessao& s, int medida, long conta, int mes) {
-    const std::string c = NumeroConta(s, conta);
-    if (medida == MedidaResultado)
-        return "leva adiante o resultado que a apuração de " + TextoMesAno(mes, s.AnoAtual) + " traz para a conta " + c;
-    if (medida == MedidaEstorno)
-        return "estorna, de volta para a conta " + c + ", o resultado que a apuração de " + TextoMesAno(mes, s.AnoAtual) +
-               " traz para ela";
-    return "leva adiante o que resta na conta " + c + " no fim de " + TextoMesAno(mes, s.AnoAtual) +
-           ", depois de todos os outros lançamentos do mês nela";
+    return TextoCarregaMedida(medida, NumeroConta(s, conta), mes, s.AnoAtual);
 }
 
 // The history as the closing's entries show it, without the month the option adds.
@@ -448,33 +442,21 @@ bool OfereceCaminhoRetido(Sessao& s, const std::vector<int>& abrir, int mesAlter
     for (const LancamentoAposApuracao& l : plano.Lote995) {
         if (!l.Medida) continue;
         const std::string nome = NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.CodigoDebito, l.CodigoCredito, l.Valor);
-        if (s.Mensagens->MostraMensagem(kMsgMedirDeNovo, nome, Carrega(s, l.Medida, l.ContaMedida, l.Mes)) !=
-            RespostaSim)
+        if (!PerguntaMedirDeNovo(s, {l.Registro, nome}, l.Medida, NumeroConta(s, l.ContaMedida), l.Mes))
             semMedida.push_back(l.Registro);
     }
     // Where two or more entries left a destination at 0,00, the person says which takes what
     // remains: the first Sim makes the others fixed, Não to all leaves every one fixed.
     std::vector<long> comResto;
     for (const PlanoCaminho::Escolha& e : plano.Escolhas) {
-        const auto nome = [&](long registro) {
+        std::vector<EntradaPerguntada> candidatos;
+        for (long registro : e.Registros)
             for (const LancamentoAposApuracao& l : plano.Lote995)
                 if (l.Registro == registro)
-                    return NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.CodigoDebito, l.CodigoCredito, l.Valor);
-            return std::string();
-        };
-        for (long registro : e.Registros) {
-            std::vector<std::string> outros;
-            for (long outro : e.Registros)
-                if (outro != registro) outros.push_back(nome(outro));
-            std::string este = nome(registro);
-            este[0] = 'O';
-            if (s.Mensagens->MostraMensagem(kMsgQualLevaOResto, este,
-                                            NumeroConta(s, e.Conta) + " no fim de " + TextoMesAno(e.Mes, s.AnoAtual),
-                                            Junta(outros)) == RespostaSim) {
-                comResto.push_back(registro);
-                break;
-            }
-        }
+                    candidatos.push_back(
+                        {registro, NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.CodigoDebito, l.CodigoCredito, l.Valor)});
+        if (const long registro = PerguntaQualLevaOResto(s, candidatos, NumeroConta(s, e.Conta), e.Mes))
+            comResto.push_back(registro);
     }
     return ExecutaCaminho(s, plano, semMedida, comResto);
 }

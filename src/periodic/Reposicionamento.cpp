@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Centavos.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -39,7 +40,7 @@ long long DiferencaLancamento(const db::Tabela& t) {
     const db::Valor deletado = t.Campo(L::Deletado);
     if (deletado.Nulo() || deletado.ComoTexto() != "N") return 0;
     const std::string lado = t.Campo(L::DebCred).ComoTexto();
-    const long long v = std::llround(Arredondado(t.Campo(L::Valor).ComoDouble(), 2) * 100.0);
+    const long long v = Centavos(t.Campo(L::Valor).ComoDouble());
     return lado == "D" ? v : lado == "C" ? -v : 0;
 }
 
@@ -279,7 +280,7 @@ bool ReposicionaLancamentos(Sessao& s, int mes, int lote, const std::vector<Linh
             long long moveu = 0;
             for (size_t i = 0; i < lotes.size(); ++i) {
                 const TotaisLote totais = SomaLote(s, mes, lotes[i]);
-                const long long diferenca = std::llround(totais.Debito * 100.0) - std::llround(totais.Credito * 100.0);
+                const long long diferenca = Centavos(totais.Debito) - Centavos(totais.Credito);
                 moveu += diferenca;
                 if (diferenca == 0) continue;
                 abertos.push_back(lotes[i]);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Centavos.h"
 #include "core/LeituraEmPartes.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -215,8 +216,6 @@ public:
     }
 
 private:
-    static long long Centavos(double valor) { return std::llround(Arredondado(valor, 2) * 100.0); }
-
     db::Tabela& Diario() {
         if (!diario_) {
             diario_.emplace(s_.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "core/CaminhoDeVolta.h"
+#include "core/Centavos.h"
 #include "core/DiarioApuracoes.h"
 #include "core/GrupoApuracao.h"
 #include "core/Saldos.h"
@@ -233,7 +234,7 @@ namespace {
 
 // A balance signed by its account's nature, in the balance sheet's terms: cents, a debit positive.
 long long CentavosDoSaldo(const SaldoNaApuracao& a) {
-    const long long c = std::llround(std::fabs(a.saldo) * 100);
+    const long long c = Centavos(std::fabs(a.saldo));
     return ((a.natureza == "D") == (a.saldo >= 0)) ? c : -c;
 }
 

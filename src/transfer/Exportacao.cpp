@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "core/CamposFixos.h"
+#include "core/Centavos.h"
 #include "core/Codigos.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
@@ -330,7 +331,7 @@ std::vector<ColunaExportacao> ColunasModeloExportacao(const planilha::Pasta& pas
 
 bool FormataValorExportacao(double valor, int largura, bool zeros, bool ponto, std::string& texto) {
     const double v = Arredondado(valor, 2);
-    const long long centavos = std::llround(std::fabs(v) * 100);
+    const long long centavos = Centavos(std::fabs(v));
     const bool negativo = centavos != 0 && v < 0;
     std::string digitos = std::to_string(centavos / 100);
     const long long resto = centavos % 100;

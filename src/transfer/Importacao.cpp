@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "chart/SomatoriaPendente.h"
+#include "core/Centavos.h"
 #include "core/Contas.h"
 #include "core/Datas.h"
 #include "core/DivisaoCentros.h"
@@ -888,12 +889,12 @@ void Importador::FechaDivisao(LancamentoPreparado& l) {
                     return;
                 }
                 if (d->Centro == kCentroGeral) geral = static_cast<std::ptrdiff_t>(centavos.size());
-                centavos.push_back(std::llround(d->Valor * 100.0));
+                centavos.push_back(Centavos(d->Valor));
             }
             // The rounded shares brought to the entry's value: the rest on "00.000", an excess off
             // it only while it stays above zero, otherwise off the largest rows, a row brought to
             // 0,00 dropped, so that no row is 0,00 or below.
-            const long long novoGeral = FechaLadoDivisao(centavos, geral, std::llround(Arredondado(l.Valor, 2) * 100.0));
+            const long long novoGeral = FechaLadoDivisao(centavos, geral, Centavos(l.Valor));
             if (novoGeral > 0 && !CentrosDaConta(conta).contains(kCentroGeral)) {
                 RejeitaLancamento(l, 1338, coluna, kCentroGeral, l.Linha, NumeroConta(conta));
                 return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Centavos.h"
 #include "core/Numeros.h"
 #include "core/UsuarioLancamento.h"
 
@@ -160,4 +161,18 @@ TEST(FormataNumero, RightAlignedInItsField) {
 TEST(NumeroUsuario, LeadingDigitsOfTheUserCode) {
     const std::pair<const char*, long> casos[] = {{"12AB", 12}, {"0007", 7}, {"AB12", 0}, {"", 0}, {" 12", 0}, {"9", 9}};
     for (const auto& [codigo, numero] : casos) EXPECT_EQ(NumeroUsuario(codigo), numero) << codigo;
+}
+
+// Cents are counted by the one rounding rule, whatever the sign: the sums, the posting, the
+// conversion and the hold's measures agree on every half cent. Where the conversion counted -0,125
+// as -13 and the sums as -12, one figure was a cent apart from the other.
+TEST(Centavos, HalvesGoUpForEverySignAndAmountsCompareToTheCent) {
+    const std::pair<double, long long> casos[] = {{0, 0},       {1.005, 100},  {0.125, 13},   {-0.125, -12},
+                                                  {-0.126, -13},  {-1500, -150000}, {408559.29, 40855929}};
+    for (const auto& [valor, centavos] : casos) EXPECT_EQ(Centavos(valor), centavos) << valor;
+    EXPECT_THROW(Centavos(1e17), std::overflow_error);
+    EXPECT_THROW(Centavos(std::nan("")), std::overflow_error);
+    EXPECT_EQ(ComparaValores(0.1 + 0.2, 0.3), 0);
+    EXPECT_LT(ComparaValores(-1500, 1500), 0);
+    EXPECT_GT(ComparaValores(408670.40, 408559.29), 0);
 }

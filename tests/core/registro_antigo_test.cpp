@@ -3,14 +3,18 @@
 // unposted and held, and the file is set aside; answered No, nothing changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/Contabiliza.h"
+#include "core/Datas.h"
 #include "core/MedidaAposApuracao.h"
 #include "core/RegistroAntigo.h"
 #include "core/RegistroCaminhos.h"
@@ -19,9 +23,12 @@
 #include "data/ConfiguracaoProcesso.h"
 #include "data/Localiza.h"
 #include "maintenance/Eliminacao.h"
+#include "periodic/CaminhoDeVoltaTeste.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/LivrosComparados.h"
 #include "support/OutraEstacao.h"
 
 namespace ledra::teste {
@@ -30,6 +37,16 @@ namespace {
 namespace fs = std::filesystem;
 namespace lan = db::campos::Lancamentos;
 using db::Valor;
+
+// The record written as this program wrote it, then set to `versao`.
+void GravaRegistroDaVersao(const fs::path& arquivo, const RegistroCaminhos& r, int versao) {
+    GravaRegistroCaminhos(arquivo, r);
+    std::string bytes = RaizTemporaria::LeBytes(arquivo);
+    const size_t v = bytes.find("\"versao\": 5");
+    ASSERT_NE(v, std::string::npos);
+    bytes.replace(v, 12, "\"versao\": " + std::to_string(versao));
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 class RegistroAntigo : public EmpresaAbertaTeste {
 protected:
@@ -61,15 +78,7 @@ protected:
         return l;
     }
     fs::path Arquivo() { return CaminhoRegistroCaminhos(*sessao, kEmpresa, kAno, 0); }
-    // The record written as this program wrote it, then set to `versao`.
-    void GravaRegistro(const RegistroCaminhos& r, int versao) {
-        GravaRegistroCaminhos(Arquivo(), r);
-        std::string bytes = RaizTemporaria::LeBytes(Arquivo());
-        const size_t v = bytes.find("\"versao\": 5");
-        ASSERT_NE(v, std::string::npos);
-        bytes.replace(v, 12, "\"versao\": " + std::to_string(versao));
-        std::ofstream(Arquivo(), std::ios::binary | std::ios::trunc) << bytes;
-    }
+    void GravaRegistro(const RegistroCaminhos& r, int versao) { GravaRegistroDaVersao(Arquivo(), r, versao); }
     void Apaga(long registro) {
         ASSERT_TRUE(LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true));
         sessao->Fonte.TabLancamentos->Delete();
@@ -120,9 +129,10 @@ TEST_F(RegistroAntigo, Versao5AssumidaEOLancamentoJaDigitadoComOutroValorElimina
               "O arquivo " + Arquivo().string() +
                   ", de uma versão anterior do sistema, guarda um caminho de volta deixado pela metade. Assumi-lo "
                   "agora? As apurações desfeitas e não feitas de novo ficam retidas, para serem feitas de novo, na "
-                  "ordem, na janela de apuração: 31/03/2024. Os lançamentos tirados do lote 995 e ainda não digitados "
-                  "de novo voltam ao lote 995 do seu mês, sem contabilizar, retidos até a apuração do mês ser feita "
-                  "de novo, que os traz de volta:\r\n  " +
+                  "ordem, na janela de apuração: 31/03/2024. Os lançamentos tirados do lote 995 e ainda não "
+                  "digitados de novo voltam ao lote 995 do seu mês: retidos, sem contabilizar, até a apuração do mês "
+                  "ser feita de novo, que os traz de volta, o " +
+                  Numero(aluguel) + " e o " + Numero(tirado) + ".\r\n  " +
                   Numero(aluguel) + " de 31/03/2024, valor 1.000,00, volta contabilizado com a apuração\r\n  " +
                   Numero(tirado) +
                   " de 31/03/2024, valor 500,00, volta contabilizado com a apuração\r\nConfira-os; se algum deles "
@@ -211,11 +221,14 @@ TEST_F(RegistroAntigo, Versao1AssumidaComNumeroOcupadoEDivisaoSoEmTexto) {
 }
 
 // A record left after March's closing was made again, a change of 111,11 in the month's result
-// before it, and the transfer of the result on from 2.3.3.01.0003 not yet typed back: the transfer
-// comes back measured against the closing that stands, by the record's own measure (the result the
-// closing brought, or the rest once the dividend stands), posted, and the destination ends at 0,00
-// (a rest turned to the other side moves it on with its sides swapped); made into another account, the closing brings nothing into 2.3.3.01.0003 and the transfer comes
-// back unposted, named. Records of version 5 and of version 4 alike.
+// before it, and the transfer of the result on from 2.3.3.01.0003 not yet typed back: what it
+// carries is the rule's (equal to the result the record shows, it carries the result; the one entry
+// that left the account at 0,00 beside a dividend that stands, it carries the rest), asked with
+// 5991; it comes back measured against the closing that stands, posted, and the destination ends at
+// 0,00 (a rest turned to the other side moves it on with its sides swapped); the question names
+// the old and the new amount only where they differ. Made into another account, the closing brings
+// nothing into 2.3.3.01.0003 and the transfer comes back unposted, named, nothing asked. Records of
+// version 5 and of version 4 alike.
 TEST_F(RegistroAntigo, TransferenciaDeApuracaoFeitaDeNovoVoltaMedidaPelaApuracaoQueEsta) {
     constexpr long kDestino = 103, kReceita = 104, kDividendos = 105, kReserva = 106;
     IncluiConta(kReceita, "40", "3.1", "Receita", "A");
@@ -255,6 +268,11 @@ TEST_F(RegistroAntigo, TransferenciaDeApuracaoFeitaDeNovoVoltaMedidaPelaApuracao
          " de 31/03/2024, valor 407.170,40, volta sem contabilizar: a apuração do mês, feita de novo, não traz mais "
          "resultado para a conta 2.3.3.01.0003, que ele movimenta; contabilize-o, corrija-o ou elimine-o",
          "995/3/31/407170.40/N/N"},
+        // Measured at what it was: its amount named once.
+        {5, MedidaResultado, kDestino, 408559.29, 0,
+         " de 31/03/2024, valor 408.559,29, volta contabilizado, medido pela apuração do mês, feita de novo, com o "
+         "mesmo valor",
+         "995/3/31/408559.29/S/N"},
         {5, MedidaSaldo, kDestino, 407170.40, 410000,
          " de 31/03/2024, valor 407.170,40, volta contabilizado, medido pela apuração do mês, feita de novo: de "
          "407.170,40 para 1.440,71 (lados trocados)",
@@ -286,12 +304,32 @@ TEST_F(RegistroAntigo, TransferenciaDeApuracaoFeitaDeNovoVoltaMedidaPelaApuracao
         l.Medida = c.medida;
         l.ContaMedida = kDestino;
         GravaRegistro({kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false}}, {l}}}}, c.versao);
-        mensagens.respostas = {RespostaSim};
+        mensagens.respostas = {RespostaSim, RespostaSim};
 
         AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
 
-        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{6008});
-        const std::string& texto = mensagens.chamadas[0].texto;
+        // The one entry that left the destination at 0,00 is asked about as the way's run asks
+        // (5991, Sim the default), whatever measure the record gave it; one moving an account the
+        // standing closing brings nothing into is not.
+        if (c.apuradaPara == kDestino) {
+            ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5991, 6008}));
+            EXPECT_EQ(mensagens.chamadas[0].texto,
+                      "Medir de novo o lançamento " + Numero(transferencia) +
+                          " de 31/03/2024 (débito 2.3.3.01.0003, crédito 2.3.3.01.0001, " +
+                          Format(c.listado, "#,##0.00") +
+                          "), que " +
+                          (c.medida == MedidaResultado && c.dividendo == 0
+                               ? "leva adiante o resultado que a apuração de 03/2024 traz para a conta 2.3.3.01.0003"
+                               : "leva adiante o que resta na conta 2.3.3.01.0003 no fim de 03/2024, depois de todos "
+                                 "os outros lançamentos do mês nela") +
+                          "?\n\nSim: ele volta com o valor que a apuração feita de novo der. Não: ele fica retido sem "
+                          "medida e volta como foi retido (um dividendo fixo que por acaso é igual ao resultado, por "
+                          "exemplo).");
+            EXPECT_NE(mensagens.chamadas[0].padrao, RespostaNao);
+        } else {
+            ASSERT_EQ(mensagens.Numeros(), std::vector<int>{6008});
+        }
+        const std::string& texto = mensagens.chamadas.back().texto;
         EXPECT_NE(texto.find("na janela de apuração: nenhuma. "), std::string::npos) << texto;
         EXPECT_NE(texto.find("\r\n  " + Numero(transferencia) + c.linha + "\r\n"), std::string::npos) << texto;
         EXPECT_FALSE(fs::exists(Arquivo()));
@@ -404,6 +442,404 @@ TEST_F(RegistroAntigo, NaoPostoDeLadoDepoisDeAssumidoDizPorqueEmPortugues) {
     EXPECT_TRUE(mensagens.chamadas.empty()) << ::testing::PrintToString(mensagens.Numeros());
     EXPECT_FALSE(fs::exists(Arquivo()));
     EXPECT_EQ(LeRetencao(*sessao).Lancamentos.size(), 1u);
+}
+
+// ---- a record left by the old road, taken over, against the book corrected before its closings
+
+// The person who typed batch 995: asked of one of those entries first (5991, 6040), Sim when it
+// was typed as the rest, Não when typed at a fixed amount; every other question Sim.
+class QuemDigitou : public ServicoMensagensRoteiro {
+public:
+    std::set<long> fixos;
+    int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+        bool fixo = false;
+        for (long x : fixos) fixo = fixo || t1.find("lançamento " + Numero(x) + " ") == 2;
+        respostas.push_front((numero == 5991 || numero == 6040) && fixo ? RespostaNao : RespostaSim);
+        return ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
+    }
+    static std::string Numero(long r) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%06ld", r);
+        return b;
+    }
+};
+
+enum class Fechamentos { Mensais, UmaVez };
+enum class Ordem { DividendoPrimeiro, RestoPrimeiro };
+// Which entry the record lists as carrying the rest: the one typed so, or the dividend (as a
+// version that weighed by number order could list it).
+enum class MedidaDoRegistro { NoResto, NoDividendo, Nenhuma };
+
+struct Estrada {
+    int versao;
+    Fechamentos fechamentos;
+    Ordem ordem;
+    MedidaDoRegistro medida;
+    bool retida = false;  // the old road left the closing undone, not made again yet
+};
+
+class RegistroAntigoLivros : public CaminhoDeVoltaTeste {
+protected:
+    static constexpr long kLucros = 12, kDividendos = 13, kReserva = 14;
+    static constexpr double kDividendo = 150.0;
+
+    void SetUp() override {
+        CaminhoDeVoltaTeste::SetUp();
+        Prepara();
+    }
+    void TearDown() override {
+        sessao->Mensagens = &mensagens;
+        CaminhoDeVoltaTeste::TearDown();
+    }
+    void Prepara() {
+        Conta(kLucros, "2.2", "A", "C");
+        Conta(kDividendos, "2.3", "A", "C");
+        Conta(kReserva, "2.4", "A", "C");
+        quem.fixos.clear();
+        quem.respostaPadrao = RespostaSim;
+        contaResultado = "2.1";
+        // The closing window's settings, which the record does not keep.
+        const fs::path config = CaminhoConfiguracaoProcesso(*sessao, "Apuracao");
+        fs::create_directories(config.parent_path());
+        std::ofstream(config, std::ios::binary | std::ios::trunc)
+            << texto::ParaWindows1252("\"2.1\"\r\n\"3\"\r\n\"4.2\"\r\nApuração do Resultado\r\n");
+    }
+    // The company emptied, as before the first book.
+    void DeNovo() {
+        Sessao& s = *sessao;
+        PlanoDaEmpresa();
+        Esvazia(*s.Fonte.TabCapaLote);
+        fs::remove(CaminhoRegistroPostoDeLado(Arquivo()));
+        for (int m = 1; m <= 12; ++m) s.MesesFechados[static_cast<size_t>(m)] = false;
+        GravaFechamento(s, s.AnoAtual);
+        Prepara();
+    }
+    fs::path Arquivo() { return CaminhoRegistroCaminhos(*sessao, kEmpresa, kAno, 0); }
+    static std::vector<int> Apuracoes(Fechamentos f) {
+        return f == Fechamentos::Mensais ? std::vector<int>{1, 2, 3} : std::vector<int>{12};
+    }
+    int UltimoDia(int mes) { return UltimoDiaMes(MesAnoApuracao(*sessao, mes)); }
+    // The year's ordinary entries: sales, salaries and the rent split by centre.
+    void Movimento() {
+        for (int m = 1; m <= 12; ++m) {
+            Posta(m, kCaixa, kVendas, 1000.0 + 10 * m);
+            Posta(m, kSalarios, kCaixa, 300.0);
+            Posta(m, kAluguel, kCaixa, 100.0, {{"01.001", 60.0}, {"01.002", 40.0}});
+        }
+    }
+    // The change: March's salaries, 111,11 more.
+    void Mudanca() { Posta(3, kSalarios, kCaixa, 111.11); }
+    // An entry of batch 995 on its month's last day, posted.
+    long Lanca(int mes, long deb, long cred, double valor) {
+        Sessao& s = *sessao;
+        const long r = IncluiLancamento(mes, UltimoDia(mes), kLoteAposApuracao, deb, cred, valor);
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(r)});
+        t.Edit();
+        t.Define(L::DebCred, db::Valor("A"));
+        t.Define(L::CentroDebi, db::Valor("N"));
+        t.Define(L::CentroCred, db::Valor("N"));
+        t.Define(L::Contabilizado, db::Valor("N"));
+        t.Update();
+        t.Seek("=", {db::Valor(r)});
+        FalhaSaldos falha;
+        EXPECT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+        return r;
+    }
+    // Batch 995 after the closing of `mes`: the dividend and what it leaves of the result, moved on
+    // to retained earnings, in `ordem`; `resto` false: the dividend alone.
+    void DepoisDaApuracao(int mes, Ordem ordem, bool resto = true) {
+        const double r = std::round((Saldo(kResultado, mes) - kDividendo) * 100) / 100;
+        if (ordem == Ordem::RestoPrimeiro && resto) restos.push_back(Lanca(mes, kResultado, kLucros, r));
+        quem.fixos.insert(Lanca(mes, kResultado, kDividendos, kDividendo));
+        if (ordem == Ordem::DividendoPrimeiro && resto) restos.push_back(Lanca(mes, kResultado, kLucros, r));
+    }
+    void Livro(Fechamentos f, Ordem ordem, bool corrigidoAntes, bool resto = true) {
+        Movimento();
+        if (corrigidoAntes) Mudanca();
+        for (int m : Apuracoes(f)) {
+            ASSERT_TRUE(Executa(m, ModoApurar)) << m << ::testing::PrintToString(mensagens.Numeros());
+            DepoisDaApuracao(m, ordem, resto);
+        }
+    }
+    // The old road, left half done: batch 995 of the closing of `mes` taken out (unposted and
+    // deleted) as the record lists it, the closing undone, the change typed, the closing made
+    // again (into `contaResultado`); nothing typed back. The entries as the record lists them.
+    std::vector<LancamentoAposApuracao> PeloCaminhoAntigo(int mes, bool refaz = true) {
+        Sessao& s = *sessao;
+        std::vector<LancamentoAposApuracao> listados;
+        for (const auto& x : Lote(mes, kLoteAposApuracao)) {
+            LancamentoAposApuracao l;
+            l.Registro = x.registro;
+            l.Mes = mes;
+            l.Dia = x.dia;
+            l.Valor = x.valor;
+            l.CodigoDebito = x.debite;
+            l.CodigoCredito = x.credite;
+            l.Debito = Numero(x.debite) + " Conta " + Numero(x.debite);
+            l.Credito = Numero(x.credite) + " Conta " + Numero(x.credite);
+            EXPECT_TRUE(LocalizaLancamento(s, 1, x.registro, 0, 0, -1, true));
+            db::Tabela& t = *s.Fonte.TabLancamentos;
+            l.Historico = {"", t.Campo(L::HstDebi1).ComoTexto(), t.Campo(L::HstDebi2).ComoTexto(),
+                           t.Campo(L::HstCred1).ComoTexto(), t.Campo(L::HstCred2).ComoTexto()};
+            l.Contabilizado = true;
+            FalhaSaldos falha;
+            EXPECT_TRUE(ContabilizaLancamento(s, false, ModoSaldos::Silencioso, &falha)) << falha.texto;
+            EXPECT_TRUE(LocalizaLancamento(s, 1, x.registro, 0, 0, -1, true));
+            t.Delete();
+            listados.push_back(l);
+        }
+        // The months opened, as the old road had the person open them.
+        for (int m = mes; m <= 12; ++m) s.MesesFechados[static_cast<size_t>(m)] = false;
+        GravaFechamento(s, s.AnoAtual);
+        const std::string feitaPara = contaResultado;
+        contaResultado = "2.1";
+        EXPECT_TRUE(Executa(mes, ModoDesapurar)) << ::testing::PrintToString(mensagens.Numeros());
+        Mudanca();
+        contaResultado = feitaPara;
+        if (refaz) {
+            EXPECT_TRUE(Executa(mes, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+        }
+        return listados;
+    }
+    std::string Numero(long codigo) {
+        db::Tabela& p = Plano();
+        p.Index("PrimaryKey");
+        p.Seek("=", {db::Valor(codigo)});
+        return p.NoMatch() ? std::to_string(codigo) : p.Campo(P::Conta).ComoTexto();
+    }
+    // "lote/mês/dia/débito/crédito/valor/contabilizado/deletado" of an entry; "" when it is gone.
+    std::string Estado(long registro) {
+        if (!LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true)) return "";
+        const db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        char b[128];
+        std::snprintf(b, sizeof b, "%ld/%ld/%ld/%s/%s/%.2f/%s/%s", static_cast<long>(t.Campo(L::Lote).ComoLong()),
+                      static_cast<long>(t.Campo(L::Mes).ComoLong()), static_cast<long>(t.Campo(L::Dia).ComoLong()),
+                      Numero(static_cast<long>(t.Campo(L::Debite).ComoLong())).c_str(),
+                      Numero(static_cast<long>(t.Campo(L::Credite).ComoLong())).c_str(),
+                      t.Campo(L::Valor).ComoDouble(), t.Campo(L::Contabilizado).ComoTexto().c_str(),
+                      t.Campo(L::Deletado).ComoTexto().c_str());
+        return b;
+    }
+    static std::string Dois(double v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.2f", v);
+        return b;
+    }
+    std::string Texto(int numero) const {
+        for (const auto& c : quem.chamadas)
+            if (c.numero == numero) return c.texto;
+        return {};
+    }
+
+    QuemDigitou quem;
+    std::vector<long> restos;
+};
+
+// A record of version 4 or 5 with the dividend and the rest both taken out and not typed back,
+// the closing made again with the change or still undone: every listed entry of the month is back
+// before anything is measured, and what each carries is the rule's, whatever the record's measure
+// says: the two left the destination at 0,00, so the person is asked which takes what remains
+// (6040, the last typed first). Answered as typed: with the closing made again, the rest comes back
+// measured over the month as it will stand, the dividend at its amount, both posted, and the
+// question names the rest's old and new amount and says both come back posted; with the closing
+// undone, both are held with what they carry, the question says so, and the closing made again
+// brings them back. Either way the books equal the book corrected before its closings.
+TEST_F(RegistroAntigoLivros, DividendoERestoTiradosVoltamComoNoLivroCorrigidoAntes) {
+    const Estrada estradas[] = {
+        {5, Fechamentos::Mensais, Ordem::DividendoPrimeiro, MedidaDoRegistro::NoResto},
+        {5, Fechamentos::Mensais, Ordem::RestoPrimeiro, MedidaDoRegistro::NoResto},
+        {4, Fechamentos::Mensais, Ordem::DividendoPrimeiro, MedidaDoRegistro::NoResto},
+        {4, Fechamentos::Mensais, Ordem::RestoPrimeiro, MedidaDoRegistro::NoResto},
+        {5, Fechamentos::UmaVez, Ordem::DividendoPrimeiro, MedidaDoRegistro::NoResto},
+        {5, Fechamentos::UmaVez, Ordem::RestoPrimeiro, MedidaDoRegistro::NoResto},
+        {4, Fechamentos::UmaVez, Ordem::DividendoPrimeiro, MedidaDoRegistro::NoResto},
+        {4, Fechamentos::UmaVez, Ordem::RestoPrimeiro, MedidaDoRegistro::NoResto},
+        {5, Fechamentos::Mensais, Ordem::RestoPrimeiro, MedidaDoRegistro::NoDividendo},
+        {4, Fechamentos::UmaVez, Ordem::RestoPrimeiro, MedidaDoRegistro::NoDividendo},
+        {5, Fechamentos::Mensais, Ordem::DividendoPrimeiro, MedidaDoRegistro::NoResto, true},
+        {4, Fechamentos::Mensais, Ordem::RestoPrimeiro, MedidaDoRegistro::NoResto, true},
+        {4, Fechamentos::UmaVez, Ordem::DividendoPrimeiro, MedidaDoRegistro::NoResto, true},
+        {5, Fechamentos::UmaVez, Ordem::RestoPrimeiro, MedidaDoRegistro::NoDividendo, true},
+    };
+    for (const Estrada& e : estradas) {
+        SCOPED_TRACE("versão " + std::to_string(e.versao) +
+                     (e.fechamentos == Fechamentos::Mensais ? ", mensal" : ", uma vez no ano") +
+                     (e.ordem == Ordem::RestoPrimeiro ? ", resto digitado primeiro" : ", dividendo digitado primeiro") +
+                     (e.medida == MedidaDoRegistro::NoDividendo ? ", registro mede o dividendo" : "") +
+                     (e.retida ? ", apuração ainda desfeita" : ""));
+        DeNovo();
+        restos.clear();
+        const int mes = Apuracoes(e.fechamentos).back();
+        Livro(e.fechamentos, e.ordem, false);
+        if (HasFatalFailure()) return;
+        const long resto = restos.back(), dividendo = *quem.fixos.rbegin();
+        std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(mes, !e.retida);
+        ASSERT_EQ(listados.size(), 2u);
+        const double restoAntes = (listados[0].Registro == resto ? listados[0] : listados[1]).Valor;
+        for (LancamentoAposApuracao& l : listados)
+            if (l.Registro == (e.medida == MedidaDoRegistro::NoResto ? resto : dividendo)) {
+                l.Medida = MedidaSaldo;
+                l.ContaMedida = kResultado;
+            }
+        GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{mes, UltimoDia(mes), true, 0}}, listados}}},
+                              e.versao);
+        double restoDepois = std::round((Saldo(kResultado, mes) - kDividendo) * 100) / 100;
+        quem.Limpa();
+        sessao->Mensagens = &quem;
+        AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+        sessao->Mensagens = &mensagens;
+
+        // Asked as the way's run asks, the last typed first: the dividend (Não) before the rest
+        // when typed after it.
+        const std::string data = Format(UltimoDia(mes), "00") + "/" + Format(mes, "00") + "/2024";
+        const std::string nomeResto = "lançamento " + QuemDigitou::Numero(resto) + " de " + data +
+                                      " (débito 2.1, crédito 2.2, " + Format(restoAntes, "#,##0.00") + ")";
+        const std::string nomeDividendo = "lançamento " + QuemDigitou::Numero(dividendo) + " de " + data +
+                                          " (débito 2.1, crédito 2.3, 150,00)";
+        const std::string onde = " é o que leva adiante o que resta na conta 2.1 no fim de " + TextoMesAno(mes, kAno) +
+                                 ", depois dos outros lançamentos do mês nela (o ";
+        if (e.ordem == Ordem::RestoPrimeiro) {
+            ASSERT_EQ(quem.Numeros(), (std::vector<int>{6040, 6040, 6008}));
+            EXPECT_EQ(quem.chamadas[0].texto.substr(0, quem.chamadas[0].texto.find("?")),
+                      "O " + nomeDividendo + onde + nomeResto + ")");
+            EXPECT_EQ(quem.chamadas[1].texto.substr(0, quem.chamadas[1].texto.find("?")),
+                      "O " + nomeResto + onde + nomeDividendo + ")");
+        } else {
+            ASSERT_EQ(quem.Numeros(), (std::vector<int>{6040, 6008}));
+            EXPECT_EQ(quem.chamadas[0].texto.substr(0, quem.chamadas[0].texto.find("?")),
+                      "O " + nomeResto + onde + nomeDividendo + ")");
+        }
+        EXPECT_EQ(quem.chamadas[0].padrao, RespostaNao);
+        const std::string texto = Texto(6008);
+        const auto [primeiro, segundo] = std::minmax(resto, dividendo);
+        const std::string quais = "o " + QuemDigitou::Numero(primeiro) + " e o " + QuemDigitou::Numero(segundo) + ".\r\n";
+        const std::string dia = "995/" + std::to_string(mes) + "/" + std::to_string(UltimoDia(mes));
+        if (e.retida) {
+            EXPECT_NE(texto.find("na janela de apuração: " + data +
+                                 ". Os lançamentos tirados do lote 995 e ainda não digitados de novo voltam ao lote "
+                                 "995 do seu mês: retidos, sem contabilizar, até a apuração do mês ser feita de novo, "
+                                 "que os traz de volta, " + quais),
+                      std::string::npos)
+                << texto;
+            EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(resto) + " de " + data + ", valor " +
+                                 Format(restoAntes, "#,##0.00") +
+                                 ", volta contabilizado com a apuração, com o valor que ela der: leva adiante o que "
+                                 "resta na conta 2.1 no fim de " + TextoMesAno(mes, kAno) +
+                                 ", depois de todos os outros lançamentos do mês nela\r\n"),
+                      std::string::npos)
+                << texto;
+            EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(dividendo) + " de " + data +
+                                 ", valor 150,00, volta contabilizado com a apuração\r\n"),
+                      std::string::npos)
+                << texto;
+            EXPECT_EQ(Estado(resto), dia + "/2.1/2.2/" + Dois(restoAntes) + "/N/N");
+            EXPECT_EQ(Estado(dividendo), dia + "/2.1/2.3/150.00/N/N");
+            const Retencao retida = LeRetencao(*sessao);
+            ASSERT_EQ(retida.Lancamentos.size(), 2u);
+            for (const LancamentoRetido& l : retida.Lancamentos) {
+                EXPECT_EQ(l.Medida, l.Registro == resto ? MedidaSaldo : 0) << l.Registro;
+                EXPECT_EQ(l.ContaMedida, l.Registro == resto ? kResultado : 0) << l.Registro;
+            }
+            // The closing made again brings them back.
+            mensagens.Limpa();
+            ASSERT_TRUE(Executa(mes, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+            // What the dividend leaves of the result the change lowered by 111,11.
+            restoDepois = std::round((restoAntes - 111.11) * 100) / 100;
+        } else {
+            EXPECT_NE(texto.find("na janela de apuração: nenhuma. Os lançamentos tirados do lote 995 e ainda não "
+                                 "digitados de novo voltam ao lote 995 do seu mês: contabilizados, por estar feita a "
+                                 "apuração do mês, " + quais),
+                      std::string::npos)
+                << texto;
+            EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(resto) + " de " + data + ", valor " +
+                                 Format(restoAntes, "#,##0.00") +
+                                 ", volta contabilizado, medido pela apuração do mês, feita de novo: de " +
+                                 Format(restoAntes, "#,##0.00") + " para " + Format(restoDepois, "#,##0.00") + "\r\n"),
+                      std::string::npos)
+                << texto;
+            EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(dividendo) + " de " + data +
+                                 ", valor 150,00, volta contabilizado (a apuração do mês está feita)\r\n"),
+                      std::string::npos)
+                << texto;
+        }
+        EXPECT_EQ(Estado(resto), dia + "/2.1/2.2/" + Dois(restoDepois) + "/S/N");
+        EXPECT_EQ(Estado(dividendo), dia + "/2.1/2.3/150.00/S/N");
+        EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+        EXPECT_FALSE(fs::exists(Arquivo()));
+
+        const LivrosLidos caminho = LeLivros(*sessao);
+        DeNovo();
+        Livro(e.fechamentos, e.ordem, true);
+        if (HasFatalFailure()) return;
+        const std::string diferencas = DiferencasDosLivros(LeLivros(*sessao), caminho);
+        EXPECT_TRUE(diferencas.empty()) << diferencas;
+    }
+}
+
+// The closing made again by the old road into another account (2.4) than the one its entries of
+// batch 995 moved the result on from (2.1): every listed entry moving 2.1 comes back unposted and
+// named, whatever it carries: the fixed dividend too, whichever of the two the record lists with a
+// measure (which only shows the account the result was moved on from), or with none where the
+// record declares the closing's destination (the old look let such entries go untold). Nothing is
+// asked of what they carry.
+TEST_F(RegistroAntigoLivros, DividendoFixoEmDestinoQueAApuracaoNaoUsaMaisVoltaSemContabilizarENomeado) {
+    for (const MedidaDoRegistro medida :
+         {MedidaDoRegistro::NoResto, MedidaDoRegistro::NoDividendo, MedidaDoRegistro::Nenhuma}) {
+        SCOPED_TRACE(medida == MedidaDoRegistro::NoResto       ? "registro mede o resto"
+                     : medida == MedidaDoRegistro::NoDividendo ? "registro mede o dividendo"
+                                                               : "registro declara o destino da apuração");
+        DeNovo();
+        restos.clear();
+        Livro(Fechamentos::Mensais, Ordem::DividendoPrimeiro, false);
+        if (HasFatalFailure()) return;
+        const long dividendo = *quem.fixos.rbegin();
+        contaResultado = "2.4";
+        std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(3);
+        for (LancamentoAposApuracao& l : listados)
+            if (medida != MedidaDoRegistro::Nenhuma &&
+                l.Registro == (medida == MedidaDoRegistro::NoResto ? restos.back() : dividendo)) {
+                l.Medida = MedidaSaldo;
+                l.ContaMedida = kResultado;
+            }
+        GravaRegistroDaVersao(
+            Arquivo(),
+            {kAno, 0,
+             {{"05/03/2025 14:22:07", 1461, {{3, 31, true, medida == MedidaDoRegistro::Nenhuma ? kResultado : 0}}, listados}}},
+            5);
+        const LivrosLidos antes = LeLivros(*sessao);
+        quem.Limpa();
+        sessao->Mensagens = &quem;
+        AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+        sessao->Mensagens = &mensagens;
+
+        ASSERT_EQ(quem.Numeros(), std::vector<int>{6008});
+        const std::string& texto = quem.chamadas[0].texto;
+        const std::string semResultado =
+            ", volta sem contabilizar: a apuração do mês, feita de novo, não traz mais resultado para a conta 2.1, que "
+            "ele movimenta; contabilize-o, corrija-o ou elimine-o\r\n";
+        EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(dividendo) + " de 31/03/2024, valor 150,00" + semResultado),
+                  std::string::npos)
+            << texto;
+        EXPECT_EQ(Estado(dividendo), "995/3/31/2.1/2.3/150.00/N/N");
+        const long resto = restos.back();
+        EXPECT_NE(texto.find("voltam ao lote 995 do seu mês: sem contabilizar, o " + QuemDigitou::Numero(dividendo) +
+                             " e o " + QuemDigitou::Numero(resto) + ".\r\n"),
+                  std::string::npos)
+            << texto;
+        EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(resto) + " de 31/03/2024, valor " +
+                             Format(listados.back().Valor, "#,##0.00") + semResultado),
+                  std::string::npos)
+            << texto;
+        EXPECT_EQ(Estado(resto), "995/3/31/2.1/2.2/" + Dois(listados.back().Valor) + "/N/N");
+        // Unposted, they move no figure: the books stand as the old road left them, but for the
+        // entries back in the journal.
+        LivrosLidos depois = LeLivros(*sessao);
+        EXPECT_EQ(DiferencasDosLivros(antes, {depois.figuras, antes.diario}), "");
+        EXPECT_EQ(depois.diario.size(), antes.diario.size() + listados.size());
+        EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    }
 }
 
 }  // namespace

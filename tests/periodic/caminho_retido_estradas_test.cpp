@@ -38,6 +38,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
+#include "support/LivrosComparados.h"
 
 namespace ledra::teste {
 namespace {
@@ -473,121 +474,6 @@ protected:
         }
     }
 
-    // ---- the books as a person compares them
-
-    struct Figura {
-        std::string onde;
-        std::string valor;
-    };
-    struct Livros {
-        std::vector<Figura> figuras;        // every account's and centre's debit, credit, closing per month
-        std::vector<std::string> diario;    // every entry not marked for deletion, sorted
-    };
-    std::string Numero(long codigo) {
-        db::Tabela& p = Plano();
-        p.Index("PrimaryKey");
-        p.Seek("=", {db::Valor(codigo)});
-        return p.NoMatch() ? std::to_string(codigo) : p.Campo(P::Conta).ComoTexto();
-    }
-    Livros Le() {
-        Livros r;
-        const auto v = [](double x) { return Format(x, "#,##0.00"); };
-        static const std::pair<db::ColunaMes, const char*> colunas[] = {
-            {db::ColunaMes::Debito, "débito"}, {db::ColunaMes::Credito, "crédito"}, {db::ColunaMes::Apuracao, "apuração"}};
-        const auto mes = [](int m) { return Format(static_cast<double>(m), "00"); };
-        db::Tabela& p = Plano();
-        p.Index("PrimaryKey");
-        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
-            const std::string conta = "conta " + p.Campo(P::Conta).ComoTexto();
-            for (int m = 1; m <= 12; ++m)
-                for (const auto& [c, nome] : colunas)
-                    r.figuras.push_back({conta + " mês " + mes(m) + " " + nome, v(p.Campo(db::PosicaoMesPlano(m, c)).ComoDouble())});
-        }
-        std::vector<std::pair<long, std::string>> centros;
-        db::Tabela& c = *sessao->Fonte.TabSaldosCentro;
-        c.Index("PrimaryKey");
-        for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
-            std::vector<std::string> f;
-            for (int m = 1; m <= 12; ++m)
-                for (const auto& [k, nome] : colunas)
-                    f.push_back(mes(m) + " " + nome + "|" + v(c.Campo(db::PosicaoMesSaldoCentros(m, k)).ComoDouble()));
-            for (const std::string& x : f)
-                centros.emplace_back(static_cast<long>(c.Campo(SC::Codigo).ComoLong()),
-                                     c.Campo(SC::Centro).ComoTexto() + " mês " + x);
-        }
-        for (const auto& [codigo, x] : centros) {
-            const size_t barra = x.find('|');
-            r.figuras.push_back({"conta " + Numero(codigo) + " centro " + x.substr(0, barra), x.substr(barra + 1)});
-        }
-        p.Index("PrimaryKey");
-        std::map<long, std::string> numeros{{0, "-"}};
-        for (p.MoveFirst(); !p.Eof(); p.MoveNext())
-            numeros[static_cast<long>(p.Campo(P::Codigo).ComoLong())] = p.Campo(P::Conta).ComoTexto();
-        const auto numero = [&](const db::Valor& codigo) {
-            const auto n = numeros.find(static_cast<long>(codigo.ComoLong()));
-            return n == numeros.end() ? "código " + codigo.ComoTexto() : n->second;
-        };
-        db::Tabela& t = *sessao->Fonte.TabLancamentos;
-        t.Index("PrimaryKey");
-        std::vector<std::pair<long, std::string>> linhas;
-        if (!t.Vazia())
-            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-                if (t.Campo(L::Deletado).ComoTexto() == "S") continue;
-                char data[16];
-                std::snprintf(data, sizeof data, "%02d/%02d", static_cast<int>(t.Campo(L::Dia).ComoLong()),
-                              static_cast<int>(t.Campo(L::Mes).ComoLong()));
-                linhas.emplace_back(static_cast<long>(t.Campo(L::Registro).ComoLong()),
-                                    std::string(data) + " lote " + t.Campo(L::Lote).ComoTexto() + " " +
-                                        t.Campo(L::DebCred).ComoTexto() + " débito " + numero(t.Campo(L::Debite)) +
-                                        " crédito " + numero(t.Campo(L::Credite)) + " " +
-                                        v(t.Campo(L::Valor).ComoDouble()) + " contabilizado " +
-                                        t.Campo(L::Contabilizado).ComoTexto() + " \"" +
-                                        t.Campo(L::HstDebi1).ComoTexto() + "\"");
-            }
-        for (auto& [registro, l] : linhas) {
-            for (const std::string& d : Divisoes(registro)) l += " [" + d + "]";
-            r.diario.push_back(l);
-        }
-        std::sort(r.diario.begin(), r.diario.end());
-        return r;
-    }
-    std::vector<std::string> Divisoes(long registro) {
-        std::vector<std::string> r;
-        db::Tabela& c = *sessao->Fonte.TabCentrosLancamento;
-        if (c.Vazia()) return r;
-        for (c.MoveFirst(); !c.Eof(); c.MoveNext())
-            if (c.Campo(CL::Lancamento).ComoLong() == registro)
-                r.push_back(c.Campo(CL::Lado).ComoTexto() + " " + c.Campo(CL::Centro).ComoTexto() + " " +
-                            Format(c.Campo(CL::Valor).ComoDouble(), "#,##0.00"));
-        std::sort(r.begin(), r.end());
-        return r;
-    }
-    // The first figure that differs, how many do, and the journal's lines found in one book only.
-    static std::string Diferencas(const Livros& esperado, const Livros& caminho) {
-        std::string r;
-        size_t quantas = 0;
-        for (size_t i = 0; i < esperado.figuras.size() && i < caminho.figuras.size(); ++i) {
-            if (esperado.figuras[i].onde != caminho.figuras[i].onde) return "os livros não têm as mesmas contas\n";
-            if (esperado.figuras[i].valor == caminho.figuras[i].valor) continue;
-            if (quantas++ == 0)
-                r += "primeira figura diferente: " + esperado.figuras[i].onde + ": esperado " + esperado.figuras[i].valor +
-                     ", caminho " + caminho.figuras[i].valor + "\n";
-        }
-        if (quantas) r += std::to_string(quantas) + " de " + std::to_string(esperado.figuras.size()) + " figuras diferem\n";
-        std::vector<std::string> soEsperado, soCaminho;
-        std::set_difference(esperado.diario.begin(), esperado.diario.end(), caminho.diario.begin(), caminho.diario.end(),
-                            std::back_inserter(soEsperado));
-        std::set_difference(caminho.diario.begin(), caminho.diario.end(), esperado.diario.begin(), esperado.diario.end(),
-                            std::back_inserter(soCaminho));
-        // The first lines of each side are enough to name the fault; the count says how far it goes.
-        for (size_t i = 0; i < soEsperado.size() && i < 3; ++i) r += "só no livro corrigido antes: " + soEsperado[i] + "\n";
-        for (size_t i = 0; i < soCaminho.size() && i < 3; ++i) r += "só no caminho: " + soCaminho[i] + "\n";
-        if (!soEsperado.empty() || !soCaminho.empty())
-            r += std::to_string(soEsperado.size()) + " linhas do diário só no livro corrigido antes, " +
-                 std::to_string(soCaminho.size()) + " só no caminho\n";
-        return r;
-    }
-
     // The closed months a change of month `mes` opens: it carries into every later month.
     std::vector<int> Abrir(int mes) const {
         std::vector<int> r;
@@ -630,10 +516,10 @@ TEST_P(CaminhoRetidoEstradas, TerminaIgualAoLivroCorrigidoAntes) {
     const Retencao fim = LeRetencao(*sessao);
     EXPECT_TRUE(fim.Vazia()) << fim.Apuracoes.size() << " apurações e " << fim.Lancamentos.size()
                              << " lançamentos retidos";
-    const Livros caminho = Le();
+    const LivrosLidos caminho = LeLivros(*sessao);
     DeNovo();
     Livro(true, dias);
-    const std::string diferencas = Diferencas(Le(), caminho);
+    const std::string diferencas = DiferencasDosLivros(LeLivros(*sessao), caminho);
     EXPECT_TRUE(diferencas.empty()) << diferencas;
 }
 

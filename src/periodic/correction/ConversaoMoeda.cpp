@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "core/CaminhoDeVolta.h"
+#include "core/Centavos.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/OrigemNoCaminho.h"
@@ -52,7 +53,6 @@ double R2(double v) { return Arredondado(v, 2); }
 // A stored rate is a rate only above 0 at the 5 decimals a day's rate keeps: below that it would
 // convert a line into nothing, or divide by 0. Every reader of the rates holds to it.
 bool CotacaoValida(double cotacao) { return Arredondado(cotacao, 5) > 0; }
-long long Centavos(double v) { return std::llround(v * 100.0); }
 
 using Divisao = std::vector<std::pair<std::string, double>>;
 

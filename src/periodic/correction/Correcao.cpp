@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Centavos.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
@@ -70,7 +71,7 @@ struct ContaGerada {
 void AcrescentaComCentros(ContaGerada g, std::vector<std::pair<std::string, double>> partes,
                           std::vector<ContaGerada>& contas) {
     long long soma = 0;
-    for (const auto& [centro, v] : partes) soma += std::llround(R2(v) * 100.0);
+    for (const auto& [centro, v] : partes) soma += Centavos(v);
     const double resto = R2(g.valor - static_cast<double>(soma) / 100.0);
     if (resto != 0) {
         auto geral = std::find_if(partes.begin(), partes.end(), [](const auto& p) { return p.first == kCentroGeral; });
@@ -86,10 +87,10 @@ void AcrescentaComCentros(ContaGerada g, std::vector<std::pair<std::string, doub
         const double r = R2(v);
         if (r > 0) {
             g.divisao.push_back({g.lado, centro, r});
-            aFavor += std::llround(r * 100.0);
+            aFavor += Centavos(r);
         } else if (r < 0) {
             contra.divisao.push_back({contra.lado, centro, -r});
-            contrario += std::llround(-r * 100.0);
+            contrario += Centavos(-r);
         }
     }
     g.valor = static_cast<double>(aFavor) / 100.0;

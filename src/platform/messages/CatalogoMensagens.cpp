@@ -1016,8 +1016,7 @@ constexpr DefMensagem kMensagens[] = {
     {6008, T::Pergunta, B::SimNao,
      "O arquivo %1, de uma versão anterior do sistema, guarda um caminho de volta deixado pela metade. Assumi-lo "
      "agora? As apurações desfeitas e não feitas de novo ficam retidas, para serem feitas de novo, na ordem, na "
-     "janela de apuração: %2. Os lançamentos tirados do lote 995 e ainda não digitados de novo voltam ao lote 995 "
-     "do seu mês, sem contabilizar, retidos até a apuração do mês ser feita de novo, que os traz de volta:\r\n%3\r\n"
+     "janela de apuração: %2. %3\r\n"
      "Confira-os; se algum deles já foi digitado de novo, mesmo com outro valor ou em outro lote, marque-o para "
      "exclusão e elimine-o: ele deixa a retenção. O arquivo é posto de lado com outro nome. Não: nada é feito e o "
      "arquivo fica onde está."},

@@ -778,6 +778,80 @@ TEST_F(RegistroAntigoLivros, DividendoERestoTiradosVoltamComoNoLivroCorrigidoAnt
     }
 }
 
+// The dividend and the rest both taken out by the old road and both typed back by the person once
+// the closing was made again, the rest at what the month then leaves: the old look takes each for
+// typed back by the one rule over the month (every entry of it on the account counted, whatever its
+// number), so the rest listed before the dividend it is now weighed after is recognised too, and
+// whichever was typed back first. Nothing is asked, nothing comes back, the file is set aside, and
+// the books equal the book corrected before its closings. (Taken for not typed back, the rest came
+// back: asked whether to measure it again, Sim marked it for deletion, and Não, from a person who
+// knows it typed back, posted it beside its copy: the rest moved on twice.)
+TEST_F(RegistroAntigoLivros, RestoDigitadoDeNovoReconhecidoQualquerQueSejaONumeroDoDividendo) {
+    struct Caso {
+        int versao;
+        Fechamentos fechamentos;
+        Ordem ordem;
+        bool restoDigitadoPrimeiro;
+        bool naoAoResto = false;  // asked of the rest, the person says Não
+    };
+    const Caso casos[] = {
+        {5, Fechamentos::Mensais, Ordem::RestoPrimeiro, true},
+        {5, Fechamentos::Mensais, Ordem::RestoPrimeiro, false, true},
+        {4, Fechamentos::UmaVez, Ordem::RestoPrimeiro, true, true},
+        {5, Fechamentos::UmaVez, Ordem::RestoPrimeiro, false},
+        {5, Fechamentos::Mensais, Ordem::DividendoPrimeiro, true},
+        {4, Fechamentos::UmaVez, Ordem::DividendoPrimeiro, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("versão " + std::to_string(c.versao) +
+                     (c.fechamentos == Fechamentos::Mensais ? ", mensal" : ", uma vez no ano") +
+                     (c.ordem == Ordem::RestoPrimeiro ? ", resto listado antes do dividendo"
+                                                      : ", dividendo listado antes do resto") +
+                     (c.restoDigitadoPrimeiro ? ", resto digitado de novo primeiro" : ", dividendo digitado de novo primeiro") +
+                     (c.naoAoResto ? ", Não ao resto" : ""));
+        DeNovo();
+        restos.clear();
+        const int mes = Apuracoes(c.fechamentos).back();
+        Livro(c.fechamentos, c.ordem, false);
+        if (HasFatalFailure()) return;
+        const long resto = restos.back();
+        std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(mes);
+        ASSERT_EQ(listados.size(), 2u);
+        for (LancamentoAposApuracao& l : listados)
+            if (l.Registro == resto) {
+                l.Medida = MedidaSaldo;
+                l.ContaMedida = kResultado;
+            }
+        GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{mes, UltimoDia(mes), true, 0}}, listados}}},
+                              c.versao);
+        // Typed back as the old road's text said, the rest at what the closing made again leaves.
+        const double restoDepois = std::round((Saldo(kResultado, mes) - kDividendo) * 100) / 100;
+        if (c.restoDigitadoPrimeiro) Lanca(mes, kResultado, kLucros, restoDepois);
+        Lanca(mes, kResultado, kDividendos, kDividendo);
+        if (!c.restoDigitadoPrimeiro) Lanca(mes, kResultado, kLucros, restoDepois);
+        const fs::path postoDeLado = CaminhoRegistroPostoDeLado(Arquivo());
+        if (c.naoAoResto) quem.fixos.insert(resto);
+        quem.Limpa();
+        sessao->Mensagens = &quem;
+        AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+        sessao->Mensagens = &mensagens;
+
+        EXPECT_EQ(quem.Numeros(), std::vector<int>{}) << Texto(6008);
+        EXPECT_EQ(Estado(resto), "");
+        EXPECT_FALSE(fs::exists(Arquivo()));
+        EXPECT_TRUE(fs::exists(postoDeLado));
+        EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+        EXPECT_NEAR(Saldo(kResultado, mes), 0.0, 0.001);
+
+        const LivrosLidos caminho = LeLivros(*sessao);
+        DeNovo();
+        Livro(c.fechamentos, c.ordem, true);
+        if (HasFatalFailure()) return;
+        const std::string diferencas = DiferencasDosLivros(LeLivros(*sessao), caminho);
+        EXPECT_TRUE(diferencas.empty()) << diferencas;
+    }
+}
+
 // The closing made again by the old road into another account (2.4) than the one its entries of
 // batch 995 moved the result on from (2.1): every listed entry moving 2.1 comes back unposted and
 // named, whatever it carries: the fixed dividend too, whichever of the two the record lists with a

@@ -2,6 +2,7 @@
 
 #include "core/Datas.h"
 #include "core/LancamentoAposApuracao.h"
+#include "core/MedidaAposApuracao.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 
@@ -25,10 +26,13 @@ std::string Junta(const std::vector<std::string>& partes) {
 }  // namespace
 
 std::string TextoCarregaMedida(int medida, const std::string& conta, int mes, int ano) {
-    return medida == MedidaResultado
-               ? "leva adiante o resultado que a apuração de " + TextoMesAno(mes, ano) + " traz para a conta " + conta
-               : "leva adiante o que resta na conta " + conta + " no fim de " + TextoMesAno(mes, ano) +
-                     ", depois de todos os outros lançamentos do mês nela";
+    if (medida == MedidaResultado)
+        return "leva adiante o resultado que a apuração de " + TextoMesAno(mes, ano) + " traz para a conta " + conta;
+    if (medida == MedidaEstorno)
+        return "estorna, de volta para a conta " + conta + ", o resultado que a apuração de " + TextoMesAno(mes, ano) +
+               " traz para ela";
+    return "leva adiante o que resta na conta " + conta + " no fim de " + TextoMesAno(mes, ano) +
+           ", depois de todos os outros lançamentos do mês nela";
 }
 
 bool PerguntaMedirDeNovo(Sessao& s, const EntradaPerguntada& e, int medida, const std::string& conta, int mes) {

@@ -157,6 +157,14 @@ bool VaiPara(Sessao& s, long registro) {
     return !t.NoMatch();
 }
 
+// Whether entry `registro` of the session's journal has either side split by centre, as the
+// put-back reads it.
+bool TemCentros(Sessao& s, long registro) {
+    if (!VaiPara(s, registro)) return false;
+    const Linha x = LeLinha(*s.Fonte.TabLancamentos);
+    return x.centroDebito || x.centroCredito;
+}
+
 std::vector<Linha> LinhasDoLote(Sessao& s, int mes, int lote) {
     std::vector<Linha> r;
     db::Tabela& t = *s.Fonte.TabLancamentos;
@@ -270,12 +278,14 @@ PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
             const GrupoDaApuracao& grupo = g->second;
             if (!l.LoteComum && grupo.Destinos.size() == 1) {
                 const long conta = *grupo.Destinos.begin();
-                if ((l.CodigoDebito == conta || l.CodigoCredito == conta) && (!l.CodigoDebito || !l.CodigoCredito)) {
-                    // One side only: its counterpart is on other lines, which no measure changes;
-                    // measured alone it would leave its batch and the counterpart's account wrong.
-                    naoMedido = conta;
-                } else if ((l.CodigoDebito == conta || l.CodigoCredito == conta) && !l.Deletado) {
-                    noDestino[l.Mes].push_back({l.Registro, l.CodigoDebito, l.CodigoCredito, l.Valor});
+                if ((l.CodigoDebito == conta || l.CodigoCredito == conta) && !l.Deletado) {
+                    // One the put-back will not measure (one side only: its counterpart is on other
+                    // lines, which no measure changes; a centre split) is weighed as fixed and
+                    // offered nothing, by the rule the put-back applies.
+                    const bool medivel =
+                        MotivoSemMedida(l.CodigoDebito, l.CodigoCredito, TemCentros(s, l.Registro), false).empty();
+                    if (!medivel) naoMedido = conta;
+                    noDestino[l.Mes].push_back({l.Registro, l.CodigoDebito, l.CodigoCredito, l.Valor, medivel});
                 }
             } else if (!l.LoteComum && grupo.Destinos.size() > 1) {
                 for (long d : grupo.Destinos)
@@ -300,6 +310,8 @@ PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
                 }
         };
         for (long registro : proposta.Resultado) mede(registro, MedidaResultado);
+        for (long registro : proposta.Estorno) mede(registro, MedidaEstorno);
+        if (proposta.ComLinhaSemMedida && proposta.Zerada) r.SemResto.push_back({mes, conta});
         if (proposta.Resto.size() == 1) mede(proposta.Resto.front(), MedidaSaldo);
         else if (proposta.Resto.size() > 1) r.Escolhas.push_back({mes, conta, proposta.Resto});
     }
@@ -373,6 +385,25 @@ std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAl
         t += (medidos.size() == 1 ? "\n\nVolta com o valor que a apuração feita de novo der: "
                                   : "\n\nVoltam com o valor que a apuração feita de novo der: ") +
              Junta(medidos) + ".";
+    // Those the closing made again will not measure, with why: the question promises nothing the
+    // put-back does not do.
+    std::vector<std::string> fixos;
+    for (size_t i = 0; i < plano.Lote995.size() && i < plano.NaoMedido.size(); ++i) {
+        const LancamentoAposApuracao& l = plano.Lote995[i];
+        if (!plano.NaoMedido[i] || l.Deletado) continue;
+        fixos.push_back(NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.CodigoDebito, l.CodigoCredito, l.Valor) +
+                        ", porque " + MotivoSemMedida(l.CodigoDebito, l.CodigoCredito, TemCentros(s, l.Registro), true));
+    }
+    if (!fixos.empty()) {
+        t += fixos.size() == 1 ? "\n\nVolta com o próprio valor, sem medida nova: "
+                               : "\n\nVoltam com o próprio valor, sem medida nova: ";
+        for (size_t i = 0; i < fixos.size(); ++i) t += (i == 0 ? "" : i + 1 == fixos.size() ? "; e " : "; ") + fixos[i];
+        t += ".";
+    }
+    for (const auto& [mes, conta] : plano.SemResto)
+        t += " Nada é medido como o que resta na conta " + NumeroConta(s, conta) + " no fim de " + TextoMesAno(mes, ano) +
+             ", que um lançamento sem medida movimenta: os lançamentos do mês nela voltam com o próprio valor, e a "
+             "apuração feita de novo diz o saldo que ficar nela.";
     return t;
 }
 
@@ -685,12 +716,11 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
         const bool mudado = x.dia != h.Dia || x.debito != h.Debito || x.credito != h.Credito || Cents(x.valor) != Cents(h.Valor);
         if (h.Medida || h.ContaMedida) {
             const std::string medida = TiraEspacos(NumeroConta(s, h.ContaMedida));
-            if (mudado) motivo = "foi alterado depois de retido (dia, contas ou valor)";
-            else if (!x.debito || !x.credito)
-                motivo = "tem um lado só, e a contrapartida está em outras linhas do lote, que não são medidas";
-            else if (!h.Medida) motivo = "a apuração tinha mais de um destino";
-            else if (x.centroDebito || x.centroCredito) motivo = "tem divisão por centros de custo";
-            else if (medida != TiraEspacos(prevista.ContaResultado))
+            // The way's plan gives no measure to an entry this would not measure (the same rule);
+            // one held without a measure and named with an account is such an entry.
+            motivo = mudado ? "foi alterado depois de retido (dia, contas ou valor)"
+                            : MotivoSemMedida(x.debito, x.credito, x.centroDebito || x.centroCredito, !h.Medida);
+            if (motivo.empty() && medida != TiraEspacos(prevista.ContaResultado))
                 motivo = "a apuração foi feita agora para a conta " + TiraEspacos(prevista.ContaResultado) +
                          ", e ele leva adiante o que ela trazia para a conta " + medida;
         }
@@ -701,6 +731,7 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
                                                 h.Registro);
             VaiPara(s, h.Registro);
             const long outra = x.debito == h.ContaMedida ? x.credito : x.debito;
+            const auto [debito, credito] = LadosDaMedida(h.Medida, h.ContaMedida, outra, v);
             if (Cents(v) == Cents(0)) {
                 t.Edit();
                 t.Define(L::Deletado, Valor("S"));
@@ -708,8 +739,6 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
                 excluidos.push_back(nome + ", medido agora em 0,00: marcado para exclusão");
                 continue;
             }
-            // A credit balance moves on by a debit of the account, a debit one by a credit.
-            const long debito = v > 0 ? h.ContaMedida : outra, credito = v > 0 ? outra : h.ContaMedida;
             t.Edit();
             t.Define(L::Valor, Valor(Arredondado(std::fabs(v), 2)));
             t.Define(L::Debite, Valor(debito));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/LancamentoAposApuracao.h"
@@ -45,9 +46,13 @@ struct PlanoCaminho {
     std::vector<int> Abrir;
     std::vector<LancamentoAposApuracao> Lote995;  // with Medida and ContaMedida set as the run would hold them
     // For each entry of `Lote995`, the account it moves on where it cannot be measured again (its
-    // closing had more than one destination, or it has one side only, its counterpart on other
-    // lines the closing does not measure): it comes back as held, named; 0 otherwise.
+    // closing had more than one destination, it has one side only, its counterpart on other lines
+    // the closing does not measure, or it is split by centre): it comes back as held, named by the
+    // question and by the closing made again; 0 otherwise.
     std::vector<long> NaoMedido;
+    // Each destination (month, account) left at 0,00 where such an entry moves the account: what
+    // remains may be on it, so nothing there is measured as the rest and nothing is asked about it.
+    std::vector<std::pair<int, long>> SemResto;
     std::vector<ApuracaoRetida> Apuracoes;  // the settings each closing is held with, month order
     // Each destination where two or more entries of `Lote995` left the account at 0,00 and any of
     // them could take what remains: the person says which (6040), asked of each in this order;

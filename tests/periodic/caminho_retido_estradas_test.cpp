@@ -3,7 +3,9 @@
 // bookkeeping, what the person typed into batch 995 after each closing (the whole result moved on,
 // a fixed dividend and the rest, a fixed transfer and the rest), in which number order, which of
 // those entries were posted, where the change falls and how large it is, and on which day the
-// closings are made again. Each road ends with nothing held and the books equal, figure by figure
+// closings are made again; and, filled pairwise outside the whole product, a reversal of the
+// result's transfer, an entry of the person's own marked for deletion, and a transfer of the result
+// beside the rest of an opening on one destination. Each road ends with nothing held and the books equal, figure by figure
 // and line by line, to the book where the change was typed before the closings and the person's
 // entries after them carry what they would then have carried.
 #include <gtest/gtest.h>
@@ -67,6 +69,16 @@ struct Estrada {
     DiaDeNovo dia;
     MesMudanca mes;
     Tamanho tamanho;
+    // Typed first in each closing's month: the whole result moved on and that transfer reversed
+    // (both carry the result, each on its own side).
+    bool estorno = false;
+    // Typed last in each closing's month: a transfer of 77,77 left unposted and marked for deletion.
+    bool marcado = false;
+    // The destination opens the year with a balance; in the month of the closing the change falls in,
+    // the person's entries move that opening on (the fixed part, and the rest typed first), and a
+    // transfer of the whole result is typed after them: a result carrier beside the rest. The
+    // change's size then speaks of the result, not of the rest.
+    bool resultadoAoLado = false;
 };
 
 constexpr std::array kFechamentos{Fechamentos::Mensal, Fechamentos::Trimestral, Fechamentos::Anual};
@@ -77,12 +89,17 @@ constexpr std::array kPostados{Postado::Todos, Postado::FixoPendente, Postado::R
 constexpr std::array kDias{DiaDeNovo::DaApuracao, DiaDeNovo::DiaAnterior};
 constexpr std::array kMeses{MesMudanca::Proprio, MesMudanca::TrimestreAnterior, MesMudanca::TrimestrePosterior};
 constexpr std::array kTamanhos{Tamanho::MantemLado, Tamanho::TrocaLado, Tamanho::Zera};
+constexpr std::array kSimNao{false, true};
 
-// A road as eight value indexes, one per dimension, in this order; -1 where not chosen yet.
-enum Dimensao { DFechamentos, DDestino, DConteudo, DOrdem, DPostado, DDia, DMes, DTamanho, kDimensoes };
-constexpr std::array<int, kDimensoes> kValores{3, 3, 3, 2, 4, 2, 3, 3};
-// Number order, posted, day and month of the change, with what is typed, are taken whole.
-constexpr std::array<bool, kDimensoes> kInteira{false, false, true, true, true, true, true, false};
+// A road as eleven value indexes, one per dimension, in this order; -1 where not chosen yet.
+enum Dimensao {
+    DFechamentos, DDestino, DConteudo, DOrdem, DPostado, DDia, DMes, DTamanho, DEstorno, DMarcado, DResultadoAoLado,
+    kDimensoes
+};
+constexpr std::array<int, kDimensoes> kValores{3, 3, 3, 2, 4, 2, 3, 3, 2, 2, 2};
+// Number order, posted, day and month of the change, with what is typed, are taken whole; the
+// reversal, the marked entry and the result beside the rest are filled pairwise.
+constexpr std::array<bool, kDimensoes> kInteira{false, false, true, true, true, true, true, false, false, false, false};
 using Indices = std::array<int, kDimensoes>;
 
 // The values that cannot stand together: one entry has one order and is posted or not; a year
@@ -190,7 +207,9 @@ std::vector<Estrada> GeraEstradas() {
         estradas.push_back({kFechamentos[static_cast<size_t>(r[DFechamentos])], kDestinos[static_cast<size_t>(r[DDestino])],
                             kConteudos[static_cast<size_t>(r[DConteudo])], kOrdens[static_cast<size_t>(r[DOrdem])],
                             kPostados[static_cast<size_t>(r[DPostado])], kDias[static_cast<size_t>(r[DDia])],
-                            kMeses[static_cast<size_t>(r[DMes])], kTamanhos[static_cast<size_t>(r[DTamanho])]});
+                            kMeses[static_cast<size_t>(r[DMes])], kTamanhos[static_cast<size_t>(r[DTamanho])],
+                            kSimNao[static_cast<size_t>(r[DEstorno])], kSimNao[static_cast<size_t>(r[DMarcado])],
+                            kSimNao[static_cast<size_t>(r[DResultadoAoLado])]});
     return estradas;
 }
 
@@ -205,7 +224,8 @@ std::string Nome(const Estrada& e) {
     return std::string(fechamentos[static_cast<int>(e.fechamentos)]) + "_D0" + std::to_string(e.destino) + "_" +
            conteudos[static_cast<int>(e.conteudo)] + "_" + ordens[static_cast<int>(e.ordem)] + "_" +
            postados[static_cast<int>(e.postado)] + "_" + dias[static_cast<int>(e.dia)] + "_" +
-           meses[static_cast<int>(e.mes)] + "_" + tamanhos[static_cast<int>(e.tamanho)];
+           meses[static_cast<int>(e.mes)] + "_" + tamanhos[static_cast<int>(e.tamanho)] + (e.estorno ? "_Estorno" : "") +
+           (e.marcado ? "_Marcado" : "") + (e.resultadoAoLado ? "_ResultadoAoLadoDoResto" : "");
 }
 
 void PrintTo(const Estrada& e, std::ostream* os) { *os << Nome(e); }
@@ -217,6 +237,7 @@ constexpr long kDividendos = 13; // 2.3, dividends payable: the fixed dividend
 constexpr long kReserva = 14;    // 2.4, a reserve: the fixed part of two transfers
 constexpr double kDividendo = 150.0;
 constexpr double kParteFixa = 90.0;
+constexpr double kAbertura = 2000.0;  // the destination's opening, credit, where the result stands beside the rest
 
 // What an entry of batch 995 carries for the person who typed it.
 enum class Papel { Resultado, Resto, Fixo };
@@ -266,6 +287,7 @@ protected:
         Conta(kDividendos, "2.3", "A", "C");
         Conta(kReserva, "2.4", "A", "C");
         DefinePlano(kResultado, P::NaturezaSped, db::Valor(static_cast<double>(GetParam().destino)));
+        if (GetParam().resultadoAoLado) DefinePlano(kResultado, P::SaldoInicial, db::Valor(kAbertura));
         pessoa.respostaPadrao = RespostaSim;
         pessoa.papeis.clear();
     }
@@ -385,6 +407,20 @@ protected:
     // Batch 995 of the closing of `mes`, typed after it: `resultado` what the closing brought.
     void DepoisDaApuracao(int mes, double resultado) {
         const Estrada& e = GetParam();
+        // The whole result moved on (from the destination to retained earnings, or back for a loss).
+        const auto transfere = [&](double r, bool inverso) {
+            if (r == 0) return;
+            const bool debita = (r > 0) != inverso;
+            Lanca(mes, debita ? kResultado : kLucros, debita ? kLucros : kResultado, std::fabs(r), true, Papel::Resultado);
+        };
+        if (e.estorno) {
+            transfere(resultado, false);
+            transfere(resultado, true);
+        }
+        // Beside the result, in the change's closing, the person's entries move the opening on.
+        const bool aoLado = e.resultadoAoLado && mes == ApuracaoDoMes(MesDaMudanca());
+        const double total = resultado;
+        if (aoLado) resultado = kAbertura;
         const bool fixoPostado = e.postado == Postado::Todos || e.postado == Postado::RestoPendente;
         const bool restoPostado = e.postado == Postado::Todos || e.postado == Postado::FixoPendente;
         const auto fixo = [&] {
@@ -406,6 +442,16 @@ protected:
         } else {
             fixo();
             resto();
+        }
+        if (aoLado) transfere(total, false);
+        if (e.marcado) {
+            const long r = Lanca(mes, kResultado, kLucros, 77.77, false, Papel::Fixo);
+            db::Tabela& t = *sessao->Fonte.TabLancamentos;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(r)});
+            t.Edit();
+            t.Define(L::Deletado, db::Valor("S"));
+            t.Update();
         }
     }
     bool Apura(int mes, int dia) {
@@ -490,7 +536,8 @@ TEST(CaminhoRetidoGerador, CobreOProdutoEOsPares) {
         };
         return Indices{pos(kFechamentos, e.fechamentos), pos(kDestinos, e.destino), pos(kConteudos, e.conteudo),
                        pos(kOrdens, e.ordem),           pos(kPostados, e.postado), pos(kDias, e.dia),
-                       pos(kMeses, e.mes),              pos(kTamanhos, e.tamanho)};
+                       pos(kMeses, e.mes),              pos(kTamanhos, e.tamanho), pos(kSimNao, e.estorno),
+                       pos(kSimNao, e.marcado),         pos(kSimNao, e.resultadoAoLado)};
     };
     std::set<std::tuple<int, int, int, int>> pares;
     std::set<std::tuple<int, int, int, int, int>> produto;

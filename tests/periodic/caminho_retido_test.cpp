@@ -63,7 +63,14 @@ enum Conteudo : unsigned {
     DividendoIgual = 64,     // a fixed dividend equal to the result, answered Não
     Rateado = 128,           // an entry with a centre split (rent)
     DividendoPendente = 256,  // the dividend left unposted (posted once approved), the rest posted
+    Estorno = 512,           // the whole result moved on, that transfer reversed, and moved on again
+    SaldoInicial = 1024,     // the destination opens the year with a credit balance (kAbertura)
+    // In the first closing's month, the opening moved on first (the rest), then the result (its carrier).
+    RestoAntesDoResultado = 2048,
+    Marcado = 4096,          // typed last: a transfer of 77,77 left unposted and marked for deletion
 };
+
+constexpr double kAbertura = 2000.0;
 
 struct Estrada {
     const char* nome;
@@ -125,7 +132,7 @@ protected:
     }
     // An entry of batch `lote` on the closing's day, posted (or not).
     long Lanca(int mes, int lote, long deb, long cred, double valor, bool contabilizado = true,
-               const Divisao& dDeb = {}) {
+               const Divisao& dDeb = {}, const Divisao& dCred = {}) {
         Sessao& s = *sessao;
         const int dia = UltimoDiaMes(MesAnoApuracao(s, mes));
         const long r = IncluiLancamento(mes, dia, lote, deb, cred, valor);
@@ -135,12 +142,13 @@ protected:
         t.Edit();
         t.Define(L::DebCred, db::Valor("A"));
         t.Define(L::CentroDebi, db::Valor(dDeb.empty() ? "N" : "S"));
-        t.Define(L::CentroCred, db::Valor("N"));
+        t.Define(L::CentroCred, db::Valor(dCred.empty() ? "N" : "S"));
         t.Define(L::Contabilizado, db::Valor("N"));
         t.Update();
-        for (const auto& [centro, v] : dDeb)
-            Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(r)}, {CL::Lado, db::Valor("D")},
-                                                   {CL::Centro, db::Valor(centro)}, {CL::Valor, db::Valor(v)}});
+        for (const auto& [lado, divisao] : {std::make_pair("D", &dDeb), std::make_pair("C", &dCred)})
+            for (const auto& [centro, v] : *divisao)
+                Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(r)}, {CL::Lado, db::Valor(lado)},
+                                                       {CL::Centro, db::Valor(centro)}, {CL::Valor, db::Valor(v)}});
         if (contabilizado) {
             t.Seek("=", {db::Valor(r)});
             FalhaSaldos falha;
@@ -185,8 +193,86 @@ protected:
             if ((c & DividendoPendente) && (c & RestoAntes)) pendente += 150.0;
         }
         if (c & Transferencia) resto();
+        if (c & Estorno) {
+            // The result moved on, the transfer reversed (typed as it stands, on the closing's side),
+            // and moved on again: all three carry it.
+            const double r = Resultado(mes);
+            if (std::fabs(r) >= 0.005) {
+                const long de = r > 0 ? kResultado : kLucros, para = r > 0 ? kLucros : kResultado;
+                Lanca(mes, kLoteAposApuracao, de, para, std::fabs(r));
+                Lanca(mes, kLoteAposApuracao, para, de, std::fabs(r));
+                Lanca(mes, kLoteAposApuracao, de, para, std::fabs(r));
+            }
+        }
+        if ((c & RestoAntesDoResultado) && mes == primeiraApuracao) {
+            // What the account held before the month's result (the opening): the rest, typed first.
+            const double antes = Saldo(kResultado, mes - 1);
+            if (std::fabs(antes) >= 0.005)
+                quemDigitou.restos.insert(antes > 0 ? Lanca(mes, kLoteAposApuracao, kResultado, kLucros, antes)
+                                                : Lanca(mes, kLoteAposApuracao, kLucros, kResultado, -antes));
+            const double r = Resultado(mes);
+            if (std::fabs(r) >= 0.005)
+                Lanca(mes, kLoteAposApuracao, r > 0 ? kResultado : kLucros, r > 0 ? kLucros : kResultado, std::fabs(r));
+        }
+        if (c & Marcado) Marca(Lanca(mes, kLoteAposApuracao, kResultado, kLucros, 77.77, false));
+    }
+    void Marca(long registro) {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(registro)});
+        ASSERT_FALSE(t.NoMatch());
+        t.Edit();
+        t.Define(L::Deletado, db::Valor("S"));
+        t.Update();
+    }
+    // An entry corrected by hand as the person does it: unposted, its amount (and its credit's
+    // split) changed, posted again.
+    void Corrige(long registro, double valor, const Divisao& dCred = {}) {
+        Sessao& s = *sessao;
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(registro)});
+        ASSERT_FALSE(t.NoMatch());
+        FalhaSaldos falha;
+        ASSERT_TRUE(ContabilizaLancamento(s, false, ModoSaldos::Silencioso, &falha)) << falha.texto;
+        t.Seek("=", {db::Valor(registro)});
+        t.Edit();
+        t.Define(L::Valor, db::Valor(valor));
+        t.Update();
+        if (!dCred.empty()) {
+            db::Tabela& c = *s.Fonte.TabCentrosLancamento;
+            for (bool apagou = true; apagou;) {
+                apagou = false;
+                for (c.MoveFirst(); !c.Eof() && !apagou; c.MoveNext())
+                    if (c.Campo(CL::Lancamento).ComoLong() == registro) {
+                        c.Delete();
+                        apagou = true;
+                    }
+            }
+            for (const auto& [centro, v] : dCred)
+                Insere(c, {{CL::Lancamento, db::Valor(registro)}, {CL::Lado, db::Valor("C")},
+                           {CL::Centro, db::Valor(centro)}, {CL::Valor, db::Valor(v)}});
+        }
+        t.Seek("=", {db::Valor(registro)});
+        ASSERT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+    }
+    // A line of one side (debit `deb` or credit `cred`), posted.
+    long LancaUmLado(int mes, long deb, long cred, double valor) {
+        const long n = Lanca(mes, kLoteAposApuracao, deb, cred, valor, false);
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(n)});
+        t.Edit();
+        t.Define(L::DebCred, db::Valor(deb ? "D" : "C"));
+        t.Update();
+        t.Seek("=", {db::Valor(n)});
+        FalhaSaldos falha;
+        EXPECT_TRUE(ContabilizaLancamento(*sessao, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+        return n;
     }
     void Livro(const Estrada& e, bool corrigidoAntes) {
+        if (e.conteudo & SaldoInicial) DefinePlano(kResultado, P::SaldoInicial, db::Valor(kAbertura));
+        primeiraApuracao = e.apuracoes.front();
         Movimento();
         if (corrigidoAntes) Mudanca(e);
         for (int m : e.apuracoes) {
@@ -308,6 +394,7 @@ protected:
         return {};
     }
     std::map<int, double> dividendoFixo;
+    int primeiraApuracao = 0;
     using Registro = ApuracaoTeste::Linha;
     QuemDigitou quemDigitou{mensagens};
     // The dividends left unposted so far: the person counts them in the rest as they will stand.
@@ -363,7 +450,8 @@ TEST(PropoeMedidas, PorValoresApenas) {
         const char* nome;
         double saldo;
         std::vector<EntradaNoDestino> entradas;
-        std::vector<long> resultado, resto;
+        std::vector<long> resultado, resto, estorno = {};
+        bool semMedida = false;
     };
     const std::vector<Caso> casos{
         {"o resultado inteiro levado adiante", 0.0, {{7, 4, 12, 1000.0}}, {7}, {}},
@@ -375,14 +463,36 @@ TEST(PropoeMedidas, PorValoresApenas) {
         {"conta que não zera (saldo inicial): nada é o resto", 5000.0, {{8, 4, 13, 150.0}}, {}, {}},
         {"resultado inteiro e dividendo fixo: a conta não zera", -150.0, {{8, 4, 12, 1000.0}, {9, 4, 13, 150.0}},
          {8}, {}},
+        // The reversal is on the closing's side of the account (a credit, as the closing's): it
+        // brought the result back.
+        {"transferência, estorno, transferência", 0.0, {{5, 4, 12, 1000.0}, {6, 12, 4, 1000.0}, {7, 4, 12, 1000.0}},
+         {5, 7}, {}, {6}},
+        // A one-sided line moves the account: it carries nothing, and nothing is the rest.
+        {"resto em linha de um lado só ao lado de dividendo", 0.0,
+         {{8, 4, 13, 150.0}, {9, 4, 0, 850.0, false}}, {}, {}, {}, true},
+        {"transferência rateada: não leva o resultado", 0.0, {{8, 4, 12, 1000.0, false}}, {}, {}, {}, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const PropostaDoDestino p = PropoeMedidas(4, 1000.0, c.saldo, c.entradas);
         EXPECT_EQ(p.Resultado, c.resultado);
+        EXPECT_EQ(p.Estorno, c.estorno);
         EXPECT_EQ(p.Resto, c.resto);
         EXPECT_EQ(p.Zerada, c.saldo == 0.0);
+        EXPECT_EQ(p.ComLinhaSemMedida, c.semMedida);
     }
+}
+
+// The sides a measured entry takes: the rest and a transfer move a credit result on by a debit of
+// the account; a reversal brings it back by a credit; each turns only when the new amount changes
+// side.
+TEST(LadosDaMedida, CadaUmDoSeuLado) {
+    EXPECT_EQ(LadosDaMedida(MedidaResultado, 4, 12, 900.0), std::make_pair(4L, 12L));
+    EXPECT_EQ(LadosDaMedida(MedidaResultado, 4, 12, -900.0), std::make_pair(12L, 4L));
+    EXPECT_EQ(LadosDaMedida(MedidaSaldo, 4, 12, 900.0), std::make_pair(4L, 12L));
+    EXPECT_EQ(LadosDaMedida(MedidaSaldo, 4, 12, -900.0), std::make_pair(12L, 4L));
+    EXPECT_EQ(LadosDaMedida(MedidaEstorno, 4, 12, 900.0), std::make_pair(12L, 4L));
+    EXPECT_EQ(LadosDaMedida(MedidaEstorno, 4, 12, -900.0), std::make_pair(4L, 12L));
 }
 
 // Two entries leave the destination at 0,00 (a dividend and the rest): the person is asked of
@@ -480,6 +590,217 @@ TEST_F(CaminhoRetido, DestinoComSaldoInicialEDividendoFixo) {
     ASSERT_EQ(depois.size(), 1u);
     EXPECT_DOUBLE_EQ(depois[0].valor, 150.0);
     EXPECT_EQ(depois[0].contabilizado, "S");
+}
+
+// Transfer of the result, its reversal, the transfer again: the transfers moved the result on (the
+// side opposite the closing's on the destination), the reversal brought it back (the closing's
+// side). Each is asked about, the reversal named for what it does; each comes back on its own side
+// at the new result, and the destination ends at 0,00.
+TEST_F(CaminhoRetido, EstornoDaTransferenciaVoltaDoSeuLado) {
+    const Estrada e{"", {6}, 5, 100.0, Estorno};
+    Livro(e, false);
+    const std::vector<Registro> lote = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(lote.size(), 3u);
+    mensagens.Limpa();
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgMedirDeNovo), 3u);
+    const Retencao retida = LeRetencao(*sessao);
+    EXPECT_EQ(retida.Lancamento(lote[0].registro)->Medida, MedidaResultado);
+    EXPECT_EQ(retida.Lancamento(lote[1].registro)->Medida, MedidaEstorno);
+    EXPECT_EQ(retida.Lancamento(lote[2].registro)->Medida, MedidaResultado);
+    const std::string estorno = "o lançamento " + Format(lote[1].registro, "000000") + " de 30/06/2024 (débito 2.2, " +
+                                "crédito 2.1, " + Format(lote[1].valor, "#,##0.00") + ")";
+    std::string pergunta;
+    for (const auto& c : mensagens.chamadas)
+        if (c.numero == kMsgMedirDeNovo && c.texto.find(estorno) != std::string::npos) pergunta = c.texto;
+    EXPECT_EQ(pergunta, "Medir de novo " + estorno + ", que estorna, de volta para a conta 2.1, o resultado que a "
+                        "apuração de 06/2024 traz para ela?\n\nSim: ele volta com o valor que a apuração feita de novo "
+                        "der. Não: ele fica retido sem medida e volta como foi retido (um dividendo fixo que por acaso "
+                        "é igual ao resultado, por exemplo).");
+    EXPECT_NE(Texto(kMsgFazerCaminhoAgora).find(estorno + ", que estorna, de volta para a conta 2.1, o resultado que a "
+                                                          "apuração de 06/2024 traz para ela"),
+              std::string::npos)
+        << Texto(kMsgFazerCaminhoAgora);
+    Mudanca(e);
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    const std::vector<Registro> depois = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(depois.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(depois[i].valor, lote[i].valor - 100.0) << i;
+        EXPECT_EQ(depois[i].debite, lote[i].debite) << i;
+        EXPECT_EQ(depois[i].credite, lote[i].credite) << i;
+    }
+    EXPECT_NEAR(Saldo(kResultado, 6), 0.0, 0.005);
+}
+
+// The rest typed as two one-sided lines (a debit of the destination, a credit of retained
+// earnings) beside a two-sided dividend: nothing on the destination is taken for the rest, nothing
+// is asked about it, the question says why; every entry comes back at its own amount and the
+// closing's last message names the balance left. Followed (the lines corrected by it), the book
+// is the one corrected before its closings.
+TEST_F(CaminhoRetido, RestoEmLinhasDeUmLadoAoLadoDeDividendo) {
+    const Estrada e{"", {6}, 5, 100.0, 0};
+    const auto lanca = [&] {
+        const double r = Resultado(6);
+        Lanca(6, kLoteAposApuracao, kResultado, kDividendos, 150.0);
+        return std::make_pair(LancaUmLado(6, kResultado, 0, r - 150.0), LancaUmLado(6, 0, kLucros, r - 150.0));
+    };
+    Livro(e, false);
+    const double r = Resultado(6);
+    const auto [debito, credito] = lanca();
+    mensagens.Limpa();
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgMedirDeNovo), 0u) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgQualLevaOResto), 0u);
+    const std::string linha = "o lançamento " + Format(debito, "000000") + " de 30/06/2024 (débito 2.1, " +
+                              Format(r - 150.0, "#,##0.00") + ")";
+    EXPECT_NE(Texto(kMsgFazerCaminhoAgora)
+                  .find("\n\nVolta com o próprio valor, sem medida nova: " + linha +
+                        ", porque tem um lado só, e a contrapartida está em outras linhas do lote, que não são "
+                        "medidas. Nada é medido como o que resta na conta 2.1 no fim de 06/2024, que um lançamento "
+                        "sem medida movimenta: os lançamentos do mês nela voltam com o próprio valor, e a apuração "
+                        "feita de novo diz o saldo que ficar nela.\n\nFazer isso agora?"),
+              std::string::npos)
+        << Texto(kMsgFazerCaminhoAgora);
+    for (const LancamentoRetido& l : LeRetencao(*sessao).Lancamentos) EXPECT_EQ(l.Medida, 0) << l.Registro;
+    Mudanca(e);
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Texto(kMsgRetidosDevolvidos),
+              "Apuração de 30/06/2024 feita de novo. Voltaram 3 lançamentos do lote 995 (após apuração) retidos.\n\nO" +
+                  linha.substr(1) +
+                  ", não medido de novo: tem um lado só, e a contrapartida está em outras linhas do lote, que não são "
+                  "medidas.\n\nA conta 2.1 ficou com saldo de 100,00 D no fim de 06/2024, contados todos os "
+                  "lançamentos do mês nela, contabilizados ou não: confira os lançamentos do lote 995 (após apuração) "
+                  "que a movimentam e lance nele o que falta levar adiante, ou corrija-os.");
+    const std::vector<Registro> depois = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(depois.size(), 3u);
+    EXPECT_DOUBLE_EQ(depois[0].valor, 150.0);
+    EXPECT_DOUBLE_EQ(depois[1].valor, r - 150.0);
+    EXPECT_DOUBLE_EQ(depois[2].valor, r - 150.0);
+    EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+    Corrige(debito, r - 250.0);
+    Corrige(credito, r - 250.0);
+    const Livros agora = Le();
+    DeNovo();
+    Livro(e, true);
+    lanca();
+    EXPECT_EQ(Diferencas(Le(), agora), "");
+}
+
+// A transfer of the result split by cost centres: the closing made again will not measure it, so
+// neither does the question offer it (no 5991): 5990 names it among the entries that come back at
+// their own amount, saying why, and the closing's last message names it and the balance left.
+TEST_F(CaminhoRetido, TransferenciaRateadaNaoEOferecidaAMedida) {
+    const Estrada e{"", {6}, 5, 100.0, 0};
+    const auto divide = [](double v) {
+        const double a = std::round(v * 60) / 100;
+        return Divisao{{"01.001", a}, {"01.002", std::round((v - a) * 100) / 100}};
+    };
+    // Retained earnings keep figures by centre: the transfer's credit is split.
+    const auto comCentros = [&] {
+        DefinePlano(kLucros, P::FlagCentro, db::Valor("S"));
+        for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kLucros, c);
+    };
+    comCentros();
+    Livro(e, false);
+    const double r = Resultado(6);
+    const long transferencia = Lanca(6, kLoteAposApuracao, kResultado, kLucros, r, true, {}, divide(r));
+    mensagens.Limpa();
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgMedirDeNovo), 0u) << ::testing::PrintToString(mensagens.Numeros());
+    const std::string nome = "o lançamento " + Format(transferencia, "000000") + " de 30/06/2024 (débito 2.1, crédito " +
+                             "2.2, " + Format(r, "#,##0.00") + ")";
+    const std::string pergunta = Texto(kMsgFazerCaminhoAgora);
+    EXPECT_NE(pergunta.find("\n\nVolta com o próprio valor, sem medida nova: " + nome +
+                            ", porque tem divisão por centros de custo."),
+              std::string::npos)
+        << pergunta;
+    EXPECT_EQ(pergunta.find("Volta com o valor que a apuração feita de novo der"), std::string::npos) << pergunta;
+    EXPECT_EQ(LeRetencao(*sessao).Lancamento(transferencia)->Medida, 0);
+    Mudanca(e);
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    const std::string texto = Texto(kMsgRetidosDevolvidos);
+    EXPECT_NE(texto.find("O" + nome.substr(1) + ", não medido de novo: tem divisão por centros de custo.\n\nA conta 2.1 "
+                         "ficou com saldo de 100,00 D no fim de 06/2024"),
+              std::string::npos)
+        << texto;
+    EXPECT_DOUBLE_EQ(Lote(6, kLoteAposApuracao).front().valor, r);
+    // Corrected as the text says, amount and split: the book corrected before its closing.
+    Corrige(transferencia, r - 100.0, divide(r - 100.0));
+    const Livros agora = Le();
+    DeNovo();
+    comCentros();
+    Livro(e, true);
+    Lanca(6, kLoteAposApuracao, kResultado, kLucros, Resultado(6), true, {}, divide(Resultado(6)));
+    EXPECT_EQ(Diferencas(Le(), agora), "");
+}
+
+// An entry of the person's own marked for deletion beside the dividend and the rest: it is no
+// candidate for what remains, so the one question (6040, the rest typed last among the others) never
+// names it; the book ends as the one corrected before its closings.
+TEST_F(CaminhoRetido, MarcadoParaExclusaoAoLadoDoRestoNaoEPerguntado) {
+    const Estrada e{"", {6}, 5, 100.0, DividendoEResto | Marcado};
+    Livro(e, false);
+    const std::vector<Registro> lote = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(lote.size(), 3u);
+    const std::string marcado = Format(lote[2].registro, "000000");
+    mensagens.Limpa();
+    sessao->Mensagens = &quemDigitou;
+    const bool feito = OfereceCaminho(*sessao, Abrir(e.mes));
+    sessao->Mensagens = &mensagens;
+    ASSERT_TRUE(feito) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgQualLevaOResto), 1u) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgMedirDeNovo), 0u);
+    for (const auto& c : mensagens.chamadas)
+        if (c.numero == kMsgQualLevaOResto) {
+            EXPECT_EQ(c.texto.find(marcado), std::string::npos) << c.texto;
+        }
+    EXPECT_EQ(LeRetencao(*sessao).Lancamento(lote[2].registro)->Medida, 0);
+    Mudanca(e);
+    ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    const Livros agora = Le();
+    DeNovo();
+    Livro(e, true);
+    EXPECT_EQ(Diferencas(Le(), agora), "");
+}
+
+// An opening on the destination, a dividend and the rest of the month's result: the month's
+// entries never leave the account at 0,00, so nothing is asked and both come back at their own
+// amounts; the closing's last message names the balance left, opening included. Followed (the rest
+// corrected by the change), the book is the one corrected before its closing.
+TEST_F(CaminhoRetido, SaldoInicialNoDestinoComDividendoEResto) {
+    const Estrada e{"", {6}, 5, 100.0, SaldoInicial};
+    const auto lanca = [&] {
+        const double r = Saldo(kResultado, 6) - Saldo(kResultado, 5);
+        Lanca(6, kLoteAposApuracao, kResultado, kDividendos, 150.0);
+        return Lanca(6, kLoteAposApuracao, kResultado, kLucros, r - 150.0);
+    };
+    Livro(e, false);
+    const double r = Saldo(kResultado, 6) - Saldo(kResultado, 5);
+    const long resto = lanca();
+    mensagens.Limpa();
+    ASSERT_TRUE(OfereceCaminho(*sessao, Abrir(e.mes))) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgMedirDeNovo), 0u) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(Quantas(kMsgQualLevaOResto), 0u);
+    Mudanca(e);
+    mensagens.Limpa();
+    ASSERT_TRUE(Executa(6, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_NE(Texto(kMsgRetidosDevolvidos).find("\n\nA conta 2.1 ficou com saldo de 1.900,00 C no fim de 06/2024"),
+              std::string::npos)
+        << Texto(kMsgRetidosDevolvidos);
+    const std::vector<Registro> depois = Lote(6, kLoteAposApuracao);
+    ASSERT_EQ(depois.size(), 2u);
+    EXPECT_DOUBLE_EQ(depois[0].valor, 150.0);
+    EXPECT_DOUBLE_EQ(depois[1].valor, r - 150.0);
+    Corrige(resto, r - 250.0);
+    const Livros agora = Le();
+    DeNovo();
+    Livro(e, true);
+    lanca();
+    EXPECT_EQ(Diferencas(Le(), agora), "");
 }
 
 // A held closing made again a day before its day (the dividend and the rest dated on the month's
@@ -1314,6 +1635,17 @@ const Estrada kEstradas[] = {
     {"TrimestralFevereiroDividendoPendenteRestoAntes", {3, 6, 9, 12}, 2, -700.0,
      DividendoEResto | DividendoPendente | RestoAntes},
     {"TrimestralDividendoIgualAoResultado", {3, 6, 9, 12}, 5, 60.0, DividendoIgual | Comum},
+    // Transfer, reversal, transfer again: the reversal brings the result back on its own side.
+    {"TrimestralMaioEstorno", {3, 6, 9, 12}, 5, 100.0, Estorno},
+    {"UmaVezEstornoResultadoMudaDeLado", {12}, 12, 9000.0, Estorno},
+    // A result carrier and the rest on one destination, the rest typed first: the carrier is
+    // measured before the rest is.
+    {"TrimestralFevereiroRestoAntesDoResultado", {3, 6, 9, 12}, 2, 100.0, SaldoInicial | RestoAntesDoResultado},
+    {"UmaVezRestoAntesDoResultadoMudaDeLado", {12}, 12, 9000.0, SaldoInicial | RestoAntesDoResultado},
+    // An opening on the destination, moved on with the first quarter's rest beside a dividend.
+    {"TrimestralFevereiroSaldoInicialDividendoEResto", {3, 6, 9, 12}, 2, 100.0, SaldoInicial | DividendoEResto},
+    // An entry of the person's own marked for deletion beside the dividend and the rest.
+    {"MensalMaioMarcadoAoLadoDoResto", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 5, 100.0, DividendoEResto | Marcado},
     {"MensalDezembroTudo", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12, 30.0,
      DividendoEResto | Comum | SemContabilizar | Rateado | Condenado},
 };

@@ -852,6 +852,129 @@ TEST_F(RegistroAntigoLivros, RestoDigitadoDeNovoReconhecidoQualquerQueSejaONumer
     }
 }
 
+// March's result moved on, the transfer reversed and moved on again (all three equal to the
+// result), taken out by the old road, the record listing each as carrying the result, and the
+// closing made again with the change: the transfers take the new result on the side that moves it
+// on, the reversal on its own side (it brings the result back), each asked with 5991, and the
+// books equal the book corrected before its closings.
+TEST_F(RegistroAntigoLivros, TransferenciaEstornoETransferenciaVoltamCadaUmDoSeuLado) {
+    std::vector<long> lancados;
+    const auto livro = [&](bool corrigidoAntes) {
+        Movimento();
+        if (corrigidoAntes) Mudanca();
+        for (int m : Apuracoes(Fechamentos::Mensais)) {
+            ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+            if (m < 3) {
+                DepoisDaApuracao(m, Ordem::DividendoPrimeiro);
+                continue;
+            }
+            const double r = std::round(Saldo(kResultado, m) * 100) / 100;
+            lancados = {Lanca(m, kResultado, kLucros, r), Lanca(m, kLucros, kResultado, r), Lanca(m, kResultado, kLucros, r)};
+        }
+    };
+    livro(false);
+    if (HasFatalFailure()) return;
+    std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(3);
+    ASSERT_EQ(listados.size(), 3u);
+    for (LancamentoAposApuracao& l : listados) {
+        l.Medida = MedidaResultado;
+        l.ContaMedida = kResultado;
+    }
+    GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, true, 0}}, listados}}}, 5);
+    const double agora = std::round(Saldo(kResultado, 3) * 100) / 100;
+    quem.Limpa();
+    sessao->Mensagens = &quem;
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    sessao->Mensagens = &mensagens;
+
+    ASSERT_EQ(quem.Numeros(), (std::vector<int>{5991, 5991, 5991, 6008}));
+    // The transfers asked first, then the reversal, by what each carries.
+    EXPECT_EQ(quem.chamadas[2].texto.substr(0, quem.chamadas[2].texto.find("?")),
+              "Medir de novo o lançamento " + QuemDigitou::Numero(lancados[1]) + " de 31/03/2024 (débito 2.2, crédito 2.1, " +
+                  Format(listados[1].Valor, "#,##0.00") +
+                  "), que estorna, de volta para a conta 2.1, o resultado que a apuração de " + TextoMesAno(3, kAno) +
+                  " traz para ela");
+    EXPECT_EQ(Estado(lancados[0]), "995/3/31/2.1/2.2/" + Dois(agora) + "/S/N");
+    EXPECT_EQ(Estado(lancados[1]), "995/3/31/2.2/2.1/" + Dois(agora) + "/S/N");
+    EXPECT_EQ(Estado(lancados[2]), "995/3/31/2.1/2.2/" + Dois(agora) + "/S/N");
+    EXPECT_NEAR(Saldo(kResultado, 3), 0.0, 0.001);
+
+    const LivrosLidos caminho = LeLivros(*sessao);
+    DeNovo();
+    livro(true);
+    if (HasFatalFailure()) return;
+    const std::string diferencas = DiferencasDosLivros(LeLivros(*sessao), caminho);
+    EXPECT_TRUE(diferencas.empty()) << diferencas;
+}
+
+// March's rest typed as one-sided lines (a debit line on 2.1, a credit line on 2.2) beside a
+// two-sided dividend, all taken out by the old road and the closing made again with the change:
+// the put-back would not measure a one-sided line, so nothing on 2.1 is taken for what remains and
+// nothing is asked of it (the dividend is not offered the rest); every entry comes back at its own
+// amount, posted, and the question says why and that nothing there is measured as the rest.
+TEST_F(RegistroAntigoLivros, RestoEmLinhasDeUmLadoSoAoLadoDoDividendoVoltaComOProprioValor) {
+    // A posted line of batch 995 with one side.
+    const auto umLado = [&](int mes, long deb, long cred, double valor) {
+        Sessao& s = *sessao;
+        const long r = IncluiLancamento(mes, UltimoDia(mes), kLoteAposApuracao, deb, cred, valor);
+        EXPECT_TRUE(LocalizaLancamento(s, 1, r, 0, 0, -1, true));
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Edit();
+        t.Define(L::DebCred, db::Valor(deb ? "D" : "C"));
+        t.Define(L::CentroDebi, db::Valor("N"));
+        t.Define(L::CentroCred, db::Valor("N"));
+        t.Define(L::Contabilizado, db::Valor("N"));
+        t.Update();
+        EXPECT_TRUE(LocalizaLancamento(s, 1, r, 0, 0, -1, true));
+        FalhaSaldos falha;
+        EXPECT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+        return r;
+    };
+    Movimento();
+    for (int m : Apuracoes(Fechamentos::Mensais)) {
+        ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+        if (m < 3) {
+            DepoisDaApuracao(m, Ordem::DividendoPrimeiro);
+            continue;
+        }
+    }
+    const double resto = std::round((Saldo(kResultado, 3) - kDividendo) * 100) / 100;
+    const long debito = umLado(3, kResultado, 0, resto);
+    const long credito = umLado(3, 0, kLucros, resto);
+    const long dividendo = Lanca(3, kResultado, kDividendos, kDividendo);
+    ASSERT_NEAR(Saldo(kResultado, 3), 0.0, 0.001);
+    std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(3);
+    ASSERT_EQ(listados.size(), 3u);
+    for (LancamentoAposApuracao& l : listados)
+        if (l.Registro == debito) {
+            l.Medida = MedidaSaldo;
+            l.ContaMedida = kResultado;
+        }
+    GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, true, 0}}, listados}}}, 5);
+    quem.Limpa();
+    sessao->Mensagens = &quem;
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    sessao->Mensagens = &mensagens;
+
+    ASSERT_EQ(quem.Numeros(), std::vector<int>{6008});
+    const std::string& texto = quem.chamadas[0].texto;
+    EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(debito) + " de 31/03/2024, valor " + Format(resto, "#,##0.00") +
+                         ", volta contabilizado (a apuração do mês está feita); com o próprio valor, sem medida nova, "
+                         "porque tem um lado só, e a contrapartida está em outras linhas do lote, que não são medidas\r\n"),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("\r\n  Nada é medido como o que resta na conta 2.1 no fim de " + TextoMesAno(3, kAno) +
+                         ", que um lançamento sem medida movimenta: os lançamentos do mês nela voltam com o próprio "
+                         "valor.\r\n"),
+              std::string::npos)
+        << texto;
+    EXPECT_EQ(Estado(dividendo), "995/3/31/2.1/2.3/150.00/S/N");
+    EXPECT_EQ(Estado(debito), "995/3/31/2.1/0/" + Dois(resto) + "/S/N");
+    EXPECT_EQ(Estado(credito), "995/3/31/0/2.2/" + Dois(resto) + "/S/N");
+    // What the change left on 2.1, for the person to move on.
+    EXPECT_NEAR(Saldo(kResultado, 3), -111.11, 0.001);
+}
+
 // The closing made again by the old road into another account (2.4) than the one its entries of
 // batch 995 moved the result on from (2.1): every listed entry moving 2.1 comes back unposted and
 // named, whatever it carries: the fixed dividend too, whichever of the two the record lists with a

@@ -19,12 +19,19 @@ int main(int argc, char** argv) {
     ledra::ui::AplicacaoLedra app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledra"));
     ledra::ui::InstalaTraducoesQt(app);
-    // Alt with a letter is never text in a box, and a window's own keys come before the menus'.
+    // The three filters of the whole program that see every key, installed in this order because
+    // Qt calls the one installed last first: the held keys see a key first, the window's own keys
+    // last. What each owns and why it stands here: docs/architecture.md, "The filters of the whole
+    // program".
+    // The window's own keys: Alt with a letter is never text in a box, a tool window's own access
+    // keys come before the menus', F10.
     ledra::ui::InstalaRegraDasTeclas();
-    // A modal window that closes gives the keyboard back to the window that was active when it opened.
+    // The keyboard's return: a modal window that closes gives the keyboard back to the window that
+    // was active when it opened.
     ledra::InstalaVoltaDoTeclado();
-    // Keys the window system sends to a box just closed, before the keyboard has moved on, go to
-    // the window that takes it next; a hold's burst starts at the press that began it.
+    // The held keys: a waiting save's, those typed after a storing button, the question's rule, the
+    // delivery; keys the window system sends to a box just closed go to the window that takes the
+    // keyboard next, and a hold's burst starts at the press that began it.
     ledra::ui::TeclasRetidas::VigiaPressoes();
     // The end of the program is the shutdown's, after question 1002, never the last window's.
     QApplication::setQuitOnLastWindowClosed(false);

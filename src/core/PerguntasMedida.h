@@ -10,8 +10,9 @@ namespace ledra {
 class Sessao;
 
 // What the person is told an entry carries: "leva adiante o resultado que a apuração de março de
-// 2024 traz para a conta 2.2" (MedidaResultado), the result brought back by a reversal
-// (MedidaEstorno), or the rest the account holds at the end of the month (MedidaSaldo). `conta` the account's number as the chart shows it.
+// 2024 traz para a conta 2.2" (MedidaResultado), that it brings that result back (MedidaEstorno), or
+// the rest the account holds at the end of the month (MedidaSaldo). `conta` the account's number as
+// the chart shows it.
 std::string TextoCarregaMedida(int medida, const std::string& conta, int mes, int ano);
 
 // An entry the rule proposes to measure, named as the texts name it ("o lançamento 000012 de ...").

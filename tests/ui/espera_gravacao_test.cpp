@@ -2,8 +2,10 @@
 // without taking the activation (the window the person works in stays the active one), every key
 // typed meanwhile (letters, Space, Enter, Esc, a window's own shortcut, Alt+C) reaches nothing and
 // gives nothing up, and clicks on the program's windows are refused. The save stored, the keys go,
-// in order, where they would have gone without the wait; the save given up by a click on
-// "Cancelar", they are dropped and the give-up is counted for the window that saved. Over a modal
+// in order, where they would have gone without the wait, but an Esc, which never closes the window
+// whose save went through; the save given up by a click on "Cancelar", they are dropped and the
+// give-up is counted for the window that saved. Esc or Alt+C typed as the window comes up, nothing
+// else typed since, answers the window itself: the save is given up. Over a modal
 // window the waiting window is that window's, and the click on its "Cancelar" reaches it. A window's
 // close asked by the window system during the wait asks nothing then: carried out after a stored
 // save, behind the keys typed before it; dropped with them by a save given up.
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -43,10 +46,14 @@ struct JanelaQueSalva : QWidget {
     }
     QLineEdit* campo;
     QPushButton* botao;
-    int atalhos = 0, enters = 0, cliques = 0;
+    int atalhos = 0, enters = 0, cliques = 0, escs = 0;
     QStringList fechamentos;  // the box's text each time its close was asked
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) ++escs;  // a dialog's Esc closes it
+        QWidget::keyPressEvent(e);
+    }
     void closeEvent(QCloseEvent* e) override {
         fechamentos << campo->text();
         e->ignore();
@@ -126,6 +133,41 @@ private slots:
         // those are still on their way)
         QTest::keyClicks(j.campo, QStringLiteral("e"));
         QTRY_COMPARE(j.campo->text(), QStringLiteral("a bcde"));
+        QCOMPARE(j.escs, 0);  // the Esc typed on in the wait closes nothing after the save
+    }
+
+    // Esc or Alt+C typed as the waiting window came up (it has not got the keys), nothing typed
+    // since: the save is given up, as the window's text invites; what was in the box stays, and
+    // neither key reaches the window after it (no Esc, no shortcut of its own).
+    void EscOrAltCTypedAtOnceGiveTheSaveUp_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificador");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
+    }
+    void EscOrAltCTypedAtOnceGiveTheSaveUp() {
+        QFETCH(int, tecla);
+        QFETCH(int, modificador);
+        JanelaQueSalva j;
+        EsperaGravacaoQt espera(&j);
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.campo->setFocus();
+        QTest::keyClicks(j.campo, QStringLiteral("texto"));
+        espera.Abre("Aguardando para gravar: outra estação está gravando dados da empresa.");
+        FicaAtiva(j, espera);
+        if (QTest::currentTestFailed()) return;
+        QTest::keyClick(j.campo, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+        QVERIFY(espera.Cancelada());
+        const unsigned desistidas = GravacoesDesistidas();
+        espera.Fecha();
+        QCOMPARE(GravacoesDesistidas(), desistidas + 1);
+        // the keys typed after the give-up are the window's
+        QTest::keyClicks(j.campo, QStringLiteral("x"));
+        QTRY_COMPARE(j.campo->text(), QStringLiteral("textox"));
+        QCOMPARE(j.escs, 0);
+        QCOMPARE(j.atalhos, 0);
     }
 
     void ASaveGivenUpByCancelarDropsTheKeysHeld() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -38,6 +40,7 @@
 #endif
 
 #include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/RegraDaPergunta.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/TeclasRetidas.h"
 
@@ -84,7 +87,18 @@ public:
         espera_ = espera;
         esperando_ = true;
         desistiu_ = false;
+        esperaDesde_ = 0;
+        digitouNaEspera_ = false;
+        ++vezEspera_;
         Instala();
+    }
+    // The waiting window is on the screen: the keys typed from now on (by the window system's time)
+    // are typed to it or after it (see DesisteDaEspera).
+    void EsperaMostrada(QWidget* espera) {
+        const bool daJanela = PedeHora(espera, [this, vez = vezEspera_](unsigned quando) {
+            if (vez == vezEspera_ && esperaDesde_ == 0) esperaDesde_ = quando;
+        });
+        if (!daJanela) esperaDesde_ = std::max({regra_.UltimaTecla(), ultimaPressao_, 1u});
     }
 
     // The person gave the save up (Cancelar, Esc, the close button): what was held up to here was
@@ -154,15 +168,17 @@ public:
             pergunta_ = nullptr;
             MarcaTecla(ultimaPressao_);
         }
-        std::erase_if(origens_, [](const auto& o) { return !o.second.janela; });
+        Vigia(janela);
+        std::erase_if(origens_, [](const Origem& o) { return !o.janela; });
         if (!Retem(janela)) {
             // the windows already there when the window's hold begins: none of them is a box its
             // action opens
-            Origem& o = origens_[janela];
-            o.janela = janela;
-            o.antes.clear();
+            Origem* o = OrigemDe(janela);
+            if (!o) o = &origens_.emplace_back();
+            o->janela = janela;
+            o->antes.clear();
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != janela && w->isVisible()) o.antes.insert(w);
+                if (w != janela && w->isVisible()) o->antes.emplace_back(w);
         }
         retidas_.push_back({++ultimaRetida_, janela});
         return ultimaRetida_;
@@ -171,33 +187,58 @@ public:
         const auto r = std::find_if(retidas_.begin(), retidas_.end(), [id](const Retida& x) { return x.id == id; });
         if (r == retidas_.end()) return;
         // dropped when any of the window's holds under way says so
-        const void* const idJanela = r->janela;
-        if (!entregar) descartar_.insert(idJanela);
+        const QPointer<QWidget> janela = r->janela;
         retidas_.erase(r);
-        if (std::any_of(retidas_.begin(), retidas_.end(), [&](const Retida& x) { return x.janela == idJanela; })) return;
-        if (descartar_.erase(idJanela) > 0) {
+        // (a window gone has had what was kept for it dropped already, Esquece)
+        if (janela && !SoltaJanela(janela, entregar)) return;
+        ++vez_;
+        if (!esperando_ && HaTeclas()) AgendaEntrega(0);
+    }
+
+    // The window's own key rule (TeclasDaJanela) acted on the shortcut override `k`: a tool window's
+    // access key pressed its button there, or the window took the key itself. The key press Qt
+    // sends after that override is the rule's, which takes it: it pressed the button (or was the
+    // window's own key), and the hold that press began does not take it for a key typed after the
+    // button, to hand it back once the action is over and press the button a second time. Only
+    // that press, at each widget it goes through: the next override the window system sends is
+    // another key, held as any.
+    void PressaoDaRegra(const QKeyEvent* k) { daRegra_ = Combinada(k); }
+
+private:
+    static int Combinada(const QKeyEvent* k) {
+        return QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(k->key())).toCombined();
+    }
+
+    // One of the holds of `janela` (alive) ended: when it was its last, its keys are dropped or, the
+    // keyboard elsewhere, kept for it a while longer. False while another of its holds goes on.
+    bool SoltaJanela(QWidget* janela, bool entregar) {
+        if (!entregar && !Contem(descartar_, janela)) descartar_.emplace_back(janela);
+        if (std::any_of(retidas_.begin(), retidas_.end(), [&](const Retida& x) { return x.janela == janela; }))
+            return false;
+        if (std::erase(descartar_, janela) > 0) {
             // only what was typed for that window: a box shown over it keeps its own keys
-            std::erase_if(fila_, [&](const TeclaRetida& t) { return t.tipo != QEvent::Close && t.para == idJanela; });
+            std::erase_if(fila_, [&](const TeclaRetida& t) { return t.tipo != QEvent::Close && t.para == janela; });
             if (fila_.empty()) pressionadas_.clear();
 #ifdef LEDRA_XCB
-            std::erase_if(brutas_, [&](const TeclaBruta& t) { return t.para == idJanela; });
+            std::erase_if(brutas_, [&](const TeclaBruta& t) { return t.para == janela; });
 #endif
-        } else if (const auto origem = origens_.find(idJanela); origem != origens_.end()) {
+        } else if (const Origem* origem = OrigemDe(janela)) {
             // The action is over while another of the program's windows has the keyboard (the
             // window manager activated it as the action's box closed): the keys typed on still
             // belong to this window until the keyboard is back on it (see Assentando).
-            QWidget* w = origem->second.janela;
+            QWidget* w = origem->janela;
             if (w && w->isVisible() && !w->isActiveWindow()) {
                 assenta_ = w;
                 assentaAte_ = QDeadlineTimer(kVolta);
             }
         }
-        ++vez_;
-        if (!esperando_ && HaTeclas()) AgendaEntrega(0);
+        return true;
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        // the override of a key after the one the rule took (see PressaoDaRegra)
+        if (e->type() == QEvent::ShortcutOverride) daRegra_ = 0;
         // the time of the person's last press, which a hold begun by it starts its burst from
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride ||
             e->type() == QEvent::MouseButtonPress)
@@ -218,6 +259,9 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
         case QEvent::ContextMenu: {
+            // a click on a question answers it at once: a key kept aside as a possible answer is dropped
+            if (e->type() == QEvent::MouseButtonPress && regra_.TemGuardada() && pergunta_ && JanelaDe(o) == pergunta_)
+                DescartaGuardada();
             // Refused at the window, before the widget clicked could take the focus: the keys
             // held go where they were going.
             if (!esperando_) return false;
@@ -244,11 +288,14 @@ protected:
         auto* ev = static_cast<xcb_generic_event_t*>(mensagem);
         const uint8_t t = ev->response_type & 0x7f;
         if (t == XCB_PROPERTY_NOTIFY) {
-            // the window system's time the question was shown and activated (ComecaPergunta)
+            // the window system's time asked (PedeHora): every event before it has come
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
-            if (horaAtomo_ != XCB_NONE && p->atom == horaAtomo_ && p->window == horaJanela_ && pergunta_ &&
-                perguntaDesde_ == 0)
-                perguntaDesde_ = std::max(p->time, 1u);
+            if (horaAtomo_ == XCB_NONE || p->atom != horaAtomo_) return false;
+            const auto h = std::find_if(horas_.begin(), horas_.end(), [p](const auto& x) { return x.first == p->window; });
+            if (h == horas_.end()) return false;
+            const std::function<void(unsigned)> f = std::move(h->second);
+            horas_.erase(h);
+            f(std::max(p->time, 1u));
             return false;
         }
         if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
@@ -278,7 +325,8 @@ protected:
         if (!esperando_ && !JanelaMostrada(tecla->event)) {
             TeclaBruta b;
             std::memcpy(&b.evento, ev, sizeof b.evento);
-            b.para = retidas_.empty() ? nullptr : retidas_.back().janela;
+            if (!retidas_.empty()) b.para = retidas_.back().janela;
+            b.comDona = b.para;
             if (b.para) MarcaTecla(tecla->time);
             brutas_.push_back(b);
             if (reenviadas_ == 0) AgendaEntrega(0);
@@ -286,11 +334,24 @@ protected:
         }
         // A question or a refusal takes the keys typed to it: a key kept here is never delivered
         // to a message box, so one kept behind the others would leave the box without an answer.
-        // Those typed on before the person could read it are not typed to it (see RetidaNaPergunta).
-        const Vez vez = t == XCB_KEY_PRESS ? Vez::Pressao : Vez::Soltura;
-        const void* daRajada =
-            foco && CaixaDeMensagem(foco) ? RetidaNaPergunta(foco, TeclaX(tecla), vez, tecla->time) : nullptr;
-        if (foco && CaixaDeMensagem(foco) && !daRajada) return false;
+        // Those typed on before the person could read it are not typed to it, and a possible answer
+        // is kept aside until it is known to be one (see NaPergunta).
+        const void* daRajada = nullptr;
+        if (foco && CaixaDeMensagem(foco)) {
+            Destino destino;
+            daRajada = NaPergunta(foco, TeclaX(tecla), t == XCB_KEY_PRESS ? Vez::Pressao : Vez::Soltura, tecla->time,
+                                  destino);
+            if (!daRajada || destino == Destino::Caixa) return false;
+            if (destino == Destino::Descartada) return true;
+            if (destino == Destino::Guardada) {
+                TeclaBruta b;
+                std::memcpy(&b.evento, ev, sizeof b.evento);
+                b.para = Viva(daRajada);
+                b.comDona = b.para;
+                guardadaBrutas_.push_back(b);
+                return true;
+            }
+        }
         if (!daRajada && brutas_.empty() && reenviadas_ == 0) {
             if (esperando_) return false;
             QWindow* modal = QGuiApplication::modalWindow();
@@ -299,7 +360,8 @@ protected:
         // (else behind those kept before it, in order)
         TeclaBruta b;
         std::memcpy(&b.evento, ev, sizeof b.evento);
-        b.para = daRajada ? daRajada : foco && Retem(foco) ? JanelaDe(foco) : nullptr;
+        b.para = daRajada ? Viva(daRajada) : foco && Retem(foco) ? JanelaDe(foco) : nullptr;
+        b.comDona = b.para;
         if (b.para) MarcaTecla(tecla->time);
         brutas_.push_back(b);
         if (reenviadas_ == 0) AgendaEntrega(0);
@@ -327,23 +389,75 @@ private:
         bool repetida;
         ushort quantas;
         QPointer<QWindow> fechar;  // a window's close the window system asked for, not a key
-        const void* para = nullptr;  // the window held for which it was typed (see Retida)
+        // The window held for which it was typed (see Retida): known by a pointer that a window
+        // made later where it stood never matches; gone with it, the key is dropped (Esquece).
+        QPointer<QWidget> para = nullptr;
+        bool comDona = false;  // typed for a window held (which `para` names while it lives)
     };
+    // A window's hold under way. The window is known by what a new window cannot take: a window
+    // destroyed during its hold (a box closed while its action still runs) matches no window made
+    // after it, though the new one may stand where it stood.
     struct Retida {
         int id;
-        const void* janela;  // the window's identity, compared only (it may have gone before the hold)
+        QPointer<QWidget> janela;
     };
     // A window whose keys were held, and the program's windows shown when its hold began.
     struct Origem {
         QPointer<QWidget> janela;
-        std::set<const void*> antes;
+        std::vector<QPointer<QWidget>> antes;
+        bool Tinha(const QWidget* w) const { return w && Contem(antes, w); }
     };
 #ifdef LEDRA_XCB
     struct TeclaBruta {
         xcb_key_press_event_t evento;
-        const void* para;
+        QPointer<QWidget> para;
+        bool comDona = false;
     };
 #endif
+
+    // Whether `w` (a window alive) is among `lista` (those gone match nothing).
+    static bool Contem(const std::vector<QPointer<QWidget>>& lista, const QWidget* w) {
+        return w && std::any_of(lista.begin(), lista.end(), [w](const QPointer<QWidget>& x) { return x == w; });
+    }
+
+    Origem* OrigemDe(const QWidget* janela) {
+        if (!janela) return nullptr;
+        const auto o = std::find_if(origens_.begin(), origens_.end(), [janela](const Origem& x) { return x.janela == janela; });
+        return o == origens_.end() ? nullptr : &*o;
+    }
+
+    // The window held whose identity `para` is (one the question's rule named), alive.
+    QWidget* Viva(const void* para) const {
+        if (!para) return nullptr;
+        for (const Retida& r : retidas_)
+            if (r.janela == para) return r.janela;
+        return nullptr;
+    }
+
+    // Whatever is kept for a window is dropped as it is destroyed: its keys held, those kept from the
+    // window system for it, its origin, its pending drop.
+    void Vigia(QWidget* janela) {
+        std::erase_if(vigiadas_, [](const QPointer<QWidget>& w) { return !w; });
+        if (Contem(vigiadas_, janela)) return;
+        vigiadas_.emplace_back(janela);
+        connect(janela, &QObject::destroyed, this, [this](QObject* o) { Esquece(o); });
+    }
+    void Esquece(const QObject* janela) {
+        // (called as the window is destroyed: a pointer to it may not yet read null)
+        const auto dela = [janela](const QPointer<QWidget>& p, bool tinha) {
+            return tinha && (!p || static_cast<const QObject*>(p.data()) == janela);
+        };
+        const std::size_t antes = fila_.size();
+        std::erase_if(fila_, [&](const TeclaRetida& t) { return t.tipo != QEvent::Close && dela(t.para, t.comDona); });
+        if (fila_.size() != antes && fila_.empty()) pressionadas_.clear();
+#ifdef LEDRA_XCB
+        std::erase_if(brutas_, [&](const TeclaBruta& t) { return dela(t.para, t.comDona); });
+#endif
+        std::erase_if(origens_, [&](const Origem& o) { return dela(o.janela, true); });
+        std::erase_if(descartar_, [&](const QPointer<QWidget>& w) { return dela(w, true); });
+        for (Retida& r : retidas_)
+            if (dela(r.janela, true)) r.janela = nullptr;
+    }
 
     RetencaoDeTeclas() {
         // a box the action opened taking the keys, or the window coming back: held keys go there
@@ -435,102 +549,57 @@ private:
     // record must not answer what the person has not read.
     static bool CaixaDeMensagem(QObject* o) { return qobject_cast<QMessageBox*>(JanelaDe(o)) != nullptr; }
 
-    // A question the action asks (a confirmation, a refusal) comes up while the person may still be
-    // typing what follows: the next record's name, at whatever pace the person types. A key typed
-    // less than a reading time after the question was shown and activated, or after the key before
-    // it, was not typed to the question, which the person had not yet read: held, behind the others,
-    // for the window they were typed to, so that a name typed on neither answers it ("S" for Sim,
-    // "N" for Não, Space on the focused button) nor is lost in it. Answered Sim, the action goes on
-    // and they reach the next record; answered Não, the action stores nothing and they are dropped.
-    // Enter, Esc and a button's access key with Alt are the person's answer whenever they come; a
-    // key that answers none of the box's buttons (a letter that is no button's, Backspace) is held
-    // whatever its time, never lost in the box. The window system's time of each key is compared,
-    // not the moment the program reads it, so a program slowed down does not make a pause out of
-    // keys typed at a pace. A key without a time (0: sent by the program itself) answers at once.
-    //
-    // The reading time: a person typing on at an ordinary or slow pace presses a key every 300 to
-    // 500 ms, and a key held down a little longer still comes within 600 ms of the one before it;
-    // reading a question of a few words and choosing its answer takes anyone more than 700 ms.
-    static constexpr unsigned kLeitura = 700;  // milliseconds
+    using Destino = RegraDaPergunta::Destino;
+    using Vez = RegraDaPergunta::Vez;
 
-    // A key as the question's rule sees it.
-    struct TeclaNaPergunta {
-        enum Classe { Resposta, Navega, Texto, Modificador, Outra } classe = Outra;
-        char32_t letra = 0;  // the character it types (upper case), for Texto
-        bool alt = false;
-        bool ctrl = false;
-        quint32 id = 0;  // the key, to tell its release and a second look at the same press
-    };
-
-    static TeclaNaPergunta TeclaQt(const QKeyEvent* k) {
-        TeclaNaPergunta d;
-        d.alt = k->modifiers().testFlag(Qt::AltModifier);
-        d.ctrl = k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
-        d.id = k->nativeScanCode() ? k->nativeScanCode() : 0x80000000u | static_cast<quint32>(k->key());
-        switch (k->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape: d.classe = TeclaNaPergunta::Resposta; break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Space: d.classe = TeclaNaPergunta::Navega; break;
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Meta:
-        case Qt::Key_CapsLock: d.classe = TeclaNaPergunta::Modificador; break;
-        default:
-            if (k->key() > 0x20 && k->key() < 0x01000000) {
-                d.classe = TeclaNaPergunta::Texto;
-                d.letra = QChar::toUpper(static_cast<char32_t>(k->key()));
-            }
-        }
-        return d;
-    }
-
-    // The question `caixa` shown and activated: from now on (by the window system's time) a reading
-    // time is counted before a key answers it. It is a storing button's action's when it came up over
-    // a window whose keys that action holds (the one the person was typing in).
+    // The question `caixa` shown and activated: from now on (by the window system's time) the
+    // question's rule (RegraDaPergunta) decides which key answers it. It is a storing button's
+    // action's when it came up over a window whose keys that action holds (the one the person was
+    // typing in).
     void ComecaPergunta(QWidget* caixa) {
+        DescartaGuardada();
         pergunta_ = caixa;
         perguntaPara_ = ativaAntes_ && Retem(ativaAntes_) ? JanelaDe(ativaAntes_) : nullptr;
-        perguntaDesde_ = 0;
-        soltasNaPergunta_.clear();
-        decidida_ = {};
-        bool daJanela = false;
+        const unsigned vez = ++vezPergunta_;
+        if (auto* d = qobject_cast<QDialog*>(caixa))
+            connect(d, &QDialog::finished, this, [this, vez] {
+                if (vez == vezPergunta_) DescartaGuardada();
+            });
 #ifdef LEDRA_XCB
-        // the window system's time now: a change of a property of the box, whose notice carries it
-        // (the keys typed before it come before the notice, the later ones after it)
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (xcb_connection_t* c = x11 ? x11->connection() : nullptr; c && caixa->windowHandle()) {
-            LeMapaX(c);
-            if (horaAtomo_ == XCB_NONE) {
-                static constexpr char kNome[] = "_LEDRA_HORA";
-                auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kNome - 1, kNome), nullptr);
-                if (r) horaAtomo_ = r->atom;
-                std::free(r);
-            }
-            if (horaAtomo_ != XCB_NONE) {
-                horaJanela_ = static_cast<xcb_window_t>(caixa->winId());
-                xcb_change_property(c, XCB_PROP_MODE_APPEND, horaJanela_, horaAtomo_, XCB_ATOM_STRING, 8, 0, nullptr);
-                xcb_flush(c);
-                daJanela = true;
-            }
-        }
+        if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection())
+            LeMapaX(x11->connection());
 #endif
-        // otherwise the last key or press seen is the latest time known
-        if (!daJanela) perguntaDesde_ = std::max({ultimaTeclaEm_, ultimaPressao_, 1u});
+        // the window system's time now (the keys typed before it come before its answer, the later
+        // ones after it); otherwise the last key or press seen is the latest time known
+        const bool daJanela = PedeHora(caixa, [this, vez](unsigned quando) {
+            if (vez == vezPergunta_) regra_.Desde(quando);
+        });
+        regra_.Comeca(daJanela ? 0 : std::max({regra_.UltimaTecla(), ultimaPressao_, 1u}), DigitadasPara(perguntaPara_));
     }
 
-    // For a key typed to the message box `caixa`: the window it is held for, or null when it goes to
-    // the box (see kLeitura).
-    enum class Vez { Olhada, Pressao, Soltura };  // a press's ShortcutOverride is only looked at
-    const void* RetidaNaPergunta(QObject* caixa, const TeclaNaPergunta& d, Vez vez, unsigned quando) {
+    // Whether a key typed after the button is held for the window `para`.
+    bool DigitadasPara(const void* para) const {
+        if (!para) return false;
+        for (const TeclaRetida& t : fila_)
+            if (t.para == para && t.tipo == QEvent::KeyPress && !Modificadora(t.tecla)) return true;
+#ifdef LEDRA_XCB
+        for (const TeclaBruta& b : brutas_)
+            if (b.para == para && (b.evento.response_type & 0x7f) == XCB_KEY_PRESS &&
+                TeclaX(&b.evento).classe != TeclaNaPergunta::Modificador)
+                return true;
+#endif
+        return false;
+    }
+    static bool Modificadora(int tecla) {
+        return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt || tecla == Qt::Key_AltGr ||
+               tecla == Qt::Key_Meta || tecla == Qt::Key_CapsLock;
+    }
+
+    // For a key typed to the message box `caixa`: what the question's rule makes of it (`destino`),
+    // and the window it is held for; null when the rule does not apply (no hold's action asked it).
+    // What became of a key kept aside before it is carried out here, before this key is kept.
+    const void* NaPergunta(QObject* caixa, const TeclaNaPergunta& d, Vez vez, unsigned quando, Destino& destino) {
+        destino = Destino::Caixa;
         if (retidas_.empty() || d.classe == TeclaNaPergunta::Modificador) return nullptr;
         QWidget* janelaCaixa = JanelaDe(caixa);
         if (!janelaCaixa) return nullptr;
@@ -538,42 +607,112 @@ private:
         const void* para = perguntaPara_;
         if (!para || !std::any_of(retidas_.begin(), retidas_.end(), [para](const Retida& r) { return r.janela == para; }))
             return nullptr;
-        if (vez == Vez::Soltura) {
-            // a release goes where its press went
-            const auto p = soltasNaPergunta_.find(d.id);
-            if (p == soltasNaPergunta_.end()) return nullptr;
-            if (--p->second == 0) soltasNaPergunta_.erase(p);
-            return para;
-        }
-        // the same press seen again (by the window system's filter, then as Qt's key)
-        if (quando != 0 && decidida_.id == d.id && decidida_.quando == quando) return decidida_.retida ? para : nullptr;
         bool deBotao = false;
         if (d.classe == TeclaNaPergunta::Texto)
             for (QAbstractButton* b : janelaCaixa->findChildren<QAbstractButton*>())
                 if (b->isVisible() && b->isEnabled() && !QKeySequence::mnemonic(b->text()).isEmpty() &&
                     static_cast<char32_t>(QKeySequence::mnemonic(b->text())[0].key()) == d.letra)
                     deBotao = true;
-        bool retida;
-        if (d.classe == TeclaNaPergunta::Resposta) {
-            retida = false;
-        } else if (d.alt || d.ctrl) {
-            retida = !(d.alt && !d.ctrl && deBotao);
-        } else if (d.classe != TeclaNaPergunta::Navega && !deBotao) {
-            retida = true;
-        } else if (quando == 0) {
-            retida = false;
-        } else {
-            retida = perguntaDesde_ == 0 || Antes(quando, perguntaDesde_ + kLeitura) ||
-                     (ultimaTeclaEm_ != 0 && Antes(quando, ultimaTeclaEm_ + kLeitura));
-        }
-        if (vez == Vez::Olhada) return retida ? para : nullptr;
-        decidida_ = {d.id, quando, retida};
-        if (quando != 0) ultimaTeclaEm_ = quando;
-        if (retida) ++soltasNaPergunta_[d.id];
-        return retida ? para : nullptr;
+        const bool focado = qobject_cast<QAbstractButton*>(janelaCaixa->focusWidget()) != nullptr;
+        const TeclaNaPergunta guardada = regra_.TeclaGuardada();
+        const RegraDaPergunta::Decisao r = regra_.Decide(d, vez, quando, deBotao, focado);
+        ResolveGuardada(r.antes, guardada);
+        destino = r.destino;
+        if (vez == Vez::Pressao && destino == Destino::Guardada && regra_.AguardaSilencio()) VigiaSilencio();
+        return para;
     }
-    // Whether the window system's time `a` comes before `b` (its milliseconds wrap around).
-    static bool Antes(unsigned a, unsigned b) { return static_cast<int>(a - b) < 0; }
+
+    // The key kept aside as a possible answer (its press, and its release when it came): typed on, it
+    // goes behind the keys held before it; answering, the box gets it; else it is dropped.
+    void ResolveGuardada(RegraDaPergunta::Guardada como, const TeclaNaPergunta& d) {
+        using G = RegraDaPergunta::Guardada;
+        if (como == G::Nada) return;
+        if (como == G::Digitada) {
+            for (TeclaRetida& t : guardadaQt_) {
+                if (t.tipo == QEvent::KeyPress) ++pressionadas_[t.tecla];
+                else if (auto p = pressionadas_.find(t.tecla); p != pressionadas_.end() && --p->second == 0)
+                    pressionadas_.erase(p);
+                fila_.push_back(std::move(t));
+            }
+#ifdef LEDRA_XCB
+            for (const TeclaBruta& b : guardadaBrutas_) brutas_.push_back(b);
+            if (!guardadaBrutas_.empty() && reenviadas_ == 0) AgendaEntrega(0);
+#endif
+        }
+        guardadaQt_.clear();
+#ifdef LEDRA_XCB
+        guardadaBrutas_.clear();
+#endif
+        if (como == G::Responde) Responde(d);
+    }
+
+    // A click on the question or the question gone: a key kept aside is dropped.
+    void DescartaGuardada() {
+        if (regra_.Clique()) ResolveGuardada(RegraDaPergunta::Guardada::Descartada, {});
+    }
+
+    // The key kept aside answers: handed to the box as the person typed it (its release too).
+    void Responde(const TeclaNaPergunta& d) {
+        QTimer::singleShot(0, this, [this, caixa = pergunta_, d] {
+            if (!caixa || !caixa->isVisible() || !caixa->windowHandle()) return;
+            const int tecla = d.espaco ? int(Qt::Key_Space) : int(d.letra);
+            const QString texto = d.espaco ? QStringLiteral(" ") : QString::fromUcs4(&d.letra, 1).toLower();
+            const bool antes = std::exchange(respondendo_, true);
+            for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+                qt_handleKeyEvent(caixa->windowHandle(), tipo, tecla, Qt::NoModifier, texto, false, 1);
+            respondendo_ = antes;
+        });
+    }
+
+    // The silence after a key kept aside: looked at once kSilencio has passed by the program's
+    // clock, and decided by the window system's time then (on X asked of the server, whose answer
+    // comes after every key typed before it), so that a key typed in time but read late still counts.
+    void VigiaSilencio() {
+        const unsigned vez = ++vezSilencio_;
+        silencioDesde_.start();
+        QTimer::singleShot(int(RegraDaPergunta::kSilencio), this, [this, vez] { ConfereSilencio(vez); });
+    }
+    void ConfereSilencio(unsigned vez) {
+        if (vez != vezSilencio_ || !regra_.AguardaSilencio()) return;
+        const auto decide = [this, vez](unsigned agora) {
+            if (vez != vezSilencio_ || !regra_.AguardaSilencio()) return;
+            const TeclaNaPergunta d = regra_.TeclaGuardada();
+            if (regra_.Silencio(agora)) {
+                ResolveGuardada(RegraDaPergunta::Guardada::Responde, d);
+                return;
+            }
+            const unsigned falta = regra_.GuardadaEm() + RegraDaPergunta::kSilencio - agora;
+            QTimer::singleShot(int(std::clamp(falta, 20u, RegraDaPergunta::kSilencio)), this,
+                               [this, vez] { ConfereSilencio(vez); });
+        };
+        if (!PedeHora(pergunta_, decide))
+            decide(regra_.GuardadaEm() + static_cast<unsigned>(silencioDesde_.elapsed()));
+    }
+
+    // Asks the window system's time now, answered to `f` once every event before it has come (on X:
+    // a change of a property of `janela`, whose notice carries the server's time). False where the
+    // window system has no such answer (then the caller takes the latest time it knows).
+    bool PedeHora([[maybe_unused]] QWidget* janela, [[maybe_unused]] std::function<void(unsigned)> f) {
+#ifdef LEDRA_XCB
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c || !janela || !janela->windowHandle()) return false;
+        if (horaAtomo_ == XCB_NONE) {
+            static constexpr char kNome[] = "_LEDRA_HORA";
+            auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kNome - 1, kNome), nullptr);
+            if (r) horaAtomo_ = r->atom;
+            std::free(r);
+        }
+        if (horaAtomo_ == XCB_NONE) return false;
+        const auto w = static_cast<xcb_window_t>(janela->winId());
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, w, horaAtomo_, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c);
+        horas_.push_back({w, std::move(f)});
+        return true;
+#else
+        return false;
+#endif
+    }
 
 #ifdef LEDRA_XCB
     // The keyboard's map, read again for each question (a program may change it meanwhile).
@@ -602,6 +741,7 @@ private:
             d.classe = TeclaNaPergunta::Resposta;
         } else if (s == 0x20 || s == 0xff09 || s == 0xfe20 || (s >= 0xff51 && s <= 0xff54)) {  // Space, Tab, arrows
             d.classe = TeclaNaPergunta::Navega;
+            d.espaco = s == 0x20;
         } else if ((s >= 0xffe1 && s <= 0xffee) || s == 0xfe03 || s == 0xff7e) {  // Shift ... Hyper, AltGr
             d.classe = TeclaNaPergunta::Modificador;
         } else if ((s > 0x20 && s <= 0xff) || (s >= 0x01000100 && s <= 0x0110ffff)) {  // Latin-1, Unicode
@@ -613,30 +753,48 @@ private:
 #endif
 
     // The window system's time of a key held (or of the press that began a hold).
-    void MarcaTecla(unsigned quando) {
-        if (quando != 0) ultimaTeclaEm_ = quando;
-    }
+    void MarcaTecla(unsigned quando) { regra_.MarcaTecla(quando); }
 
     bool Tecla(QObject* o, QKeyEvent* k) {
-        const void* assentando = esperando_ ? nullptr : Assentando(o);
+        // the answer a key kept aside gives the question (Responde)
+        if (respondendo_) return false;
+        QWidget* assentando = esperando_ ? nullptr : Assentando(o);
         if (!esperando_ && !HaTeclas() && retidas_.empty() && !assentando) return false;
         // a key being delivered from the queue, in the loop it was delivered from
         if (entregando_ >= 0 && entregando_ == NivelLaco()) return false;
-        const void* para = nullptr;
+        // the press whose override pressed the button: the button's, neither held nor handed back
+        // (its release, whose press was not held, goes its way too)
+        if (k->type() == QEvent::KeyPress && daRegra_ != 0 && Combinada(k) == daRegra_) return false;
+        QWidget* para = nullptr;
         if (!esperando_) {
             if (Retem(o)) {
                 para = JanelaDe(o);
             } else if (assentando) {
                 para = assentando;
-            } else if (CaixaDeMensagem(o) &&
-                       (para = RetidaNaPergunta(o, TeclaQt(k),
-                                                k->type() == QEvent::ShortcutOverride ? Vez::Olhada
-                                                : k->type() == QEvent::KeyPress      ? Vez::Pressao
-                                                                                     : Vez::Soltura,
-                                                static_cast<unsigned>(k->timestamp()))) != nullptr) {
+            } else if (CaixaDeMensagem(o)) {
+                Destino destino;
+                para = Viva(NaPergunta(o, TeclaNaPergunta::DeQt(k),
+                                       k->type() == QEvent::ShortcutOverride ? Vez::Olhada
+                                       : k->type() == QEvent::KeyPress      ? Vez::Pressao
+                                                                            : Vez::Soltura,
+                                       static_cast<unsigned>(k->timestamp()), destino));
+                if (!para || destino == Destino::Caixa) return false;
+                if (destino == Destino::Descartada || k->type() == QEvent::ShortcutOverride) {
+                    k->accept();
+                    return true;
+                }
+                if (destino == Destino::Guardada) {
+                    // a possible answer, kept aside (see ResolveGuardada)
+                    TeclaRetida t{k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+                                  static_cast<ushort>(k->count()), {}};
+                    t.para = para;
+                    t.comDona = true;
+                    guardadaQt_.push_back(std::move(t));
+                    return true;
+                }
                 // typed on before the question could be read, or answering none of its buttons:
                 // behind the others, for their window
-            } else if (!HaTeclas() || CaixaDeMensagem(o)) {
+            } else if (!HaTeclas()) {
                 return false;
             }
             // else behind the keys held before it, in order (a box the action opened)
@@ -645,6 +803,7 @@ private:
         // the save is given up: a key that reaches it after that was typed on, for the window given
         // back, and is held with the others typed after the give-up.
         if (esperando_ && !desistiu_ && espera_ && espera_->isActiveWindow() && NaEspera(o)) return false;
+        if (esperando_ && !desistiu_ && k->type() == QEvent::KeyPress && DesisteDaEspera(k)) return true;
         // F10 asks for the calculator, which opens nowhere while a save waits: dropped, not held
         // to open it after the save over whatever then has the keys.
         if (esperando_ && k->key() == Qt::Key_F10 &&
@@ -670,8 +829,37 @@ private:
         }
         TeclaRetida t{k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()), {}};
         t.para = para;
+        t.comDona = para;
         if (para) MarcaTecla(static_cast<unsigned>(k->timestamp()));
         fila_.push_back(std::move(t));
+        return true;
+    }
+
+    // The waiting window's own keys, typed on it as it came up without the keys (the person read it
+    // and answered it, not having activated it): Esc and Alt+C give the save up, as its text invites,
+    // as long as nothing else was typed since it came up (keys typed after it are typed for what
+    // follows the save, and so is an Esc after them). Held with the keys the give-up drops, its
+    // release with it. An Esc not giving the save up is dropped at once: held, it would close the
+    // window whose save went through, and the keys typed after it would reach the window under it.
+    bool DesisteDaEspera(QKeyEvent* k) {
+        if (Modificadora(k->key())) return false;
+        const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+        const bool esc = k->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+        const bool altC = k->key() == Qt::Key_C && mods == Qt::AltModifier;
+        const auto quando = static_cast<unsigned>(k->timestamp());
+        // typed once the window was on the screen (a key without a time: sent now)
+        const bool depois = esperaDesde_ != 0 && (quando == 0 || !RegraDaPergunta::Antes(quando, esperaDesde_));
+        if ((esc || altC) && depois && !digitouNaEspera_) {
+            if (auto* janela = dynamic_cast<QDialog*>(espera_.data())) {
+                ++pressionadas_[k->key()];
+                fila_.push_back({k->type(), k->key(), k->modifiers(), k->text(), false, 1, {}});
+                janela->reject();
+                return true;
+            }
+        }
+        if (depois) digitouNaEspera_ = true;
+        if (!esc) return false;
+        k->accept();
         return true;
     }
 
@@ -758,16 +946,16 @@ private:
     // that was already there as its hold began, when `o` is in such a window: a key typed to it
     // now was typed on, for the window whose action ended, while the keyboard is on its way back
     // (at most kVolta). Null otherwise, and once that window has the keyboard again.
-    const void* Assentando(QObject* o) {
+    QWidget* Assentando(QObject* o) {
         QWidget* w = assenta_;
         if (!w) return nullptr;
         if (assentaAte_.hasExpired() || !w->isVisible() || w->isActiveWindow()) {
             assenta_ = nullptr;
             return nullptr;
         }
-        const void* alvo = JanelaDe(o);
-        const auto origem = origens_.find(w);
-        if (!alvo || alvo == w || origem == origens_.end() || !origem->second.antes.count(alvo)) return nullptr;
+        const QWidget* alvo = JanelaDe(o);
+        const Origem* origem = OrigemDe(w);
+        if (!alvo || alvo == w || !origem || !origem->Tinha(alvo)) return nullptr;
         return w;
     }
 
@@ -776,17 +964,16 @@ private:
     // go to `destino` (its window, a box opened since, or a window gone or hidden, where the keys go
     // where the keyboard is, as they always did).
     QWidget* DonaForaDoLugar(QWindow* destino) {
-        const void* para = nullptr;
+        QWidget* para = nullptr;
         if (!fila_.empty()) para = fila_.front().para;
 #ifdef LEDRA_XCB
         else if (!brutas_.empty()) para = brutas_.front().para;
 #endif
-        const auto o = origens_.find(para);
-        if (!para || o == origens_.end()) return nullptr;
-        QWidget* dona = o->second.janela;
-        const void* alvo = JanelaDe(destino);
-        if (!dona || !dona->isVisible() || !dona->windowHandle() || alvo == para || !o->second.antes.count(alvo))
-            return nullptr;
+        const Origem* o = OrigemDe(para);
+        if (!o) return nullptr;
+        QWidget* dona = o->janela;
+        const QWidget* alvo = JanelaDe(destino);
+        if (!dona || !dona->isVisible() || !dona->windowHandle() || alvo == para || !o->Tinha(alvo)) return nullptr;
         return dona;
     }
 
@@ -830,6 +1017,9 @@ private:
     QPointer<QWidget> espera_;
     bool esperando_ = false;
     bool desistiu_ = false;
+    unsigned esperaDesde_ = 0;         // the window system's time the waiting window came up (0: not yet known)
+    bool digitouNaEspera_ = false;     // a key was typed since then
+    unsigned vezEspera_ = 0;           // counts the waits
     std::size_t marcaDesistencia_ = 0;  // the keys held when the save was given up
     bool instalada_ = false;
     std::deque<TeclaRetida> fila_;
@@ -843,27 +1033,28 @@ private:
     std::vector<Retida> retidas_;      // the windows' own holds under way (TeclasRetidas)
     int ultimaRetida_ = 0;
     unsigned vez_ = 0;                 // counts the windows' holds ended and the focus's moves (see AgendaEntrega)
-    std::set<const void*> descartar_;  // windows one of whose holds said its keys are to be dropped
-    std::map<const void*, Origem> origens_;  // by window held (see DonaForaDoLugar)
-    unsigned ultimaTeclaEm_ = 0;       // the window system's time of the last key held or typed to a question
+    std::vector<QPointer<QWidget>> descartar_;  // windows one of whose holds said its keys are to be dropped
+    std::vector<Origem> origens_;      // by window held (see DonaForaDoLugar)
+    std::vector<QPointer<QWidget>> vigiadas_;  // the windows held whose destruction is watched (Vigia)
     QPointer<QWidget> ativaAntes_;     // the last of the program's windows activated, not a message box
     QPointer<QWidget> pergunta_;       // the last message box shown and activated
     const void* perguntaPara_ = nullptr;  // the window whose action asked it, holding its keys (else none)
-    unsigned perguntaDesde_ = 0;       // and the window system's time of that (0 while not known)
-    std::map<quint32, int> soltasNaPergunta_;  // presses typed to it and held, whose releases are held too
-    struct {
-        quint32 id = 0;
-        unsigned quando = 0;
-        bool retida = false;
-    } decidida_;                       // the last press typed to it and what became of it
+    unsigned vezPergunta_ = 0;         // counts the questions begun
+    RegraDaPergunta regra_;            // the question's rule: which key typed to it answers it
+    std::vector<TeclaRetida> guardadaQt_;  // a key kept aside as a possible answer (with its release)
+    unsigned vezSilencio_ = 0;         // counts the keys kept aside to wait for the silence after them
+    QElapsedTimer silencioDesde_;      // since the last of them was kept aside, by the program's clock
+    bool respondendo_ = false;         // a key kept aside handed to the box as its answer
     unsigned ultimaPressao_ = 0;       // the window system's time of the last key or button pressed
+    int daRegra_ = 0;                  // the key whose press the window's own key rule takes (PressaoDaRegra)
 #ifdef LEDRA_XCB
     std::deque<TeclaBruta> brutas_;  // keys kept from the window system, to be sent again
     int reenviadas_ = 0;             // sent again and not come back yet (one at a time)
     TeclaBruta emCaminho_{};         // the one sent again, as it was kept
     unsigned envios_ = 0;            // counts the keys sent again
     xcb_atom_t horaAtomo_ = XCB_NONE;  // the property changed to learn the window system's time
-    xcb_window_t horaJanela_ = XCB_NONE;
+    std::deque<std::pair<xcb_window_t, std::function<void(unsigned)>>> horas_;  // the times asked (PedeHora)
+    std::deque<TeclaBruta> guardadaBrutas_;  // a key kept aside, as the window system sent it
     std::vector<xcb_keysym_t> mapaX_;  // the keyboard's map: the symbols of each key
     int simbolosPorTecla_ = 0;
     int primeiraTecla_ = 0;
@@ -927,6 +1118,7 @@ void EsperaGravacaoQt::Abre(std::string_view texto) {
     RetencaoDeTeclas::Instancia().Comeca(janela);
     janela->show();
     janela->raise();
+    RetencaoDeTeclas::Instancia().EsperaMostrada(janela);
     // A window system that activates every window shown (none honouring the attribute above) has
     // given it the keys: they go back to the window the person works in.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -960,6 +1152,10 @@ void EsperaGravacaoQt::Fecha() {
 // ---------------------------------------------------------------- a window's own hold of its keys
 
 void TeclasRetidas::VigiaPressoes() { RetencaoDeTeclas::Instancia().Instala(); }
+
+void TeclasRetidas::PressaoDaRegra(const QKeyEvent* sobreposicao) {
+    RetencaoDeTeclas::Instancia().PressaoDaRegra(sobreposicao);
+}
 
 TeclasRetidas::TeclasRetidas(QWidget* janela) : id_(RetencaoDeTeclas::Instancia().Segura(janela->window())) {}
 

@@ -11,8 +11,12 @@
 //    after the other, to the window and the widget that then have the keys, as they would have
 //    gone without the wait (the keys the person types meanwhile queue behind them);
 //  - the save is given up by a click on "Cancelar" (or the window's close); its own keys (Esc,
-//    Alt+C, Space or Enter on its button) give it up only once the person activated the window
-//    (a click on it, the window manager's switch), and then the keys go to it;
+//    Alt+C, Space or Enter on its button) give it up once the person activated the window (a click
+//    on it, the window manager's switch), and then the keys go to it. Before that Esc and Alt+C
+//    typed as it comes up give it up too, as its text invites, as long as nothing else was typed
+//    since it came up (by the window system's time): a key typed after it is typed for what
+//    follows the save, and so is an Esc or Alt+C after it. An Esc held is dropped, so that it never
+//    closes the window whose save went through;
 //  - a save given up drops the keys held meanwhile: they were typed for the next step, which does
 //    not come. The window that saved keeps what was typed (a grid's cell in edit again, GravacoesDesistidas);
 //    the box the person was typing in as the save began (the one with the focus, or the last one to

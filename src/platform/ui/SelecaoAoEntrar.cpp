@@ -57,9 +57,21 @@ public:
 
     void DefineForma(FormaSelecao forma) { forma_ = forma; }
     bool Emprestado() const { return emprestado_; }
-    // A selection the focus's arrival asked for and not made yet is not made: the box is given
-    // back as the person left it (DevolveCaixa).
-    void SemSelecao() { ++vez_; }
+    // The box is given back as the person left it (DevolveCaixa): a selection the focus's arrival
+    // asked for and not made yet is not made, and the focus's next arrival that is not the person's
+    // own is a return, not an entry. Under a window manager the window given back is activated
+    // after the give-back, a moment later: that activation brings the focus into the box again,
+    // and an entry's selection then would have the next key replace the text. The box comes back
+    // as given: its text, the caret at its end, nothing selected.
+    void Devolvida() {
+        ++vez_;
+        emprestado_ = true;
+        if (!linha_) return;
+        texto_ = linha_->text();
+        cursor_ = static_cast<int>(texto_.size());
+        inicio_ = -1;
+        tamanho_ = 0;
+    }
 
     // Whether the focus-out `e` left the box, as told while it was being delivered: the window's
     // check runs before this box's own filter sees the event, and a refusal's box, answered and
@@ -208,8 +220,9 @@ void SelecionaTexto(QWidget* caixa) {
 
 void DevolveCaixa(QWidget* caixa) {
     if (!caixa || !caixa->isVisible() || !caixa->isEnabled()) return;
+    // before the focus arrives: its arrival, now or at the window's activation, selects nothing
+    if (Selecao* s = SelecaoDa(caixa)) s->Devolvida();
     caixa->setFocus(Qt::OtherFocusReason);
-    if (Selecao* s = SelecaoDa(caixa)) s->SemSelecao();
     if (QLineEdit* linha = Linha(caixa)) {
         linha->deselect();
         linha->end(false);

@@ -65,8 +65,10 @@ void SelecionaTexto(QWidget* caixa);
 
 // Gives the focus to `caixa` as the person left it, not as an entry: its text kept, the caret at
 // its end, nothing selected (a selection its entry would make is not made), so that the next key
-// typed goes on after what is there. For the box a save given up gives back (the person was
-// typing in it) and for an empty box a command refused for want of it.
+// typed goes on after what is there. The same when the focus comes into the box only later, as
+// the window system activates its window again (under a window manager, after the give-back): a
+// select-on-entry never runs on an activation that gives a box back. For the box a save given up
+// gives back (the person was typing in it) and for an empty box a command refused for want of it.
 void DevolveCaixa(QWidget* caixa);
 
 // ------------------------------------------------------------------ leaving a box

@@ -22,6 +22,7 @@
 
 #include "platform/Progresso.h"
 #include "platform/ui/EdicaoDeItens.h"
+#include "platform/ui/TeclasRetidas.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 
 namespace ledra::ui {
@@ -264,6 +265,8 @@ private:
         if (!JanelaDeFerramenta(janela) || janela != QApplication::activeWindow()) return false;
         if (!AcessoProprio(janela, k) && !Entrega(janela, k)) return false;
         entregue_ = Combinada(k);
+        // the key press that follows is this rule's: a hold the button's press began keeps it not
+        TeclasRetidas::PressaoDaRegra(k);
         Esquece();
         k->accept();
         return true;

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QWidget;
 
 namespace ledra::ui {
@@ -35,6 +36,12 @@ public:
     // From now on the time of every key or button the person presses is noted, so that a hold
     // begun by one knows when its burst started.
     static void VigiaPressoes();
+    // The window's own key rule (platform/ui/TeclasDaJanela.h) acted on the shortcut override
+    // `sobreposicao` (a tool window's access key pressed a button, or the window took the key): the
+    // key press that follows it is the rule's, which takes it. A hold the button's press began
+    // holds only the keys typed after it, so the press is neither held nor handed back once the
+    // action is over (which would press the button again).
+    static void PressaoDaRegra(const QKeyEvent* sobreposicao);
 
 private:
     int id_;

@@ -162,9 +162,7 @@ std::vector<DestinoListado> JulgaDestinos(Sessao& s, int empresa, int ano, int m
     for (const Devolvido& d : devolvidos) {
         const LancamentoAposApuracao& l = d.Listado;
         if (!l.Medida || !l.ContaMedida || (l.CodigoDebito != l.ContaMedida && l.CodigoCredito != l.ContaMedida)) continue;
-        std::optional<double>& resultado = contas[{l.Mes, l.ContaMedida}];
-        if (l.Medida == MedidaResultado && !resultado && l.CodigoDebito && l.CodigoCredito)
-            resultado = l.CodigoDebito == l.ContaMedida ? l.Valor : -l.Valor;
+        contas[{l.Mes, l.ContaMedida}] = ResultadoDosListados(registro, l.Mes, l.ContaMedida);
     }
     // The account a closing the record names brought the result into: judged only for whether the
     // standing closing still does.

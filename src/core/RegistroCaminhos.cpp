@@ -20,6 +20,7 @@
 
 #include "core/Datas.h"
 #include "core/DiarioApuracoes.h"
+#include "core/MedidaAposApuracao.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "platform/Caminhos.h"
@@ -385,17 +386,36 @@ std::optional<double> MedidaDoListado(const DiarioDoRegistro& d, const Lancament
     return saldo;
 }
 
+std::optional<double> ResultadoDosListados(const RegistroCaminhos& registro, int mes, long conta) {
+    const LancamentoAposApuracao* primeiro = nullptr;
+    double juntos = 0;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const LancamentoAposApuracao& l : b.Lancamentos) {
+            if (l.Mes != mes || l.Medida != MedidaResultado || l.ContaMedida != conta || !l.CodigoDebito ||
+                !l.CodigoCredito || (l.CodigoDebito != conta && l.CodigoCredito != conta))
+                continue;
+            juntos += EfeitoNaConta(l, conta);
+            if (!primeiro || std::make_pair(OrdemDoListado(l), l.Registro) <
+                                 std::make_pair(OrdemDoListado(*primeiro), primeiro->Registro))
+                primeiro = &l;
+        }
+    if (!primeiro) return std::nullopt;
+    const double valor = std::fabs(primeiro->Valor);
+    const double movido = std::llround(juntos * 100.0) != 0 ? juntos : EfeitoNaConta(*primeiro, conta);
+    return movido > 0 ? -valor : valor;
+}
+
 bool EDigitadoDeNovo(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l,
-                     const std::optional<double>& medida) {
+                     const std::optional<double>& medida, bool estorno) {
     if (x.Mes != l.Mes || x.Dia != l.Dia) return false;
     if (std::find(l.Gemeos.begin(), l.Gemeos.end(), x.Registro) != l.Gemeos.end()) return false;
     if (MesmoLancamento(x, l)) return true;
     if (!l.Medida || !l.ContaMedida || !medida) return false;
     if (R2Texto(std::fabs(*medida)) != R2Texto(x.Valor) || std::fabs(*medida) < 0.005) return false;
     const long outra = l.CodigoDebito == l.ContaMedida ? l.CodigoCredito : l.CodigoDebito;
-    // A credit balance moves on by a debit of the account, a debit one by a credit.
-    return *medida > 0 ? x.CodigoDebito == l.ContaMedida && x.CodigoCredito == outra
-                       : x.CodigoCredito == l.ContaMedida && x.CodigoDebito == outra;
+    const auto [debito, credito] =
+        LadosDaMedida(estorno ? MedidaEstorno : l.Medida, l.ContaMedida, outra, *medida);
+    return x.CodigoDebito == debito && x.CodigoCredito == credito;
 }
 
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& d) {
@@ -423,13 +443,13 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
     // those of the other batches (for an entry listed to go into one).
     std::set<long> tomadas;
     auto procura = [&](const std::vector<LancamentoAposApuracao>& entre, const LancamentoAposApuracao& l, size_t bloco,
-                       const std::function<std::optional<double>(const LancamentoAposApuracao&)>& medida)
-        -> const LancamentoAposApuracao* {
+                       const std::function<std::optional<double>(const LancamentoAposApuracao&)>& medida,
+                       bool estorno) -> const LancamentoAposApuracao* {
         for (const LancamentoAposApuracao& x : entre) {
             if (x.Deletado || tomadas.count(x.Registro)) continue;
             const auto b = blocoDe.find(x.Registro);
             if (b != blocoDe.end() && b->second == bloco) continue;
-            if (EDigitadoDeNovo(x, l, medida(x))) return &x;
+            if (EDigitadoDeNovo(x, l, medida(x), estorno)) return &x;
         }
         return nullptr;
     };
@@ -502,12 +522,19 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         } else if (l.Medida && l.ContaMedida) {
             medida = MedidaDoListado(d, l, l.Medida, l.ContaMedida);
         }
+        // One that carried the result on that result's side brought it back: it keeps its side.
+        bool estorno = false;
+        if (l.Medida == MedidaResultado && l.ContaMedida) {
+            const std::optional<double> resultado = ResultadoDosListados(registro, l.Mes, l.ContaMedida);
+            const double efeito = EfeitoNaConta(l, l.ContaMedida);
+            estorno = resultado && std::llround(efeito * 100.0) != 0 && (efeito > 0) == (*resultado > 0);
+        }
         const auto medidaSem = [&](const LancamentoAposApuracao& x) -> std::optional<double> {
             if (!medida || !semACopia) return medida;
             return *medida - EfeitoNaConta(x, l.ContaMedida);
         };
-        const LancamentoAposApuracao* x = procura(d.Lote995, l, i, medidaSem);
-        if (!x && l.LoteComum && (x = procura(d.Comuns, l, i, medidaSem))) emComum.insert(l.Registro);
+        const LancamentoAposApuracao* x = procura(d.Lote995, l, i, medidaSem, estorno);
+        if (!x && l.LoteComum && (x = procura(d.Comuns, l, i, medidaSem, estorno))) emComum.insert(l.Registro);
         if (x) {
             tomadas.insert(x->Registro);
             copiaDe[l.Registro] = x;

@@ -111,14 +111,22 @@ std::optional<double> MedidaDoListado(const DiarioDoRegistro& diario, const Lanc
 inline long OrdemDoListado(const LancamentoAposApuracao& l) { return l.CopiaDe ? l.CopiaDe : l.Registro; }
 // What `l` moves on account `conta`: credits less debits.
 double EfeitoNaConta(const LancamentoAposApuracao& l, long conta);
+// The result the closing of month `mes` had brought into account `conta` (credits less debits) when
+// the ways of `registro` listed the entries that carried it (MedidaResultado on `conta`, with both
+// sides): their amount, on the side opposite the one they moved together (more of them moved it on
+// than brought it back); as many each way, opposite the first listed (a reversal comes after what
+// it reverses). None when none is listed so. A listed one on that result's side brought it back (a
+// reversal) and keeps its side (core/MedidaAposApuracao.h, MedidaEstorno).
+std::optional<double> ResultadoDosListados(const RegistroCaminhos& registro, int mes, long conta);
 // Whether `x` (unmarked, posted or not, in batch 995 of the month of `l`, or in any batch of it
 // for one listed to go into an ordinary batch) is `l` typed again: of its month and day, none of
 // the look-alikes that stood when `l` was listed (`Gemeos`); with its amount and accounts, or,
 // for one that moves its closing's result on (`Medida`), with that measure as the books now
 // stand (`medida`, MedidaDoListado, above 0,00; for the rest, the balance `x` itself left out), on
-// the sides that now move it on (its accounts swapped when the measure changed side).
+// the sides the rule gives it (LadosDaMedida: one that moved the result on, or the rest, a credit
+// balance by a debit of the account; a reversal, `estorno`, on the closing's side).
 bool EDigitadoDeNovo(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l,
-                     const std::optional<double>& medida);
+                     const std::optional<double>& medida, bool estorno = false);
 // How the look finds each listed entry.
 enum class SituacaoListado {
     NaoTirado,     // its number stands in batch 995 of its month, unmarked, posted (or unposted as listed)

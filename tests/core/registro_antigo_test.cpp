@@ -854,57 +854,85 @@ TEST_F(RegistroAntigoLivros, RestoDigitadoDeNovoReconhecidoQualquerQueSejaONumer
 
 // March's result moved on, the transfer reversed and moved on again (all three equal to the
 // result), taken out by the old road, the record listing each as carrying the result, and the
-// closing made again with the change: the transfers take the new result on the side that moves it
-// on, the reversal on its own side (it brings the result back), each asked with 5991, and the
-// books equal the book corrected before its closings.
+// closing made again with the change. Not typed back: the transfers take the new result on the side
+// that moves it on, the reversal on its own side (it brings the result back), each asked with 5991.
+// Typed back so by the person: the old look takes each for typed back, the reversal's copy on its
+// own side, and nothing comes back. The closing left undone by the old road: the three are held
+// with what each carries and the closing made again brings them back so. Every way the books equal
+// the book corrected before its closings.
 TEST_F(RegistroAntigoLivros, TransferenciaEstornoETransferenciaVoltamCadaUmDoSeuLado) {
     std::vector<long> lancados;
+    // March's three entries at `r`: moved on, brought back, moved on again.
+    const auto tres = [&](double r) {
+        return std::vector<long>{Lanca(3, kResultado, kLucros, r), Lanca(3, kLucros, kResultado, r),
+                                 Lanca(3, kResultado, kLucros, r)};
+    };
     const auto livro = [&](bool corrigidoAntes) {
         Movimento();
         if (corrigidoAntes) Mudanca();
         for (int m : Apuracoes(Fechamentos::Mensais)) {
             ASSERT_TRUE(Executa(m, ModoApurar)) << m;
-            if (m < 3) {
-                DepoisDaApuracao(m, Ordem::DividendoPrimeiro);
-                continue;
-            }
-            const double r = std::round(Saldo(kResultado, m) * 100) / 100;
-            lancados = {Lanca(m, kResultado, kLucros, r), Lanca(m, kLucros, kResultado, r), Lanca(m, kResultado, kLucros, r)};
+            if (m < 3) DepoisDaApuracao(m, Ordem::DividendoPrimeiro);
+            else lancados = tres(std::round(Saldo(kResultado, m) * 100) / 100);
         }
     };
-    livro(false);
-    if (HasFatalFailure()) return;
-    std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(3);
-    ASSERT_EQ(listados.size(), 3u);
-    for (LancamentoAposApuracao& l : listados) {
-        l.Medida = MedidaResultado;
-        l.ContaMedida = kResultado;
+    for (const auto& [digitadosDeNovo, retida] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(std::string(digitadosDeNovo ? "digitados de novo pela pessoa" : "não digitados de novo") +
+                     (retida ? ", apuração ainda desfeita" : ""));
+        DeNovo();
+        livro(false);
+        if (HasFatalFailure()) return;
+        std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(3, !retida);
+        ASSERT_EQ(listados.size(), 3u);
+        for (LancamentoAposApuracao& l : listados) {
+            l.Medida = MedidaResultado;
+            l.ContaMedida = kResultado;
+        }
+        GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, true, 0}}, listados}}}, 5);
+        double agora = std::round(Saldo(kResultado, 3) * 100) / 100;
+        if (digitadosDeNovo) tres(agora);
+        const fs::path postoDeLado = CaminhoRegistroPostoDeLado(Arquivo());
+        quem.Limpa();
+        sessao->Mensagens = &quem;
+        AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+        sessao->Mensagens = &mensagens;
+
+        if (digitadosDeNovo) {
+            EXPECT_EQ(quem.Numeros(), std::vector<int>{}) << Texto(6008);
+            for (long r : lancados) EXPECT_EQ(Estado(r), "") << r;
+            EXPECT_TRUE(fs::exists(postoDeLado));
+        } else {
+            ASSERT_EQ(quem.Numeros(), (std::vector<int>{5991, 5991, 5991, 6008}));
+            // The transfers asked first, then the reversal, by what each carries.
+            EXPECT_EQ(quem.chamadas[2].texto.substr(0, quem.chamadas[2].texto.find("?")),
+                      "Medir de novo o lançamento " + QuemDigitou::Numero(lancados[1]) +
+                          " de 31/03/2024 (débito 2.2, crédito 2.1, " + Format(listados[1].Valor, "#,##0.00") +
+                          "), que estorna, de volta para a conta 2.1, o resultado que a apuração de " +
+                          TextoMesAno(3, kAno) + " traz para ela");
+            if (retida) {
+                const Retencao r = LeRetencao(*sessao);
+                ASSERT_EQ(r.Lancamentos.size(), 3u);
+                for (const LancamentoRetido& l : r.Lancamentos)
+                    EXPECT_EQ(l.Medida, l.Registro == lancados[1] ? MedidaEstorno : MedidaResultado) << l.Registro;
+                // The closing made again brings them back.
+                mensagens.Limpa();
+                ASSERT_TRUE(Executa(3, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+                agora = std::round((listados[0].Valor - 111.11) * 100) / 100;
+            }
+            EXPECT_EQ(Estado(lancados[0]), "995/3/31/2.1/2.2/" + Dois(agora) + "/S/N");
+            EXPECT_EQ(Estado(lancados[1]), "995/3/31/2.2/2.1/" + Dois(agora) + "/S/N");
+            EXPECT_EQ(Estado(lancados[2]), "995/3/31/2.1/2.2/" + Dois(agora) + "/S/N");
+        }
+        EXPECT_NEAR(Saldo(kResultado, 3), 0.0, 0.001);
+        EXPECT_FALSE(fs::exists(Arquivo()));
+
+        const LivrosLidos caminho = LeLivros(*sessao);
+        DeNovo();
+        livro(true);
+        if (HasFatalFailure()) return;
+        const std::string diferencas = DiferencasDosLivros(LeLivros(*sessao), caminho);
+        EXPECT_TRUE(diferencas.empty()) << diferencas;
     }
-    GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, true, 0}}, listados}}}, 5);
-    const double agora = std::round(Saldo(kResultado, 3) * 100) / 100;
-    quem.Limpa();
-    sessao->Mensagens = &quem;
-    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
-    sessao->Mensagens = &mensagens;
-
-    ASSERT_EQ(quem.Numeros(), (std::vector<int>{5991, 5991, 5991, 6008}));
-    // The transfers asked first, then the reversal, by what each carries.
-    EXPECT_EQ(quem.chamadas[2].texto.substr(0, quem.chamadas[2].texto.find("?")),
-              "Medir de novo o lançamento " + QuemDigitou::Numero(lancados[1]) + " de 31/03/2024 (débito 2.2, crédito 2.1, " +
-                  Format(listados[1].Valor, "#,##0.00") +
-                  "), que estorna, de volta para a conta 2.1, o resultado que a apuração de " + TextoMesAno(3, kAno) +
-                  " traz para ela");
-    EXPECT_EQ(Estado(lancados[0]), "995/3/31/2.1/2.2/" + Dois(agora) + "/S/N");
-    EXPECT_EQ(Estado(lancados[1]), "995/3/31/2.2/2.1/" + Dois(agora) + "/S/N");
-    EXPECT_EQ(Estado(lancados[2]), "995/3/31/2.1/2.2/" + Dois(agora) + "/S/N");
-    EXPECT_NEAR(Saldo(kResultado, 3), 0.0, 0.001);
-
-    const LivrosLidos caminho = LeLivros(*sessao);
-    DeNovo();
-    livro(true);
-    if (HasFatalFailure()) return;
-    const std::string diferencas = DiferencasDosLivros(LeLivros(*sessao), caminho);
-    EXPECT_TRUE(diferencas.empty()) << diferencas;
 }
 
 // March's rest typed as one-sided lines (a debit line on 2.1, a credit line on 2.2) beside a

@@ -935,6 +935,69 @@ TEST_F(RegistroAntigoLivros, TransferenciaEstornoETransferenciaVoltamCadaUmDoSeu
     }
 }
 
+// March's transfer of the result split by cost centre on retained earnings, listed by an old way
+// and begun to be taken out (left unposted where it stands, its split with it), the closing still
+// standing: the put-back would not measure an entry split by centre, so it is offered no measure
+// (no 5991) and comes back posted at its own amount, its split kept, the question saying why.
+TEST_F(RegistroAntigoLivros, TransferenciaComDivisaoPorCentrosNaoEOferecidaMedida) {
+    DefinePlano(kLucros, P::FlagCentro, db::Valor("S"));
+    for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kLucros, c);
+    Movimento();
+    for (int m : Apuracoes(Fechamentos::Mensais)) {
+        ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+        if (m < 3) DepoisDaApuracao(m, Ordem::DividendoPrimeiro);
+    }
+    Sessao& s = *sessao;
+    const double r = std::round(Saldo(kResultado, 3) * 100) / 100;
+    const long transferencia = IncluiLancamento(3, 31, kLoteAposApuracao, kResultado, kLucros, r);
+    ASSERT_TRUE(LocalizaLancamento(s, 1, transferencia, 0, 0, -1, true));
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Edit();
+    t.Define(L::DebCred, db::Valor("A"));
+    t.Define(L::CentroDebi, db::Valor("N"));
+    t.Define(L::CentroCred, db::Valor("S"));
+    t.Define(L::Contabilizado, db::Valor("N"));
+    t.Update();
+    const double metade = std::round(r * 50) / 100;
+    Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(transferencia)}, {CL::Lado, db::Valor("C")},
+                                           {CL::Centro, db::Valor("01.001")}, {CL::Valor, db::Valor(metade)}});
+    Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(transferencia)}, {CL::Lado, db::Valor("C")},
+                                           {CL::Centro, db::Valor("01.002")}, {CL::Valor, db::Valor(r - metade)}});
+    ASSERT_TRUE(LocalizaLancamento(s, 1, transferencia, 0, 0, -1, true));
+    FalhaSaldos falha;
+    ASSERT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+    ASSERT_NEAR(Saldo(kResultado, 3), 0.0, 0.001);
+    LancamentoAposApuracao listado;
+    listado.Registro = transferencia;
+    listado.Mes = 3;
+    listado.Dia = 31;
+    listado.Valor = r;
+    listado.CodigoDebito = kResultado;
+    listado.CodigoCredito = kLucros;
+    listado.Debito = "2.1 Conta 2.1";
+    listado.Credito = "2.2 Conta 2.2";
+    listado.Contabilizado = true;
+    listado.Medida = MedidaResultado;
+    listado.ContaMedida = kResultado;
+    ASSERT_TRUE(LocalizaLancamento(s, 1, transferencia, 0, 0, -1, true));
+    ASSERT_TRUE(ContabilizaLancamento(s, false, ModoSaldos::Silencioso, &falha)) << falha.texto;
+    GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false, 0}}, {listado}}}}, 5);
+    quem.Limpa();
+    sessao->Mensagens = &quem;
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    sessao->Mensagens = &mensagens;
+
+    ASSERT_EQ(quem.Numeros(), std::vector<int>{6008});
+    const std::string& texto = quem.chamadas[0].texto;
+    EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(transferencia) + " de 31/03/2024, valor " + Format(r, "#,##0.00") +
+                         ", volta contabilizado (a apuração do mês está feita); com o próprio valor, sem medida nova, "
+                         "porque tem divisão por centros de custo"),
+              std::string::npos)
+        << texto;
+    EXPECT_EQ(Estado(transferencia), "995/3/31/2.1/2.2/" + Dois(r) + "/S/N");
+    EXPECT_EQ(Divisoes(transferencia).size(), 2u);
+}
+
 // March's rest typed as one-sided lines (a debit line on 2.1, a credit line on 2.2) beside a
 // two-sided dividend, all taken out by the old road and the closing made again with the change:
 // the put-back would not measure a one-sided line, so nothing on 2.1 is taken for what remains and

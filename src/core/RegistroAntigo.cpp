@@ -56,6 +56,10 @@ struct Devolvido {
     bool Marcado = false;        // standing so, marked for deletion: not counted in a balance until back
     bool NumeroOcupado = false;  // its number is another entry's now: it comes back with a new one
     bool ApuracaoFeita = false;  // its month's closing stands: it comes back as it was, not held
+    bool Centros = false;        // standing in batch 995, either side is split by centre
+    // It moves a destination whose entries the rule weighs, and the put-back would not measure it
+    // (MotivoSemMedida): why, and it comes back at its own amount.
+    std::string SemMedida;
     // Carrying a measure, its month's closing standing: what that closing leaves it to move on once
     // every listed entry of the month is back (credits less debits of the measure's account).
     std::optional<double> Medido;
@@ -73,6 +77,8 @@ struct DestinoListado {
     bool ApuracaoFeita = false;
     double Agora = 0;  // what the month's standing closing brings into it (0 when held)
     bool SemResultado = false;
+    // The standing closing brings its result into more than one account: nothing there is measured.
+    bool VariosDestinos = false;
     PropostaDoDestino Proposta;
 };
 
@@ -104,10 +110,18 @@ double Efeito(const LancamentoAposApuracao& l, long conta) {
     return v;
 }
 
-// The measure's side: a credit balance moves on by a debit of the account, a debit one by a credit.
+// The sides `l` takes once measured at `v`, by the rule's side (LadosDaMedida): the rest and one
+// that moved the result on move a credit balance on by a debit of the account; a reversal keeps
+// the closing's side.
 std::pair<long, long> LadosMedidos(const LancamentoAposApuracao& l, double v) {
     const long outra = l.CodigoDebito == l.ContaMedida ? l.CodigoCredito : l.CodigoDebito;
-    return v > 0 ? std::make_pair(l.ContaMedida, outra) : std::make_pair(outra, l.ContaMedida);
+    return LadosDaMedida(l.Medida, l.ContaMedida, outra, v);
+}
+
+// Why the put-back would not measure `d` (core/MedidaAposApuracao.h): one side only, a centre
+// split standing with it; empty when it may be measured.
+std::string MotivoSemMedidaDe(const Devolvido& d) {
+    return MotivoSemMedida(d.Listado.CodigoDebito, d.Listado.CodigoCredito, d.Centros, false);
 }
 
 // What `d` will move on account `conta` once back: measured, what its measure moves on; else its
@@ -143,14 +157,12 @@ double SaldoComoFicara(Sessao& s, int empresa, int ano, int moeda, const std::ve
 // the rule's. A month whose standing closing brings nothing into that account any more (made into
 // another one) has every listed entry moving it back unposted, and nothing measured there.
 std::vector<DestinoListado> JulgaDestinos(Sessao& s, int empresa, int ano, int moeda, std::vector<Devolvido>& devolvidos,
-                                          const RegistroCaminhos& registro) {
+                                          const RegistroCaminhos& registro, const std::map<int, GrupoDaApuracao>& grupos) {
     std::map<std::pair<int, long>, std::optional<double>> contas;  // (month, account) -> the result, when listed
     for (const Devolvido& d : devolvidos) {
         const LancamentoAposApuracao& l = d.Listado;
         if (!l.Medida || !l.ContaMedida || (l.CodigoDebito != l.ContaMedida && l.CodigoCredito != l.ContaMedida)) continue;
-        std::optional<double>& resultado = contas[{l.Mes, l.ContaMedida}];
-        if (l.Medida == MedidaResultado && !resultado && l.CodigoDebito && l.CodigoCredito)
-            resultado = l.CodigoDebito == l.ContaMedida ? l.Valor : -l.Valor;
+        contas[{l.Mes, l.ContaMedida}] = ResultadoDosListados(registro, l.Mes, l.ContaMedida);
     }
     // The account a closing the record names brought the result into: judged only for whether the
     // standing closing still does.
@@ -173,6 +185,10 @@ std::vector<DestinoListado> JulgaDestinos(Sessao& s, int empresa, int ano, int m
         x.ApuracaoFeita = feita;
         x.Agora = feita ? MedidaAposApuracao(s, empresa, ano, moeda, MedidaResultado, conta, mes, 0) : 0.0;
         x.SemResultado = feita && Centavos(x.Agora) == 0;
+        if (feita) {
+            const auto g = grupos.find(mes);
+            x.VariosDestinos = g != grupos.end() && g->second.Destinos.size() > 1;
+        }
         if (x.SemResultado) {
             for (Devolvido& d : devolvidos)
                 if (d.Listado.Mes == mes && !d.SemResultado && (d.Listado.CodigoDebito == conta || d.Listado.CodigoCredito == conta))
@@ -184,16 +200,28 @@ std::vector<DestinoListado> JulgaDestinos(Sessao& s, int empresa, int ano, int m
         for (const Devolvido& d : devolvidos)
             listado = listado || (d.Listado.Mes == mes && d.Listado.Medida && d.Listado.ContaMedida == conta);
         if (!listado) continue;
+        if (x.VariosDestinos) {
+            // The put-back measures nothing of a closing with more than one destination.
+            for (Devolvido& d : devolvidos)
+                if (d.Listado.Mes == mes && (d.Listado.CodigoDebito == conta || d.Listado.CodigoCredito == conta))
+                    d.SemMedida = MotivoSemMedida(d.Listado.CodigoDebito, d.Listado.CodigoCredito, d.Centros, true);
+            r.push_back(x);
+            continue;
+        }
         const double todos = SaldoComoFicara(s, empresa, ano, moeda, devolvidos, conta, mes, nullptr);
         const double trazido = resultado ? *resultado : x.Agora - todos;
         const double saldo = resultado ? todos - x.Agora + *resultado : 0.0;
         std::vector<EntradaNoDestino> entradas;
-        for (const Devolvido& d : devolvidos) {
+        for (Devolvido& d : devolvidos) {
             const LancamentoAposApuracao& l = d.Listado;
-            // One side only: its counterpart is on other lines, which no measure changes.
-            if (l.Mes != mes || d.SemResultado || !l.CodigoDebito || !l.CodigoCredito) continue;
-            if (l.CodigoDebito == conta || l.CodigoCredito == conta)
-                entradas.push_back({l.Registro, l.CodigoDebito, l.CodigoCredito, l.Valor});
+            if (l.Mes != mes || d.SemResultado) continue;
+            // One the put-back would not measure (one side only: its counterpart is on other lines,
+            // which no measure changes; a centre split) is weighed as fixed and offered nothing,
+            // and on its account nothing is taken for the rest.
+            if (l.CodigoDebito == conta || l.CodigoCredito == conta) {
+                d.SemMedida = MotivoSemMedidaDe(d);
+                entradas.push_back({l.Registro, l.CodigoDebito, l.CodigoCredito, l.Valor, d.SemMedida.empty()});
+            }
         }
         x.Proposta = PropoeMedidas(conta, trazido, saldo, entradas);
         r.push_back(x);
@@ -206,6 +234,13 @@ std::vector<DestinoListado> JulgaDestinos(Sessao& s, int empresa, int ano, int m
 struct Respostas {
     std::set<long> semMedida, comResto;
 };
+
+// The destination's number as the record names it.
+std::string NumeroDoDestino(const std::vector<Devolvido>& devolvidos, const DestinoListado& x) {
+    for (const Devolvido& d : devolvidos)
+        if (d.Listado.CodigoDebito == x.Conta || d.Listado.CodigoCredito == x.Conta) return NomeDaConta(d.Listado, x.Conta);
+    return std::to_string(x.Conta);
+}
 
 Devolvido* Achado(std::vector<Devolvido>& devolvidos, long registro) {
     for (Devolvido& d : devolvidos)
@@ -221,15 +256,13 @@ Respostas Pergunta(Sessao& s, std::vector<Devolvido>& devolvidos, const std::vec
         const Devolvido* d = Achado(devolvidos, registro);
         return EntradaPerguntada{registro, d ? NomeDoListado(d->Listado, s.AnoAtual) : std::string()};
     };
-    const auto numero = [&](const DestinoListado& x) {
-        for (const Devolvido& d : devolvidos)
-            if (d.Listado.CodigoDebito == x.Conta || d.Listado.CodigoCredito == x.Conta) return NomeDaConta(d.Listado, x.Conta);
-        return std::to_string(x.Conta);
-    };
+    const auto numero = [&](const DestinoListado& x) { return NumeroDoDestino(devolvidos, x); };
     for (const DestinoListado& x : destinos) {
         if (x.SemResultado) continue;
         for (long registro : x.Proposta.Resultado)
             if (!PerguntaMedirDeNovo(s, nome(registro), MedidaResultado, numero(x), x.Mes)) r.semMedida.insert(registro);
+        for (long registro : x.Proposta.Estorno)
+            if (!PerguntaMedirDeNovo(s, nome(registro), MedidaEstorno, numero(x), x.Mes)) r.semMedida.insert(registro);
         if (x.Proposta.Resto.size() == 1 &&
             !PerguntaMedirDeNovo(s, nome(x.Proposta.Resto.front()), MedidaSaldo, numero(x), x.Mes))
             r.semMedida.insert(x.Proposta.Resto.front());
@@ -263,6 +296,8 @@ void Mede(Sessao& s, int empresa, int ano, int moeda, std::vector<Devolvido>& de
         };
         for (long registro : x.Proposta.Resultado)
             if (!respostas.semMedida.count(registro)) carrega(registro, MedidaResultado);
+        for (long registro : x.Proposta.Estorno)
+            if (!respostas.semMedida.count(registro)) carrega(registro, MedidaEstorno);
         if (x.Proposta.Resto.size() == 1 && !respostas.semMedida.count(x.Proposta.Resto.front()))
             carrega(x.Proposta.Resto.front(), MedidaSaldo);
         for (long registro : x.Proposta.Resto)
@@ -273,10 +308,10 @@ void Mede(Sessao& s, int empresa, int ano, int moeda, std::vector<Devolvido>& de
         if (x.ApuracaoFeita && !x.SemResultado) ordem.push_back(&x);
     std::stable_sort(ordem.begin(), ordem.end(), [](const auto* a, const auto* b) { return a->Mes < b->Mes; });
     for (const DestinoListado* x : ordem) {
-        for (int medida : {MedidaResultado, MedidaSaldo})
+        for (int medida : {MedidaResultado, MedidaEstorno, MedidaSaldo})
             for (Devolvido& d : devolvidos) {
                 if (d.Listado.Mes != x->Mes || d.Listado.ContaMedida != x->Conta || d.Listado.Medida != medida) continue;
-                d.Medido = medida == MedidaResultado
+                d.Medido = medida != MedidaSaldo
                                ? x->Agora
                                : SaldoComoFicara(s, empresa, ano, moeda, devolvidos, x->Conta, x->Mes, &d);
             }
@@ -323,6 +358,8 @@ std::string LinhaDoDevolvido(const Devolvido& d, int ano) {
         if (l.Medida)
             t += ", com o valor que ela der: " + TextoCarregaMedida(l.Medida, NomeDaConta(l, l.ContaMedida), l.Mes, ano);
     }
+    if (!d.SemResultado && !d.Medido && !d.SemMedida.empty())
+        t += "; com o próprio valor, sem medida nova, porque " + d.SemMedida;
     if (d.NumeroOcupado) t += "; com um número novo, pois o " + Format(l.Registro, "000000") + " é hoje de outro lançamento";
     if (!l.CentrosDebito.empty() || !l.CentrosCredito.empty()) {
         t += "; sem a divisão por centros de custo, que o registro guardava só como texto (";
@@ -496,14 +533,15 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
         bool Igual(const Juizo& o) const {
             const auto a = [](const ApuracaoRetida& x) { return std::make_pair(x.Mes, x.Dia); };
             const auto d = [](const Devolvido& x) {
-                return std::make_tuple(x.Listado.Registro, x.Fica, x.Marcado, x.NumeroOcupado, x.ApuracaoFeita,
+                return std::make_tuple(x.Listado.Registro, x.Fica, x.Marcado, x.Centros, x.NumeroOcupado, x.ApuracaoFeita,
                                        x.SemResultado, Centavos(x.Listado.Valor), x.Listado.CodigoDebito,
                                        x.Listado.CodigoCredito, x.Listado.Medida, x.Listado.ContaMedida,
                                        x.Medido ? Centavos(*x.Medido) : -1LL, x.Medido.has_value());
             };
             const auto p = [](const DestinoListado& x) {
-                return std::make_tuple(x.Mes, x.Conta, x.SemResultado, Centavos(x.Agora), x.Proposta.Zerada,
-                                       x.Proposta.Resultado, x.Proposta.Resto);
+                return std::make_tuple(x.Mes, x.Conta, x.SemResultado, x.VariosDestinos, Centavos(x.Agora),
+                                       x.Proposta.Zerada, x.Proposta.Resultado, x.Proposta.Estorno,
+                                       x.Proposta.ComLinhaSemMedida, x.Proposta.Resto);
             };
             return std::equal(apuracoes.begin(), apuracoes.end(), o.apuracoes.begin(), o.apuracoes.end(),
                               [&](const auto& x, const auto& y) { return a(x) == a(y); }) &&
@@ -517,8 +555,9 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
     // month as it will then stand (JulgaDestinos; measured once the person answered, Mede).
     const auto julga = [&](Juizo& j) -> bool {
         ConferenciaRegistro c;
+        DiarioDoRegistro diario;
         try {
-            c = ConfereRegistroNoDiario(s, empresa, ano, moeda, registro);
+            c = ConfereRegistroNoDiario(s, empresa, ano, moeda, registro, &diario);
             for (const ApuracaoLote992& a : c.ARefazer) j.apuracoes.push_back(ApuracaoDoRegistro(s, a));
             // Taken out and not typed back: those the old look names to type, and those it let go
             // by the record's own measure (now 0,00) or by the destination the record declared
@@ -549,6 +588,7 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
                     if (d.Fica) {
                         // It comes back as the journal holds it.
                         d.Marcado = t.Campo(lan::Deletado).ComoTexto() == "S";
+                        d.Centros = t.Campo(lan::CentroDebi).ComoTexto() == "S" || t.Campo(lan::CentroCred).ComoTexto() == "S";
                         d.Listado.CodigoDebito = static_cast<long>(t.Campo(lan::Debite).ComoLong());
                         d.Listado.CodigoCredito = static_cast<long>(t.Campo(lan::Credite).ComoLong());
                         d.Listado.Valor = t.Campo(lan::Valor).Nulo() ? 0.0 : t.Campo(lan::Valor).ComoDouble();
@@ -557,7 +597,7 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
                 d.ApuracaoFeita = !TemMes(c.ARefazer, d.Listado.Mes);
                 j.devolvidos.push_back(std::move(d));
             }
-            j.destinos = JulgaDestinos(s, empresa, ano, moeda, j.devolvidos, *registro);
+            j.destinos = JulgaDestinos(s, empresa, ano, moeda, j.devolvidos, *registro, diario.Grupos);
         } catch (const std::exception& e) {
             NaoAssumido(s, arquivo, std::string("o diário não pôde ser lido (") + e.what() + ")");
             return false;
@@ -617,6 +657,14 @@ void AssumeRegistroAntigo(Sessao& s, int empresa, int ano, int moeda) {
         nomesApuracoes += (nomesApuracoes.empty() ? "" : ", ") + Format(a.Dia, "00") + "/" + TextoMesAno(a.Mes, ano);
     if (nomesApuracoes.empty()) nomesApuracoes = "nenhuma";
     for (const Devolvido& d : devolvidos) linhas += "\r\n" + LinhaDoDevolvido(d, ano);
+    // Where such an entry moves a destination the others left at 0,00, what remains may be on it:
+    // nothing there is taken for the rest (nor asked).
+    for (const DestinoListado& x : juizo.destinos)
+        if (!x.SemResultado && x.Proposta.Zerada && x.Proposta.ComLinhaSemMedida)
+            linhas += "\r\n  Nada é medido como o que resta na conta " + NumeroDoDestino(devolvidos, x) + " no fim de " +
+                      TextoMesAno(x.Mes, ano) +
+                      ", que um lançamento sem medida movimenta: os lançamentos do mês nela voltam com o próprio valor" +
+                      (x.ApuracaoFeita ? "." : ", e a apuração feita de novo diz o saldo que ficar nela.");
     linhas = QuaisVoltamComo(devolvidos) + linhas;
     if (!s.Mensagens || s.Mensagens->MostraMensagem(kMsgAssume, arquivo.string(), nomesApuracoes, linhas) != RespostaSim)
         return;

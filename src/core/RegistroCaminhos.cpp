@@ -20,6 +20,7 @@
 
 #include "core/Datas.h"
 #include "core/DiarioApuracoes.h"
+#include "core/MedidaAposApuracao.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "platform/Caminhos.h"
@@ -369,9 +370,7 @@ double EfeitoNaConta(const LancamentoAposApuracao& l, long conta) {
 }
 
 std::optional<double> MedidaDoListado(const DiarioDoRegistro& d, const LancamentoAposApuracao& l, int medida,
-                                      long conta,
-                                      const std::function<bool(const LancamentoAposApuracao&)>& antes,
-                                      double outrosAntes) {
+                                      long conta, const std::function<bool(const LancamentoAposApuracao&)>& conta995) {
     const auto g = d.Grupos.find(l.Mes);
     if (g == d.Grupos.end()) return std::nullopt;
     if (medida == MedidaResultado) {
@@ -380,24 +379,43 @@ std::optional<double> MedidaDoListado(const DiarioDoRegistro& d, const Lancament
         return t->second;
     }
     if (medida != MedidaSaldo || !d.Saldo) return std::nullopt;
-    double saldo = d.Saldo(conta, l.Mes, g->second.Dia) + outrosAntes;
+    double saldo = d.Saldo(conta, l.Mes);
     for (const LancamentoAposApuracao& e : d.Lote995)
-        if (e.Mes == l.Mes && e.Dia == g->second.Dia && !e.Deletado && (antes ? antes(e) : e.Registro < l.Registro))
+        if (e.Mes == l.Mes && !e.Deletado && e.Registro != l.Registro && (!conta995 || conta995(e)))
             saldo += EfeitoNaConta(e, conta);
     return saldo;
 }
 
+std::optional<double> ResultadoDosListados(const RegistroCaminhos& registro, int mes, long conta) {
+    const LancamentoAposApuracao* primeiro = nullptr;
+    double juntos = 0;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const LancamentoAposApuracao& l : b.Lancamentos) {
+            if (l.Mes != mes || l.Medida != MedidaResultado || l.ContaMedida != conta || !l.CodigoDebito ||
+                !l.CodigoCredito || (l.CodigoDebito != conta && l.CodigoCredito != conta))
+                continue;
+            juntos += EfeitoNaConta(l, conta);
+            if (!primeiro || std::make_pair(OrdemDoListado(l), l.Registro) <
+                                 std::make_pair(OrdemDoListado(*primeiro), primeiro->Registro))
+                primeiro = &l;
+        }
+    if (!primeiro) return std::nullopt;
+    const double valor = std::fabs(primeiro->Valor);
+    const double movido = std::llround(juntos * 100.0) != 0 ? juntos : EfeitoNaConta(*primeiro, conta);
+    return movido > 0 ? -valor : valor;
+}
+
 bool EDigitadoDeNovo(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l,
-                     const std::optional<double>& medida) {
+                     const std::optional<double>& medida, bool estorno) {
     if (x.Mes != l.Mes || x.Dia != l.Dia) return false;
     if (std::find(l.Gemeos.begin(), l.Gemeos.end(), x.Registro) != l.Gemeos.end()) return false;
     if (MesmoLancamento(x, l)) return true;
     if (!l.Medida || !l.ContaMedida || !medida) return false;
     if (R2Texto(std::fabs(*medida)) != R2Texto(x.Valor) || std::fabs(*medida) < 0.005) return false;
     const long outra = l.CodigoDebito == l.ContaMedida ? l.CodigoCredito : l.CodigoDebito;
-    // A credit balance moves on by a debit of the account, a debit one by a credit.
-    return *medida > 0 ? x.CodigoDebito == l.ContaMedida && x.CodigoCredito == outra
-                       : x.CodigoCredito == l.ContaMedida && x.CodigoDebito == outra;
+    const auto [debito, credito] =
+        LadosDaMedida(estorno ? MedidaEstorno : l.Medida, l.ContaMedida, outra, *medida);
+    return x.CodigoDebito == debito && x.CodigoCredito == credito;
 }
 
 ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoRegistro& d) {
@@ -425,12 +443,13 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
     // those of the other batches (for an entry listed to go into one).
     std::set<long> tomadas;
     auto procura = [&](const std::vector<LancamentoAposApuracao>& entre, const LancamentoAposApuracao& l, size_t bloco,
-                       const std::optional<double>& medida) -> const LancamentoAposApuracao* {
+                       const std::function<std::optional<double>(const LancamentoAposApuracao&)>& medida,
+                       bool estorno) -> const LancamentoAposApuracao* {
         for (const LancamentoAposApuracao& x : entre) {
             if (x.Deletado || tomadas.count(x.Registro)) continue;
             const auto b = blocoDe.find(x.Registro);
             if (b != blocoDe.end() && b->second == bloco) continue;
-            if (EDigitadoDeNovo(x, l, medida)) return &x;
+            if (EDigitadoDeNovo(x, l, medida(x), estorno)) return &x;
         }
         return nullptr;
     };
@@ -450,9 +469,11 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
     std::map<long, const LancamentoAposApuracao*> listado;
     for (const BlocoRegistrado& b : registro.Blocos)
         for (const LancamentoAposApuracao& l : b.Lancamentos) listado.emplace(l.Registro, &l);
-    auto antesNoDia = [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
-        return a.Mes == b.Mes && a.Dia == b.Dia && a.Registro != b.Registro &&
-               std::make_pair(OrdemDoListado(a), a.Registro) < std::make_pair(OrdemDoListado(b), b.Registro);
+    // Another listed entry of the month of the rest `b` that moves the rest's account: the rest is
+    // what the account holds once it stands too, whatever the number of either.
+    auto mesmaConta = [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
+        return a.Mes == b.Mes && a.Registro != b.Registro && b.ContaMedida &&
+               (a.CodigoDebito == b.ContaMedida || a.CodigoCredito == b.ContaMedida);
     };
     auto ordemNoDia = [](const LancamentoAposApuracao* a, const LancamentoAposApuracao* b) {
         return std::make_tuple(a->Mes, a->Dia, OrdemDoListado(*a), a->Registro) <
@@ -475,37 +496,45 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
             return;
         }
         std::optional<double> medida;
+        // For the rest, the candidate typed again is left out of the balance it would move on.
+        bool semACopia = false;
         if (l.Medida == MedidaSaldo && l.ContaMedida) {
-            // The balance the closing made again leaves after every entry listed before it on its
-            // day, each once, at the amount that stands for it: its copy's, or its own while it
-            // stood all along. While one of them is still to type, the balance is not weighed.
-            double outros = 0;
+            // The one rule over the month: what the account holds at its end once every other entry
+            // of the month on it stands, whatever its number. While another listed entry of the
+            // month on it is still to type, the balance is not weighed.
             for (const auto& [numero, e] : listado) {
-                if (!antesNoDia(*e, l)) continue;
+                if (!mesmaConta(*e, l) || naoTirado(*e)) continue;
                 const auto s = situacoes.find(numero);
                 if (s == situacoes.end() || s->second == SituacaoListado::Tirado) {
                     situacoes[l.Registro] = SituacaoListado::Tirado;
                     aguardam.insert(l.Registro);
                     return;
                 }
-                if (s->second == SituacaoListado::DigitadoDeNovo) {
-                    outros += EfeitoNaConta(*copiaDe.at(numero), l.ContaMedida);
-                } else if (s->second == SituacaoListado::NaoTirado) {
-                    outros += EfeitoNaConta(*porNumero.at(numero), l.ContaMedida);
-                }
             }
-            // Besides, the entries of its day that stood when it was listed and no way lists.
-            medida = MedidaDoListado(
-                d, l, l.Medida, l.ContaMedida,
-                [&](const LancamentoAposApuracao& e) {
-                    return e.Registro < l.Registro && !listado.count(e.Registro) && !tomadas.count(e.Registro);
-                },
-                outros);
+            // Each entry of batch 995 of the month as the journal holds it: a listed one standing
+            // where it was, one taken out by its copy (an entry no way lists), never by its own
+            // number left unposted.
+            medida = MedidaDoListado(d, l, l.Medida, l.ContaMedida, [&](const LancamentoAposApuracao& e) {
+                const auto p = listado.find(e.Registro);
+                return p == listado.end() || naoTirado(*p->second);
+            });
+            semACopia = true;
         } else if (l.Medida && l.ContaMedida) {
             medida = MedidaDoListado(d, l, l.Medida, l.ContaMedida);
         }
-        const LancamentoAposApuracao* x = procura(d.Lote995, l, i, medida);
-        if (!x && l.LoteComum && (x = procura(d.Comuns, l, i, medida))) emComum.insert(l.Registro);
+        // One that carried the result on that result's side brought it back: it keeps its side.
+        bool estorno = false;
+        if (l.Medida == MedidaResultado && l.ContaMedida) {
+            const std::optional<double> resultado = ResultadoDosListados(registro, l.Mes, l.ContaMedida);
+            const double efeito = EfeitoNaConta(l, l.ContaMedida);
+            estorno = resultado && std::llround(efeito * 100.0) != 0 && (efeito > 0) == (*resultado > 0);
+        }
+        const auto medidaSem = [&](const LancamentoAposApuracao& x) -> std::optional<double> {
+            if (!medida || !semACopia) return medida;
+            return *medida - EfeitoNaConta(x, l.ContaMedida);
+        };
+        const LancamentoAposApuracao* x = procura(d.Lote995, l, i, medidaSem, estorno);
+        if (!x && l.LoteComum && (x = procura(d.Comuns, l, i, medidaSem, estorno))) emComum.insert(l.Registro);
         if (x) {
             tomadas.insert(x->Registro);
             copiaDe[l.Registro] = x;
@@ -553,7 +582,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
                                           emComum.count(l.Registro) > 0, c.SemContabilizar)))
                 ficam.insert(l.Registro);
         }
-    // A balance moved on and the entries typed again before it on its day leave together: while
+    // A balance moved on and the entries typed again of its month on its account leave together: while
     // one of them stays, the others typed again stay too (not named), so that the balance is
     // weighed with the same copies whatever order they were typed or posted in.
     for (bool mudou = true; mudou;) {
@@ -563,7 +592,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
             if (situacoes.at(l->Registro) == SituacaoListado::NaoTirado) continue;
             std::vector<long> juntos{l->Registro};
             for (const auto& [numero, e] : listado)
-                if (antesNoDia(*e, *l)) juntos.push_back(numero);
+                if (mesmaConta(*e, *l)) juntos.push_back(numero);
             const bool segura = std::any_of(juntos.begin(), juntos.end(), [&](long n) {
                 return ficam.count(n) && situacoes.at(n) != SituacaoListado::NaoTirado;
             });
@@ -636,12 +665,17 @@ ConferenciaRegistro ConfereRegistroNoDiario(Sessao& s, int empresa, int ano, int
             }
     d.Comuns = LancamentosComunsDosDias(s, empresa, ano, moeda, dias);
     // Each balance read once however many entries weigh it.
-    auto saldos = std::make_shared<std::map<std::tuple<long, int, int>, double>>();
-    d.Saldo = [&s, empresa, ano, moeda, saldos](long conta, int mes, int dia) {
-        const auto k = saldos->find({conta, mes, dia});
+    auto saldos = std::make_shared<std::map<std::pair<long, int>, double>>();
+    d.Saldo = [&s, empresa, ano, moeda, saldos](long conta, int mes) {
+        const auto k = saldos->find({conta, mes});
         if (k != saldos->end()) return k->second;
-        const double v = SaldoDaContaNoDia(s, empresa, ano, moeda, conta, mes, dia);
-        saldos->emplace(std::make_tuple(conta, mes, dia), v);
+        // Every entry up to the end of the month as typed, posted or not, but those of batch 995 of
+        // the month, which the look weighs one by one.
+        const double v = SaldoDaContaPor(s, empresa, ano, moeda, conta, [mes](long m, long, long lote, long) {
+            if (m > mes) return -1;
+            return m == mes && lote == kLoteAposApuracao ? 0 : 1;
+        });
+        saldos->emplace(std::make_pair(conta, mes), v);
         return v;
     };
     ConferenciaRegistro c;

@@ -81,10 +81,11 @@ struct DiarioDoRegistro {
     std::vector<ApuracaoLote992> Apuracoes;
     std::vector<LancamentoAposApuracao> Comuns;
     std::map<int, GrupoDaApuracao> Grupos;
-    // The balance of account `conta` (credits less debits, the opening included) at day `dia` of
-    // month `mes` from every unmarked entry as typed, posted or not, but those of batch 995 of
-    // that day (SaldoDaContaNoDia); empty where the journal was not read.
-    std::function<double(long conta, int mes, int dia)> Saldo;
+    // The balance of account `conta` (credits less debits, the opening included) at the end of
+    // month `mes` from every unmarked entry as typed, posted or not, whatever its number or day,
+    // but those of batch 995 of that month (which the look weighs one by one: MedidaDoListado);
+    // empty where the journal was not read.
+    std::function<double(long conta, int mes)> Saldo;
 };
 
 // ---- what counts as an entry typed back: one rule, asked by the record's look alone (for the
@@ -97,28 +98,35 @@ long DestinoDaApuracao(const GrupoDaApuracao& grupo);
 bool MesmoLancamento(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l);
 // The measure `medida` (MedidaResultado, MedidaSaldo) of account `conta` for the listed entry `l`
 // as `diario` stands, credits less debits; none when its month's closing does not stand. The
-// result is what the closing brought into `conta`. The balance is the one `l` found: `conta` at
-// the closing's day from every entry but those of batch 995 of that day (Saldo), plus those of
-// them that stand before `l` (`antes`; without it, those numbered below `l`: they stood when it
-// was listed), plus `outrosAntes`, what the entries before it that are weighed apart move on
-// `conta` (the record's look: each listed entry at the amount that stands for it).
+// result is what the closing brought into `conta`. The balance is the one rule's
+// (core/MedidaAposApuracao.h): what `conta` holds at the end of the month once every other entry
+// of the month on it stands, whatever its number or day: every entry but those of batch 995 of the
+// month (Saldo), plus those of batch 995 of the month, unmarked, but `l`, that `conta995` keeps
+// (without it, every one).
 std::optional<double> MedidaDoListado(const DiarioDoRegistro& diario, const LancamentoAposApuracao& l, int medida,
                                       long conta,
-                                      const std::function<bool(const LancamentoAposApuracao&)>& antes = {},
-                                      double outrosAntes = 0);
+                                      const std::function<bool(const LancamentoAposApuracao&)>& conta995 = {});
 // Where `l` was first listed on its day: its own number, or for a copy a later way took out again,
 // the number of the entry it stands for (`CopiaDe`).
 inline long OrdemDoListado(const LancamentoAposApuracao& l) { return l.CopiaDe ? l.CopiaDe : l.Registro; }
 // What `l` moves on account `conta`: credits less debits.
 double EfeitoNaConta(const LancamentoAposApuracao& l, long conta);
+// The result the closing of month `mes` had brought into account `conta` (credits less debits) when
+// the ways of `registro` listed the entries that carried it (MedidaResultado on `conta`, with both
+// sides): their amount, on the side opposite the one they moved together (more of them moved it on
+// than brought it back); as many each way, opposite the first listed (a reversal comes after what
+// it reverses). None when none is listed so. A listed one on that result's side brought it back (a
+// reversal) and keeps its side (core/MedidaAposApuracao.h, MedidaEstorno).
+std::optional<double> ResultadoDosListados(const RegistroCaminhos& registro, int mes, long conta);
 // Whether `x` (unmarked, posted or not, in batch 995 of the month of `l`, or in any batch of it
 // for one listed to go into an ordinary batch) is `l` typed again: of its month and day, none of
 // the look-alikes that stood when `l` was listed (`Gemeos`); with its amount and accounts, or,
 // for one that moves its closing's result on (`Medida`), with that measure as the books now
-// stand (`medida`, MedidaDoListado, above 0,00), on the sides that now move it on (its accounts
-// swapped when the measure changed side).
+// stand (`medida`, MedidaDoListado, above 0,00; for the rest, the balance `x` itself left out), on
+// the sides the rule gives it (LadosDaMedida: one that moved the result on, or the rest, a credit
+// balance by a debit of the account; a reversal, `estorno`, on the closing's side).
 bool EDigitadoDeNovo(const LancamentoAposApuracao& x, const LancamentoAposApuracao& l,
-                     const std::optional<double>& medida);
+                     const std::optional<double>& medida, bool estorno = false);
 // How the look finds each listed entry.
 enum class SituacaoListado {
     NaoTirado,     // its number stands in batch 995 of its month, unmarked, posted (or unposted as listed)
@@ -145,8 +153,10 @@ struct DigitadoDeNovo {
 // latter then leaves that way), moves on a measure now 0,00, or had its closing's destination
 // as a side with that closing standing into another destination; then it leaves the record (one
 // typed again unposted is the person's to post, as any unposted entry of the year), but for one
-// typed again that a balance moved on after it on its day, in its block, still weighs (kept, not
-// named, until that balance is back too).
+// typed again that a balance moved on in its month, on the balance's account, still weighs (kept,
+// not named, until that balance is back too). A balance moved on is weighed once every other
+// listed entry of its month on its account is judged back or standing: each counts as the journal
+// holds it (standing, or by its copy), whatever its number.
 // A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
 // marked undone that batch 992 holds again (made again) leaves the record, and one never undone
 // stays (its way may still be followed). A block with no entry and no closing left leaves it.

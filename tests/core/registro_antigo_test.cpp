@@ -778,6 +778,294 @@ TEST_F(RegistroAntigoLivros, DividendoERestoTiradosVoltamComoNoLivroCorrigidoAnt
     }
 }
 
+// The dividend and the rest both taken out by the old road and both typed back by the person once
+// the closing was made again, the rest at what the month then leaves: the old look takes each for
+// typed back by the one rule over the month (every entry of it on the account counted, whatever its
+// number), so the rest listed before the dividend it is now weighed after is recognised too, and
+// whichever was typed back first. Nothing is asked, nothing comes back, the file is set aside, and
+// the books equal the book corrected before its closings. (Taken for not typed back, the rest came
+// back: asked whether to measure it again, Sim marked it for deletion, and Não, from a person who
+// knows it typed back, posted it beside its copy: the rest moved on twice.)
+TEST_F(RegistroAntigoLivros, RestoDigitadoDeNovoReconhecidoQualquerQueSejaONumeroDoDividendo) {
+    struct Caso {
+        int versao;
+        Fechamentos fechamentos;
+        Ordem ordem;
+        bool restoDigitadoPrimeiro;
+        bool naoAoResto = false;  // asked of the rest, the person says Não
+    };
+    const Caso casos[] = {
+        {5, Fechamentos::Mensais, Ordem::RestoPrimeiro, true},
+        {5, Fechamentos::Mensais, Ordem::RestoPrimeiro, false, true},
+        {4, Fechamentos::UmaVez, Ordem::RestoPrimeiro, true, true},
+        {5, Fechamentos::UmaVez, Ordem::RestoPrimeiro, false},
+        {5, Fechamentos::Mensais, Ordem::DividendoPrimeiro, true},
+        {4, Fechamentos::UmaVez, Ordem::DividendoPrimeiro, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("versão " + std::to_string(c.versao) +
+                     (c.fechamentos == Fechamentos::Mensais ? ", mensal" : ", uma vez no ano") +
+                     (c.ordem == Ordem::RestoPrimeiro ? ", resto listado antes do dividendo"
+                                                      : ", dividendo listado antes do resto") +
+                     (c.restoDigitadoPrimeiro ? ", resto digitado de novo primeiro" : ", dividendo digitado de novo primeiro") +
+                     (c.naoAoResto ? ", Não ao resto" : ""));
+        DeNovo();
+        restos.clear();
+        const int mes = Apuracoes(c.fechamentos).back();
+        Livro(c.fechamentos, c.ordem, false);
+        if (HasFatalFailure()) return;
+        const long resto = restos.back();
+        std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(mes);
+        ASSERT_EQ(listados.size(), 2u);
+        for (LancamentoAposApuracao& l : listados)
+            if (l.Registro == resto) {
+                l.Medida = MedidaSaldo;
+                l.ContaMedida = kResultado;
+            }
+        GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{mes, UltimoDia(mes), true, 0}}, listados}}},
+                              c.versao);
+        // Typed back as the old road's text said, the rest at what the closing made again leaves.
+        const double restoDepois = std::round((Saldo(kResultado, mes) - kDividendo) * 100) / 100;
+        if (c.restoDigitadoPrimeiro) Lanca(mes, kResultado, kLucros, restoDepois);
+        Lanca(mes, kResultado, kDividendos, kDividendo);
+        if (!c.restoDigitadoPrimeiro) Lanca(mes, kResultado, kLucros, restoDepois);
+        const fs::path postoDeLado = CaminhoRegistroPostoDeLado(Arquivo());
+        if (c.naoAoResto) quem.fixos.insert(resto);
+        quem.Limpa();
+        sessao->Mensagens = &quem;
+        AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+        sessao->Mensagens = &mensagens;
+
+        EXPECT_EQ(quem.Numeros(), std::vector<int>{}) << Texto(6008);
+        EXPECT_EQ(Estado(resto), "");
+        EXPECT_FALSE(fs::exists(Arquivo()));
+        EXPECT_TRUE(fs::exists(postoDeLado));
+        EXPECT_TRUE(LeRetencao(*sessao).Vazia());
+        EXPECT_NEAR(Saldo(kResultado, mes), 0.0, 0.001);
+
+        const LivrosLidos caminho = LeLivros(*sessao);
+        DeNovo();
+        Livro(c.fechamentos, c.ordem, true);
+        if (HasFatalFailure()) return;
+        const std::string diferencas = DiferencasDosLivros(LeLivros(*sessao), caminho);
+        EXPECT_TRUE(diferencas.empty()) << diferencas;
+    }
+}
+
+// March's result moved on, the transfer reversed and moved on again (all three equal to the
+// result), taken out by the old road, the record listing each as carrying the result, and the
+// closing made again with the change. Not typed back: the transfers take the new result on the side
+// that moves it on, the reversal on its own side (it brings the result back), each asked with 5991.
+// Typed back so by the person: the old look takes each for typed back, the reversal's copy on its
+// own side, and nothing comes back. The closing left undone by the old road: the three are held
+// with what each carries and the closing made again brings them back so. Every way the books equal
+// the book corrected before its closings.
+TEST_F(RegistroAntigoLivros, TransferenciaEstornoETransferenciaVoltamCadaUmDoSeuLado) {
+    std::vector<long> lancados;
+    // March's three entries at `r`: moved on, brought back, moved on again.
+    const auto tres = [&](double r) {
+        return std::vector<long>{Lanca(3, kResultado, kLucros, r), Lanca(3, kLucros, kResultado, r),
+                                 Lanca(3, kResultado, kLucros, r)};
+    };
+    const auto livro = [&](bool corrigidoAntes) {
+        Movimento();
+        if (corrigidoAntes) Mudanca();
+        for (int m : Apuracoes(Fechamentos::Mensais)) {
+            ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+            if (m < 3) DepoisDaApuracao(m, Ordem::DividendoPrimeiro);
+            else lancados = tres(std::round(Saldo(kResultado, m) * 100) / 100);
+        }
+    };
+    for (const auto& [digitadosDeNovo, retida] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(std::string(digitadosDeNovo ? "digitados de novo pela pessoa" : "não digitados de novo") +
+                     (retida ? ", apuração ainda desfeita" : ""));
+        DeNovo();
+        livro(false);
+        if (HasFatalFailure()) return;
+        std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(3, !retida);
+        ASSERT_EQ(listados.size(), 3u);
+        for (LancamentoAposApuracao& l : listados) {
+            l.Medida = MedidaResultado;
+            l.ContaMedida = kResultado;
+        }
+        GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, true, 0}}, listados}}}, 5);
+        double agora = std::round(Saldo(kResultado, 3) * 100) / 100;
+        if (digitadosDeNovo) tres(agora);
+        const fs::path postoDeLado = CaminhoRegistroPostoDeLado(Arquivo());
+        quem.Limpa();
+        sessao->Mensagens = &quem;
+        AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+        sessao->Mensagens = &mensagens;
+
+        if (digitadosDeNovo) {
+            EXPECT_EQ(quem.Numeros(), std::vector<int>{}) << Texto(6008);
+            for (long r : lancados) EXPECT_EQ(Estado(r), "") << r;
+            EXPECT_TRUE(fs::exists(postoDeLado));
+        } else {
+            ASSERT_EQ(quem.Numeros(), (std::vector<int>{5991, 5991, 5991, 6008}));
+            // The transfers asked first, then the reversal, by what each carries.
+            EXPECT_EQ(quem.chamadas[2].texto.substr(0, quem.chamadas[2].texto.find("?")),
+                      "Medir de novo o lançamento " + QuemDigitou::Numero(lancados[1]) +
+                          " de 31/03/2024 (débito 2.2, crédito 2.1, " + Format(listados[1].Valor, "#,##0.00") +
+                          "), que estorna, de volta para a conta 2.1, o resultado que a apuração de " +
+                          TextoMesAno(3, kAno) + " traz para ela");
+            if (retida) {
+                const Retencao r = LeRetencao(*sessao);
+                ASSERT_EQ(r.Lancamentos.size(), 3u);
+                for (const LancamentoRetido& l : r.Lancamentos)
+                    EXPECT_EQ(l.Medida, l.Registro == lancados[1] ? MedidaEstorno : MedidaResultado) << l.Registro;
+                // The closing made again brings them back.
+                mensagens.Limpa();
+                ASSERT_TRUE(Executa(3, ModoApurar)) << ::testing::PrintToString(mensagens.Numeros());
+                agora = std::round((listados[0].Valor - 111.11) * 100) / 100;
+            }
+            EXPECT_EQ(Estado(lancados[0]), "995/3/31/2.1/2.2/" + Dois(agora) + "/S/N");
+            EXPECT_EQ(Estado(lancados[1]), "995/3/31/2.2/2.1/" + Dois(agora) + "/S/N");
+            EXPECT_EQ(Estado(lancados[2]), "995/3/31/2.1/2.2/" + Dois(agora) + "/S/N");
+        }
+        EXPECT_NEAR(Saldo(kResultado, 3), 0.0, 0.001);
+        EXPECT_FALSE(fs::exists(Arquivo()));
+
+        const LivrosLidos caminho = LeLivros(*sessao);
+        DeNovo();
+        livro(true);
+        if (HasFatalFailure()) return;
+        const std::string diferencas = DiferencasDosLivros(LeLivros(*sessao), caminho);
+        EXPECT_TRUE(diferencas.empty()) << diferencas;
+    }
+}
+
+// March's transfer of the result split by cost centre on retained earnings, listed by an old way
+// and begun to be taken out (left unposted where it stands, its split with it), the closing still
+// standing: the put-back would not measure an entry split by centre, so it is offered no measure
+// (no 5991) and comes back posted at its own amount, its split kept, the question saying why.
+TEST_F(RegistroAntigoLivros, TransferenciaComDivisaoPorCentrosNaoEOferecidaMedida) {
+    DefinePlano(kLucros, P::FlagCentro, db::Valor("S"));
+    for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kLucros, c);
+    Movimento();
+    for (int m : Apuracoes(Fechamentos::Mensais)) {
+        ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+        if (m < 3) DepoisDaApuracao(m, Ordem::DividendoPrimeiro);
+    }
+    Sessao& s = *sessao;
+    const double r = std::round(Saldo(kResultado, 3) * 100) / 100;
+    const long transferencia = IncluiLancamento(3, 31, kLoteAposApuracao, kResultado, kLucros, r);
+    ASSERT_TRUE(LocalizaLancamento(s, 1, transferencia, 0, 0, -1, true));
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Edit();
+    t.Define(L::DebCred, db::Valor("A"));
+    t.Define(L::CentroDebi, db::Valor("N"));
+    t.Define(L::CentroCred, db::Valor("S"));
+    t.Define(L::Contabilizado, db::Valor("N"));
+    t.Update();
+    const double metade = std::round(r * 50) / 100;
+    Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(transferencia)}, {CL::Lado, db::Valor("C")},
+                                           {CL::Centro, db::Valor("01.001")}, {CL::Valor, db::Valor(metade)}});
+    Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(transferencia)}, {CL::Lado, db::Valor("C")},
+                                           {CL::Centro, db::Valor("01.002")}, {CL::Valor, db::Valor(r - metade)}});
+    ASSERT_TRUE(LocalizaLancamento(s, 1, transferencia, 0, 0, -1, true));
+    FalhaSaldos falha;
+    ASSERT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+    ASSERT_NEAR(Saldo(kResultado, 3), 0.0, 0.001);
+    LancamentoAposApuracao listado;
+    listado.Registro = transferencia;
+    listado.Mes = 3;
+    listado.Dia = 31;
+    listado.Valor = r;
+    listado.CodigoDebito = kResultado;
+    listado.CodigoCredito = kLucros;
+    listado.Debito = "2.1 Conta 2.1";
+    listado.Credito = "2.2 Conta 2.2";
+    listado.Contabilizado = true;
+    listado.Medida = MedidaResultado;
+    listado.ContaMedida = kResultado;
+    ASSERT_TRUE(LocalizaLancamento(s, 1, transferencia, 0, 0, -1, true));
+    ASSERT_TRUE(ContabilizaLancamento(s, false, ModoSaldos::Silencioso, &falha)) << falha.texto;
+    GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, false, 0}}, {listado}}}}, 5);
+    quem.Limpa();
+    sessao->Mensagens = &quem;
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    sessao->Mensagens = &mensagens;
+
+    ASSERT_EQ(quem.Numeros(), std::vector<int>{6008});
+    const std::string& texto = quem.chamadas[0].texto;
+    EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(transferencia) + " de 31/03/2024, valor " + Format(r, "#,##0.00") +
+                         ", volta contabilizado (a apuração do mês está feita); com o próprio valor, sem medida nova, "
+                         "porque tem divisão por centros de custo"),
+              std::string::npos)
+        << texto;
+    EXPECT_EQ(Estado(transferencia), "995/3/31/2.1/2.2/" + Dois(r) + "/S/N");
+    EXPECT_EQ(Divisoes(transferencia).size(), 2u);
+}
+
+// March's rest typed as one-sided lines (a debit line on 2.1, a credit line on 2.2) beside a
+// two-sided dividend, all taken out by the old road and the closing made again with the change:
+// the put-back would not measure a one-sided line, so nothing on 2.1 is taken for what remains and
+// nothing is asked of it (the dividend is not offered the rest); every entry comes back at its own
+// amount, posted, and the question says why and that nothing there is measured as the rest.
+TEST_F(RegistroAntigoLivros, RestoEmLinhasDeUmLadoSoAoLadoDoDividendoVoltaComOProprioValor) {
+    // A posted line of batch 995 with one side.
+    const auto umLado = [&](int mes, long deb, long cred, double valor) {
+        Sessao& s = *sessao;
+        const long r = IncluiLancamento(mes, UltimoDia(mes), kLoteAposApuracao, deb, cred, valor);
+        EXPECT_TRUE(LocalizaLancamento(s, 1, r, 0, 0, -1, true));
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Edit();
+        t.Define(L::DebCred, db::Valor(deb ? "D" : "C"));
+        t.Define(L::CentroDebi, db::Valor("N"));
+        t.Define(L::CentroCred, db::Valor("N"));
+        t.Define(L::Contabilizado, db::Valor("N"));
+        t.Update();
+        EXPECT_TRUE(LocalizaLancamento(s, 1, r, 0, 0, -1, true));
+        FalhaSaldos falha;
+        EXPECT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+        return r;
+    };
+    Movimento();
+    for (int m : Apuracoes(Fechamentos::Mensais)) {
+        ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+        if (m < 3) {
+            DepoisDaApuracao(m, Ordem::DividendoPrimeiro);
+            continue;
+        }
+    }
+    const double resto = std::round((Saldo(kResultado, 3) - kDividendo) * 100) / 100;
+    const long debito = umLado(3, kResultado, 0, resto);
+    const long credito = umLado(3, 0, kLucros, resto);
+    const long dividendo = Lanca(3, kResultado, kDividendos, kDividendo);
+    ASSERT_NEAR(Saldo(kResultado, 3), 0.0, 0.001);
+    std::vector<LancamentoAposApuracao> listados = PeloCaminhoAntigo(3);
+    ASSERT_EQ(listados.size(), 3u);
+    for (LancamentoAposApuracao& l : listados)
+        if (l.Registro == debito) {
+            l.Medida = MedidaSaldo;
+            l.ContaMedida = kResultado;
+        }
+    GravaRegistroDaVersao(Arquivo(), {kAno, 0, {{"05/03/2025 14:22:07", 1461, {{3, 31, true, 0}}, listados}}}, 5);
+    quem.Limpa();
+    sessao->Mensagens = &quem;
+    AssumeRegistroAntigo(*sessao, kEmpresa, kAno, 0);
+    sessao->Mensagens = &mensagens;
+
+    ASSERT_EQ(quem.Numeros(), std::vector<int>{6008});
+    const std::string& texto = quem.chamadas[0].texto;
+    EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(debito) + " de 31/03/2024, valor " + Format(resto, "#,##0.00") +
+                         ", volta contabilizado (a apuração do mês está feita); com o próprio valor, sem medida nova, "
+                         "porque tem um lado só, e a contrapartida está em outras linhas do lote, que não são medidas\r\n"),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("\r\n  Nada é medido como o que resta na conta 2.1 no fim de " + TextoMesAno(3, kAno) +
+                         ", que um lançamento sem medida movimenta: os lançamentos do mês nela voltam com o próprio "
+                         "valor.\r\n"),
+              std::string::npos)
+        << texto;
+    EXPECT_EQ(Estado(dividendo), "995/3/31/2.1/2.3/150.00/S/N");
+    EXPECT_EQ(Estado(debito), "995/3/31/2.1/0/" + Dois(resto) + "/S/N");
+    EXPECT_EQ(Estado(credito), "995/3/31/0/2.2/" + Dois(resto) + "/S/N");
+    // What the change left on 2.1, for the person to move on.
+    EXPECT_NEAR(Saldo(kResultado, 3), -111.11, 0.001);
+}
+
 // The closing made again by the old road into another account (2.4) than the one its entries of
 // batch 995 moved the result on from (2.1): every listed entry moving 2.1 comes back unposted and
 // named, whatever it carries: the fixed dividend too, whichever of the two the record lists with a

@@ -337,8 +337,15 @@ std::string LinhaDoDevolvido(const Devolvido& d, int ano) {
     const LancamentoAposApuracao& l = d.Listado;
     std::string t = "  " + NomeDoRetido(l.Registro, l.Dia, l.Mes, ano, l.Valor);
     if (d.SemResultado) {
-        t += ", volta sem contabilizar: a apuração do mês, feita de novo, não traz mais resultado para a conta " +
-             NomeDaConta(l, d.SemResultado) + ", que ele movimenta; contabilize-o, corrija-o ou elimine-o";
+        // Posted as it stands it would move a result twice, if it carried one; what it carries the
+        // record cannot tell for certain (its measure may name a dividend), so the person is given
+        // both ways, each with what shows it, as the way back gives an entry of unknown kind.
+        const std::string conta = NomeDaConta(l, d.SemResultado);
+        t += ", volta sem contabilizar: a apuração do mês, feita de novo, não traz mais resultado para a conta " + conta +
+             ", que ele movimenta. Se ele leva adiante o resultado, elimine-o (contabilizado como está, ele levaria o "
+             "resultado duas vezes); se tem valor fixo (um dividendo, por exemplo), troque nele a conta " + conta +
+             " pela conta para a qual a apuração do mês traz agora o resultado e contabilize-o. Faça isso antes de "
+             "fazer de novo a apuração de um mês seguinte";
     } else if (d.Medido && Centavos(*d.Medido) == 0) {
         t += ", medido pela apuração do mês, feita de novo, em 0,00: volta marcado para exclusão";
     } else if (d.Medido) {

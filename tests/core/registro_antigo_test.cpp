@@ -262,11 +262,17 @@ TEST_F(RegistroAntigo, TransferenciaDeApuracaoFeitaDeNovoVoltaMedidaPelaApuracao
          "995/3/31/407059.29/S/N"},
         {5, MedidaResultado, kReserva, 408670.40, 0,
          " de 31/03/2024, valor 408.670,40, volta sem contabilizar: a apuração do mês, feita de novo, não traz mais "
-         "resultado para a conta 2.3.3.01.0003, que ele movimenta; contabilize-o, corrija-o ou elimine-o",
+         "resultado para a conta 2.3.3.01.0003, que ele movimenta. Se ele leva adiante o resultado, elimine-o "
+         "(contabilizado como está, ele levaria o resultado duas vezes); se tem valor fixo (um dividendo, por exemplo), "
+         "troque nele a conta 2.3.3.01.0003 pela conta para a qual a apuração do mês traz agora o resultado e "
+         "contabilize-o. Faça isso antes de fazer de novo a apuração de um mês seguinte",
          "995/3/31/408670.40/N/N"},
         {4, MedidaSaldo, kReserva, 407170.40, 1500,
          " de 31/03/2024, valor 407.170,40, volta sem contabilizar: a apuração do mês, feita de novo, não traz mais "
-         "resultado para a conta 2.3.3.01.0003, que ele movimenta; contabilize-o, corrija-o ou elimine-o",
+         "resultado para a conta 2.3.3.01.0003, que ele movimenta. Se ele leva adiante o resultado, elimine-o "
+         "(contabilizado como está, ele levaria o resultado duas vezes); se tem valor fixo (um dividendo, por exemplo), "
+         "troque nele a conta 2.3.3.01.0003 pela conta para a qual a apuração do mês traz agora o resultado e "
+         "contabilize-o. Faça isso antes de fazer de novo a apuração de um mês seguinte",
          "995/3/31/407170.40/N/N"},
         // Measured at what it was: its amount named once.
         {5, MedidaResultado, kDestino, 408559.29, 0,
@@ -1106,7 +1112,10 @@ TEST_F(RegistroAntigoLivros, DividendoFixoEmDestinoQueAApuracaoNaoUsaMaisVoltaSe
         const std::string& texto = quem.chamadas[0].texto;
         const std::string semResultado =
             ", volta sem contabilizar: a apuração do mês, feita de novo, não traz mais resultado para a conta 2.1, que "
-            "ele movimenta; contabilize-o, corrija-o ou elimine-o\r\n";
+            "ele movimenta. Se ele leva adiante o resultado, elimine-o (contabilizado como está, ele levaria o "
+            "resultado duas vezes); se tem valor fixo (um dividendo, por exemplo), troque nele a conta 2.1 pela conta "
+            "para a qual a apuração do mês traz agora o resultado e contabilize-o. Faça isso antes de fazer de novo a "
+            "apuração de um mês seguinte\r\n";
         EXPECT_NE(texto.find("\r\n  " + QuemDigitou::Numero(dividendo) + " de 31/03/2024, valor 150,00" + semResultado),
                   std::string::npos)
             << texto;

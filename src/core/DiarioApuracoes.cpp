@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/Centavos.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -215,11 +216,11 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
 bool ValoresDoDia::Quer(double valor) const {
     if (Todos) return true;
     // Any amount within a cent of one asked for: the caller compares to the cent as it rounds.
-    const long long c = std::llround(valor * 100);
+    const long long c = ledra::Centavos(valor);
     return Centavos.count(c) || Centavos.count(c - 1) || Centavos.count(c + 1);
 }
 
-void ValoresDoDia::Junta(double valor) { Centavos.insert(std::llround(valor * 100)); }
+void ValoresDoDia::Junta(double valor) { Centavos.insert(ledra::Centavos(valor)); }
 
 std::vector<LancamentoAposApuracao> LancamentosComunsDosDias(Sessao& s, int empresa, int ano, int moeda,
                                                              const std::map<std::pair<int, int>, ValoresDoDia>& dias) {

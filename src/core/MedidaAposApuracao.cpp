@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Centavos.h"
 #include "core/DiarioApuracoes.h"
 #include "core/LancamentoAposApuracao.h"
 #include "core/Textos.h"
@@ -17,8 +18,6 @@ namespace {
 
 // The result closing's own batch.
 constexpr int kLoteDaApuracao = 992;
-
-long long Centavos(double v) { return std::llround(v * 100.0); }
 
 // What an entry moves on account `conta`: credits less debits.
 double Efeito(long debito, long credito, double valor, long conta) {

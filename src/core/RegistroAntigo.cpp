@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Centavos.h"
 #include "core/Datas.h"
 #include "core/Contabiliza.h"
 #include "core/MedidaAposApuracao.h"
@@ -81,8 +82,6 @@ struct DestinoListado {
     bool VariosDestinos = false;
     PropostaDoDestino Proposta;
 };
-
-long long Centavos(double v) { return std::llround(v * 100.0); }
 
 std::string Valor2(double v) { return Format(Arredondado(std::fabs(v), 2), "#,##0.00"); }
 

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Centavos.h"
 #include "core/Datas.h"
 #include "core/DiarioApuracoes.h"
 #include "core/MedidaAposApuracao.h"
@@ -401,7 +402,7 @@ std::optional<double> ResultadoDosListados(const RegistroCaminhos& registro, int
         }
     if (!primeiro) return std::nullopt;
     const double valor = std::fabs(primeiro->Valor);
-    const double movido = std::llround(juntos * 100.0) != 0 ? juntos : EfeitoNaConta(*primeiro, conta);
+    const double movido = Centavos(juntos) != 0 ? juntos : EfeitoNaConta(*primeiro, conta);
     return movido > 0 ? -valor : valor;
 }
 
@@ -527,7 +528,7 @@ ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const DiarioDoReg
         if (l.Medida == MedidaResultado && l.ContaMedida) {
             const std::optional<double> resultado = ResultadoDosListados(registro, l.Mes, l.ContaMedida);
             const double efeito = EfeitoNaConta(l, l.ContaMedida);
-            estorno = resultado && std::llround(efeito * 100.0) != 0 && (efeito > 0) == (*resultado > 0);
+            estorno = resultado && Centavos(efeito) != 0 && (efeito > 0) == (*resultado > 0);
         }
         const auto medidaSem = [&](const LancamentoAposApuracao& x) -> std::optional<double> {
             if (!medida || !semACopia) return medida;

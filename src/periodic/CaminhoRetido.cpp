@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/CaminhoDeVolta.h"
+#include "core/Centavos.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/Direitos.h"
@@ -53,7 +54,6 @@ namespace P = db::campos::Plano;
 namespace CP = db::campos::CapaLote;
 using db::Valor;
 
-std::string Cents(double v) { return Format(std::fabs(v), "0.00"); }
 std::string Valor2(double v) { return Format(Arredondado(std::fabs(v), 2), "#,##0.00"); }
 std::string Data(int dia, int mes, int ano) { return Format(dia, "00") + "/" + Format(mes, "00") + "/" + std::to_string(ano); }
 
@@ -322,7 +322,7 @@ PlanoCaminho PlanejaCaminho(Sessao& s, const std::vector<int>& abrir) {
 bool PlanoCaminho::Igual(const PlanoCaminho& o) const {
     const auto apuracao = [](const ApuracaoLote992& a) { return std::make_pair(a.Mes, a.Dia); };
     const auto lancamento = [](const LancamentoAposApuracao& l) {
-        return std::make_tuple(l.Registro, l.Mes, l.Dia, l.CodigoDebito, l.CodigoCredito, Cents(l.Valor),
+        return std::make_tuple(l.Registro, l.Mes, l.Dia, l.CodigoDebito, l.CodigoCredito, Centavos(l.Valor),
                                l.Contabilizado, l.Deletado, l.LoteComum, l.Medida, l.ContaMedida);
     };
     const auto escolha = [](const Escolha& e) { return std::make_tuple(e.Mes, e.Conta, e.Registros); };
@@ -716,7 +716,7 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
             continue;
         }
         std::string motivo;
-        const bool mudado = x.dia != h.Dia || x.debito != h.Debito || x.credito != h.Credito || Cents(x.valor) != Cents(h.Valor);
+        const bool mudado = x.dia != h.Dia || x.debito != h.Debito || x.credito != h.Credito || ComparaValores(x.valor, h.Valor) != 0;
         if (h.Medida || h.ContaMedida) {
             const std::string medida = TiraEspacos(NumeroConta(s, h.ContaMedida));
             // The way's plan gives no measure to an entry this would not measure (the same rule);
@@ -735,7 +735,7 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
             VaiPara(s, h.Registro);
             const long outra = x.debito == h.ContaMedida ? x.credito : x.debito;
             const auto [debito, credito] = LadosDaMedida(h.Medida, h.ContaMedida, outra, v);
-            if (Cents(v) == Cents(0)) {
+            if (Centavos(v) == 0) {
                 t.Edit();
                 t.Define(L::Deletado, Valor("S"));
                 t.Update();
@@ -752,7 +752,7 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
                 t.Define(L::CentroCred, Valor(cd));
             }
             t.Update();
-            if (Cents(v) != Cents(x.valor) || debito != x.debito)
+            if (ComparaValores(std::fabs(v), x.valor) != 0 || debito != x.debito)
                 medidos.push_back(nome + ", medido de novo: de " + Valor2(x.valor) + " para " + Valor2(v) +
                                   (debito != x.debito ? " (lados trocados)" : ""));
         }
@@ -764,7 +764,7 @@ std::string DevolveRetidos(Sessao& s, ExecucaoSaldos& run, const DevolucaoPrevis
     std::vector<std::string> comSaldo;
     for (long conta : destinos) {
         const double v = SaldoNoFimDoMes(s, s.FonteAtual, ano, s.MoedaAtual, conta, mes);
-        if (Cents(v) == Cents(0)) continue;
+        if (Centavos(v) == 0) continue;
         comSaldo.push_back("A conta " + TiraEspacos(NumeroConta(s, conta)) + " ficou com saldo de " + Valor2(v) +
                            (v > 0 ? " C" : " D") + " no fim de " + TextoMesAno(mes, ano) +
                            ", contados todos os lançamentos do mês nela, contabilizados ou não: confira os "

@@ -3,6 +3,7 @@
 #include "core/Datas.h"
 #include "core/LancamentoAposApuracao.h"
 #include "core/MedidaAposApuracao.h"
+#include "core/Textos.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 constexpr int kMsgMedirDeNovo = 5991;
 constexpr int kMsgQualLevaOResto = 6040;
-
-// "a, b e c"
-std::string Junta(const std::vector<std::string>& partes) {
-    std::string r;
-    for (size_t i = 0; i < partes.size(); ++i) {
-        if (i > 0) r += i + 1 == partes.size() ? " e " : ", ";
-        r += partes[i];
-    }
-    return r;
-}
 
 }  // namespace
 
@@ -51,7 +42,7 @@ long PerguntaQualLevaOResto(Sessao& s, const std::vector<EntradaPerguntada>& can
         std::string este = e.Nome;
         if (!este.empty() && este[0] == 'o') este[0] = 'O';
         if (s.Mensagens->MostraMensagem(kMsgQualLevaOResto, este, conta + " no fim de " + TextoMesAno(mes, s.AnoAtual),
-                                        Junta(outros)) == RespostaSim)
+                                        ListaComE(outros)) == RespostaSim)
             return e.Registro;
     }
     return 0;

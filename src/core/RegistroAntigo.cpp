@@ -21,6 +21,7 @@
 #include "core/RegistroCaminhos.h"
 #include "core/Retencao.h"
 #include "core/RetencaoNaGravacao.h"
+#include "core/Textos.h"
 #include "core/UsuarioLancamento.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
@@ -389,25 +390,20 @@ std::string QuaisVoltamComo(const std::vector<Devolvido>& devolvidos) {
         else if (d.Listado.Contabilizado && !d.SemResultado) contabilizados.push_back(n);
         else semContabilizar.push_back(n);
     }
-    const auto junta = [](const std::vector<std::string>& v) {
-        std::string r;
-        for (size_t i = 0; i < v.size(); ++i) r += (i == 0 ? "" : i + 1 == v.size() ? " e " : ", ") + v[i];
-        return r;
-    };
     const auto plural = [](const std::vector<std::string>& v, const char* um, const char* varios) {
         return std::string(v.size() == 1 ? um : varios);
     };
     std::vector<std::string> partes;
     if (!contabilizados.empty())
         partes.push_back(plural(contabilizados, "contabilizado", "contabilizados") +
-                         ", por estar feita a apuração do mês, " + junta(contabilizados));
+                         ", por estar feita a apuração do mês, " + ListaComE(contabilizados));
     if (!retidos.empty())
         partes.push_back(plural(retidos, "retido, sem contabilizar, até a apuração do mês ser feita de novo, que o traz de volta, ",
                                 "retidos, sem contabilizar, até a apuração do mês ser feita de novo, que os traz de volta, ") +
-                         junta(retidos));
-    if (!semContabilizar.empty()) partes.push_back("sem contabilizar, " + junta(semContabilizar));
+                         ListaComE(retidos));
+    if (!semContabilizar.empty()) partes.push_back("sem contabilizar, " + ListaComE(semContabilizar));
     if (!marcados.empty())
-        partes.push_back(plural(marcados, "marcado para exclusão, ", "marcados para exclusão, ") + junta(marcados));
+        partes.push_back(plural(marcados, "marcado para exclusão, ", "marcados para exclusão, ") + ListaComE(marcados));
     std::string r = "Os lançamentos tirados do lote 995 e ainda não digitados de novo voltam ao lote 995 do seu mês: ";
     for (size_t i = 0; i < partes.size(); ++i) r += (i ? "; " : "") + partes[i];
     return r + ".";

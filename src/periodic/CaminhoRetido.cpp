@@ -57,16 +57,6 @@ using db::Valor;
 std::string Valor2(double v) { return Format(Arredondado(std::fabs(v), 2), "#,##0.00"); }
 std::string Data(int dia, int mes, int ano) { return Format(dia, "00") + "/" + Format(mes, "00") + "/" + std::to_string(ano); }
 
-// "a, b e c"
-std::string Junta(const std::vector<std::string>& partes) {
-    std::string r;
-    for (size_t i = 0; i < partes.size(); ++i) {
-        if (i > 0) r += i + 1 == partes.size() ? " e " : ", ";
-        r += partes[i];
-    }
-    return r;
-}
-
 std::string NumeroConta(Sessao& s, long codigo) {
     if (codigo <= 0) return {};
     if (!LocalizaConta(s, Valor(codigo), 3, true)) return std::to_string(codigo);
@@ -342,7 +332,7 @@ std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAl
     for (const ApuracaoLote992& a : ordem) datas.push_back(DatasApuracoesADesfazer({a}, ano));
     const size_t n = plano.Desfazer.size();
     std::string t = n == 1 ? "O programa desfaz agora a apuração de " + datas.front()
-                           : "O programa desfaz agora, da última para a primeira, as apurações de " + Junta(datas);
+                           : "O programa desfaz agora, da última para a primeira, as apurações de " + ListaComE(datas);
     if (!plano.Abrir.empty())
         t += " e abre " + std::string(plano.Abrir.size() == 1 ? "o mês " : "os meses ") + ListaMesesAno(plano.Abrir, ano);
     t += ".";
@@ -362,9 +352,9 @@ std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAl
                           " apurações em Processo > Apuração de resultado, um mês por vez, a partir do mais antigo.";
     } else {
         t += " Depois você faz de novo " + std::to_string(refazer.size()) +
-             " apurações em Processo > Apuração de resultado, um mês por vez, nesta ordem: " + Junta(refazer) + " (" +
+             " apurações em Processo > Apuração de resultado, um mês por vez, nesta ordem: " + ListaComE(refazer) + " (" +
              (antes.size() == 1 ? "a de " + antes.front() + " continua retida"
-                                : "as de " + Junta(antes) + " continuam retidas") +
+                                : "as de " + ListaComE(antes) + " continuam retidas") +
              " por um caminho anterior).";
     }
     if (plano.Lote995.empty()) return t;
@@ -381,11 +371,11 @@ std::string TextoPerguntaCaminho(Sessao& s, const PlanoCaminho& plano, int mesAl
                                             meses +
                                             " ficam retidos onde estão, sem contabilizar, até a apuração do seu mês ser "
                                             "feita de novo, que os traz de volta: ") +
-         Junta(nomes) + ".";
+         ListaComE(nomes) + ".";
     if (!medidos.empty())
         t += (medidos.size() == 1 ? "\n\nVolta com o valor que a apuração feita de novo der: "
                                   : "\n\nVoltam com o valor que a apuração feita de novo der: ") +
-             Junta(medidos) + ".";
+             ListaComE(medidos) + ".";
     // Those the closing made again will not measure, with why: the question promises nothing the
     // put-back does not do.
     std::vector<std::string> fixos;
@@ -555,12 +545,12 @@ bool ExecutaCaminho(Sessao& s, const PlanoCaminho& perguntado, const std::vector
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
         refazer = datas;
     }
-    std::string feito = (datas.size() == 1 ? "Apuração desfeita: " : "Apurações desfeitas: ") + Junta(datas) + ".";
+    std::string feito = (datas.size() == 1 ? "Apuração desfeita: " : "Apurações desfeitas: ") + ListaComE(datas) + ".";
     if (!plano.Abrir.empty())
         feito += (plano.Abrir.size() == 1 ? " Mês aberto: " : " Meses abertos: ") + ListaMesesAno(plano.Abrir, s.AnoAtual) + ".";
     feito += " Lançamentos do lote 995 (após apuração) retidos: " + std::to_string(plano.Lote995.size()) + ".";
     apoio::Mostra(s, kMsgCaminhoFeito, feito,
-                  (refazer.size() == 1 ? "a apuração de " : "as apurações de ") + Junta(refazer));
+                  (refazer.size() == 1 ? "a apuração de " : "as apurações de ") + ListaComE(refazer));
     return true;
 }
 
@@ -856,7 +846,7 @@ bool RecusaApuracaoRetidaAntes(Sessao& s, int mes) {
         if (a.Mes < mes) antes.push_back(Data(a.Dia, a.Mes, s.AnoAtual));
     if (antes.empty()) return false;
     apoio::Mostra(s, kMsgApuracaoRetidaAntes, TextoMesAno(mes, s.AnoAtual),
-                  (antes.size() == 1 ? "a apuração de " : "as apurações de ") + Junta(antes));
+                  (antes.size() == 1 ? "a apuração de " : "as apurações de ") + ListaComE(antes));
     return true;
 }
 
@@ -915,7 +905,7 @@ bool DesisteRetencao(Sessao& s, int mes) {
     for (const LancamentoRetido& l : r.Lancamentos)
         if (l.Mes == mes) nomes.push_back(NomeLancamento(s, l.Registro, l.Dia, l.Mes, l.Debito, l.Credito, l.Valor));
     const std::string data = Data(a->Dia, mes, s.AnoAtual);
-    const std::string quais = nomes.empty() ? "nenhum lançamento" : Junta(nomes);
+    const std::string quais = nomes.empty() ? "nenhum lançamento" : ListaComE(nomes);
     if (!s.Mensagens || s.Mensagens->MostraMensagem(kMsgDesistirRetencao, data, quais) != RespostaSim) return false;
     const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
     if (!trava) return false;

@@ -69,8 +69,14 @@ tabela=(
   # the next start would report in a box before anything else: their marks are put back)
   "visor.inserir         visor_inserir tecla 4.1.1 11"
   "visor.inserir-clique  visor_inserir clique 2.1.1 5"
-  "visor.copiar          visor_copiar tecla 4.1.2 12"
-  "visor.copiar-clique   visor_copiar clique 4.1.3 13"
+  # "visor.copiar          visor_copiar tecla 4.1.2 12"
+  # "visor.copiar-clique   visor_copiar clique 4.1.3 13"
+  # Out of the run: under a load of 20-45, about one run in four loses the key typed as the account
+  # picker closes. The program never receives that key: as the picker goes, openbox puts the X
+  # keyboard focus on a window of its own for a moment before it gives it to the program's main
+  # window, and the press typed in that moment goes to openbox's window (seen with xev on it). The
+  # viewer is a tool window, so nothing of the program has the keyboard in between. Run the rows by
+  # name to see it.
 )
 
 # ---------------------------------------------------------------- helpers

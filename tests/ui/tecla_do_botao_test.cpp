@@ -172,8 +172,8 @@ private slots:
     }
 
     // A box destroyed during its hold, a new one of the same class made at once where it stood:
-    // the new box's keys reach it, its Alt+F closes it, and the key held for the old one goes
-    // nowhere once the old hold ends.
+    // the new box's keys reach it, its Alt+F closes it, and the key held for the old one is decided
+    // by the old hold's end (dropped here), never taken for the new box's.
     void CaixaNovaNoLugarDaDestruidaNaoHerdaNada() {
         QWidget dono;
         dono.resize(400, 300);
@@ -200,10 +200,11 @@ private slots:
         nova->campo->setFocus();
         QTRY_VERIFY(nova->campo->hasFocus());
         QTest::keyClicks(nova->campo, QStringLiteral("abc"));
-        QTRY_COMPARE(nova->campo->text(), QStringLiteral("abc"));
-        // the old action ends (its keys to be dropped): nothing of it reaches the new box
+        // Typed behind the old box's key, they wait for the old action's end, which decides that
+        // key (here it drops it): nothing of the old box reaches the new one, nothing is lost.
         retida->Descarta();
         retida.reset();
+        QTRY_COMPARE(nova->campo->text(), QStringLiteral("abc"));
         QTest::qWait(100);
         QCOMPARE(nova->campo->text(), QStringLiteral("abc"));
         QTest::keyClick(nova->campo, Qt::Key_F, Qt::AltModifier);

@@ -190,6 +190,20 @@ public:
         // dropped when any of the window's holds under way says so
         const QPointer<QWidget> janela = r->janela;
         retidas_.erase(r);
+        // the keys of a window gone during this hold: dropped by its give-up, else free to go
+        if (!entregar) {
+            std::erase_if(fila_, [id](const TeclaRetida& t) { return t.orfa == id; });
+#ifdef LEDRA_XCB
+            std::erase_if(brutas_, [id](const TeclaBruta& t) { return t.orfa == id; });
+#endif
+            if (fila_.empty()) pressionadas_.clear();
+        }
+        for (TeclaRetida& t : fila_)
+            if (t.orfa == id) t.orfa = 0;
+#ifdef LEDRA_XCB
+        for (TeclaBruta& t : brutas_)
+            if (t.orfa == id) t.orfa = 0;
+#endif
         // (a window gone has had what was kept for it dropped already, Esquece)
         if (janela && !SoltaJanela(janela, entregar)) return;
         ++vez_;
@@ -391,9 +405,10 @@ private:
         ushort quantas;
         QPointer<QWindow> fechar;  // a window's close the window system asked for, not a key
         // The window held for which it was typed (see Retida): known by a pointer that a window
-        // made later where it stood never matches; gone with it, the key is dropped (Esquece).
+        // made later where it stood never matches; gone, the key goes where the keyboard is (Esquece).
         QPointer<QWidget> para = nullptr;
         bool comDona = false;  // typed for a window held (which `para` names while it lives)
+        int orfa = 0;          // typed for a window destroyed during this hold (its id): it decides
     };
     // A window's hold under way. The window is known by what a new window cannot take: a window
     // destroyed during its hold (a box closed while its action still runs) matches no window made
@@ -413,6 +428,7 @@ private:
         xcb_key_press_event_t evento;
         QPointer<QWidget> para;
         bool comDona = false;
+        int orfa = 0;  // as TeclaRetida::orfa
     };
 #endif
 
@@ -435,8 +451,8 @@ private:
         return nullptr;
     }
 
-    // Whatever is kept for a window is dropped as it is destroyed: its keys held, those kept from the
-    // window system for it, its origin, its pending drop.
+    // Whatever is kept for a window is dropped as it is destroyed: its origin, its pending drop, its
+    // holds; the keys held for it no longer name it.
     void Vigia(QWidget* janela) {
         std::erase_if(vigiadas_, [](const QPointer<QWidget>& w) { return !w; });
         if (Contem(vigiadas_, janela)) return;
@@ -448,11 +464,25 @@ private:
         const auto dela = [janela](const QPointer<QWidget>& p, bool tinha) {
             return tinha && (!p || static_cast<const QObject*>(p.data()) == janela);
         };
-        const std::size_t antes = fila_.size();
-        std::erase_if(fila_, [&](const TeclaRetida& t) { return t.tipo != QEvent::Close && dela(t.para, t.comDona); });
-        if (fila_.size() != antes && fila_.empty()) pressionadas_.clear();
+        // The keys the person typed for it are not lost with it: they belong to its last hold under
+        // way, whose end decides them (dropped by a give-up, else gone where the keyboard is, as
+        // keys typed for a window gone always went: a modal window that stored and closed, the keys
+        // typed after its button reach the window under it); a window made later where it stood
+        // has nothing to do with them.
+        int ultima = 0;
+        for (const Retida& r : retidas_)
+            if (dela(r.janela, true)) ultima = r.id;
+        for (TeclaRetida& t : fila_)
+            if (dela(t.para, t.comDona)) {
+                t.para = nullptr;
+                t.orfa = ultima;
+            }
 #ifdef LEDRA_XCB
-        std::erase_if(brutas_, [&](const TeclaBruta& t) { return dela(t.para, t.comDona); });
+        for (TeclaBruta& t : brutas_)
+            if (dela(t.para, t.comDona)) {
+                t.para = nullptr;
+                t.orfa = ultima;
+            }
 #endif
         std::erase_if(origens_, [&](const Origem& o) { return dela(o.janela, true); });
         std::erase_if(descartar_, [&](const QPointer<QWidget>& w) { return dela(w, true); });
@@ -509,6 +539,15 @@ public:
     }
 
 private:
+    // Whether the next key belongs to a hold still under way whose window was destroyed.
+    bool OrfaRetida() const {
+        int orfa = 0;
+        if (!fila_.empty()) orfa = fila_.front().orfa;
+#ifdef LEDRA_XCB
+        else if (!brutas_.empty()) orfa = brutas_.front().orfa;
+#endif
+        return orfa && std::any_of(retidas_.begin(), retidas_.end(), [orfa](const Retida& r) { return r.id == orfa; });
+    }
     bool HaTeclas() const {
 #ifdef LEDRA_XCB
         if (!brutas_.empty()) return true;
@@ -910,6 +949,8 @@ private:
             return;
         }
         semDestino_ = 0;
+        // Keys typed for a window destroyed during a hold still under way wait for that hold's end.
+        if (OrfaRetida()) return;
         // The keys go where the keyboard has settled: the window whose hold kept them once its
         // action is over (the hold's end sends them on), or a box the action opened once it has
         // the keys (the focus's move to it sends them on); never to a message box.

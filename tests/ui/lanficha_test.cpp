@@ -1351,11 +1351,6 @@ private slots:
         if (caminho == 1) QTRY_COMPARE(campo->text(), segundo);
         aperta();
 
-        // A Space typed on, which presses the button again, is held with the keys before it and
-        // handed back once the first action is over: its press begins the button's hold anew, which
-        // then keeps the Space's own release, so the button stays down and never acts. The hold's
-        // delivery is the platform's (platform/ui/TeclasRetidas.h).
-        QEXPECT_FAIL("Espaço no botão", "a held Space handed back to the button leaves its release held", Abort);
         QTRY_COMPARE(f->Motor().Dados.Registro, lote.linhas[2]);
         QTRY_VERIFY(!f->Proximo()->isDown());
         QCOMPARE(lote.movidas, 2);

@@ -181,6 +181,9 @@ public:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w != janela && w->isVisible()) o->antes.emplace_back(w);
         }
+        // begun by a press handed back (see SolturaDaEntregue), in the loop that delivers it
+        if (pressaoEntregue_.first != 0 && pressaoEntregue_.second == NivelLaco())
+            SolturaDaEntregue(std::exchange(pressaoEntregue_.first, 0));
         retidas_.push_back({++ultimaRetida_, janela});
         return ultimaRetida_;
     }
@@ -204,6 +207,8 @@ public:
         for (TeclaBruta& t : brutas_)
             if (t.orfa == id) t.orfa = 0;
 #endif
+        // with no hold, a release still to come of a press handed back goes in order with the others
+        if (retidas_.empty()) entregues_.clear();
         // (a window gone has had what was kept for it dropped already, Esquece)
         if (janela && !SoltaJanela(janela, entregar)) return;
         ++vez_;
@@ -409,6 +414,9 @@ private:
         QPointer<QWidget> para = nullptr;
         bool comDona = false;  // typed for a window held (which `para` names while it lives)
         int orfa = 0;          // typed for a window destroyed during this hold (its id): it decides
+        // A release whose press was delivered already (see SolturaDaEntregue): it goes on after its
+        // press even while a hold keeps the keys typed after it.
+        bool daEntregue = false;
     };
     // A window's hold under way. The window is known by what a new window cannot take: a window
     // destroyed during its hold (a box closed while its action still runs) matches no window made
@@ -795,13 +803,25 @@ private:
     // The window system's time of a key held (or of the press that began a hold).
     void MarcaTecla(unsigned quando) { regra_.MarcaTecla(quando); }
 
+    // Whether a release of `tecla` is the one of a press delivered from the queue whose release had
+    // not come yet (counted off then).
+    bool TiraEntregue(int tecla) {
+        const auto e = entregues_.find(tecla);
+        if (e == entregues_.end()) return false;
+        if (--e->second == 0) entregues_.erase(e);
+        return true;
+    }
+
     bool Tecla(QObject* o, QKeyEvent* k) {
         // the answer a key kept aside gives the question (Responde)
         if (respondendo_) return false;
+        // a key being delivered from the queue, in the loop it was delivered from
+        const bool daFila = entregando_ >= 0 && entregando_ == NivelLaco();
+        // the person's release of a press the queue delivered already (see SolturaDaEntregue)
+        const bool daEntregue = !daFila && k->type() == QEvent::KeyRelease && TiraEntregue(k->key());
         QWidget* assentando = esperando_ ? nullptr : Assentando(o);
         if (!esperando_ && !HaTeclas() && retidas_.empty() && !assentando) return false;
-        // a key being delivered from the queue, in the loop it was delivered from
-        if (entregando_ >= 0 && entregando_ == NivelLaco()) return false;
+        if (daFila) return false;
         // the press whose override pressed the button: the button's, neither held nor handed back
         // (its release, whose press was not held, goes its way too)
         if (k->type() == QEvent::KeyPress && daRegra_ != 0 && Combinada(k) == daRegra_) return false;
@@ -862,6 +882,10 @@ private:
                 return esperando_;
             }
             if (--p->second == 0) pressionadas_.erase(p);
+            // Its press was held, and handed back since: a hold that press began keeps the keys
+            // typed after it, not its release (a button pressed by Space acts on it). During a wait
+            // it is held, in order, as any key.
+            if (daEntregue && !esperando_ && Retem(o)) return false;
         } else {
             // taken as the widget's own: no shortcut acts, and the key comes as a key, held below
             k->accept();
@@ -870,6 +894,7 @@ private:
         TeclaRetida t{k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()), {}};
         t.para = para;
         t.comDona = para;
+        t.daEntregue = daEntregue;
         if (para) MarcaTecla(static_cast<unsigned>(k->timestamp()));
         fila_.push_back(std::move(t));
         return true;
@@ -954,7 +979,11 @@ private:
         // The keys go where the keyboard has settled: the window whose hold kept them once its
         // action is over (the hold's end sends them on), or a box the action opened once it has
         // the keys (the focus's move to it sends them on); never to a message box.
-        if (Retem(destino) || CaixaDeMensagem(destino)) return;
+        if (CaixaDeMensagem(destino)) return;
+        if (Retem(destino)) {
+            EntregaSolturaDaEntregue(destino);
+            return;
+        }
         // Nor to another window that was already there: a box the action opened and closed gives
         // the keyboard back to the window that opened it a moment later, and a window manager may
         // activate another of the program's windows meanwhile (the main window): the keys wait
@@ -979,6 +1008,39 @@ private:
         fila_.pop_front();
         // the next one after this one's handling, in the loop of a box it may open
         if (HaTeclas()) AgendaEntrega(0);
+        const int antes = std::exchange(entregando_, NivelLaco());
+        const auto pressao = std::exchange(pressaoEntregue_, {t.tipo == QEvent::KeyPress ? t.tecla : 0, NivelLaco()});
+        qt_handleKeyEvent(destino, t.tipo, t.tecla, t.modificadores, t.texto, t.repetida, t.quantas);
+        pressaoEntregue_ = pressao;
+        entregando_ = antes;
+    }
+
+    // A hold began at the press of `tecla` the queue hands back (a button's press by Space, Enter or
+    // its access key): the press's own release belongs with it, not among the keys that hold keeps
+    // for after it. Held, a button pressed by Space would stay down, as it acts on its release, and
+    // its hold would never end. The release held already is marked, to go on to the window at once
+    // (EntregaSolturaDaEntregue); one still to come is let through as it comes (Tecla).
+    void SolturaDaEntregue(int tecla) {
+        for (TeclaRetida& t : fila_) {
+            if (t.tipo == QEvent::Close || t.tecla != tecla) continue;
+            if (t.tipo == QEvent::KeyRelease) {
+                t.daEntregue = true;
+                return;
+            }
+            break;  // another press of it first (a press without its release): the release comes later
+        }
+        ++entregues_[tecla];
+    }
+
+    // While a hold keeps the keys of `destino`, the first release whose press was delivered goes on
+    // to it, ahead of the keys held after that press, as it would have had the press not been held.
+    void EntregaSolturaDaEntregue(QWindow* destino) {
+        const auto r = std::find_if(fila_.begin(), fila_.end(), [](const TeclaRetida& t) { return t.daEntregue; });
+        if (r == fila_.end()) return;
+        const TeclaRetida t = *r;
+        fila_.erase(r);
+        if (std::any_of(fila_.begin(), fila_.end(), [](const TeclaRetida& x) { return x.daEntregue; }))
+            AgendaEntrega(0);
         const int antes = std::exchange(entregando_, NivelLaco());
         qt_handleKeyEvent(destino, t.tipo, t.tecla, t.modificadores, t.texto, t.repetida, t.quantas);
         entregando_ = antes;
@@ -1067,6 +1129,8 @@ private:
     bool instalada_ = false;
     std::deque<TeclaRetida> fila_;
     std::map<int, int> pressionadas_;  // keys pressed while held, whose release is held too
+    std::map<int, int> entregues_;     // presses handed back that began a hold, whose release has not come yet
+    std::pair<int, int> pressaoEntregue_{0, -1};  // the press being handed back, and the loop level it is in
     int entregando_ = -1;              // the event loop level of the key being delivered
     int semDestino_ = 0;
     int foraDoLugar_ = 0;              // turns the keys waited for their window (DonaForaDoLugar)

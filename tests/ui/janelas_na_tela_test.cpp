@@ -445,10 +445,14 @@ private slots:
             const int resposta = caixas.MostraMensagem(numero, "as apurações de " + meses, caminho, registro);
             QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("vez %1: %2").arg(vez).arg(falha)));
             QCOMPARE(resposta, RespostaOk);
-            // the run that gives the window manager's process has it held still as it framed the box
-            if (PidDoGerenciador() > 0)
+            // the run that gives the window manager's process has it held still as it framed the box:
+            // the watching thread, on a loaded machine scheduled late, may read the window manager's
+            // reparenting after the box is already answered; the stop is awaited, not read at once
+            if (PidDoGerenciador() > 0) {
+                (void)QTest::qWaitFor([&] { return !parado.Ativo() || parado.Paradas() >= vez; }, 10000);
                 QVERIFY2(parado.Ativo() && parado.Paradas() == vez,
                          qPrintable(QStringLiteral("vez %1: o gerenciador de janelas não foi parado ao emoldurar a caixa").arg(vez)));
+            }
         }
     }
 
